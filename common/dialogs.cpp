@@ -1,0 +1,82 @@
+#include "common/dialogs.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+
+namespace corvalde {
+
+namespace {
+Dialogs *g_installed = nullptr;
+
+QMessageBox::Icon boxIcon(Dialogs::Icon icon)
+{
+    switch (icon) {
+    case Dialogs::Icon::Information: return QMessageBox::Information;
+    case Dialogs::Icon::Warning: return QMessageBox::Warning;
+    case Dialogs::Icon::Critical: return QMessageBox::Critical;
+    case Dialogs::Icon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
+Dialogs::~Dialogs() = default;
+
+Dialogs &Dialogs::instance()
+{
+    static WidgetDialogs widgets;
+    return g_installed ? *g_installed : widgets;
+}
+
+void Dialogs::setInstance(Dialogs *d)
+{
+    g_installed = d;
+}
+
+QMessageBox::StandardButton WidgetDialogs::message(QWidget *parent, Icon icon, const QString &title,
+                                                   const QString &text, QMessageBox::StandardButtons buttons,
+                                                   QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(boxIcon(icon), title, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+QString WidgetDialogs::openFileName(QWidget *parent, const QString &title, const QString &dir,
+                                    const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, title, dir, filter);
+}
+
+QString WidgetDialogs::saveFileName(QWidget *parent, const QString &title, const QString &dir,
+                                    const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, title, dir, filter);
+}
+
+QString WidgetDialogs::directory(QWidget *parent, const QString &title, const QString &dir)
+{
+    return QFileDialog::getExistingDirectory(parent, title, dir);
+}
+
+bool WidgetDialogs::text(QWidget *parent, const QString &title, const QString &label, QString *value)
+{
+    bool ok = false;
+    const QString t = QInputDialog::getText(parent, title, label, QLineEdit::Normal, *value, &ok);
+    if (ok)
+        *value = t;
+    return ok;
+}
+
+bool WidgetDialogs::integer(QWidget *parent, const QString &title, const QString &label, int *value,
+                            int minimum, int maximum)
+{
+    bool ok = false;
+    const int v = QInputDialog::getInt(parent, title, label, *value, minimum, maximum, 1, &ok);
+    if (ok)
+        *value = v;
+    return ok;
+}
+
+} // namespace corvalde

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+namespace corvalde {
+
+// The questions windows ask the user. Windows call Dialogs::instance(); offscreen
+// tests install a scripted implementation that answers instead of a person.
+class Dialogs
+{
+public:
+    enum class Icon { Information, Warning, Critical, Question };
+
+    virtual ~Dialogs();
+
+    virtual QMessageBox::StandardButton message(QWidget *parent, Icon icon, const QString &title,
+                                                const QString &text,
+                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) = 0;
+    // Empty string on cancel.
+    virtual QString openFileName(QWidget *parent, const QString &title, const QString &dir,
+                                 const QString &filter) = 0;
+    virtual QString saveFileName(QWidget *parent, const QString &title, const QString &dir,
+                                 const QString &filter) = 0;
+    virtual QString directory(QWidget *parent, const QString &title, const QString &dir) = 0;
+    // False on cancel; *value holds the start value on entry.
+    virtual bool text(QWidget *parent, const QString &title, const QString &label, QString *value) = 0;
+    virtual bool integer(QWidget *parent, const QString &title, const QString &label, int *value,
+                         int minimum, int maximum) = 0;
+
+    static Dialogs &instance();
+    // Installs d (not owned); nullptr restores the widget dialogs.
+    static void setInstance(Dialogs *d);
+};
+
+class WidgetDialogs : public Dialogs
+{
+public:
+    QMessageBox::StandardButton message(QWidget *parent, Icon icon, const QString &title, const QString &text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override;
+    QString openFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter) override;
+    QString saveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter) override;
+    QString directory(QWidget *parent, const QString &title, const QString &dir) override;
+    bool text(QWidget *parent, const QString &title, const QString &label, QString *value) override;
+    bool integer(QWidget *parent, const QString &title, const QString &label, int *value, int minimum,
+                 int maximum) override;
+};
+
+} // namespace corvalde

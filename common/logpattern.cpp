@@ -1,0 +1,14 @@
+#include "common/logpattern.h"
+
+#include <QString>
+#include <QtGlobal>
+
+namespace corvalde {
+
+void installLogPattern()
+{
+    // QT_MESSAGE_PATTERN in the environment still wins, as Qt documents.
+    qSetMessagePattern(QString::fromLatin1(kLogPattern));
+}
+
+} // namespace corvalde

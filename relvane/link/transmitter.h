@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+#include <deque>
+
+#include "relvane/link/message.h"
+#include "relvane/link/stateport.h"
+
+class QTimer;
+
+// Carries the requests of one link to the coordinator and returns their
+// outcomes. Lives in a worker thread of its own; windows reach it only through
+// queued signals, naming it as the first argument.
+class Transmitter : public QObject
+{
+    Q_OBJECT
+public:
+    // Milliseconds. Fields so that tests can shorten them before sl_initialization.
+    static constexpr quint16 kAnswerInterval = 120;
+    static constexpr quint16 kSendInterval = 500;
+    static constexpr quint32 kOpeningBaudrate = 1200;
+
+    explicit Transmitter(QObject *parent = nullptr);
+    ~Transmitter() override;
+
+    void Set_Intervals(quint16 answer, quint16 send)
+    {
+        answerInterval = answer;
+        sendInterval = send;
+    }
+
+signals:
+    void sig_SendStatePort(Transmitter *, StatePort);
+    void sig_SendBaudrate(Transmitter *, int);
+    void sig_SendAnswer(Transmitter *, message);
+    void sig_SendRequestInForm(QDateTime, QByteArray, bool);
+    void sig_SendAnswerInForm(QDateTime, QByteArray, bool);
+    void sig_Send_Info_In_Form(QDateTime, QString);
+    void sig_SendCoordinatorInfo(uchar integrator, uchar formatcase, uchar address, QString SN, QString Version);
+    void sig_SignalCloseProgram(QString message);
+    void sig_SignalActiveWindow();
+    void sig_SendStatePort_modeUtility(Transmitter *, StatePort);
+    void sig_SignalAddTerminal(QByteArray data);
+    void sig_SignalRemoveTerminal(uchar address);
+    void sig_SignalRemoveAllTerminals();
+
+public slots:
+    void sl_initialization(Transmitter *receiver, QString namePort);
+    void sl_CheckPort(Transmitter *receiver, QString namePort);
+    void sl_AddRequestInQueue(Transmitter *receiver, message mess);
+    void sl_ClosePort(Transmitter *receiver);
+
+private slots:
+    void sl_SendNextRequest();
+    void sl_onPacketWritten(qint64 n);
+    void sl_onDataReceived();
+    void sl_onTimeout();
+    void sl_onPortError(QSerialPort::SerialPortError error);
+
+private:
+    void Finish_Request(int result);
+    void Parse_Current();
+    bool Reopen_Port();
+    void Set_State(StatePort s, bool report);
+    void Debug_Line(const char *text, const QByteArray &bytes = QByteArray(), bool withBytes = false) const;
+    static bool Is_Periodic(const message &m);
+
+    QSerialPort *port = nullptr;
+    StatePort state = Connecting_Port;
+    std::deque<message> queue; // max-heap on priority
+    message current;
+    QTimer *answerTimer = nullptr;
+    QTimer *sendTimer = nullptr;
+    quint16 answerInterval = kAnswerInterval;
+    quint16 sendInterval = kSendInterval;
+};
+
+Q_DECLARE_METATYPE(Transmitter *)

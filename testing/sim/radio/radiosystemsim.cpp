@@ -1,0 +1,281 @@
+#include "testing/sim/radio/radiosystemsim.h"
+
+#include "common/crc16.h"
+
+namespace corvalde::sim {
+
+namespace {
+QByteArray escaped(const QByteArray &plain)
+{
+    // The first byte (C1 / C2) goes out bare, the rest escaped.
+    QByteArray out(1, plain.at(0));
+    for (int i = 1; i < plain.size(); ++i) {
+        const quint8 b = quint8(plain.at(i));
+        if (b == 0xC0 || b == 0xC1 || b == 0xC2) {
+            out.append(char(0xC0));
+            out.append(char(b - 0xC0));
+        } else {
+            out.append(char(b));
+        }
+    }
+    return out;
+}
+
+QByteArray u16(quint16 v)
+{
+    QByteArray b;
+    b.append(char(v & 0xFF));
+    b.append(char(v >> 8));
+    return b;
+}
+} // namespace
+
+RadioSystemSim::RadioSystemSim(QObject *parent) : SimDevice(parent)
+{
+    for (int o = 0; o < 8; ++o)
+        configs.insert(o, QByteArray::fromHex("0000000000000000"));
+    busyChannels.insert(0x35, QByteArray::fromHex("0500000000000000"));
+    deviceInfo.insert(0x35 << 8 | 1, QByteArray::fromHex("01211a10"));
+    deviceInfo.insert(0x34 << 8 | 1, QByteArray::fromHex("01211a10"));
+    deviceInfo.insert(0x34 << 8 | 3, QByteArray::fromHex("03211a10"));
+}
+
+QByteArray RadioSystemSim::answerFrame(quint8 level, quint8 address, quint8 status, const QByteArray &payload,
+                                       bool corruptCrc)
+{
+    QByteArray f;
+    f.append(char(0xC2));
+    f.append(char(level));
+    f.append(char(address));
+    f.append(char(0x00));
+    f.append(char(payload.size() + 1));
+    f.append(char(status));
+    f.append(payload);
+    quint16 crc = crc16(f);
+    if (corruptCrc)
+        crc ^= 0x0101;
+    f.append(u16(crc));
+    return escaped(f);
+}
+
+bool RadioSystemSim::takeRequest(QByteArray &input, QByteArray *raw, QByteArray *plain)
+{
+    for (;;) {
+        const int start = input.indexOf(char(0xC1));
+        if (start < 0) {
+            input.clear();
+            return false;
+        }
+        input.remove(0, start);
+        QByteArray frame(1, char(0xC1));
+        int i = 1;
+        bool broken = false;
+        while (i < input.size()) {
+            const quint8 b = quint8(input.at(i));
+            if (b == 0xC1 || b == 0xC2) { // a new frame began: this one was cut
+                broken = true;
+                break;
+            }
+            if (b == 0xC0) {
+                if (i + 1 >= input.size())
+                    return false;
+                frame.append(char(0xC0 + quint8(input.at(i + 1))));
+                i += 2;
+            } else {
+                frame.append(char(b));
+                ++i;
+            }
+            if (frame.size() >= 5 && frame.size() == quint8(frame.at(4)) + 7)
+                break;
+        }
+        if (broken) {
+            input.remove(0, i);
+            continue;
+        }
+        if (frame.size() < 5 || frame.size() < quint8(frame.at(4)) + 7)
+            return false;
+        *raw = input.left(i);
+        *plain = frame;
+        input.remove(0, i);
+        return true;
+    }
+}
+
+void RadioSystemSim::processInput(QByteArray &input)
+{
+    for (;;) {
+        if (m_boot) {
+            QByteArray frame;
+            if (!BootLoaderLogic::takeFrame(input, &frame))
+                return;
+            if (!acceptRequest(frame))
+                continue;
+            const QByteArray a = m_bootLogic.answer(frame, corruptCrc());
+            if (!a.isEmpty())
+                sendAnswer(a);
+            if (m_bootLogic.finished())
+                m_boot = false;
+            continue;
+        }
+        QByteArray raw;
+        QByteArray plain;
+        if (!takeRequest(input, &raw, &plain))
+            return;
+        const int n = plain.size();
+        if (crc16(plain.left(n - 2)) != quint16(quint8(plain.at(n - 2)) | quint8(plain.at(n - 1)) << 8))
+            continue; // a device stays silent on a damaged frame
+        m_decoded.append(plain);
+        if (!acceptRequest(raw))
+            continue;
+        quint8 status = 0;
+        QByteArray payload;
+        if (!handle(plain, &status, &payload))
+            continue;
+        const quint8 level = quint8(plain.at(1));
+        const quint8 address = level == kDeviceLevel ? relayAddress : coordinatorAddress;
+        sendAnswer(answerFrame(level, address, status, payload, corruptCrc()));
+        if (level == kCoordinatorLevel && quint8(plain.at(5)) == 0x6F && status == 0)
+            m_boot = true;
+    }
+}
+
+bool RadioSystemSim::handle(const QByteArray &plain, quint8 *status, QByteArray *payload)
+{
+    const QByteArray key = plain.left(plain.size() - 2);
+    const auto it = overrides.constFind(key);
+    if (it != overrides.constEnd()) {
+        if (it->isEmpty())
+            return false;
+        *status = quint8(it->at(0));
+        *payload = it->mid(1);
+        return true;
+    }
+    const quint8 level = quint8(plain.at(1));
+    const quint8 address = quint8(plain.at(2));
+    const quint8 flags = quint8(plain.at(3));
+    const quint8 command = quint8(plain.at(5));
+    const QByteArray args = plain.mid(6, quint8(plain.at(4)) - 1);
+    if (level == kCoordinatorLevel) {
+        if (address != coordinatorAddress)
+            return false;
+        return handleCoordinator(command, args, status, payload);
+    }
+    if (level == kDeviceLevel) {
+        // The relay search (0x61 to address 0) reaches whatever block is there.
+        if (address != relayAddress && !(address == 0 && command == 0x61))
+            return false;
+        return handleRelay(flags, command, args, status, payload);
+    }
+    return false;
+}
+
+bool RadioSystemSim::handleCoordinator(quint8 command, const QByteArray &args, quint8 *status,
+                                       QByteArray *payload)
+{
+    *status = 0;
+    switch (command) {
+    case 0x60:
+        *payload = QByteArray(1, char(0x01)) + char(modelCode);
+        return true;
+    case 0x61:
+        *payload = u16(coordinatorSerial) + u16(coordinatorVersion);
+        return true;
+    case 0x6F:
+        return true;
+    case 0x7F: // class 0: two-byte class code 7F 15 / 7F 14
+        if (args.size() >= 1 && quint8(args.at(0)) == 0x15) {
+            *payload = busyChannels.value(0x7F, QByteArray(8, 0));
+            return true;
+        }
+        if (args.size() >= 2 && quint8(args.at(0)) == 0x14) {
+            const int k = 0x7F << 8 | quint8(args.at(1));
+            if (!deviceInfo.contains(k))
+                break;
+            *payload = deviceInfo.value(k);
+            return true;
+        }
+        break;
+    case 0x15: case 0x35: case 0x55: case 0x95:
+        *payload = busyChannels.value(command, QByteArray(8, 0));
+        return true;
+    case 0x14: case 0x34: case 0x54: case 0x94: {
+        if (args.isEmpty())
+            break;
+        const int k = command << 8 | quint8(args.at(0));
+        if (!deviceInfo.contains(k))
+            break;
+        *payload = deviceInfo.value(k);
+        return true;
+    }
+    default:
+        break;
+    }
+    *status = kUnknownCommand;
+    payload->clear();
+    return true;
+}
+
+bool RadioSystemSim::handleRelay(quint8 flags, quint8 command, const QByteArray &args, quint8 *status,
+                                 QByteArray *payload)
+{
+    *status = 0;
+    switch (command) {
+    case 0x61:
+        *payload = u16(relaySerial) + u16(relayVersion);
+        return true;
+    case 0x05:
+        if (args.isEmpty()) {
+            *payload = clock;
+        } else {
+            clock = args.left(7);
+        }
+        return true;
+    case 0x06:
+        if (args.size() == 1 && args.at(0) == 0) {
+            *payload = logInfo;
+            return true;
+        }
+        if (!(flags & 0x80))
+            m_logPosition = 0;
+        for (int i = 0; i < recordsPerPart && m_logPosition < logRecords.size(); ++i)
+            payload->append(logRecords.at(m_logPosition++));
+        return true;
+    case 0x01:
+        if (args.size() == 2) {
+            const int k = quint8(args.at(0)) << 8 | quint8(args.at(1));
+            if (!configs.contains(k))
+                break;
+            *payload = args + configs.value(k);
+        } else if (args.size() > 2) {
+            configs.insert(quint8(args.at(0)) << 8 | quint8(args.at(1)), args.mid(2));
+        } else {
+            break;
+        }
+        return true;
+    case 0x02:
+        if (args.size() == 1) {
+            *payload = args + scripts.value(quint8(args.at(0)), QByteArray(16, 0));
+        } else if (args.size() > 1) {
+            scripts.insert(quint8(args.at(0)), args.mid(1));
+        } else {
+            break;
+        }
+        return true;
+    case 0x07:
+        if (args.size() == 1) {
+            *payload = args + names.value(quint8(args.at(0)), QByteArray(32, 0));
+        } else if (args.size() > 1) {
+            names.insert(quint8(args.at(0)), args.mid(1));
+        } else {
+            break;
+        }
+        return true;
+    default:
+        break;
+    }
+    *status = kUnknownCommand;
+    payload->clear();
+    return true;
+}
+
+} // namespace corvalde::sim

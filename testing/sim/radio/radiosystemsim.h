@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+
+#include "testing/sim/boot/bootloadersim.h"
+#include "testing/sim/simdevice.h"
+
+namespace corvalde::sim {
+
+// The coordinator of the radio system with the relay block behind it.
+// Requests: C1 level address flags L command payload CRC, stuffed after the
+// first byte; answers C2 level address 00 L status payload CRC, stuffed alike.
+// After the boot-start command the device talks as its boot loader until the
+// transfer ends.
+class RadioSystemSim : public SimDevice
+{
+    Q_OBJECT
+public:
+    static constexpr quint8 kCoordinatorLevel = 0x06;
+    static constexpr quint8 kDeviceLevel = 0x86;
+    static constexpr quint8 kUnknownCommand = 1; // device status for what it does not know
+
+    explicit RadioSystemSim(QObject *parent = nullptr);
+
+    // Identity.
+    quint8 coordinatorAddress = 1;
+    quint8 relayAddress = 5;
+    quint8 modelCode = 7;
+    quint16 coordinatorSerial = 0x3039; // 12345
+    quint16 coordinatorVersion = 0x0102;
+    quint16 relaySerial = 0x0457;
+    quint16 relayVersion = 0x0A01;
+
+    // Device tables. Keys: config (device << 8 | output), script number, name index.
+    QByteArray clock = QByteArray::fromHex("30154512020612"); // 12:45:30, Tue 12.06.(20)18
+    QMap<int, QByteArray> configs;
+    QMap<int, QByteArray> scripts;
+    QMap<int, QByteArray> names;
+    QByteArray logInfo = QByteArray::fromHex("0300aa55");
+    QList<QByteArray> logRecords; // 16 bytes each, newest first
+    int recordsPerPart = 2;
+    // Busy-channel bitmaps by class code byte (0x15, 0x35, ...; 0x7F for class 0).
+    QHash<int, QByteArray> busyChannels;
+    // Device information by (class code byte << 8 | number).
+    QHash<int, QByteArray> deviceInfo;
+    // Request (unstuffed, without CRC) -> answer payload with status byte first,
+    // consulted before the built-in tables.
+    QHash<QByteArray, QByteArray> overrides;
+
+    bool inBootLoader() const { return m_boot; }
+    BootLoaderLogic &bootLoader() { return m_bootLogic; }
+    // Unstuffed request frames seen, CRC included.
+    const QList<QByteArray> &decodedRequests() const { return m_decoded; }
+
+    // Builds an answer frame as the device puts it on the wire.
+    static QByteArray answerFrame(quint8 level, quint8 address, quint8 status, const QByteArray &payload,
+                                  bool corruptCrc = false);
+
+protected:
+    void processInput(QByteArray &input) override;
+
+private:
+    // Cuts the first complete request off input; false while incomplete.
+    bool takeRequest(QByteArray &input, QByteArray *raw, QByteArray *plain);
+    // Status byte and payload for a request; false: the request is not for us.
+    bool handle(const QByteArray &plain, quint8 *status, QByteArray *payload);
+    bool handleCoordinator(quint8 command, const QByteArray &args, quint8 *status, QByteArray *payload);
+    bool handleRelay(quint8 flags, quint8 command, const QByteArray &args, quint8 *status, QByteArray *payload);
+
+    bool m_boot = false;
+    BootLoaderLogic m_bootLogic;
+    int m_logPosition = 0;
+    QList<QByteArray> m_decoded;
+};
+
+} // namespace corvalde::sim

@@ -1,0 +1,129 @@
+#include "testing/sim/simdevice.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace corvalde::sim {
+
+SimDevice::SimDevice(QObject *parent) : QObject(parent) {}
+
+SimDevice::~SimDevice() = default;
+
+bool SimDevice::faultFromName(const QString &name, Fault *fault)
+{
+    static const struct { const char *name; Fault fault; } kNames[] = {
+        {"none", Fault::None},       {"silence", Fault::Silence}, {"split", Fault::Split},
+        {"garbage", Fault::Garbage}, {"badcrc", Fault::BadCrc},   {"disconnect", Fault::Disconnect},
+    };
+    for (const auto &n : kNames) {
+        if (name.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0) {
+            *fault = n.fault;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SimDevice::start(QString *error)
+{
+    if (!m_pty.open(error))
+        return false;
+    m_notifier = new QSocketNotifier(m_pty.masterFd(), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &SimDevice::onReadable);
+    return true;
+}
+
+void SimDevice::setSplit(int chunks, int delayMs)
+{
+    m_chunks = qMax(1, chunks);
+    m_chunkDelayMs = qMax(0, delayMs);
+}
+
+void SimDevice::disconnect()
+{
+    if (m_notifier) {
+        m_notifier->setEnabled(false);
+        m_notifier->deleteLater();
+        m_notifier = nullptr;
+    }
+    m_pty.close();
+}
+
+void SimDevice::onReadable()
+{
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(m_pty.masterFd(), buf, sizeof buf);
+        if (n > 0) {
+            m_input.append(buf, int(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        break; // EAGAIN: drained; EIO: nobody has the slave open just now
+    }
+    processInput(m_input);
+}
+
+bool SimDevice::acceptRequest(const QByteArray &raw)
+{
+    m_requests.append(raw);
+    emit requestReceived(raw);
+    if (m_fault == Fault::Disconnect) {
+        QTimer::singleShot(0, this, &SimDevice::disconnect);
+        return false;
+    }
+    if (m_fault == Fault::Silence)
+        return false;
+    if (m_requiredSpeed && lineSpeed() != m_requiredSpeed)
+        return false;
+    return true;
+}
+
+void SimDevice::sendAnswer(const QByteArray &frame)
+{
+    QByteArray bytes = frame;
+    if (m_fault == Fault::Garbage)
+        bytes.prepend(QByteArray::fromHex("0517aa3355"));
+    if (m_fault != Fault::Split || m_chunks < 2) {
+        if (m_answerDelayMs > 0)
+            QTimer::singleShot(m_answerDelayMs, this, [this, bytes] { writeNow(bytes); });
+        else
+            writeNow(bytes);
+        return;
+    }
+    const int chunkSize = (bytes.size() + m_chunks - 1) / m_chunks;
+    for (int i = 0; i < m_chunks; ++i) {
+        const QByteArray chunk = bytes.mid(i * chunkSize, chunkSize);
+        if (chunk.isEmpty())
+            break;
+        const int delay = m_answerDelayMs + i * m_chunkDelayMs;
+        if (delay == 0)
+            writeNow(chunk);
+        else
+            QTimer::singleShot(delay, this, [this, chunk] { writeNow(chunk); });
+    }
+}
+
+void SimDevice::writeNow(const QByteArray &bytes)
+{
+    if (!m_pty.isOpen())
+        return;
+    int done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(m_pty.masterFd(), bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0) {
+            done += int(n);
+            continue;
+        }
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        break;
+    }
+    emit answerSent(bytes);
+}
+
+} // namespace corvalde::sim

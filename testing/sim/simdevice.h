@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "testing/sim/ptypair.h"
+
+class QSocketNotifier;
+
+namespace corvalde::sim {
+
+// A simulated device on the master side of a pseudo-terminal. Subclasses cut
+// requests out of the input and answer them from their own tables; this base
+// carries the bytes and the faults that can be injected by name.
+class SimDevice : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Fault {
+        None,
+        Silence,    // requests are read and never answered
+        Split,      // answers go out in chunks with a delay between them
+        Garbage,    // noise bytes go out before every answer
+        BadCrc,     // answers carry a wrong CRC
+        Disconnect, // the next request closes the master instead of being answered
+    };
+    Q_ENUM(Fault)
+
+    explicit SimDevice(QObject *parent = nullptr);
+    ~SimDevice() override;
+
+    // Names: "none", "silence", "split", "garbage", "badcrc", "disconnect".
+    static bool faultFromName(const QString &name, Fault *fault);
+
+    bool start(QString *error = nullptr);
+    QString portPath() const { return m_pty.slavePath(); }
+    int lineSpeed() const { return m_pty.slaveSpeed(); }
+    bool isConnected() const { return m_pty.isOpen(); }
+
+    void setFault(Fault fault) { m_fault = fault; }
+    Fault fault() const { return m_fault; }
+    void setSplit(int chunks, int delayMs);
+    void setAnswerDelay(int ms) { m_answerDelayMs = ms; }
+    // Answer only while the program's line runs at this rate (0: any rate).
+    void setRequiredSpeed(int baud) { m_requiredSpeed = baud; }
+    void disconnect();
+
+    // Every complete request as it came off the wire.
+    const QList<QByteArray> &requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+
+signals:
+    void requestReceived(const QByteArray &raw);
+    void answerSent(const QByteArray &bytes);
+
+protected:
+    // Removes complete requests from the front of input and answers each with
+    // sendAnswer(); leaves an incomplete request in place.
+    virtual void processInput(QByteArray &input) = 0;
+
+    // Call for each request found; returns false when the request must not be answered.
+    bool acceptRequest(const QByteArray &raw);
+    void sendAnswer(const QByteArray &frame);
+    bool corruptCrc() const { return m_fault == Fault::BadCrc; }
+
+private:
+    void onReadable();
+    void writeNow(const QByteArray &bytes);
+
+    PtyPair m_pty;
+    QSocketNotifier *m_notifier = nullptr;
+    QByteArray m_input;
+    QList<QByteArray> m_requests;
+    Fault m_fault = Fault::None;
+    int m_chunks = 2;
+    int m_chunkDelayMs = 50;
+    int m_answerDelayMs = 0;
+    int m_requiredSpeed = 0;
+};
+
+} // namespace corvalde::sim

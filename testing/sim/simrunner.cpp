@@ -1,0 +1,57 @@
+// Starts one simulated device on a pseudo-terminal and prints its port path:
+//   corvalde-sim radio|boot [--fault NAME] [--speed BAUD]
+// The device runs until the process is ended.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <memory>
+
+#include "common/logpattern.h"
+#include "testing/sim/boot/bootloadersim.h"
+#include "testing/sim/radio/radiosystemsim.h"
+
+using namespace corvalde::sim;
+
+int main(int argc, char *argv[])
+{
+    corvalde::installLogPattern();
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Simulated device on a pseudo-terminal"));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("device"), QStringLiteral("radio (coordinator with relay block) or boot (boot loader)"));
+    parser.addOption({QStringLiteral("fault"), QStringLiteral("none, silence, split, garbage, badcrc or disconnect"), QStringLiteral("name")});
+    parser.addOption({QStringLiteral("speed"), QStringLiteral("answer only at this baud rate"), QStringLiteral("baud")});
+    parser.process(app);
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QStringList args = parser.positionalArguments();
+    const QString kind = args.value(0, QStringLiteral("radio"));
+    std::unique_ptr<SimDevice> device;
+    if (kind == QLatin1String("radio"))
+        device = std::make_unique<RadioSystemSim>();
+    else if (kind == QLatin1String("boot"))
+        device = std::make_unique<BootLoaderSim>();
+    if (!device) {
+        err << "Unknown device: " << kind << Qt::endl;
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("fault"))) {
+        SimDevice::Fault fault;
+        if (!SimDevice::faultFromName(parser.value(QStringLiteral("fault")), &fault)) {
+            err << "Unknown fault: " << parser.value(QStringLiteral("fault")) << Qt::endl;
+            return 2;
+        }
+        device->setFault(fault);
+    }
+    device->setRequiredSpeed(parser.value(QStringLiteral("speed")).toInt());
+    QString error;
+    if (!device->start(&error)) {
+        err << "Cannot open a pseudo-terminal: " << error << Qt::endl;
+        return 1;
+    }
+    out << "PORT " << device->portPath() << Qt::endl;
+    return app.exec();
+}

@@ -1,0 +1,46 @@
+#include "testing/support/childprocess.h"
+
+namespace corvalde::testing {
+
+QString binDir()
+{
+    const QString env = qEnvironmentVariable("CORVALDE_BIN_DIR");
+    return env.isEmpty() ? QStringLiteral(CORVALDE_DEFAULT_BIN_DIR) : env;
+}
+
+QString builtProgram(const QString &name)
+{
+#ifdef Q_OS_WIN
+    return binDir() + QLatin1Char('/') + name + QStringLiteral(".exe");
+#else
+    return binDir() + QLatin1Char('/') + name;
+#endif
+}
+
+ChildResult runChild(const QString &program, const QStringList &args, int timeoutMs, const QByteArray &input,
+                     const QString &workingDir)
+{
+    ChildResult r;
+    QProcess p;
+    if (!workingDir.isEmpty())
+        p.setWorkingDirectory(workingDir);
+    p.start(program, args);
+    r.started = p.waitForStarted(5000);
+    if (!r.started)
+        return r;
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
+    r.finished = p.waitForFinished(timeoutMs);
+    if (!r.finished) {
+        p.kill();
+        p.waitForFinished(2000);
+    }
+    r.exitCode = p.exitCode();
+    r.exitStatus = p.exitStatus();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+} // namespace corvalde::testing

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QVariant>
+
+#include "common/dialogs.h"
+
+namespace corvalde::testing {
+
+// Answers the windows' questions from queues filled by the test and records
+// every question asked. An unscripted question is answered with a cancel.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    struct Asked
+    {
+        QString kind; // "message", "open", "save", "directory", "text", "integer"
+        Icon icon = Icon::Information;
+        QString title;
+        QString text;
+    };
+
+    ScriptedDialogs(); // installs itself
+    ~ScriptedDialogs() override; // restores the widget dialogs
+
+    void pushButton(QMessageBox::StandardButton b) { m_buttons.enqueue(b); }
+    void pushFileName(const QString &name) { m_files.enqueue(name); }
+    void pushText(const QString &text) { m_texts.enqueue(text); }
+    void pushInteger(int value) { m_integers.enqueue(value); }
+
+    const QList<Asked> &asked() const { return m_asked; }
+    QStringList messageTexts() const;
+    void clear() { m_asked.clear(); }
+
+    QMessageBox::StandardButton message(QWidget *parent, Icon icon, const QString &title, const QString &text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override;
+    QString openFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter) override;
+    QString saveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter) override;
+    QString directory(QWidget *parent, const QString &title, const QString &dir) override;
+    bool text(QWidget *parent, const QString &title, const QString &label, QString *value) override;
+    bool integer(QWidget *parent, const QString &title, const QString &label, int *value, int minimum,
+                 int maximum) override;
+
+private:
+    QQueue<QMessageBox::StandardButton> m_buttons;
+    QQueue<QString> m_files;
+    QQueue<QString> m_texts;
+    QQueue<int> m_integers;
+    QList<Asked> m_asked;
+};
+
+} // namespace corvalde::testing

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QApplication>
+#include <QtTest>
+
+#include "common/logpattern.h"
+
+// Like QTEST_MAIN, but always offscreen, with the suite's debug line pattern.
+#define CORVALDE_TEST_MAIN(TestObject)                                   \
+    int main(int argc, char *argv[])                                     \
+    {                                                                    \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))              \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                     \
+        corvalde::installLogPattern();                                   \
+        QApplication app(argc, argv);                                    \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                         \
+        TestObject tc;                                                   \
+        QTEST_SET_MAIN_SOURCE_PATH                                       \
+        return QTest::qExec(&tc, argc, argv);                            \
+    }

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test (offscreen).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${CORVALDE_BUILD_DIR:-$root/build}"
+"$root/tools/install-deps.sh"
+"$root/tools/build.sh"
+export QT_QPA_PLATFORM=offscreen
+cd "$build"
+ctest --output-on-failure --parallel "$(nproc)" "$@"
