@@ -1,10 +1,12 @@
 #include "relvane/link/transmitter.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QThread>
 #include <QTime>
 #include <QTimer>
 #include <algorithm>
+#include <cstring>
 
 #include "common/hextext.h"
 #include "common/serialports.h"
@@ -19,6 +21,18 @@ namespace {
 bool lowerPriority(const message &a, const message &b)
 {
     return a.Get_Priority() < b.Get_Priority();
+}
+
+// Head of the packet-log lines that follow an answer line of the mailbox.
+QString arrowsText()
+{
+    QString text;
+    for (int i = 0; i < 17; ++i) {
+        if (i)
+            text += QLatin1Char(' ');
+        text += QChar(0x2193);
+    }
+    return text + QStringLiteral("  ");
 }
 } // namespace
 
@@ -35,7 +49,8 @@ Transmitter::~Transmitter()
         port->close();
     // The timers have no parent; they belong to the link thread, in which the
     // transmitter is deleted when that thread ends.
-    for (QTimer *t : {answerTimer, sendTimer}) {
+    Release_Memory();
+    for (QTimer *t : {answerTimer, sendTimer, pollTimer, retryTimer}) {
         if (!t)
             continue;
         if (t->thread() == QThread::currentThread()) {
@@ -75,7 +90,7 @@ void Transmitter::Set_State(StatePort s, bool report)
 
 void Transmitter::sl_initialization(Transmitter *receiver, QString namePort)
 {
-    if (receiver != this)
+    if (receiver != this || Is_Memory_Mode())
         return;
     if (!port) {
         port = new QSerialPort(this);
@@ -122,7 +137,7 @@ void Transmitter::sl_CheckPort(Transmitter *receiver, QString namePort)
 
 void Transmitter::sl_ClosePort(Transmitter *receiver)
 {
-    if (receiver != this)
+    if (receiver != this || Is_Memory_Mode())
         return;
     if (port && port->isOpen())
         port->close();
@@ -165,6 +180,13 @@ void Transmitter::sl_SendNextRequest()
     std::pop_heap(queue.begin(), queue.end(), lowerPriority);
     current = queue.back();
     queue.pop_back();
+    currentWritten = false;
+    ++flightSerial;
+
+    if (Is_Memory_Mode()) {
+        sl_SendNextRequestInCommonMemory();
+        return;
+    }
 
     if (current.Get_Type() == Start_Boot && !port->isOpen()) {
         if (port->open(QIODevice::ReadWrite))
@@ -302,4 +324,335 @@ void Transmitter::sl_onPortError(QSerialPort::SerialPortError error)
     default:
         break;
     }
+}
+
+// ---------------------------------------------------------------------------
+// Mailbox mode: one zero-terminated line in a segment the engine owns.
+
+void Transmitter::sl_InitPortAsMemory(QString key)
+{
+    if (Is_Memory_Mode() || port) {
+        qCDebug(lcTransmitter).noquote() << "TRANSMITTER: link already set up, mailbox" << key << "ignored";
+        return;
+    }
+    memoryKey = key;
+    memory.setKey(memoryKey);
+    // Attach only: the engine creates the segment and removes it at the end.
+    if (memoryKey.isEmpty() || !memory.attach(QSharedMemory::ReadWrite)) {
+        qCDebug(lcTransmitter).noquote() << QStringLiteral("TRANSMITTER: error shared memory - ") + memory.errorString();
+        emit sig_SignalCloseProgram(tr("Error shared memory. Program will be close."));
+        return;
+    }
+    memoryData = static_cast<char *>(memory.data());
+    // Never touch more than the mailbox's 1024 bytes, nor more than the
+    // segment really has.
+    memorySize = qMin(memory.size(), kMemorySize);
+
+    pollTimer = new QTimer;
+    pollTimer->setInterval(kPollInterval);
+    connect(pollTimer, &QTimer::timeout, this, &Transmitter::sl_CheckCommonMemory);
+    pollTimer->start();
+    if (!sendTimer) {
+        sendTimer = new QTimer;
+        sendTimer->setInterval(sendInterval);
+        connect(sendTimer, &QTimer::timeout, this, &Transmitter::sl_SendNextRequest);
+    }
+    retryTimer = new QTimer;
+    retryTimer->setInterval(kRetryInterval);
+    connect(retryTimer, &QTimer::timeout, this, [this] {
+        retryTimer->stop();
+        sl_SendNextRequestInCommonMemory();
+    });
+    Set_State_Memory(Search_Coordinator);
+    sl_SendNextRequest(); // requests queued before the mailbox was attached
+}
+
+void Transmitter::Set_State_Memory(StatePort s)
+{
+    state = s;
+    emit sig_SendStatePort_modeUtility(this, state);
+}
+
+void Transmitter::Release_Memory()
+{
+    if (!memory.isAttached())
+        return;
+    Unlock_Memory();
+    memory.detach();
+    memoryData = nullptr;
+    memorySize = 0;
+}
+
+// The lock may be asked for again while it is held (the writer of the next
+// request runs inside the reading that finished the last one): that succeeds
+// at once, and one release frees it.
+bool Transmitter::Lock_Memory()
+{
+    if (!memoryLocked)
+        memoryLocked = memory.lock();
+    return memoryLocked;
+}
+
+void Transmitter::Unlock_Memory()
+{
+    if (!memoryLocked)
+        return;
+    memoryLocked = false;
+    memory.unlock();
+}
+
+void Transmitter::sl_CheckCommonMemory()
+{
+    if (!pollTimer)
+        return;
+    pollTimer->stop();
+    if (!memoryData)
+        return; // detached on "Exit": polling has ended
+    if (!Lock_Memory()) {
+        pollTimer->start();
+        return;
+    }
+    const int length = int(qstrnlen(memoryData, uint(memorySize)));
+    if (length >= memorySize) {
+        // No zero in the whole segment: no valid line. Clearing it keeps the
+        // mailbox usable; nothing is read past its end.
+        qCDebug(lcTransmitter).noquote() << "TRANSMITTER: mailbox holds no terminated line, cleared";
+        if (memorySize > 0)
+            memoryData[0] = 0;
+        Unlock_Memory();
+        pollTimer->start();
+        return;
+    }
+    const QByteArray line(memoryData, length);
+    // Empty, or our own request line that the engine has not taken yet.
+    if (line.isEmpty() || line.startsWith("2: ")) {
+        Unlock_Memory();
+        pollTimer->start();
+        return;
+    }
+    if (line.startsWith("1: ")) {
+        emit sig_Send_Info_In_Form(QDateTime::currentDateTime(),
+                                   QStringLiteral("ANSWER FROM CONFIG: ") + QString::fromLatin1(line));
+        memoryData[0] = 0;
+        Take_Answer_Line(line.mid(3));
+        return;
+    }
+    if (line.startsWith("0: ")) {
+        emit sig_Send_Info_In_Form(QDateTime::currentDateTime(),
+                                   QStringLiteral("System command from Ravelin: ") + QString::fromLatin1(line));
+        memoryData[0] = 0;
+        Take_Command_Line(line.mid(3));
+        return;
+    }
+    // Nobody writes such a line; left in place it would block both sides.
+    qCDebug(lcTransmitter).noquote() << "TRANSMITTER: unknown mailbox line dropped:" << QString::fromLatin1(line.left(40));
+    memoryData[0] = 0;
+    Unlock_Memory();
+    pollTimer->start();
+}
+
+void Transmitter::Take_Answer_Line(const QByteArray &text)
+{
+    // The lock is still held; the line has been taken. Finishing the request
+    // may write the next one at once, which takes the lock again itself and
+    // finds the segment empty. The segment is not touched after that here.
+    if (current.Is_Empty()) {
+        Unlock_Memory();
+        pollTimer->start();
+        emit sig_Send_Info_In_Form(QDateTime::currentDateTime(), arrowsText() + QStringLiteral("ANSWER WITHOUT REQUEST"));
+        return;
+    }
+    if (text == "No_Answer") {
+        current.Set_No_Answer();
+        state = Coordinator_Lost;
+        Finish_Request(2);
+        emit sig_Send_Info_In_Form(QDateTime::currentDateTime(), arrowsText() + QStringLiteral("COORDINATOR LOST"));
+    } else if (text == "Port_Error") {
+        current.Set_Port_Error();
+        state = Coordinator_Lost;
+        Finish_Request(1);
+        emit sig_Send_Info_In_Form(QDateTime::currentDateTime(), arrowsText() + QStringLiteral("COORDINATOR LOST"));
+    } else {
+        const QByteArray bytes = corvalde::hexPiecesToBytes(QString::fromLatin1(text));
+        current.Append_Answer(bytes);
+        current = protocol_DNLZ_RK_R::Parse_Answer(current);
+        const bool parsed = current.Is_Parsed();
+        state = parsed ? Coordinator_Connected : Coordinator_Lost;
+        // A mailbox answer has no second chance: the engine sends one line per request.
+        Finish_Request(parsed ? 0 : 2);
+        QString info = arrowsText();
+        for (const char b : bytes)
+            info += corvalde::hexByte(quint8(b)) + QLatin1Char(' ');
+        info += parsed ? QStringLiteral(" [PARSING OK]") : QStringLiteral(" [PARSING ERROR => COORDINATOR LOST]");
+        emit sig_Send_Info_In_Form(QDateTime::currentDateTime(), info);
+    }
+    emit sig_SendStatePort_modeUtility(this, state);
+    Unlock_Memory();
+    pollTimer->start();
+}
+
+void Transmitter::Take_Command_Line(const QByteArray &text)
+{
+    const QStringList words = QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString command = words.value(0);
+    if (command.isEmpty()) {
+        // nothing to do
+    } else if (command == QLatin1String("CoordinatorInfo")) {
+        Command_Coordinator_Info(words);
+    } else if (command == QLatin1String("Exit")) {
+        Command_Exit();
+        return; // polling ends
+    } else if (command == QLatin1String("ActiveWindow")) {
+        emit sig_SignalActiveWindow();
+    } else if (command == QLatin1String("CoordinatorStatus")) {
+        Command_Coordinator_Status(words);
+    } else if (command == QLatin1String("AddTerminal")) {
+        Command_Add_Terminal(words);
+    } else if (command == QLatin1String("RemoveTerminal")) {
+        Command_Remove_Terminal(words);
+    } else if (command == QLatin1String("RemoveAllTerminals")) {
+        emit sig_SignalRemoveAllTerminals();
+    } else {
+        qCDebug(lcTransmitter).noquote() << "TRANSMITTER: unknown mailbox command ignored:" << command.left(40);
+    }
+    Unlock_Memory();
+    if (pollTimer)
+        pollTimer->start();
+}
+
+void Transmitter::Command_Coordinator_Info(const QStringList &words)
+{
+    uchar numbers[3] = {255, 255, 255}; // Integrator, FormatCase, Address
+    static const char *const numberKeys[3] = {"Integrator", "FormatCase", "Address"};
+    QString sn = QStringLiteral("???");
+    QString version = QStringLiteral("???");
+    for (int i = 1; i < words.size(); ++i) {
+        const QStringList parts = words.at(i).split(QLatin1Char('='), Qt::SkipEmptyParts);
+        if (parts.size() < 2)
+            continue;
+        const QString &key = parts.at(0);
+        const QString &value = parts.at(1);
+        if (key == QLatin1String("SN")) {
+            sn = value;
+            continue;
+        }
+        if (key == QLatin1String("Version")) {
+            version = value;
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+            if (key != QLatin1String(numberKeys[k]))
+                continue;
+            bool ok = false;
+            const qulonglong n = value.toULongLong(&ok, 10);
+            if (ok)
+                numbers[k] = uchar(n & 0xFF); // kept to eight bits
+            else
+                qCDebug(lcTransmitter).noquote() << "TRANSMITTER: CoordinatorInfo: bad number ignored:" << words.at(i);
+        }
+    }
+    emit sig_SendCoordinatorInfo(numbers[0], numbers[1], numbers[2], sn, version);
+}
+
+void Transmitter::Command_Coordinator_Status(const QStringList &words)
+{
+    coordinatorReady = words.size() > 1 && words.at(1) == QLatin1String("Ok");
+    Set_State_Memory(coordinatorReady ? Coordinator_Connected : Coordinator_Lost);
+    if (!current.Is_Empty())
+        Finish_Request(1);
+}
+
+void Transmitter::Command_Add_Terminal(const QStringList &words)
+{
+    const QByteArray bytes = corvalde::hexPiecesToBytes(words.mid(1).join(QLatin1Char(' ')));
+    if (bytes.isEmpty()) {
+        qCDebug(lcTransmitter).noquote() << "TRANSMITTER: AddTerminal without a description ignored";
+        return;
+    }
+    emit sig_SignalAddTerminal(bytes);
+}
+
+void Transmitter::Command_Remove_Terminal(const QStringList &words)
+{
+    if (words.size() < 2) {
+        emit sig_SignalRemoveTerminal(255);
+        return;
+    }
+    bool ok = false;
+    const uint address = words.at(1).toUInt(&ok, 10);
+    if (!ok || address > 255) {
+        qCDebug(lcTransmitter).noquote() << "TRANSMITTER: RemoveTerminal: bad address ignored:" << words.at(1).left(40);
+        return;
+    }
+    emit sig_SignalRemoveTerminal(uchar(address));
+}
+
+void Transmitter::Command_Exit()
+{
+    if (retryTimer)
+        retryTimer->stop();
+    Release_Memory();
+    emit sig_SignalCloseProgram(QString());
+}
+
+void Transmitter::sl_SendNextRequestInCommonMemory()
+{
+    if (!pollTimer || current.Is_Empty() || currentWritten) {
+        if (retryTimer)
+            retryTimer->stop();
+        return;
+    }
+    if (!coordinatorReady) {
+        Finish_Request(1);
+        Set_State_Memory(Coordinator_Lost);
+        return;
+    }
+    if (!memoryData) {
+        // Detached on "Exit": the request cannot be carried any more.
+        Finish_Request(1);
+        return;
+    }
+    const QByteArray request = current.Get_Request();
+    const QByteArray line = "2: " + corvalde::toHexText(request).toLatin1();
+    if (line.size() + 1 > memorySize) {
+        // The line and its zero would not fit into the segment (a frame of
+        // more than 340 bytes): refused, never written, as a port error.
+        qCDebug(lcTransmitter).noquote() << "TRANSMITTER: request of" << request.size()
+                                         << "bytes does not fit into the mailbox";
+        Finish_Request(1);
+        return;
+    }
+
+    const quint32 serial = flightSerial;
+    sl_CheckCommonMemory();
+    // That reading may have ended this request (and written the next one), or detached.
+    if (!memoryData || current.Is_Empty() || currentWritten || serial != flightSerial)
+        return;
+    pollTimer->stop();
+
+    QElapsedTimer waited;
+    waited.start();
+    while (!Lock_Memory()) {
+        if (waited.elapsed() >= kLockGiveUp) {
+            qCDebug(lcTransmitter).noquote() << "TRANSMITTER: mailbox lock not obtained:" << memory.errorString();
+            retryTimer->start();
+            pollTimer->start();
+            return;
+        }
+        QThread::msleep(kLockStep);
+    }
+    if (memoryData[0] != 0) {
+        // Busy: the request stays in flight and is written on a later try.
+        retryTimer->start();
+        Unlock_Memory();
+        pollTimer->start();
+        return;
+    }
+    memcpy(memoryData, line.constData(), size_t(line.size()));
+    memoryData[line.size()] = 0;
+    Unlock_Memory();
+    currentWritten = true;
+    retryTimer->stop();
+    emit sig_SendRequestInForm(QDateTime::currentDateTime(), request, Is_Periodic(current));
+    pollTimer->start();
 }

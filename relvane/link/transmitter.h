@@ -4,7 +4,9 @@
 #include <QDateTime>
 #include <QObject>
 #include <QSerialPort>
+#include <QSharedMemory>
 #include <QString>
+#include <QStringList>
 #include <deque>
 
 #include "relvane/link/message.h"
@@ -23,6 +25,16 @@ public:
     static constexpr quint16 kAnswerInterval = 120;
     static constexpr quint16 kSendInterval = 500;
     static constexpr quint32 kOpeningBaudrate = 1200;
+    // Mailbox mode.
+    static constexpr int kMemorySize = 1024;
+    static constexpr int kPollInterval = 10;
+    static constexpr int kRetryInterval = 10;
+    // The writer asks for the segment's lock every kLockStep ms and gives up
+    // after kLockGiveUp ms, trying again on the retry timer. QSharedMemory's
+    // lock() itself waits while the engine holds the lock; both sides hold it
+    // only to copy one line of at most kMemorySize bytes.
+    static constexpr int kLockStep = 5;
+    static constexpr int kLockGiveUp = 200;
 
     explicit Transmitter(QObject *parent = nullptr);
     ~Transmitter() override;
@@ -53,6 +65,7 @@ public slots:
     void sl_CheckPort(Transmitter *receiver, QString namePort);
     void sl_AddRequestInQueue(Transmitter *receiver, message mess);
     void sl_ClosePort(Transmitter *receiver);
+    void sl_InitPortAsMemory(QString key);
 
 private slots:
     void sl_SendNextRequest();
@@ -60,6 +73,8 @@ private slots:
     void sl_onDataReceived();
     void sl_onTimeout();
     void sl_onPortError(QSerialPort::SerialPortError error);
+    void sl_CheckCommonMemory();
+    void sl_SendNextRequestInCommonMemory();
 
 private:
     void Finish_Request(int result);
@@ -69,6 +84,20 @@ private:
     void Debug_Line(const char *text, const QByteArray &bytes = QByteArray(), bool withBytes = false) const;
     static bool Is_Periodic(const message &m);
 
+    // Mailbox mode.
+    bool Is_Memory_Mode() const { return pollTimer != nullptr; }
+    void Set_State_Memory(StatePort s);
+    void Release_Memory();
+    bool Lock_Memory();
+    void Unlock_Memory();
+    void Take_Answer_Line(const QByteArray &text);
+    void Take_Command_Line(const QByteArray &text);
+    void Command_Coordinator_Info(const QStringList &words);
+    void Command_Coordinator_Status(const QStringList &words);
+    void Command_Add_Terminal(const QStringList &words);
+    void Command_Remove_Terminal(const QStringList &words);
+    void Command_Exit();
+
     QSerialPort *port = nullptr;
     StatePort state = Connecting_Port;
     std::deque<message> queue; // max-heap on priority
@@ -77,6 +106,20 @@ private:
     QTimer *sendTimer = nullptr;
     quint16 answerInterval = kAnswerInterval;
     quint16 sendInterval = kSendInterval;
+    QString memoryKey;
+    QSharedMemory memory;
+    char *memoryData = nullptr;
+    int memorySize = 0; // bytes of the segment in use: at most kMemorySize
+    QTimer *pollTimer = nullptr;
+    QTimer *retryTimer = nullptr;
+    bool coordinatorReady = true;
+    bool memoryLocked = false;
+    // The request in flight has been written to the mailbox; a pending retry
+    // must not write it a second time.
+    bool currentWritten = false;
+    // Counts the requests taken into current, so that the writer notices when
+    // its own reading of the mailbox has finished the request and started the next.
+    quint32 flightSerial = 0;
 };
 
 Q_DECLARE_METATYPE(Transmitter *)
