@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "common/logpattern.h"
+#include "testing/sim/adapter/adaptersim.h"
 #include "testing/sim/boot/bootloadersim.h"
 #include "testing/sim/radio/radiosystemsim.h"
 
@@ -34,6 +35,8 @@ int main(int argc, char *argv[])
         device = std::make_unique<RadioSystemSim>();
     else if (kind == QLatin1String("boot"))
         device = std::make_unique<BootLoaderSim>();
+    else if (kind == QLatin1String("adapter"))
+        device = std::make_unique<AdapterSim>();
     if (!device) {
         err << "Unknown device: " << kind << Qt::endl;
         return 2;

@@ -1,0 +1,141 @@
+#include "testing/sim/adapter/adaptersim.h"
+
+#include <QTimer>
+
+namespace corvalde::sim {
+
+namespace {
+
+// Answer to "I": model 0x1B, modification 0x2C, version 0x3D, and a line end nobody reads.
+const char kIdentAnswer[] = "0A1B2C3D\r";
+// A DS1990A-like ROM code, family code first, CRC byte last.
+const unsigned char kKeyCode[] = {0x01, 0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6, 0x7C};
+const char kMacText[] = "0012AB34CD56";
+// Adapter's prompt after "B" / "S", read and ignored by the configurator.
+constexpr char kCodePrompt = ':';
+
+QByteArray patternImage()
+{
+    QByteArray image(AdapterSim::kImageSize, '\0');
+    for (int i = 0; i < image.size(); ++i)
+        image[i] = char((i * 7 + i / 256) & 0xff);
+    return image;
+}
+
+} // namespace
+
+AdapterSim::AdapterSim(QObject *parent)
+    : SimDevice(parent),
+      m_identAnswer(kIdentAnswer),
+      m_image(patternImage()),
+      m_writeAnswers(QByteArray(kImageSize / kBlockSize, 's') + 'o'),
+      m_keyCode(reinterpret_cast<const char *>(kKeyCode), sizeof kKeyCode),
+      m_macText(kMacText)
+{
+}
+
+void AdapterSim::processInput(QByteArray &input)
+{
+    bool codeArrival = false;
+    while (!input.isEmpty()) {
+        switch (m_state) {
+        case State::PassThrough:
+            m_passThrough.append(input);
+            input.clear();
+            break;
+        case State::Block: {
+            const int take = qMin(kBlockSize - m_block.size(), input.size());
+            m_block.append(input.left(take));
+            input.remove(0, take);
+            if (m_block.size() == kBlockSize) {
+                const int offset = m_blocks * kBlockSize;
+                if (offset + kBlockSize <= m_image.size())
+                    m_image.replace(offset, kBlockSize, m_block);
+                ++m_blocks;
+                m_block.clear();
+                m_state = State::Idle;
+                nextWriteAnswer();
+            }
+            break;
+        }
+        case State::Code: {
+            if (!codeArrival) {
+                ++m_codeArrivals[m_codeCommand];
+                codeArrival = true;
+            }
+            m_codes[m_codeCommand].append(input.at(0));
+            input.remove(0, 1);
+            if (m_codes[m_codeCommand].size() == m_codeLength) {
+                m_state = State::Idle;
+                sendAnswer(QByteArray(1, m_codeAnswer));
+            }
+            break;
+        }
+        case State::Idle: {
+            const char letter = input.at(0);
+            input.remove(0, 1);
+            command(letter);
+            break;
+        }
+        }
+    }
+}
+
+void AdapterSim::command(char letter)
+{
+    m_commands.append(letter);
+    if (!acceptRequest(QByteArray(1, letter)))
+        return;
+    switch (letter) {
+    case 'I':
+        sendAnswer(m_identAnswer);
+        break;
+    case 'R':
+        sendAnswer(m_image.left(m_readLength));
+        break;
+    case 'W':
+        m_writeStep = 0;
+        m_blocks = 0;
+        nextWriteAnswer();
+        break;
+    case 'K': {
+        const QByteArray code = m_keyCode;
+        if (m_keyDelayMs > 0)
+            QTimer::singleShot(m_keyDelayMs, this, [this, code] { sendAnswer(code); });
+        else
+            sendAnswer(code);
+        break;
+    }
+    case 'M':
+        sendAnswer(m_macText);
+        break;
+    case 'B':
+    case 'S':
+        m_codeCommand = letter;
+        m_codeLength = letter == 'B' ? 6 : 8;
+        m_codes[letter].clear();
+        m_codeArrivals[letter] = 0;
+        m_state = State::Code;
+        sendAnswer(QByteArray(1, kCodePrompt));
+        break;
+    case 'X':
+        m_state = State::PassThrough;
+        break;
+    default: // "H", ".", "+" and noise: nothing to answer
+        break;
+    }
+}
+
+void AdapterSim::nextWriteAnswer()
+{
+    while (m_writeStep < m_writeAnswers.size()) {
+        const char letter = m_writeAnswers.at(m_writeStep++);
+        sendAnswer(QByteArray(1, letter));
+        if (letter == 's') {
+            m_state = State::Block;
+            return;
+        }
+    }
+}
+
+} // namespace corvalde::sim

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+
+#include "testing/sim/simdevice.h"
+
+namespace corvalde::sim {
+
+// A panel behind its programming adapter: one-letter commands without any
+// framing. "H" wakes (no answer), "I" identifies, "R" sends the memory image,
+// "W" takes it back in 64-byte blocks released by scripted answer letters,
+// "K" sends a key code some time after the command (the key has to be
+// touched), "M" the MAC address, "B" and "S" take a 6- or 8-character code
+// and answer ">", "X" switches to pass-through (everything after it is only
+// recorded).
+class AdapterSim : public SimDevice
+{
+    Q_OBJECT
+public:
+    static constexpr int kImageSize = 8192;
+    static constexpr int kBlockSize = 64;
+
+    explicit AdapterSim(QObject *parent = nullptr);
+
+    void setIdentAnswer(const QByteArray &answer) { m_identAnswer = answer; }
+    void setImage(const QByteArray &image) { m_image = image; }
+    QByteArray image() const { return m_image; }
+    // Bytes sent after "R" (fewer than the image makes a short read).
+    void setReadLength(int bytes) { m_readLength = bytes; }
+    // Letters answered to "W": each "s" waits for one block, any other
+    // letter is followed at once by the next one.
+    void setWriteAnswers(const QByteArray &letters) { m_writeAnswers = letters; }
+    void setKeyCode(const QByteArray &code) { m_keyCode = code; }
+    void setKeyDelay(int ms) { m_keyDelayMs = ms; }
+    void setMacText(const QByteArray &text) { m_macText = text; }
+    // Answer after the last character of a "B" or "S" code.
+    void setCodeAnswer(char answer) { m_codeAnswer = answer; }
+
+    // The command letters in order of arrival (block and code bytes left out).
+    QByteArray commands() const { return m_commands; }
+    int wakeLetters() const { return m_commands.count('H'); }
+    int blocksReceived() const { return m_blocks; }
+    // The characters that followed "B" or "S".
+    QByteArray codeReceived(char command) const { return m_codes.value(command); }
+    // Number of separate arrivals the code characters came in.
+    int codeArrivals(char command) const { return m_codeArrivals.value(command); }
+    bool inPassThrough() const { return m_state == State::PassThrough; }
+    QByteArray passThroughBytes() const { return m_passThrough; }
+
+protected:
+    void processInput(QByteArray &input) override;
+
+private:
+    enum class State { Idle, Block, Code, PassThrough };
+
+    void command(char letter);
+    void nextWriteAnswer();
+
+    State m_state = State::Idle;
+    QByteArray m_identAnswer;
+    QByteArray m_image;
+    int m_readLength = kImageSize;
+    QByteArray m_writeAnswers;
+    int m_writeStep = 0;
+    int m_blocks = 0;
+    QByteArray m_block;
+    QByteArray m_keyCode;
+    int m_keyDelayMs = 0;
+    QByteArray m_macText;
+    char m_codeAnswer = '>';
+    char m_codeCommand = 0;
+    int m_codeLength = 0;
+    QMap<char, QByteArray> m_codes;
+    QMap<char, int> m_codeArrivals;
+    QByteArray m_commands;
+    QByteArray m_passThrough;
+};
+
+} // namespace corvalde::sim
