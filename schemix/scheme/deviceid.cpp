@@ -1,0 +1,105 @@
+#include "schemix/scheme/deviceid.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace cc {
+
+namespace {
+constexpr const char *kClassTexts[] = {
+    QT_TRANSLATE_NOOP("Channel class", "System"),
+    QT_TRANSLATE_NOOP("Channel class", "Security"),
+    QT_TRANSLATE_NOOP("Channel class", "Executive"),
+    QT_TRANSLATE_NOOP("Channel class", "Interface"),
+    QT_TRANSLATE_NOOP("Channel class", "Analog"),
+};
+constexpr int kClassCount = 5;
+
+quint8 hexPart(const QString &part)
+{
+    bool ok = false;
+    const uint v = part.toUInt(&ok, 16);
+    return ok ? quint8(v & 0xFF) : 0;
+}
+} // namespace
+
+DeviceId::DeviceId(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(' '), Qt::KeepEmptyParts);
+    if (parts.size() != 3)
+        return;
+    m_b0 = hexPart(parts.at(0));
+    m_b1 = hexPart(parts.at(1));
+    m_b2 = hexPart(parts.at(2));
+}
+
+DeviceType DeviceId::channelClass() const
+{
+    const int nibble = m_b0 >> 4;
+    return nibble <= 4 ? DeviceType(nibble << 4) : kNoChannelClass;
+}
+
+void DeviceId::setChannelClass(DeviceType code)
+{
+    m_b0 = quint8((m_b0 & 0x0F) | code);
+}
+
+void DeviceId::setVersion(quint8 v)
+{
+    m_b0 = quint8((m_b0 & 0xF0) | (v & 0x0F));
+}
+
+void DeviceId::setSubtype(quint8 s)
+{
+    m_b1 = quint8(((s << 4) & 0xFF) | (m_b1 & 0x0F));
+}
+
+QString DeviceId::toString() const
+{
+    return QStringLiteral("%1 %2 %3").arg(uint(m_b0), 0, 16).arg(uint(m_b1), 0, 16).arg(uint(m_b2), 0, 16);
+}
+
+quint32 fnv1a32(quint32 key)
+{
+    quint32 h = 0x811C9DC5u;
+    for (int i = 0; i < 4; ++i) {
+        h ^= (key >> (8 * i)) & 0xFFu;
+        h *= 0x01000193u;
+    }
+    return h;
+}
+
+quint32 deviceIdHash(const DeviceId &id)
+{
+    const quint32 k = (((quint32(id.b0()) << 2) | id.b1()) << 2) | id.b2();
+    return fnv1a32(k);
+}
+
+DeviceType channelClassFromIndex(int index)
+{
+    return index >= 0 && index < kClassCount ? DeviceType(index << 4) : kNoChannelClass;
+}
+
+int channelClassIndex(DeviceType code)
+{
+    return (code & 0x0F) == 0 && (code >> 4) < kClassCount ? code >> 4 : -1;
+}
+
+QString channelClassText(DeviceType code)
+{
+    const int index = channelClassIndex(code);
+    if (index < 0)
+        return QCoreApplication::translate("Channel class", "Unknown");
+    return QCoreApplication::translate("Channel class", kClassTexts[index]);
+}
+
+DeviceType channelClassFromText(const QString &text)
+{
+    for (int i = 0; i < kClassCount; ++i) {
+        if (text.compare(QLatin1String(kClassTexts[i]), Qt::CaseInsensitive) == 0)
+            return channelClassFromIndex(i);
+    }
+    return kNoChannelClass;
+}
+
+} // namespace cc

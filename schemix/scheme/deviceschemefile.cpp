@@ -1,0 +1,574 @@
+#include "schemix/scheme/deviceschemefile.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <algorithm>
+
+#include "schemix/scheme/jsonserializer.h"
+#include "schemix/scheme/jsontextwriter.h"
+
+Q_LOGGING_CATEGORY(lcDeviceSchemeFile, "DeviceSchemeFile")
+
+namespace cc {
+
+namespace {
+const QString kProperties = QStringLiteral("properties");
+const QString kChannels = QStringLiteral("channels");
+const QString kTerminals = QStringLiteral("terminals");
+const QString kCommands = QStringLiteral("commands");
+const QString kDefaultChannels = QStringLiteral("default_channels");
+
+// Values are converted as QVariant does, so that a number where a text is
+// expected (or the reverse) reads the way the files have always read.
+QString textOf(const QJsonValue &value)
+{
+    return value.isString() ? value.toString() : value.toVariant().toString();
+}
+
+bool boolOf(const QJsonValue &value)
+{
+    return value.isBool() ? value.toBool() : value.toVariant().toBool();
+}
+
+int intOf(const QJsonValue &value)
+{
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        if (d >= -2147483648.0 && d <= 2147483647.0 && d == double(int(d)))
+            return int(d);
+    }
+    return value.toVariant().toInt();
+}
+
+quint8 hexByteOf(const QJsonValue &value)
+{
+    bool ok = false;
+    const uint v = textOf(value).toUInt(&ok, 16);
+    return ok ? quint8(v & 0xFF) : 0;
+}
+
+QString hexText(uint value)
+{
+    return QString::number(value, 16);
+}
+
+struct SystemLocation
+{
+    char code;
+    bool output;
+    const char *property;
+    quint8 byte;
+    quint8 firstBit;
+    quint8 lastBit;
+};
+
+// 'l' answers NetworkFrequency in bits 0-4 of byte 1, 'm' takes only bits 0-2.
+constexpr SystemLocation kSystemLocations[] = {
+    {'a', true, "SerialNumber", 0, 0, 15},
+    {'a', true, "Firmware", 2, 0, 15},
+    {'i', true, "Input1", 0, 1, 1},
+    {'i', true, "Input2", 0, 2, 2},
+    {'i', true, "IsBinding", 0, 3, 3},
+    {'i', true, "Tamper", 0, 6, 6},
+    {'i', true, "NoiseLevel", 0, 7, 7},
+    {'l', true, "NetworkNumber", 0, 0, 6},
+    {'l', true, "NetworkFrequency", 1, 0, 4},
+    {'l', true, "ConnectionPeriodIndex", 2, 0, 3},
+    {'l', true, "PermissibleContactSkips", 2, 4, 7},
+    {'m', false, "NetworkNumber", 0, 0, 6},
+    {'m', false, "NetworkFrequency", 1, 0, 2},
+    {'m', false, "ConnectionPeriodIndex", 2, 0, 3},
+    {'m', false, "PermissibleContactSkips", 2, 4, 7},
+};
+constexpr char kSystemCodes[] = {'a', 'i', 'l', 'm'};
+
+// Members in ascending key order, as QJsonObject keeps them.
+void writeLocations(JsonTextWriter &w, const PropertyLocations &locations)
+{
+    w.beginArray();
+    for (const PropertyLocation &location : locations) {
+        const PropertyDescriptionPtr property = location.property();
+        if (!property)
+            continue;
+        w.beginObject();
+        w.key(QLatin1String("byte"));
+        w.value(hexText(location.byte));
+        w.key(QLatin1String("first_bit"));
+        w.value(hexText(location.firstBit));
+        w.key(QLatin1String("last_bit"));
+        w.value(hexText(location.lastBit));
+        w.key(QLatin1String("property"));
+        w.value(property->id());
+        w.endObject();
+    }
+    w.endArray();
+}
+
+void writeCommandList(JsonTextWriter &w, const CommandDescriptions &commands)
+{
+    w.beginArray();
+    for (const CommandDescription &command : commands) {
+        w.beginObject();
+        w.key(QLatin1String("channel_class"));
+        w.value(channelClassText(command.channelClass()));
+        w.key(QLatin1String("code"));
+        w.value(hexText(command.code()));
+        w.key(QLatin1String("input"));
+        writeLocations(w, command.inputRef());
+        w.key(QLatin1String("output"));
+        writeLocations(w, command.outputRef());
+        w.endObject();
+    }
+    w.endArray();
+}
+} // namespace
+
+PropertyDescriptions DeviceSchemeFile::builtInNodeProperties()
+{
+    auto routerTerminals = std::make_shared<PropertyDescription>();
+    routerTerminals->setId(QStringLiteral("RouterTerminals"));
+    routerTerminals->setControllable(true);
+    routerTerminals->setLogChanges(false);
+    routerTerminals->setBuiltIn(true);
+    auto nodeState = std::make_shared<PropertyDescription>();
+    nodeState->setId(QStringLiteral("NodeState"));
+    nodeState->setLogChanges(false);
+    nodeState->setBuiltIn(true);
+    return {routerTerminals, nodeState};
+}
+
+QString DeviceSchemeFile::propertyTypeWord(int type)
+{
+    switch (type) {
+    case property_type::Integer: return QStringLiteral("integer");
+    case property_type::Bcd: return QStringLiteral("bcd");
+    case property_type::ByteArray: return QStringLiteral("byte_array");
+    case property_type::ModeArray: return QStringLiteral("mode_array");
+    default: return QStringLiteral("unknown_type");
+    }
+}
+
+property_type::Type DeviceSchemeFile::propertyTypeFromWord(const QString &word)
+{
+    if (word == QLatin1String("bcd"))
+        return property_type::Bcd;
+    if (word == QLatin1String("byte_array"))
+        return property_type::ByteArray;
+    if (word == QLatin1String("mode_array"))
+        return property_type::ModeArray;
+    return property_type::Integer;
+}
+
+QJsonDocument DeviceSchemeFile::readDocument(const QString &path, bool wantArray)
+{
+    // commands.json is asked for twice (getters, setters): parse it once
+    if (!path.isEmpty() && path == m_cachedPath)
+        return m_cachedDocument;
+    const JsonFileResult result = readJsonFileChecked(path);
+    switch (result.status) {
+    case JsonFileStatus::Ok:
+        break;
+    case JsonFileStatus::Missing:
+        return QJsonDocument();
+    case JsonFileStatus::CannotOpen:
+    case JsonFileStatus::ParseError:
+        if (!m_errors.contains(result.error))
+            m_errors << result.error;
+        if (!m_damaged.contains(path))
+            m_damaged << path;
+        return QJsonDocument();
+    }
+    if (wantArray ? !result.document.isArray() : !result.document.isObject()) {
+        const QString error = QStringLiteral("Unexpected content in %1: a JSON %2 was expected")
+                                  .arg(path, wantArray ? QStringLiteral("array") : QStringLiteral("object"));
+        if (!m_errors.contains(error))
+            m_errors << error;
+        if (!m_damaged.contains(path))
+            m_damaged << path;
+        return QJsonDocument();
+    }
+    m_cachedPath = path;
+    m_cachedDocument = result.document;
+    return result.document;
+}
+
+bool DeviceSchemeFile::read(SchemeProfile &profile)
+{
+    m_errors.clear();
+    m_damaged.clear();
+    m_scheme = std::make_shared<DeviceScheme>();
+    DeviceScheme &scheme = *m_scheme;
+
+    PropertyDescriptions properties = builtInNodeProperties();
+    const PropertyDescriptions fromFile = readProperties(profile.filePath(kProperties), scheme);
+    properties.insert(properties.end(), fromFile.begin(), fromFile.end());
+    scheme.addProperties(properties);
+
+    scheme.setChannels(readChannels(profile.filePath(kChannels), scheme));
+    scheme.setTerminals(readTerminals(profile.filePath(kTerminals), scheme));
+    scheme.commandSet().setGetters(readCommands(profile.filePath(kCommands), QStringLiteral("getters"), scheme));
+    scheme.commandSet().setSetters(readCommands(profile.filePath(kCommands), QStringLiteral("setters"), scheme));
+    scheme.setDefaultChannels(readDefaultChannels(profile.filePath(kDefaultChannels), scheme));
+    addSystemCommands(scheme);
+    m_cachedPath.clear();
+    m_cachedDocument = QJsonDocument();
+
+    for (const QString &key : {kProperties, kChannels, kTerminals, kCommands, kDefaultChannels}) {
+        const QString path = profile.filePath(key);
+        if (m_damaged.contains(path))
+            profile.markDamaged(path);
+        else
+            profile.clearDamaged(path);
+    }
+    return true;
+}
+
+PropertyDescriptions DeviceSchemeFile::readProperties(const QString &path, const DeviceScheme &)
+{
+    PropertyDescriptions result = builtInNodeProperties();
+    const QJsonArray array = readDocument(path, true).array();
+    result.reserve(result.size() + std::size_t(array.size()));
+    for (const QJsonValue &element : array) {
+        const QJsonObject object = element.toObject();
+        auto property = std::make_shared<PropertyDescription>();
+        property->setId(textOf(object.value(QLatin1String("id"))));
+        property->setComment(textOf(object.value(QLatin1String("comment"))));
+        property->setType(propertyTypeFromWord(textOf(object.value(QLatin1String("type")))));
+        property->setBitLength(intOf(object.value(QLatin1String("bit_length"))));
+        property->setControllable(boolOf(object.value(QLatin1String("is_controllable"))));
+        property->setJoint(boolOf(object.value(QLatin1String("is_joint"))));
+        property->setUseInSurvey(boolOf(object.value(QLatin1String("use_in_survey"))));
+        property->setCoordinatorProperty(boolOf(object.value(QLatin1String("is_coordinator_property"))));
+        property->setLogChanges(boolOf(object.value(QLatin1String("log_changes"))));
+        result.push_back(property);
+    }
+    return result;
+}
+
+ChannelDescriptions DeviceSchemeFile::readChannels(const QString &path, const DeviceScheme &scheme)
+{
+    ChannelDescriptions result;
+    const QJsonArray array = readDocument(path, true).array();
+    result.reserve(std::size_t(array.size()));
+    for (const QJsonValue &element : array) {
+        const QJsonObject object = element.toObject();
+        auto channel = std::make_shared<ChannelDescription>();
+        channel->setId(textOf(object.value(QLatin1String("id"))));
+        channel->setDeviceId(DeviceId(textOf(object.value(QLatin1String("device_id")))));
+        channel->setComment(textOf(object.value(QLatin1String("comment"))));
+        PropertyDescriptions properties;
+        const QJsonArray ids = object.value(QLatin1String("properties")).toArray();
+        properties.reserve(std::size_t(ids.size()));
+        for (const QJsonValue &idValue : ids) {
+            const QString id = textOf(idValue);
+            if (PropertyDescriptionPtr property = scheme.property(id))
+                properties.push_back(std::move(property));
+            else
+                qCDebug(lcDeviceSchemeFile) << "Cannot find property description for" << id;
+        }
+        channel->setProperties(properties);
+        result.push_back(channel);
+    }
+    return result;
+}
+
+TerminalDescriptions DeviceSchemeFile::readTerminals(const QString &path, const DeviceScheme &scheme)
+{
+    TerminalDescriptions result;
+    const QJsonArray array = readDocument(path, true).array();
+    result.reserve(std::size_t(array.size()));
+    for (const QJsonValue &element : array) {
+        const QJsonObject object = element.toObject();
+        auto terminal = std::make_shared<TerminalDescription>();
+        terminal->setId(textOf(object.value(QLatin1String("id"))));
+        terminal->setDeviceId(DeviceId(textOf(object.value(QLatin1String("device_id")))));
+        ChannelDescriptions channels;
+        const QJsonArray ids = object.value(QLatin1String("channels")).toArray();
+        for (const QJsonValue &idValue : ids) {
+            try {
+                if (ChannelDescriptionPtr channel = scheme.channelById(textOf(idValue)))
+                    channels.push_back(std::move(channel));
+            } catch (...) {
+                qCDebug(lcDeviceSchemeFile) << "Cannot find description";
+            }
+        }
+        terminal->setChannels(channels);
+        result.push_back(terminal);
+    }
+    return result;
+}
+
+CommandDescriptions DeviceSchemeFile::readCommands(const QString &path, const QString &arrayKey,
+                                                   const DeviceScheme &scheme)
+{
+    CommandDescriptions result;
+    const QJsonArray array = readDocument(path, false).object().value(arrayKey).toArray();
+    result.reserve(std::size_t(array.size()));
+    for (const QJsonValue &element : array) {
+        const QJsonObject object = element.toObject();
+        CommandDescription command;
+        command.setCode(hexByteOf(object.value(QLatin1String("code"))));
+        command.setChannelClass(channelClassFromText(textOf(object.value(QLatin1String("channel_class")))));
+        command.setInput(readPropertyLocations(object.value(QLatin1String("input")).toArray(), scheme));
+        command.setOutput(readPropertyLocations(object.value(QLatin1String("output")).toArray(), scheme));
+        result.push_back(std::move(command));
+    }
+    return result;
+}
+
+PropertyLocations DeviceSchemeFile::readPropertyLocations(const QJsonArray &array, const DeviceScheme &scheme)
+{
+    PropertyLocations result;
+    for (const QJsonValue &element : array) {
+        const QJsonObject object = element.toObject();
+        const QString id = textOf(object.value(QLatin1String("property")));
+        const PropertyDescriptionPtr property = scheme.property(id);
+        if (!property)
+            continue;
+        PropertyLocation location;
+        location.setProperty(property);
+        location.propertyId = id;
+        location.byte = hexByteOf(object.value(QLatin1String("byte")));
+        location.firstBit = hexByteOf(object.value(QLatin1String("first_bit")));
+        location.lastBit = hexByteOf(object.value(QLatin1String("last_bit")));
+        result.push_back(std::move(location));
+    }
+    return result;
+}
+
+DefaultChannels DeviceSchemeFile::readDefaultChannels(const QString &path, const DeviceScheme &scheme)
+{
+    DefaultChannels result;
+    const QJsonObject object = readDocument(path, false).object();
+    QStringList keys = object.keys();
+    std::sort(keys.begin(), keys.end());
+    for (const QString &key : qAsConst(keys)) {
+        const DeviceType channelClass = channelClassFromText(key);
+        if (channelClass == kNoChannelClass) {
+            qCDebug(lcDeviceSchemeFile) << "unknown class" << key;
+            continue;
+        }
+        PropertyDescriptions properties;
+        const QJsonArray ids = object.value(key).toArray();
+        for (const QJsonValue &idValue : ids) {
+            if (PropertyDescriptionPtr property = scheme.property(textOf(idValue)))
+                properties.push_back(std::move(property));
+        }
+        auto channel = std::make_shared<ChannelDescription>();
+        channel->setId(key);
+        DeviceId deviceId;
+        deviceId.setChannelClass(channelClass);
+        channel->setDeviceId(deviceId);
+        channel->setProperties(properties);
+        result.insert(channelClass, channel);
+    }
+    return result;
+}
+
+void DeviceSchemeFile::addSystemCommands(DeviceScheme &scheme)
+{
+    CommandSet::SystemCommands table;
+    for (const char code : kSystemCodes) {
+        CommandDescription command;
+        command.setCode(quint8(code));
+        command.setSystem(true);
+        PropertyLocations input;
+        PropertyLocations output;
+        for (const SystemLocation &entry : kSystemLocations) {
+            if (entry.code != code)
+                continue;
+            const QString id = QString::fromLatin1(entry.property);
+            const PropertyDescriptionPtr property = scheme.property(id);
+            if (!property)
+                continue;
+            PropertyLocation location;
+            location.setProperty(property);
+            location.propertyId = id;
+            location.byte = entry.byte;
+            location.firstBit = entry.firstBit;
+            location.lastBit = entry.lastBit;
+            (entry.output ? output : input).push_back(location);
+        }
+        command.setInput(input);
+        command.setOutput(output);
+        table[command.code()] = command;
+    }
+    scheme.commandSet().setSystemCommands(table);
+}
+
+QByteArray DeviceSchemeFile::propertiesText(const DeviceScheme &scheme)
+{
+    JsonTextWriter w;
+    w.beginArray();
+    for (const PropertyDescriptionPtr &property : scheme.propertyContainer()) {
+        if (property->isBuiltIn())
+            continue;
+        w.beginObject();
+        w.key(QLatin1String("bit_length"));
+        w.value(property->bitLength());
+        w.key(QLatin1String("comment"));
+        w.value(property->comment());
+        w.key(QLatin1String("id"));
+        w.value(property->id());
+        w.key(QLatin1String("is_controllable"));
+        w.value(property->isControllable());
+        w.key(QLatin1String("is_coordinator_property"));
+        w.value(property->isCoordinatorProperty());
+        w.key(QLatin1String("is_joint"));
+        w.value(property->isJoint());
+        w.key(QLatin1String("log_changes"));
+        w.value(property->logChanges());
+        w.key(QLatin1String("type"));
+        w.value(propertyTypeWord(property->type()));
+        w.key(QLatin1String("use_in_survey"));
+        w.value(property->useInSurvey());
+        w.endObject();
+    }
+    w.endArray();
+    return w.text();
+}
+
+QByteArray DeviceSchemeFile::channelsText(const DeviceScheme &scheme)
+{
+    JsonTextWriter w;
+    w.beginArray();
+    for (const ChannelDescriptionPtr &channel : scheme.channelContainer()) {
+        w.beginObject();
+        w.key(QLatin1String("comment"));
+        w.value(channel->comment());
+        w.key(QLatin1String("device_id"));
+        w.value(channel->deviceId().toString());
+        w.key(QLatin1String("id"));
+        w.value(channel->id());
+        w.key(QLatin1String("properties"));
+        w.beginArray();
+        for (const PropertyDescriptionPtr &property : channel->propertiesRef()) {
+            if (property)
+                w.value(property->id());
+        }
+        w.endArray();
+        w.endObject();
+    }
+    w.endArray();
+    return w.text();
+}
+
+QByteArray DeviceSchemeFile::terminalsText(const DeviceScheme &scheme)
+{
+    JsonTextWriter w;
+    w.beginArray();
+    for (const TerminalDescriptionPtr &terminal : scheme.terminalContainer()) {
+        w.beginObject();
+        w.key(QLatin1String("channels"));
+        w.beginArray();
+        for (const ChannelDescriptionPtr &channel : terminal->channelsRef()) {
+            if (channel)
+                w.value(channel->id());
+        }
+        w.endArray();
+        w.key(QLatin1String("device_id"));
+        w.value(terminal->deviceId().toString());
+        w.key(QLatin1String("id"));
+        w.value(terminal->id());
+        w.endObject();
+    }
+    w.endArray();
+    return w.text();
+}
+
+QByteArray DeviceSchemeFile::commandsText(const DeviceScheme &scheme)
+{
+    JsonTextWriter w;
+    w.beginObject();
+    w.key(QLatin1String("getters"));
+    writeCommandList(w, scheme.commandSet().gettersRef());
+    w.key(QLatin1String("setters"));
+    writeCommandList(w, scheme.commandSet().settersRef());
+    w.endObject();
+    return w.text();
+}
+
+bool DeviceSchemeFile::writeText(const QString &path, const QByteArray &text)
+{
+    QString error;
+    if (writeJsonText(path, text, &error))
+        return true;
+    qCDebug(lcDeviceSchemeFile) << "Cannot open file for write" << path;
+    m_errors << error;
+    return false;
+}
+
+bool DeviceSchemeFile::writeProperties(const QString &path, const DeviceScheme &scheme)
+{
+    return writeText(path, propertiesText(scheme));
+}
+
+bool DeviceSchemeFile::writeChannels(const QString &path, const DeviceScheme &scheme)
+{
+    return writeText(path, channelsText(scheme));
+}
+
+bool DeviceSchemeFile::writeTerminals(const QString &path, const DeviceScheme &scheme)
+{
+    return writeText(path, terminalsText(scheme));
+}
+
+bool DeviceSchemeFile::writeCommands(const QString &path, const DeviceScheme &scheme)
+{
+    return writeText(path, commandsText(scheme));
+}
+
+bool DeviceSchemeFile::write(SchemeProfile &profile, const DeviceSchemePtr &scheme, WriteMode mode)
+{
+    m_errors.clear();
+    if (!scheme) {
+        m_errors << QStringLiteral("No device scheme to save");
+        return false;
+    }
+    // A file is held back when it, or a file its content refers into, could
+    // not be read: writing it would keep only what survived the read.
+    struct Entry
+    {
+        QString key;
+        QStringList dependsOn;
+        bool (DeviceSchemeFile::*write)(const QString &, const DeviceScheme &);
+    };
+    const Entry entries[] = {
+        {kProperties, {}, &DeviceSchemeFile::writeProperties},
+        {kChannels, {kProperties}, &DeviceSchemeFile::writeChannels},
+        {kTerminals, {kChannels}, &DeviceSchemeFile::writeTerminals},
+        {kCommands, {kProperties}, &DeviceSchemeFile::writeCommands},
+    };
+    bool ok = true;
+    for (const Entry &entry : entries) {
+        const QString path = profile.filePath(entry.key);
+        if (path.isEmpty()) {
+            m_errors << QStringLiteral("No file name for \"%1\" in the profile").arg(entry.key);
+            ok = false;
+            continue;
+        }
+        if (mode == WriteMode::KeepDamagedFiles) {
+            QString reason;
+            if (profile.isDamaged(path))
+                reason = path;
+            for (const QString &other : entry.dependsOn) {
+                if (reason.isEmpty() && profile.isDamaged(profile.filePath(other)))
+                    reason = profile.filePath(other);
+            }
+            if (!reason.isEmpty()) {
+                m_errors << QStringLiteral("Not saved: %1 (%2 could not be read when the profile was opened)")
+                                .arg(path, reason);
+                ok = false;
+                continue;
+            }
+        }
+        if ((this->*entry.write)(path, *scheme))
+            profile.clearDamaged(path);
+        else
+            ok = false;
+    }
+    return ok;
+}
+
+} // namespace cc

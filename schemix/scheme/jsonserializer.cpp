@@ -1,0 +1,94 @@
+#include "schemix/scheme/jsonserializer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonParseError>
+#include <QLoggingCategory>
+#include <QSaveFile>
+
+Q_LOGGING_CATEGORY(lcJsonSerializer, "JsonSerializer")
+
+namespace cc {
+
+JsonFileResult readJsonFileChecked(const QString &path)
+{
+    JsonFileResult result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCDebug(lcJsonSerializer) << "Cannot open file:" << path;
+        const bool exists = !path.isEmpty() && QFileInfo::exists(path);
+        result.status = exists ? JsonFileStatus::CannotOpen : JsonFileStatus::Missing;
+        result.error = QStringLiteral("Cannot open file: %1 (%2)").arg(path, file.errorString());
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    QJsonParseError parseError;
+    QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        qCCritical(lcJsonSerializer) << "Error parsing json file" << path << "; offset =" << parseError.offset;
+        result.status = JsonFileStatus::ParseError;
+        result.error = QStringLiteral("Error parsing json file %1; offset = %2: %3")
+                           .arg(path)
+                           .arg(parseError.offset)
+                           .arg(parseError.errorString());
+        return result;
+    }
+    result.document = document;
+    return result;
+}
+
+QJsonDocument readJsonFile(const QString &path)
+{
+    return readJsonFileChecked(path).document;
+}
+
+bool writeJsonFile(const QString &path, const QJsonDocument &document, QString *error)
+{
+    return writeJsonText(path, document.toJson(QJsonDocument::Indented), error);
+}
+
+bool writeJsonText(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot open file for write: %1 (%2)").arg(path, file.errorString());
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        if (error)
+            *error = QStringLiteral("Cannot write file: %1 (%2)").arg(path, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = QStringLiteral("Cannot write file: %1 (%2)").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool JsonSerializer::write(const ISerializable *object, const QString &path)
+{
+    m_error.clear();
+    m_status = JsonFileStatus::Ok;
+    if (!object) {
+        m_error = QStringLiteral("Nothing to write to %1").arg(path);
+        return false;
+    }
+    return writeJsonFile(path, QJsonDocument::fromVariant(object->toVariant()), &m_error);
+}
+
+bool JsonSerializer::read(ISerializable *object, const QString &path)
+{
+    const JsonFileResult result = readJsonFileChecked(path);
+    m_status = result.status;
+    m_error = result.error;
+    if (result.status != JsonFileStatus::Ok || !object)
+        return false;
+    object->fromVariant(result.document.toVariant());
+    return true;
+}
+
+} // namespace cc
