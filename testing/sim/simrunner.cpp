@@ -1,5 +1,5 @@
 // Starts one simulated device on a pseudo-terminal and prints its port path:
-//   corvalde-sim radio|boot [--fault NAME] [--speed BAUD]
+//   corvalde-sim radio|boot|adapter|extender [--fault NAME] [--speed BAUD]
 // The device runs until the process is ended.
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -10,6 +10,7 @@
 #include "common/logpattern.h"
 #include "testing/sim/adapter/adaptersim.h"
 #include "testing/sim/boot/bootloadersim.h"
+#include "testing/sim/extender/extendersim.h"
 #include "testing/sim/radio/radiosystemsim.h"
 
 using namespace corvalde::sim;
@@ -21,7 +22,7 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Simulated device on a pseudo-terminal"));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("device"), QStringLiteral("radio (coordinator with relay block) or boot (boot loader)"));
+    parser.addPositionalArgument(QStringLiteral("device"), QStringLiteral("radio (coordinator with relay block), boot (boot loader), adapter (panel programming adapter) or extender (panel in pass-through with a radio extender)"));
     parser.addOption({QStringLiteral("fault"), QStringLiteral("none, silence, split, garbage, badcrc or disconnect"), QStringLiteral("name")});
     parser.addOption({QStringLiteral("speed"), QStringLiteral("answer only at this baud rate"), QStringLiteral("baud")});
     parser.process(app);
@@ -35,6 +36,8 @@ int main(int argc, char *argv[])
         device = std::make_unique<RadioSystemSim>();
     else if (kind == QLatin1String("boot"))
         device = std::make_unique<BootLoaderSim>();
+    else if (kind == QLatin1String("extender"))
+        device = std::make_unique<ExtenderSim>();
     else if (kind == QLatin1String("adapter"))
         device = std::make_unique<AdapterSim>();
     if (!device) {

@@ -1,0 +1,15 @@
+#include <QApplication>
+#include <QIcon>
+
+#include "drevick/sonvethwidget.h"
+
+int main(int argc, char *argv[])
+{
+    Q_INIT_RESOURCE(drevick);
+    QApplication app(argc, argv);
+    app.setWindowIcon(QIcon(QStringLiteral(":/drevick.png")));
+    SonvethWidget widget(argc, argv);
+    QObject::connect(&widget, &SonvethWidget::closeWidget, &app, &QApplication::quit);
+    widget.show();
+    return app.exec();
+}

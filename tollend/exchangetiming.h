@@ -1,0 +1,22 @@
+#pragma once
+
+// The pauses of the synchronous exchanges. The window sleeps through one
+// object so that tests can replace or count the pauses.
+class Sleeper
+{
+public:
+    virtual ~Sleeper();
+    virtual void sleep(int ms) const; // blocks the calling thread
+};
+
+// Every timing of the tool, set in one place; tests may shorten them.
+struct ExchangeTiming
+{
+    int pollIntervalMs = 2000;     // Timer1; restarted after each exchange
+    int handshakeTries = 10;       // "H" sent at most this often
+    int handshakeWaitMs = 100;     // after each "H"
+    int answerFirstWaitMs = 50;    // before the first look at the input queue
+    int answerStepMs = 30;         // between looks; the answer ends when the count stands still
+    int answerSteps = 101;         // at most; 50 + 101 x 30 = 3080 ms in all
+    const Sleeper *sleeper = nullptr; // null: the thread sleeps
+};

@@ -1,0 +1,13 @@
+#include <QApplication>
+
+#include "common/logpattern.h"
+#include "tollend/tform1.h"
+
+int main(int argc, char *argv[])
+{
+    corvalde::installLogPattern();
+    QApplication app(argc, argv);
+    TForm1 form;
+    form.show();
+    return app.exec();
+}

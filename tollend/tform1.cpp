@@ -1,0 +1,425 @@
+#include "tollend/tform1.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTime>
+#include <QTimer>
+
+#include <cstring>
+
+#include "common/dialogs.h"
+#include "common/serialports.h"
+#include "tollend/comport.h"
+
+Q_LOGGING_CATEGORY(lcForm, "TForm1")
+
+namespace {
+
+const char kSettingsFile[] = "configurator.ini";
+const char kDefaultPort[] = "COM1";
+
+// The system's long time format without a time-zone part.
+QString longTimeText()
+{
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*t+")));
+    return QTime::currentTime().toString(format.trimmed());
+}
+
+} // namespace
+
+TForm1::TForm1(const ExchangeTiming &timing, QWidget *parent) : QMainWindow(parent), m_timing(timing)
+{
+    buildForm();
+    Timer1->start(m_timing.pollIntervalMs); // enabled from the start, like the handshake
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    if (ComPort)
+        ComPort->Close();
+}
+
+QString TForm1::settingsFileName()
+{
+    return QDir::current().filePath(QLatin1String(kSettingsFile));
+}
+
+void TForm1::buildForm()
+{
+    setWindowTitle(QStringLiteral("V2"));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    auto *client = new QWidget(this);
+    client->setFixedSize(1027, 495);
+    setCentralWidget(client);
+
+    Label2 = new QLabel(QStringLiteral("Конфигуратор Zentor версия 2 от 16.01.2023"), client);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->move(8, 9);
+    Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), client);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(0, 24, 913, 393);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Label1 = new QLabel(QStringLiteral("Label1"), client);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(0, 456, 913, 16);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Датчики"), client);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(920, 0, 105, 129);
+    Edit2 = new QLineEdit(QStringLiteral(" "), GroupBox1);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setMaxLength(3);
+    Edit2->setGeometry(8, 20, 73, 21);
+    auto button = [](const QString &text, const char *name, QWidget *parent, const QRect &geometry) {
+        auto *b = new QPushButton(text, parent);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(geometry);
+        b->setAutoDefault(false);
+        return b;
+    };
+    ButtonDelete = button(QStringLiteral("удалить"), "ButtonDelete", GroupBox1, {6, 48, 91, 25});
+    ButtonDeleteAll = button(QStringLiteral("удалить все"), "ButtonDeleteAll", GroupBox1, {6, 72, 91, 25});
+    ButtonAdd = button(QStringLiteral("добавить"), "ButtonAdd", GroupBox1, {6, 96, 91, 25});
+    Button1 = button(QStringLiteral("очистить журнал"), "Button1", client, {928, 152, 97, 25});
+    Button6 = button(QStringLiteral("рег. контроллер"), "Button6", client, {928, 200, 97, 25});
+    Button2 = button(QStringLiteral("test"), "Button2", client, {952, 176, 75, 25});
+    Button2->hide();
+    Button2->setEnabled(false);
+    Button4 = button(QStringLiteral("del dev"), "Button4", client, {952, 224, 75, 25});
+    Button4->hide();
+    Button4->setEnabled(false);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(m_timing.pollIntervalMs);
+
+    ComPortName = menuBar()->addMenu(QStringLiteral("ComPort не определен"));
+    ComPortName->setObjectName(QStringLiteral("ComPortName"));
+    auto item = [this](const char *name, const char *caption, void (TForm1::*handler)()) {
+        QAction *a = ComPortName->addAction(QLatin1String(caption));
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    COM11 = item("COM11", "COM1", &TForm1::COM11Click);
+    COM31 = item("COM31", "COM2", &TForm1::COM31Click);
+    COM32 = item("COM32", "COM3", &TForm1::COM32Click);
+    COM41 = item("COM41", "COM4", &TForm1::COM41Click);
+    COM51 = item("COM51", "COM5", &TForm1::COM51Click);
+    COM61 = item("COM61", "COM6", &TForm1::COM61Click);
+    COM71 = item("COM71", "COM7", &TForm1::COM71Click);
+    const QStringList fixed = {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
+                               QStringLiteral("COM4"), QStringLiteral("COM5"), QStringLiteral("COM6"),
+                               QStringLiteral("COM7")};
+    const QStringList available = corvalde::availablePortNames();
+    for (const QString &name : available) {
+        if (fixed.contains(name))
+            continue;
+        if (ExtraPorts.isEmpty())
+            ComPortName->addSeparator();
+        QAction *a = ComPortName->addAction(name);
+        a->setObjectName(QStringLiteral("ExtraPort%1").arg(ExtraPorts.size() + 1));
+        connect(a, &QAction::triggered, this, [this, name] { choosePort(name); });
+        ExtraPorts.append(a);
+    }
+
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(ButtonAdd, &QPushButton::clicked, this, &TForm1::ButtonAddClick);
+    connect(ButtonDelete, &QPushButton::clicked, this, &TForm1::ButtonDeleteClick);
+    connect(ButtonDeleteAll, &QPushButton::clicked, this, &TForm1::ButtonDeleteAllClick);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    resize(1027, 495 + menuBar()->sizeHint().height());
+}
+
+void TForm1::FormCreate()
+{
+    QFile file(settingsFileName());
+    if (file.exists()) {
+        if (file.open(QIODevice::ReadOnly)) {
+            QByteArray line = file.readLine();
+            while (line.endsWith('\n') || line.endsWith('\r'))
+                line.chop(1);
+            PortName = QString::fromLocal8Bit(line);
+        } else {
+            PortName = QLatin1String(kDefaultPort);
+            corvalde::Dialogs::instance().message(this, corvalde::Dialogs::Icon::Critical, windowTitle(),
+                                                  QStringLiteral("Не удалось прочитать файл %1: %2")
+                                                      .arg(QLatin1String(kSettingsFile), file.errorString()));
+        }
+    } else {
+        PortName = QLatin1String(kDefaultPort);
+        storePortName();
+    }
+    ComPortName->setTitle(PortName);
+    ComPort = new TComPort(this);
+    Memo1->clear();
+    Connect();
+}
+
+void TForm1::storePortName()
+{
+    QSaveFile file(settingsFileName());
+    if (file.open(QIODevice::WriteOnly) && file.write(PortName.toLocal8Bit()) == PortName.toLocal8Bit().size()
+        && file.commit())
+        return;
+    corvalde::Dialogs::instance().message(this, corvalde::Dialogs::Icon::Critical, windowTitle(),
+                                          QStringLiteral("Не удалось записать файл %1: %2")
+                                              .arg(QLatin1String(kSettingsFile), file.errorString()));
+}
+
+void TForm1::FormClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    Timer1->stop();
+    storePortName();
+    ComPort->Close();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TForm1::sleep(int ms) const
+{
+    (m_timing.sleeper ? m_timing.sleeper : &m_realSleeper)->sleep(ms);
+}
+
+void TForm1::Connect()
+{
+    if (ConnectedFlag)
+        return;
+    ComPort->Close();
+    ComPort->Open(PortName, kLineSpeed);
+    for (int i = 0; i < m_timing.handshakeTries; ++i) {
+        ComPort->WriteString(QStringLiteral("H"));
+        ComPort->PurgeIn();
+        sleep(m_timing.handshakeWaitMs);
+        const int waiting = ComPort->InQue();
+        if (waiting <= 0)
+            continue;
+        QString text;
+        ComPort->ReadString(text, waiting);
+        if (text.contains(QLatin1Char('H'))) {
+            ComPort->WriteString(QStringLiteral("X"));
+            ConnectedFlag = true;
+            ComPort->Close();
+            setWindowTitle(QStringLiteral("connected"));
+            return;
+        }
+    }
+    ComPort->Close();
+    setWindowTitle(QStringLiteral("not connected"));
+}
+
+void TForm1::MAdd(const QString &st)
+{
+    // The log keeps its own line breaks; the text widget knows only "\n".
+    QString text = st;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QTextCursor cursor(Memo1->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text);
+    Memo1->moveCursor(QTextCursor::End);
+}
+
+void TForm1::restartTimer()
+{
+    if (!m_closed)
+        Timer1->start(m_timing.pollIntervalMs);
+}
+
+void TForm1::UpdateCRC(quint8 val)
+{
+    CRC = ExtenderFrame::updateCrc(CRC, val);
+}
+
+void TForm1::output()
+{
+    CRC = ExtenderFrame::protect(TxBuffer);
+}
+
+bool TForm1::CheckCRC()
+{
+    return ExtenderFrame::checkAnswer(RxBuffer, RxLength);
+}
+
+bool TForm1::Answer(quint8 adr)
+{
+    const int length = ExtenderFrame::buildRequest(TxBuffer, adr, Sequence, ExtenderFrame::kAcknowledge,
+                                                   QByteArray(1, '\0'));
+    CRC = quint16(TxBuffer[length - 2] | (TxBuffer[length - 1] << 8));
+    ComPort->Write(TxBuffer, length);
+    return true;
+}
+
+bool TForm1::Exchange(quint8 adr, quint8 comm, quint8 dat, quint8 dop)
+{
+    Timer1->stop();
+    ComPort->Open(PortName, kLineSpeed); // a failed open shows as a short write
+
+    const QByteArray data = ExtenderFrame::requestData(comm, dat, dop);
+    if (ExtenderFrame::isOperation(comm))
+        Decoder.PendingOperation = comm;
+    const int length = ExtenderFrame::buildRequest(TxBuffer, adr, Sequence, comm, data);
+    CRC = quint16(TxBuffer[length - 2] | (TxBuffer[length - 1] << 8));
+    if (ComPort->Write(TxBuffer, length) != length) {
+        restartTimer();
+        ComPort->Close();
+        MAdd(QStringLiteral("\r\nпроблема с портом"));
+        return false;
+    }
+
+    // The answer is complete when the input count stands still for one step.
+    int count = ComPort->InQue();
+    sleep(m_timing.answerFirstWaitMs);
+    for (int i = 0; i < m_timing.answerSteps; ++i) {
+        sleep(m_timing.answerStepMs);
+        const int now = ComPort->InQue();
+        if (now == count)
+            break;
+        count = now;
+    }
+
+    std::memset(RxBuffer, 0, sizeof RxBuffer);
+    RxLength = 0;
+    if (ComPort->InQue() > 0)
+        RxLength = ComPort->Read(RxBuffer, int(sizeof RxBuffer));
+    if (RxLength <= 1) {
+        MAdd(QStringLiteral("\r\nнет приема "));
+        ComPort->Close();
+        restartTimer();
+        return false;
+    }
+    int skip = 0;
+    while (skip < RxLength && RxBuffer[skip] != ExtenderFrame::kAnswerSync)
+        ++skip;
+    if (skip > 0) {
+        std::memmove(RxBuffer, RxBuffer + skip, size_t(RxLength - skip));
+        std::memset(RxBuffer + RxLength - skip, 0, size_t(skip));
+        RxLength -= skip;
+    }
+
+    Label1->clear();
+    // Only a whole, intact answer is acknowledged: the extender sends a refused one again.
+    if (!CheckCRC()) {
+        qCDebug(lcForm) << "refused answer of" << RxLength << "bytes";
+        MAdd(QStringLiteral("\r\nbad CRC"));
+        restartTimer();
+        ComPort->Close();
+        return false;
+    }
+    Answer(adr);
+    ++Sequence; // wraps from 65535 to 0
+
+    QString raw;
+    for (int i = 0; i < RxLength; ++i)
+        raw += QString::number(RxBuffer[i]) + QLatin1Char(' ');
+    Label1->setText(raw);
+    DecodeAnswer(comm);
+
+    restartTimer();
+    ComPort->Close();
+    return true;
+}
+
+void TForm1::DecodeAnswer(quint8 comm)
+{
+    const ExtenderDecoder::Result r = Decoder.decode(comm, RxBuffer, RxLength);
+    for (const QString &t : r.texts) {
+        if (!t.isEmpty())
+            MAdd(QStringLiteral("\r\n") + longTimeText() + QStringLiteral("   ") + t);
+    }
+    if (r.captionSet)
+        setWindowTitle(r.caption);
+}
+
+void TForm1::Timer1Timer()
+{
+    if (Decoder.PendingOperation != 0)
+        Exchange(kExtenderAddress, Decoder.PendingOperation, 1, ExtenderFrame::kOperationProgress);
+    else
+        Exchange(kExtenderAddress, ExtenderFrame::kPoll, 0, 0);
+}
+
+void TForm1::ButtonAddClick()
+{
+    Decoder.OperationKind = ExtenderDecoder::AddOne;
+    Exchange(kExtenderAddress, ExtenderFrame::kAddDevice, 1, ExtenderFrame::kStartOperation);
+}
+
+void TForm1::ButtonDeleteClick()
+{
+    static const QRegularExpression kNumber(QStringLiteral("^\\s*[+-]?\\d+$"));
+    const QString text = Edit2->text();
+    bool ok = kNumber.match(text).hasMatch();
+    const int number = ok ? text.trimmed().toInt(&ok) : -1;
+    if (!ok || number < 0 || number > 32) {
+        corvalde::Dialogs::instance().message(this, corvalde::Dialogs::Icon::Information, windowTitle(),
+                                              QStringLiteral("некорректный номер датчика, операция не запущена"));
+        return;
+    }
+    Decoder.DeviceNumber = quint8(number);
+    Decoder.OperationKind = ExtenderDecoder::DeleteOne;
+    Exchange(kExtenderAddress, ExtenderFrame::kDeleteDevice, quint8(number), ExtenderFrame::kStartOperation);
+}
+
+void TForm1::ButtonDeleteAllClick()
+{
+    Decoder.OperationKind = ExtenderDecoder::DeleteAll;
+    // Started like the other operations; the timer then asks for its progress.
+    Exchange(kExtenderAddress, ExtenderFrame::kDeleteAllDevices, 1, ExtenderFrame::kStartOperation);
+}
+
+void TForm1::Button6Click()
+{
+    Exchange(kControllerAddress, ExtenderFrame::kRegisterController, 1, 0);
+}
+
+void TForm1::Button4Click()
+{
+    Exchange(kControllerAddress, ExtenderFrame::kDeleteController, 0, 0);
+}
+
+void TForm1::Button2Click()
+{
+    Exchange(kExtenderAddress, ExtenderFrame::kTest, 0, 0);
+}
+
+void TForm1::Button1Click()
+{
+    Memo1->clear();
+}
+
+void TForm1::choosePort(const QString &name)
+{
+    PortName = name; // takes effect with the next exchange; no new handshake
+    ComPortName->setTitle(PortName);
+}
+
+void TForm1::COM11Click() { choosePort(QStringLiteral("COM1")); }
+void TForm1::COM31Click() { choosePort(QStringLiteral("COM2")); }
+void TForm1::COM32Click() { choosePort(QStringLiteral("COM3")); }
+void TForm1::COM41Click() { choosePort(QStringLiteral("COM4")); }
+void TForm1::COM51Click() { choosePort(QStringLiteral("COM5")); }
+void TForm1::COM61Click() { choosePort(QStringLiteral("COM6")); }
+void TForm1::COM71Click() { choosePort(QStringLiteral("COM7")); }
