@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QScopedPointer>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include "relvane/data/errordatabase.h"
+#include "relvane/data/eventoftable.h"
+#include "relvane/data/sqlmodel.h"
+
+class QLockFile;
+
+// The event log of the relay block in a temporary SQLite file of the settings
+// folder: created empty at start, deleted at the end, saved to and loaded from
+// files of the user's choice. Lives in a thread of its own and is reached only
+// through queued signals; every result comes back as an ErrorDataBase.
+class DataBase : public QObject
+{
+    Q_OBJECT
+public:
+    static const QString Table_Name;             // "EventLogTable"
+    static const QString Create_Table_Statement; // creates Table_Name
+    static constexpr int Count_Columns = 18;
+
+    // name: "Log", or the mailbox key in child mode; it becomes the file name
+    // name + ".db" in the settings folder (empty: Get_Path_Setting()).
+    explicit DataBase(const QString &name, QObject *parent = nullptr);
+    DataBase(const QString &name, const QString &settingsFolder, QObject *parent = nullptr);
+    ~DataBase() override;
+
+    // Empty when name may be used as the database name; otherwise the text that
+    // refuses it. Letters, digits, "_", "-" and "." only, and not "." or "..".
+    static QString Check_Name(const QString &name);
+
+    // Empty when the name was refused.
+    QString Get_Path() const { return path; }
+    QStringList Get_Titles() const { return titles; }
+    // The column names in table order.
+    static QStringList Column_Names();
+
+signals:
+    void sig_FilterComplete(int rowCount, bool filter);
+    void sig_RefreshComplete(int rowCount, bool filter);
+    void sig_ResultConnectDB(ErrorDataBase error, SqlModel *model);
+    void sig_ResultConnectOtherDB(ErrorDataBase error, SqlModel *model, QString fileName);
+    void sig_ResultInsertIntoTable(ErrorDataBase error);
+    void sig_ResultDeleteFromTable(ErrorDataBase error);
+    void sig_MessageForForm(QString text, uchar kind); // kind: 0 information, 1 error
+
+public slots:
+    void sl_connectToDataBase();
+    void sl_insertIntoTable(QList<EventOfTable> data);
+    void sl_deleteDataFromTable();
+    void sl_closeDataBase();
+    void sl_connectOtherDataBase(QString fileName);
+    void sl_SaveDataBase(QString fileName);
+    // request: a WHERE clause without the keyword, with one "?" per value.
+    void sl_filterModel(QString request, QVariantList values);
+    void sl_refreshModel();
+
+private:
+    void Debug_Line(const QString &text) const;
+    int Row_Count();
+    void Remove_Connection();
+
+    QSqlDatabase db;
+    QString path;
+    QStringList titles;
+    SqlModel *model = nullptr;
+
+    QString connectionName;
+    QString nameError;
+    QScopedPointer<QLockFile> lock;
+};
