@@ -64,9 +64,6 @@ public:
     // Readies a finished record to be queued again: outcome cleared, one repeat used.
     void Prepare_Repeat();
 
-    // A finished record failed when it has no answer, a port error, no parse or a non-zero status.
-    bool Is_Failed() const { return noAnswer || portError || parseError != 0 || status != 0; }
-
 private:
     QByteArray request;
     QByteArray answer;
