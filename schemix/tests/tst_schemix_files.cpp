@@ -11,6 +11,7 @@
 #include "schemix/scheme/nodenamestore.h"
 #include "schemix/scheme/schemeprofile.h"
 #include "testing/support/tempfolder.h"
+#include "schemix/tests/descriptionids.h"
 #include "testing/support/testmain.h"
 
 using namespace cc;
@@ -22,14 +23,6 @@ using corvalde::testing::readFixture;
 
 namespace {
 const QStringList kSchemeFiles = {"properties.json", "channels.json", "terminals.json", "commands.json"};
-
-QStringList ids(const PropertyDescriptions &list)
-{
-    QStringList out;
-    for (const auto &p : list)
-        out << p->id();
-    return out;
-}
 
 QStringList locationIds(const PropertyLocations &locations)
 {

@@ -1,6 +1,7 @@
 #include "schemix/scheme/commandset.h"
 #include "schemix/scheme/devicescheme.h"
 #include "schemix/scheme/valuerange.h"
+#include "schemix/tests/descriptionids.h"
 #include "testing/support/testmain.h"
 
 using namespace cc;
@@ -50,29 +51,6 @@ CommandDescription command(quint8 code, DeviceType cls, const PropertyLocations 
     return c;
 }
 
-QStringList ids(const PropertyDescriptions &list)
-{
-    QStringList out;
-    for (const auto &p : list)
-        out << p->id();
-    return out;
-}
-
-QStringList ids(const ChannelDescriptions &list)
-{
-    QStringList out;
-    for (const auto &c : list)
-        out << c->id();
-    return out;
-}
-
-QStringList ids(const TerminalDescriptions &list)
-{
-    QStringList out;
-    for (const auto &t : list)
-        out << t->id();
-    return out;
-}
 } // namespace
 
 class TestSchemixScheme : public QObject
