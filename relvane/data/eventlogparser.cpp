@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <QObject>
 
+#include "common/hextext.h"
 #include "relvane/data/device_outputs_model.h"
 
 Q_LOGGING_CATEGORY(lcEventLogParser, "EventLogParser")
@@ -58,17 +59,9 @@ QString Two_Digits(int value)
     return QString(digits, 2);
 }
 
-QString Hex2(int value)
-{
-    return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0'));
-}
-
 QString Hex_Data(const QByteArray &data)
 {
-    QStringList parts;
-    for (int i = 0; i < 5; ++i)
-        parts << Hex2(uchar(data.at(i)));
-    return parts.join(QLatin1Char(' '));
+    return corvalde::toHexText(data.left(5));
 }
 
 // 1000005 -> "1 000 005".
@@ -547,7 +540,7 @@ void EventLogParser::Parse_Channel_Event(st_Event_Info info)
             const int count = qMin(int(d0), 8);
             for (int i = 0; i < count; ++i) {
                 const uchar byte = uchar(info.data.at(1 + i / 2));
-                list += Hex2((i % 2) ? (byte >> 4) : (byte & 0x0F)) + QLatin1Char(' ');
+                list += corvalde::hexByte((i % 2) ? (byte >> 4) : (byte & 0x0F)) + QLatin1Char(' ');
             }
             info.information = Text(QT_TRANSLATE_NOOP("QObject", "Pressed %1")).arg(list);
         }

@@ -2,6 +2,7 @@
 
 #include <QListWidgetItem>
 
+#include "common/hextext.h"
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/ui/relvane_services.h"
 
@@ -29,11 +30,6 @@ script_option Option(quint8 code, const QString &text, const QColor &background 
     option.Background = background;
     option.Foreground = foreground;
     return option;
-}
-
-QString Hex2(int value)
-{
-    return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0'));
 }
 
 const script_option *Find_Option(const Script_Option_List &list, quint8 code)
@@ -452,10 +448,9 @@ QPair<QByteArray, QString> Full_Info_About_Script::Get_Dump_Script(const QShared
     int next = 0;
     // Each call takes the next n bytes of the record in order.
     const auto take = [&bytes, &next](int n) {
-        QStringList parts;
-        for (int i = 0; i < n; ++i)
-            parts << Hex2(quint8(bytes.at(next++)));
-        return QStringLiteral("[") + parts.join(QLatin1Char('-')) + QStringLiteral("]");
+        const QString text = corvalde::toHexText(bytes.mid(next, n), QStringLiteral("-"));
+        next += n;
+        return QStringLiteral("[") + text + QStringLiteral("]");
     };
 
     QString dump;
@@ -503,10 +498,7 @@ QPair<QByteArray, QString> Full_Info_About_Script::Get_Dump_Script(const QShared
         dump += take(3) + QStringLiteral(" - Фильтр по типу ОУ (тип/класс-версия-характеристика)\n");
         dump += take(8) + QStringLiteral(" - Фильтр по адресам ОУ\n");
     }
-    QStringList all;
-    for (char byte : bytes)
-        all << Hex2(quint8(byte));
-    dump += QStringLiteral("\n") + all.join(QLatin1Char('-'));
+    dump += QStringLiteral("\n") + corvalde::toHexText(bytes, QStringLiteral("-"));
     return qMakePair(bytes, dump);
 }
 
@@ -567,7 +559,7 @@ QString Full_Info_About_Script::Get_Month_Name(quint8 month)
     case 0x10: return tr("October");
     case 0x11: return tr("November");
     case 0x12: return tr("December");
-    default: return QStringLiteral("?0x%1?").arg(Hex2(month));
+    default: return QStringLiteral("?0x%1?").arg(corvalde::hexByte(month));
     }
 }
 
@@ -577,7 +569,7 @@ QString Full_Info_About_Script::Channel_State_Cells(const st_Script_Info &s) con
     const Terminal_Kind kind = Kind_Of(s);
     if (kind == Terminal_Kind::Sensor) {
         const script_option *option = Find_Option(List_State_Sensor, value);
-        return option ? Coloured(*option) : Raw_Cell.arg(Hex2(value));
+        return option ? Coloured(*option) : Raw_Cell.arg(corvalde::hexByte(value));
     }
 
     QString label;
@@ -599,7 +591,7 @@ QString Full_Info_About_Script::Channel_State_Cells(const st_Script_Info &s) con
     case Terminal_Kind::GF6_Button:
     case Terminal_Kind::GZF:
         if (value & 0x78)
-            return html + Raw_Cell.arg(Hex2(value));
+            return html + Raw_Cell.arg(corvalde::hexByte(value));
         html += Plain_Cell_1.arg((value & 0x80) ? tr("Long press") : tr("Short press"));
         for (const script_option &option : qAsConst(*list)) {
             if (value & option.Code)
@@ -609,14 +601,14 @@ QString Full_Info_About_Script::Channel_State_Cells(const st_Script_Info &s) con
     case Terminal_Kind::Counter:
         // Four states: 0 to 4 are read by their two low bits, anything above is raw.
         if (value > list->size())
-            return html + Raw_Cell.arg(Hex2(value));
+            return html + Raw_Cell.arg(corvalde::hexByte(value));
         html += Counter(list->at((value & 1) ? 1 : 0));
         html += Continuation;
         html += Counter(list->at((value & 2) ? 3 : 2));
         return html;
     default: {
         const script_option *option = Find_Option(list, value);
-        return html + (option ? Coloured(*option) : Raw_Cell.arg(Hex2(value)));
+        return html + (option ? Coloured(*option) : Raw_Cell.arg(corvalde::hexByte(value)));
     }
     }
 }
@@ -641,7 +633,7 @@ QString Full_Info_About_Script::Terminal_Cells(const st_Script_Info &s) const
         return html;
     if (s.State_Terminal_Value_1 != 0 || s.State_Terminal_Value_2 != 0)
         return QStringLiteral("<td style=\"background-color:rgb(255,100,0); color:white; padding-left:5px; padding-right:5px;\"><b>0x%1 0x%2</b></td>")
-            .arg(Hex2(s.State_Terminal_Value_1), Hex2(s.State_Terminal_Value_2));
+            .arg(corvalde::hexByte(s.State_Terminal_Value_1), corvalde::hexByte(s.State_Terminal_Value_2));
     return Grey_Cell.arg(tr("Disabled"));
 }
 
@@ -684,8 +676,8 @@ QString Full_Info_About_Script::Calendar_Row(const st_Script_Info &s) const
     if (s.Filter_By_Time) {
         html += Continuation;
         html += QStringLiteral("<td align=left><b>%1 %2:%3 %4 %5:%6</b></td>")
-                    .arg(tr("from"), Hex2(start.value(1)), Hex2(start.value(0)), tr("to"), Hex2(end.value(1)),
-                         Hex2(end.value(0)));
+                    .arg(tr("from"), corvalde::hexByte(start.value(1)), corvalde::hexByte(start.value(0)), tr("to"), corvalde::hexByte(end.value(1)),
+                         corvalde::hexByte(end.value(0)));
     }
     return html;
 }
@@ -739,11 +731,11 @@ QString Full_Info_About_Script::Type_Cell(const st_Script_Info &s) const
                 if (entry.Name.isEmpty())
                     break;
                 return QStringLiteral("<td align=left><b>%1 (0x%2 0x%3 0x%4)</b></td>")
-                    .arg(entry.Name, Hex2(t0), Hex2(t1), Hex2(t2));
+                    .arg(entry.Name, corvalde::hexByte(t0), corvalde::hexByte(t1), corvalde::hexByte(t2));
             }
         }
     }
-    return QStringLiteral("<td align=left><b>0x%1 0x%2 0x%3</b></td>").arg(Hex2(t0), Hex2(t1), Hex2(t2));
+    return QStringLiteral("<td align=left><b>0x%1 0x%2 0x%3</b></td>").arg(corvalde::hexByte(t0), corvalde::hexByte(t1), corvalde::hexByte(t2));
 }
 
 QString Full_Info_About_Script::Get_Description_Script(int index, int version) const
