@@ -13,7 +13,7 @@
 #include <QSqlRecord>
 #include <QTime>
 
-#include "relvane/ui/relvane_services.h"
+#include "relvane/data/setting_path.h"
 
 Q_LOGGING_CATEGORY(lcDataBase, "DataBase")
 

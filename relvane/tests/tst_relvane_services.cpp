@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QTextCodec>
 
+#include "relvane/data/name_field.h"
+#include "relvane/data/setting_path.h"
 #include "relvane/ui/relvane_services.h"
 #include "testing/support/testmain.h"
 

@@ -6,7 +6,7 @@
 
 #include "sentrel/exchange/adapterexchange.h"
 #include "sentrel/exchange/comport.h"
-#include "sentrel/exchange/exchangeclock.h"
+#include "common/clock.h"
 #include "testing/sim/adapter/adaptersim.h"
 #include "testing/support/testmain.h"
 
@@ -19,7 +19,7 @@ namespace {
 // Keeps every wait the exchange asks for and sleeps a tenth of it (long
 // restart and wake waits 20 ms), so the order and length of the waits can be
 // checked without the test taking seconds.
-class RecordingClock : public ExchangeClock
+class RecordingClock : public corvalde::Clock
 {
 public:
     QVector<int> waits;
