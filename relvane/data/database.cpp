@@ -11,8 +11,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QTime>
 
+#include "relvane/data/event_log_view.h"
 #include "relvane/data/setting_path.h"
 
 Q_LOGGING_CATEGORY(lcDataBase, "DataBase")
@@ -90,6 +92,19 @@ DataBase::DataBase(const QString &name, const QString &settingsFolder, QObject *
         QCoreApplication::translate("QObject", "Source of event"),
         QCoreApplication::translate("QObject", "Details"),
     };
+
+    view = new Event_Log_View(connectionName + QStringLiteral("_View"), titles);
+    connect(view, &Event_Log_View::sig_ResultConnectDB, this, &DataBase::sig_ResultConnectDB, Qt::DirectConnection);
+    connect(view, &Event_Log_View::sig_ResultConnectOtherDB, this, &DataBase::sig_ResultConnectOtherDB,
+            Qt::DirectConnection);
+    connect(view, &Event_Log_View::sig_FilterComplete, this, &DataBase::sig_FilterComplete, Qt::DirectConnection);
+    connect(view, &Event_Log_View::sig_RefreshComplete, this, &DataBase::sig_RefreshComplete, Qt::DirectConnection);
+}
+
+template <class F> void DataBase::On_View(F f)
+{
+    Event_Log_View *v = view;
+    QMetaObject::invokeMethod(v, [v, f] { f(v); }, Qt::QueuedConnection);
 }
 
 DataBase::~DataBase()
@@ -98,6 +113,14 @@ DataBase::~DataBase()
     if (db.isOpen())
         sl_closeDataBase();
     Remove_Connection();
+    if (view->thread() == QThread::currentThread()) {
+        delete view;
+        // The view's connection was the last reader of the file.
+        if (removalPending && Remove_Files() && lock)
+            lock->unlock();
+    } else {
+        view->deleteLater();
+    }
 }
 
 QString DataBase::Check_Name(const QString &name)
@@ -136,20 +159,8 @@ void DataBase::Debug_Line(const QString &text) const
     qCDebug(lcDataBase).noquote() << (text.startsWith(QLatin1Char(' ')) ? stamp + text : stamp + QLatin1Char(' ') + text);
 }
 
-int DataBase::Row_Count()
-{
-    if (!model)
-        return 0;
-    model->select();
-    while (model->canFetchMore())
-        model->fetchMore();
-    return model->rowCount();
-}
-
 void DataBase::Remove_Connection()
 {
-    delete model;
-    model = nullptr;
     db = QSqlDatabase();
     if (QSqlDatabase::contains(connectionName))
         QSqlDatabase::removeDatabase(connectionName);
@@ -217,13 +228,8 @@ void DataBase::sl_connectToDataBase()
         }
     }
 
-    if (!model)
-        model = new SqlModel(nullptr, db);
-    model->setTable(Table_Name);
-    for (int i = 0; i < model->columnCount() && i < titles.size(); ++i)
-        model->setHeaderData(i, Qt::Horizontal, titles.at(i));
-    model->select();
-    emit sig_ResultConnectDB(ErrorDataBase::No_Error, model);
+    const QString file = path;
+    On_View([file](Event_Log_View *v) { v->Open(file); });
 }
 
 void DataBase::sl_insertIntoTable(QList<EventOfTable> data)
@@ -315,15 +321,27 @@ void DataBase::sl_deleteDataFromTable()
     emit sig_ResultDeleteFromTable(ErrorDataBase::No_Error);
 }
 
+bool DataBase::Remove_Files()
+{
+    bool removed = true;
+    for (const QString &file : {path, path + QStringLiteral("-journal")}) {
+        if (QFile::exists(file) && !QFile::remove(file))
+            removed = false;
+    }
+    return removed;
+}
+
 void DataBase::sl_closeDataBase()
 {
     if (db.isOpen())
         db.close();
-    // The files belong to this instance only while it holds the lock.
+    // The files belong to this instance only while it holds the lock. Where an
+    // open file cannot be deleted the view's connection may still hold it:
+    // the lock is kept until the view has gone (see the destructor).
     if (lock && lock->isLocked()) {
-        QFile::remove(path);
-        QFile::remove(path + QStringLiteral("-journal"));
-        lock->unlock();
+        removalPending = !Remove_Files();
+        if (!removalPending)
+            lock->unlock();
     }
 }
 
@@ -331,22 +349,22 @@ void DataBase::sl_connectOtherDataBase(QString fileName)
 {
     const auto refused = [this, &fileName](const QString &debugText) {
         Debug_Line(debugText);
-        emit sig_ResultConnectOtherDB(ErrorDataBase::Error_Open, nullptr, fileName);
         // The view may have been detached for the load: give it the current log back.
-        emit sig_RefreshComplete(Row_Count(), false);
+        const QString file = fileName;
+        On_View([file](Event_Log_View *v) { v->Load_Refused(file, true); });
     };
 
     if (!QFileInfo(fileName).isFile()) {
         refused(QStringLiteral("DATABASE NOT FOUND ") + fileName);
         return;
     }
-    if (!db.isOpen() || !model) {
+    if (!db.isOpen()) {
         refused(QStringLiteral("ERROR OPEN DATABASE ") + fileName + QStringLiteral(" (no current database)"));
         return;
     }
+    const QString file = fileName;
     if (Same_File(fileName, path)) {
-        model->select();
-        emit sig_ResultConnectOtherDB(ErrorDataBase::No_Error, model, fileName);
+        On_View([file](Event_Log_View *v) { v->Loaded(file); });
         return;
     }
 
@@ -389,11 +407,10 @@ void DataBase::sl_connectOtherDataBase(QString fileName)
         Debug_Line(QStringLiteral("ERROR REFRESH TABLE ") + Table_Name + QStringLiteral(" (") + error
                    + QStringLiteral(")"));
         emit sig_MessageForForm(tr("ERROR reading log of events from file") + QStringLiteral(" : ") + fileName, 1);
-        emit sig_RefreshComplete(Row_Count(), false);
+        On_View([file](Event_Log_View *v) { v->Load_Refused(file, false); });
         return;
     }
-    model->select();
-    emit sig_ResultConnectOtherDB(ErrorDataBase::No_Error, model, fileName);
+    On_View([file](Event_Log_View *v) { v->Loaded(file); });
 }
 
 void DataBase::sl_SaveDataBase(QString fileName)
@@ -438,22 +455,10 @@ void DataBase::sl_SaveDataBase(QString fileName)
 
 void DataBase::sl_filterModel(QString request, QVariantList values)
 {
-    if (!model) {
-        emit sig_FilterComplete(0, !request.isEmpty());
-        return;
-    }
-    if (!model->Set_Bound_Filter(request, values))
-        Debug_Line(QStringLiteral(" (Database): ERROR - filter : ") + model->lastError().text());
-    emit sig_FilterComplete(Row_Count(), !request.isEmpty());
+    On_View([request, values](Event_Log_View *v) { v->Filter(request, values); });
 }
 
 void DataBase::sl_refreshModel()
 {
-    if (!model) {
-        emit sig_RefreshComplete(0, false);
-        return;
-    }
-    if (!model->Set_Bound_Filter(QString(), QVariantList()))
-        Debug_Line(QStringLiteral(" (Database): ERROR - refresh : ") + model->lastError().text());
-    emit sig_RefreshComplete(Row_Count(), false);
+    On_View([](Event_Log_View *v) { v->Refresh(); });
 }
