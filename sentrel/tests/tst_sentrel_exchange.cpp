@@ -340,6 +340,23 @@ private slots:
         QVERIFY(portErrors.count() <= 3);
     }
 
+    void vanishedAdapterIsReportedOnce()
+    {
+        QSignalSpy portErrors(port.get(), &ComPort::error);
+        QVERIFY(port->open());
+        host->call([this] { host->sim->disconnect(); });
+        QVERIFY(QTest::qWaitFor([&] { return port->inputCount() == 0 && !port->isOpen(); }, 3000));
+        QCOMPARE(port->write("H"), 0);
+        QCOMPARE(port->inputCount(), 0);
+        QVERIFY(port->read(4).isEmpty());
+        QCOMPARE(portErrors.count(), 1);
+        QCOMPARE(portErrors.first().at(0).toString(), QStringLiteral("Порт %1 отключен").arg(port->port()));
+        QCOMPARE(portErrors.first().at(1).toBool(), false);
+        // Opened again on the node that has gone: a plain open failure.
+        QVERIFY(!port->open());
+        QCOMPARE(portErrors.count(), 2);
+    }
+
     void readKeyCode()
     {
         configure([](AdapterSim *s) { s->setKeyDelay(100); });
