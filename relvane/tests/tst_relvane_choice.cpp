@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "common/serialports.h"
+#include "relvane/link/protocol_dnlz_rk_r.h"
 #include "relvane/ui/formchoicecoordinator.h"
 #include "relvane/ui/loading.h"
 #include "relvane/ui/running_process.h"
@@ -423,6 +424,28 @@ private slots:
         a->leaveBootLoader();
         connectButton(a)->click();
         QVERIFY(waitCell(a, StateColumn, kConnected));
+    }
+
+    void lateAnswersAfterDisconnect()
+    {
+        RadioSystemSim *a = addSim(3, 1);
+        connectThenDisconnect(a);
+        Transmitter *t = window->Port_Transmitter(a->portPath()).data();
+        message id = protocol_DNLZ_RK_R::Request_ID_Coordinator(3);
+        id.Append_Answer(RadioSystemSim::answerFrame(0x06, 3, 0, QByteArray::fromHex("0107")));
+        window->sl_receiveAnswer(t, protocol_DNLZ_RK_R::Parse_Answer(id));
+        message check = protocol_DNLZ_RK_R::Request_Periodic_Coordinator(3);
+        check.Set_Type(Check_Port_Coordinator);
+        check.Append_Answer(RadioSystemSim::answerFrame(0x06, 3, 0, QByteArray::fromHex("34120503")));
+        window->sl_receiveAnswer(t, protocol_DNLZ_RK_R::Parse_Answer(check));
+        message relay = protocol_DNLZ_RK_R::Request_Periodic_Relay();
+        window->sl_receiveAnswer(t, relay); // no bytes: would try the next rate
+        const int before = a->requests().size();
+        settle(1500);
+        QCOMPARE(cell(a, NameColumn), QStringLiteral("-"));
+        QCOMPARE(cell(a, SerialColumn), QStringLiteral("-"));
+        QCOMPARE(cell(a, StateColumn), QStringLiteral("Port disabled"));
+        QCOMPARE(a->requests().size(), before);
     }
 
     void badFirmwareFile_data()

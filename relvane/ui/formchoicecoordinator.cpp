@@ -383,6 +383,19 @@ void FormChoiceCoordinator::Probe_Coordinator(Port_Row *row, quint8 address)
 void FormChoiceCoordinator::sl_receiveAnswer(Transmitter *sender, message answer)
 {
     Port_Row *row = Row_Of(sender);
+    // A row the user or the window has disconnected closed its port: an answer
+    // still on its way would name, search or revive a row without a coordinator.
+    if (row && row->connectButton->text() == tr(" Connect ")) {
+        switch (answer.Get_Type()) {
+        case Periodic_Coordinator:
+        case Periodic_Relay:
+        case ID_Coordinator:
+        case Check_Port_Coordinator:
+            return;
+        default:
+            break;
+        }
+    }
     switch (answer.Get_Type()) {
     case Periodic_Coordinator:
     case Periodic_Relay:
