@@ -180,13 +180,16 @@ class TestRelvaneChoice : public QObject
     QWidget *controls(const RadioSystemSim *sim) const { return table()->cellWidget(rowOf(sim), ControlsColumn); }
     QPushButton *connectButton(const RadioSystemSim *sim) const
     {
-        return controls(sim)->findChildren<QPushButton *>().value(0);
+        return controls(sim)->findChild<QPushButton *>(QStringLiteral("connectButton"));
     }
     QPushButton *firmwareButton(const RadioSystemSim *sim) const
     {
-        return controls(sim)->findChildren<QPushButton *>().value(1);
+        return controls(sim)->findChild<QPushButton *>(QStringLiteral("firmwareButton"));
     }
-    QCheckBox *checkBox(const RadioSystemSim *sim) const { return controls(sim)->findChild<QCheckBox *>(); }
+    QCheckBox *checkBox(const RadioSystemSim *sim) const
+    {
+        return controls(sim)->findChild<QCheckBox *>(QStringLiteral("checkBox"));
+    }
 
     // A row that found its coordinator and was then disconnected by the user.
     void connectThenDisconnect(RadioSystemSim *sim)

@@ -202,13 +202,17 @@ Port_Row *FormChoiceCoordinator::Make_Row(const QString &portName)
     row->stateItem = Make_Item(tr("Connection to port..."));
 
     row->cellWidget = new QWidget;
+    row->cellWidget->setObjectName(QStringLiteral("cellWidget"));
     auto *layout = new QHBoxLayout(row->cellWidget);
     layout->setContentsMargins(0, 0, 0, 0);
     row->checkBox = new QCheckBox(tr("checking"));
+    row->checkBox->setObjectName(QStringLiteral("checkBox"));
     row->checkBox->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 20px; height: 20px; }"));
     row->connectButton = new QPushButton(tr(" Disconnect "));
+    row->connectButton->setObjectName(QStringLiteral("connectButton"));
     row->connectButton->setStyleSheet(QStringLiteral("background-color: red"));
     row->firmwareButton = new QPushButton(tr("Load Firmware"));
+    row->firmwareButton->setObjectName(QStringLiteral("firmwareButton"));
     row->firmwareButton->setStyleSheet(QStringLiteral("background-color: yellow"));
     row->firmwareButton->hide();
     for (QWidget *w : {static_cast<QWidget *>(row->checkBox), static_cast<QWidget *>(row->connectButton),
