@@ -23,6 +23,7 @@
 #include "schemix/scheme/gui/nodeiddelegate.h"
 #include "schemix/scheme/gui/terminalzonesdelegate.h"
 #include "schemix/scheme/gui/terminalzoneseditor.h"
+#include "testing/support/clippedtexts.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -245,6 +246,11 @@ private slots:
         QVERIFY(hex->isReadOnly() && hex->maximum() == 255 && hex->displayIntegerBase() == 16);
         QCOMPARE(editor.findChild<QPushButton *>("acceptButton")->text(), QStringLiteral("Accept"));
         QCOMPARE(editor.findChild<QPushButton *>("cancelButton")->text(), QStringLiteral("Cancel"));
+
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        const QStringList clipped = corvalde::testing::clippedTexts(&editor);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
     }
 
     void zonesEditor_data()
