@@ -7,12 +7,12 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTime>
 
+#include "common/savefile.h"
 #include "relvane/ui/relvane_services.h"
 
 Q_LOGGING_CATEGORY(lcDataBase, "DataBase")
@@ -409,22 +409,20 @@ void DataBase::sl_SaveDataBase(QString fileName)
         Debug_Line(QStringLiteral("ERROR SAVE DATABASE: the file is the current log ") + fileName);
     } else {
         QFile source(path);
-        QSaveFile target(fileName);
+        corvalde::SaveFile target(fileName);
         if (!source.open(QIODevice::ReadOnly)) {
             Debug_Line(QStringLiteral("ERROR SAVE DATABASE: ") + source.errorString());
-        } else if (!target.open(QIODevice::WriteOnly)) {
+        } else if (!target.open()) {
             Debug_Line(QStringLiteral("ERROR SAVE DATABASE: ") + target.errorString());
         } else {
             bool written = true;
             while (written && !source.atEnd()) {
                 const QByteArray chunk = source.read(Copy_Chunk);
-                written = !chunk.isEmpty() && target.write(chunk) == chunk.size();
+                written = !chunk.isEmpty() && target.write(chunk);
             }
-            if (!written) {
+            copied = written && target.commit();
+            if (!copied)
                 Debug_Line(QStringLiteral("ERROR SAVE DATABASE: ") + target.errorString());
-                target.cancelWriting();
-            }
-            copied = target.commit() && written;
         }
     }
 

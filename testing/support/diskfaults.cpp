@@ -87,6 +87,10 @@ SmallVolume::SmallVolume(qint64 bytes) : m_base(QDir::tempPath() + QStringLitera
         m_reason = QStringLiteral("mounting a small tmpfs needs root");
         return;
     }
+    if (qEnvironmentVariableIsSet("CORVALDE_TEST_NO_MOUNT")) {
+        m_reason = QStringLiteral("CORVALDE_TEST_NO_MOUNT is set");
+        return;
+    }
     const QString target = m_base.filePath(QStringLiteral("volume"));
     if (!m_base.isValid() || !QDir().mkpath(target)) {
         m_reason = QStringLiteral("no folder to mount on");

@@ -31,7 +31,8 @@ private:
 
 // A small tmpfs mounted on a folder of its own: a real disk that can be filled
 // to its last byte or made read-only. Needs the right to mount (root on Linux);
-// skipReason() says why there is none otherwise.
+// skipReason() says why there is none otherwise. CORVALDE_TEST_NO_MOUNT in the
+// environment makes the tests run as where none can be mounted.
 class SmallVolume
 {
 public:
