@@ -141,9 +141,22 @@ int DataBase::Row_Count()
     if (!model)
         return 0;
     model->select();
+    return Fetch_All_Rows();
+}
+
+int DataBase::Fetch_All_Rows()
+{
     while (model->canFetchMore())
         model->fetchMore();
     return model->rowCount();
+}
+
+// A failed select keeps the rows shown before and the model ready for the next one.
+void DataBase::Report_Select_Error(const QString &operation)
+{
+    const QString error = model->lastError().text();
+    Debug_Line(QStringLiteral(" (Database): ERROR - ") + operation + QStringLiteral(" : ") + error);
+    emit sig_MessageForForm(tr("ERROR reading log of events") + QStringLiteral(" (") + error + QStringLiteral(")"), 1);
 }
 
 void DataBase::Remove_Connection()
@@ -197,6 +210,7 @@ void DataBase::sl_connectToDataBase()
     if (!db.isValid())
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(Lock_Wait_Ms));
     if (!db.open()) {
         Debug_Line(QStringLiteral("ERROR OPEN DATABASE AFTER CREATE"));
         emit sig_ResultConnectDB(ErrorDataBase::Error_Open, nullptr);
@@ -441,8 +455,8 @@ void DataBase::sl_filterModel(QString request, QVariantList values)
         return;
     }
     if (!model->Set_Bound_Filter(request, values))
-        Debug_Line(QStringLiteral(" (Database): ERROR - filter : ") + model->lastError().text());
-    emit sig_FilterComplete(Row_Count(), !request.isEmpty());
+        Report_Select_Error(QStringLiteral("filter"));
+    emit sig_FilterComplete(Fetch_All_Rows(), !request.isEmpty());
 }
 
 void DataBase::sl_refreshModel()
@@ -452,6 +466,6 @@ void DataBase::sl_refreshModel()
         return;
     }
     if (!model->Set_Bound_Filter(QString(), QVariantList()))
-        Debug_Line(QStringLiteral(" (Database): ERROR - refresh : ") + model->lastError().text());
-    emit sig_RefreshComplete(Row_Count(), false);
+        Report_Select_Error(QStringLiteral("refresh"));
+    emit sig_RefreshComplete(Fetch_All_Rows(), false);
 }
