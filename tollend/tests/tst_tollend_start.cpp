@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "common/serialports.h"
 #include "testing/support/childprocess.h"
 #include "testing/support/diskfaults.h"
 #include "testing/support/signalwait.h"
@@ -53,7 +54,9 @@ private slots:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("TComPort.debug=true;TForm1.debug=true"));
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        env.remove(QStringLiteral("CORVALDE_EXTRA_PORTS"));
+        // The default port off Windows is the first extra port: one with nothing behind it.
+        const QString gone = QStringLiteral("/dev/corvalde-gone-port");
+        env.insert(QString::fromLatin1(corvalde::kExtraPortsVariable), gone);
         env.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
         tool.setProcessEnvironment(env);
         tool.setWorkingDirectory(folder);
@@ -63,7 +66,10 @@ private slots:
 
         QByteArray err;
         const QByteArray shown = "[TForm1] W " + message.toUtf8();
-        const QByteArray opened = "[TComPort] cannot open \"COM1\"";
+        qputenv(corvalde::kExtraPortsVariable, gone.toLocal8Bit());
+        const QString port = corvalde::defaultPortName();
+        qunsetenv(corvalde::kExtraPortsVariable);
+        const QByteArray opened = "[TComPort] cannot open \"" + port.toLocal8Bit() + '"';
         // The handshake opens the port once; two more opens are two poll ticks
         // inside the message box, two seconds apart.
         const bool polled = waitUntil(

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +14,7 @@
 
 #include "common/serialports.h"
 #include "testing/sim/extender/extendersim.h"
+#include "testing/support/clippedtexts.h"
 #include "testing/support/diskfaults.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/signalwait.h"
@@ -165,15 +167,38 @@ private slots:
         qunsetenv(corvalde::kExtraPortsVariable);
     }
 
-    void firstStartWritesCom1AndStoresTheChosenPort()
+    // A port with nothing behind it, at first start (the default port) or
+    // stored by an earlier run: every exchange reports the port, and the port
+    // menu offers the simulator's port, which serves the next exchange.
+    void portWithoutDeviceAndTheChosenPort_data()
     {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("first start") << false;
+        QTest::newRow("stale stored port") << true;
+    }
+
+    void portWithoutDeviceAndTheChosenPort()
+    {
+        QFETCH(bool, stored);
+        const QString gone = QStringLiteral("/dev/corvalde-gone-port");
+        if (stored)
+            writeSettings(gone.toLocal8Bit());
+        else // the first extra port is the default off Windows
+            qputenv(corvalde::kExtraPortsVariable, (gone + QLatin1Char(':') + sim->portPath()).toLocal8Bit());
         sim->passThrough = true; // switched by an earlier run
         runSim();
         openForm(10);
-        QCOMPARE(dir->readFile(QStringLiteral("configurator.ini")), QByteArray("COM1"));
-        QCOMPARE(form->ComPortName->title(), QStringLiteral("COM1"));
+        const QString expected = stored ? gone : corvalde::defaultPortName();
+        if (!stored && corvalde::kThisPortPlatform == corvalde::PortPlatform::Windows)
+            QCOMPARE(expected, QStringLiteral("COM1"));
+        else
+            QCOMPARE(expected, gone);
+        QCOMPARE(form->PortName, expected);
+        QCOMPARE(dir->readFile(QStringLiteral("configurator.ini")), expected.toLocal8Bit());
+        QCOMPARE(form->ComPortName->title(), expected);
         QCOMPARE(form->windowTitle(), QStringLiteral("not connected"));
-        QVERIFY(logMatches(QStringLiteral("^\\nпроблема с портом")));
+        QVERIFY(logMatches(QStringLiteral("^\\nпроблема с портом\\nпроблема с портом")));
+        QVERIFY(requests().isEmpty());
         QVERIFY(form->Button2->isHidden() && !form->Button2->isEnabled());
         QVERIFY(form->Button4->isHidden() && !form->Button4->isEnabled());
 
@@ -195,6 +220,8 @@ private slots:
 
     void unreadableSettingsFileAtStart()
     {
+        // The default port off Windows: the first extra port, with nothing behind it.
+        qputenv(corvalde::kExtraPortsVariable, "/dev/corvalde-gone-port:" + sim->portPath().toLocal8Bit());
         runSim();
         QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("configurator.ini")));
         dialogs.reset();
@@ -204,8 +231,8 @@ private slots:
         QCOMPARE(dialogs->messageTexts().size(), 1);
         QVERIFY2(dialogs->messageTexts().at(0).startsWith(QStringLiteral("Не удалось прочитать файл configurator.ini")),
                  qPrintable(dialogs->messageTexts().at(0)));
-        QCOMPARE(form->PortName, QStringLiteral("COM1"));
-        QCOMPARE(form->ComPortName->title(), QStringLiteral("COM1"));
+        QCOMPARE(form->PortName, corvalde::defaultPortName());
+        QCOMPARE(form->ComPortName->title(), corvalde::defaultPortName());
         QCOMPARE(form->windowTitle(), QStringLiteral("not connected"));
         QVERIFY(logMatches(QStringLiteral("^\\nпроблема с портом\\nпроблема с портом")));
         form->close();
@@ -226,6 +253,7 @@ private slots:
         FullDisk disk;
         QVERIFY(disk.isValid());
         qDebug() << "full disk:" << disk.kind();
+        qputenv(corvalde::kExtraPortsVariable, "/dev/corvalde-gone-port:" + sim->portPath().toLocal8Bit());
         runSim();
         if (existing)
             QVERIFY(!disk.writeFile(QStringLiteral("configurator.ini"), "COM5").isEmpty());
@@ -242,7 +270,7 @@ private slots:
             QVERIFY(disk.arm());
             openForm(10);
             disk.disarm();
-            QCOMPARE(form->PortName, QStringLiteral("COM1"));
+            QCOMPARE(form->PortName, corvalde::defaultPortName());
             QVERIFY(disk.entries().isEmpty()); // no empty file that would name no port next time
             QVERIFY(logMatches(QStringLiteral("^\\nпроблема с портом")));
         }
@@ -250,6 +278,23 @@ private slots:
         QVERIFY2(dialogs->messageTexts().at(0).startsWith(QStringLiteral("Не удалось записать файл configurator.ini: ")),
                  qPrintable(dialogs->messageTexts().at(0)));
         form.reset();
+    }
+
+    void everyTextReadable()
+    {
+        runSim();
+        writeSettings(sim->portPath().toLocal8Bit());
+        openForm();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QStringList clipped = corvalde::testing::clippedTexts(form.get());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
+        QVERIFY(form->ButtonAdd->width() >= 91 && form->Button1->width() >= 97);
+        QVERIFY(form->Memo1->width() > form->GroupBox1->width());
+        // The smallest the window can be made still shows every text whole.
+        form->resize(1, 1);
+        QTRY_VERIFY(form->width() > 1);
+        clipped = corvalde::testing::clippedTexts(form.get());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
     }
 
     void portMenu_data()
