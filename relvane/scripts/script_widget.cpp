@@ -455,18 +455,24 @@ void Script_Widget::Show_Script(bool full)
     Show_Filters();
 }
 
-void Script_Widget::Update_Script_Colors(bool all)
+QList<QSharedPointer<st_Script_Info>> Script_Widget::Scripts_To_Refresh(bool all) const
 {
     QList<QSharedPointer<st_Script_Info>> scripts;
     if (all) {
-        for (int k = 0; k < Full_Info_About_Script::Count_Scripts; ++k)
-            scripts.append(Scripts->Get_Script(k));
+        for (int k = 0; k < Full_Info_About_Script::Count_Scripts; ++k) {
+            if (const auto script = Scripts->Get_Script(k))
+                scripts.append(script);
+        }
     } else if (Current_Script) {
         scripts.append(Current_Script);
     }
-    for (const auto &script : qAsConst(scripts)) {
-        if (!script)
-            continue;
+    return scripts;
+}
+
+void Script_Widget::Update_Script_Colors(bool all)
+{
+    const QList<QSharedPointer<st_Script_Info>> scripts = Scripts_To_Refresh(all);
+    for (const auto &script : scripts) {
         const Script_Colors colors = Colors_Of(*script);
         script->Style_Background = colors.Background;
         script->Style_Text = colors.Text;
@@ -495,16 +501,8 @@ void Script_Widget::Update_Script_List_Texts()
 
 void Script_Widget::Update_Script_Tooltips(bool all)
 {
-    QList<QSharedPointer<st_Script_Info>> scripts;
-    if (all) {
-        for (int k = 0; k < Full_Info_About_Script::Count_Scripts; ++k)
-            scripts.append(Scripts->Get_Script(k));
-    } else if (Current_Script) {
-        scripts.append(Current_Script);
-    }
-    for (const auto &script : qAsConst(scripts)) {
-        if (!script)
-            continue;
+    const QList<QSharedPointer<st_Script_Info>> scripts = Scripts_To_Refresh(all);
+    for (const auto &script : scripts) {
         const QString tip = Scripts->Get_Description_Script(script->Index, Version_Scripts);
         for (QListWidgetItem *item : {script->Item_All_Scripts, script->Item_Activated_Scripts}) {
             if (item)

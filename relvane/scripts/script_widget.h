@@ -60,6 +60,8 @@ private:
     void Update_Script_Colors(bool all);
     void Update_Script_List_Texts();
     void Update_Script_Tooltips(bool all);
+    // All 32 scripts, or the current one (none while no script is current).
+    QList<QSharedPointer<st_Script_Info>> Scripts_To_Refresh(bool all) const;
 
     // Construction steps, in the order the constructor runs them.
     void Setup_Style_Sheets();

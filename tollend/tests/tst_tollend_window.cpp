@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,6 +13,7 @@
 
 #include "common/serialports.h"
 #include "testing/sim/extender/extendersim.h"
+#include "testing/support/clippedtexts.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
@@ -147,15 +149,38 @@ private slots:
         qunsetenv(corvalde::kExtraPortsVariable);
     }
 
-    void firstStartWritesCom1AndStoresTheChosenPort()
+    // A port with nothing behind it, at first start (the default port) or
+    // stored by an earlier run: every exchange reports the port, and the port
+    // menu offers the simulator's port, which serves the next exchange.
+    void portWithoutDeviceAndTheChosenPort_data()
     {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("first start") << false;
+        QTest::newRow("stale stored port") << true;
+    }
+
+    void portWithoutDeviceAndTheChosenPort()
+    {
+        QFETCH(bool, stored);
+        const QString gone = QStringLiteral("/dev/corvalde-gone-port");
+        if (stored)
+            writeSettings(gone.toLocal8Bit());
+        else // the first extra port is the default off Windows
+            qputenv(corvalde::kExtraPortsVariable, (gone + QLatin1Char(':') + sim->portPath()).toLocal8Bit());
         sim->passThrough = true; // switched by an earlier run
         runSim();
         openForm(10);
-        QCOMPARE(dir->readFile(QStringLiteral("configurator.ini")), QByteArray("COM1"));
-        QCOMPARE(form->ComPortName->title(), QStringLiteral("COM1"));
+        const QString expected = stored ? gone : corvalde::defaultPortName();
+        if (!stored && corvalde::kThisPortPlatform == corvalde::PortPlatform::Windows)
+            QCOMPARE(expected, QStringLiteral("COM1"));
+        else
+            QCOMPARE(expected, gone);
+        QCOMPARE(form->PortName, expected);
+        QCOMPARE(dir->readFile(QStringLiteral("configurator.ini")), expected.toLocal8Bit());
+        QCOMPARE(form->ComPortName->title(), expected);
         QCOMPARE(form->windowTitle(), QStringLiteral("not connected"));
-        QVERIFY(logMatches(QStringLiteral("^\\nпроблема с портом")));
+        QVERIFY(logMatches(QStringLiteral("^\\nпроблема с портом\\nпроблема с портом")));
+        QVERIFY(requests().isEmpty());
         QVERIFY(form->Button2->isHidden() && !form->Button2->isEnabled());
         QVERIFY(form->Button4->isHidden() && !form->Button4->isEnabled());
 
@@ -173,6 +198,23 @@ private slots:
         QCOMPARE(form->windowTitle(), QStringLiteral("not connected"));
         form->close();
         QCOMPARE(dir->readFile(QStringLiteral("configurator.ini")), sim->portPath().toLocal8Bit());
+    }
+
+    void everyTextReadable()
+    {
+        runSim();
+        writeSettings(sim->portPath().toLocal8Bit());
+        openForm();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QStringList clipped = corvalde::testing::clippedTexts(form.get());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
+        QVERIFY(form->ButtonAdd->width() >= 91 && form->Button1->width() >= 97);
+        QVERIFY(form->Memo1->width() > form->GroupBox1->width());
+        // The smallest the window can be made still shows every text whole.
+        form->resize(1, 1);
+        QTRY_VERIFY(form->width() > 1);
+        clipped = corvalde::testing::clippedTexts(form.get());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
     }
 
     void portMenu_data()
