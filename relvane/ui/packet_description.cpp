@@ -2,10 +2,13 @@
 
 #include <QtGlobal>
 
+#include "common/bootframe.h"
+#include "common/radioframe.h"
+
 namespace {
 
-constexpr quint8 kBootStart = 0xFA;
-constexpr quint8 kEscape = 0xC0;
+constexpr quint8 kBootStart = quint8(corvalde::kBootStart);
+constexpr quint8 kEscape = quint8(corvalde::kRadioEscape);
 constexpr int kChecksumSize = 2;
 
 // Offsets in an unstuffed relay-block frame.
