@@ -32,8 +32,15 @@ bool TComPort::Open(const QString &ComString, quint32 speed)
     settings.portName = ComString;
     settings.baudRate = qint32(speed);
     settings.readBufferSize = kQueueSize;
-    if (m_line->open(settings) != corvalde::SerialError::None)
+    const corvalde::SerialError error = m_line->open(settings);
+    if (error == corvalde::SerialError::SettingsRefused) {
+        qCDebug(lcComPort) << "settings refused on" << ComString << m_line->errorString();
         return false;
+    }
+    if (error != corvalde::SerialError::None) {
+        qCDebug(lcComPort) << "cannot open" << ComString << m_line->errorString();
+        return false;
+    }
     holdModemLinesOff();
     if (OnOpen)
         OnOpen(this);

@@ -172,7 +172,7 @@ private slots:
             timer.restart();
             line.drain();
             const qint64 drainMs = timer.elapsed();
-            const bool stillFlooding = flooding == 4;
+            const bool stillFlooding = flooding > 0;
             stop = true;
             for (std::thread &w : writers)
                 w.join();

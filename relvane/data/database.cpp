@@ -7,13 +7,13 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
 #include <QTime>
 
+#include "common/savefile.h"
 #include "relvane/data/event_log_view.h"
 #include "relvane/data/setting_path.h"
 
@@ -99,12 +99,42 @@ DataBase::DataBase(const QString &name, const QString &settingsFolder, QObject *
             Qt::DirectConnection);
     connect(view, &Event_Log_View::sig_FilterComplete, this, &DataBase::sig_FilterComplete, Qt::DirectConnection);
     connect(view, &Event_Log_View::sig_RefreshComplete, this, &DataBase::sig_RefreshComplete, Qt::DirectConnection);
+    connect(view, &Event_Log_View::sig_MessageForForm, this, &DataBase::sig_MessageForForm, Qt::DirectConnection);
+    // Back in this object's thread, whichever that is by then.
+    connect(view, &Event_Log_View::sig_Done, this, &DataBase::sl_View_Done, Qt::QueuedConnection);
 }
 
 template <class F> void DataBase::On_View(F f)
 {
     Event_Log_View *v = view;
-    QMetaObject::invokeMethod(v, [v, f] { f(v); }, Qt::QueuedConnection);
+    if (v->thread() == QThread::currentThread()) {
+        f(v); // no thread of its own: everything in order already
+        return;
+    }
+    viewBusy = true;
+    QMetaObject::invokeMethod(v, [v, f] {
+        f(v);
+        emit v->sig_Done();
+    }, Qt::QueuedConnection);
+}
+
+bool DataBase::Defer(std::function<void()> operation)
+{
+    if (runningDeferred || (!viewBusy && deferred.isEmpty()))
+        return false;
+    deferred.append(std::move(operation));
+    return true;
+}
+
+void DataBase::sl_View_Done()
+{
+    viewBusy = false;
+    while (!viewBusy && !deferred.isEmpty()) {
+        const std::function<void()> next = deferred.takeFirst();
+        runningDeferred = true;
+        next();
+        runningDeferred = false;
+    }
 }
 
 DataBase::~DataBase()
@@ -208,6 +238,7 @@ void DataBase::sl_connectToDataBase()
     if (!db.isValid())
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(Lock_Wait_Ms));
     if (!db.open()) {
         Debug_Line(QStringLiteral("ERROR OPEN DATABASE AFTER CREATE"));
         emit sig_ResultConnectDB(ErrorDataBase::Error_Open, nullptr);
@@ -229,11 +260,14 @@ void DataBase::sl_connectToDataBase()
     }
 
     const QString file = path;
-    On_View([file](Event_Log_View *v) { v->Open(file); });
+    const int wait = Lock_Wait_Ms;
+    On_View([file, wait](Event_Log_View *v) { v->Open(file, wait); });
 }
 
 void DataBase::sl_insertIntoTable(QList<EventOfTable> data)
 {
+    if (Defer([this, data] { sl_insertIntoTable(data); }))
+        return;
     Debug_Line(QStringLiteral(" (Database): insert data in table started (size = %1)").arg(data.size()));
     if (data.isEmpty()) {
         Debug_Line(QStringLiteral(" (Database): ERROR - size data for insert to table = 0!!"));
@@ -305,6 +339,8 @@ void DataBase::sl_insertIntoTable(QList<EventOfTable> data)
 
 void DataBase::sl_deleteDataFromTable()
 {
+    if (Defer([this] { sl_deleteDataFromTable(); }))
+        return;
     Debug_Line(QStringLiteral(" (Database): delete all data from table started"));
     QSqlQuery query(db);
     if (!query.prepare(QStringLiteral("DELETE FROM EventLogTable"))) {
@@ -347,6 +383,8 @@ void DataBase::sl_closeDataBase()
 
 void DataBase::sl_connectOtherDataBase(QString fileName)
 {
+    if (Defer([this, fileName] { sl_connectOtherDataBase(fileName); }))
+        return;
     const auto refused = [this, &fileName](const QString &debugText) {
         Debug_Line(debugText);
         // The view may have been detached for the load: give it the current log back.
@@ -415,6 +453,8 @@ void DataBase::sl_connectOtherDataBase(QString fileName)
 
 void DataBase::sl_SaveDataBase(QString fileName)
 {
+    if (Defer([this, fileName] { sl_SaveDataBase(fileName); }))
+        return;
     if (fileName.isEmpty()) {
         Debug_Line(QStringLiteral("FILE NOT SELECTED"));
         return;
@@ -426,22 +466,20 @@ void DataBase::sl_SaveDataBase(QString fileName)
         Debug_Line(QStringLiteral("ERROR SAVE DATABASE: the file is the current log ") + fileName);
     } else {
         QFile source(path);
-        QSaveFile target(fileName);
+        corvalde::SaveFile target(fileName);
         if (!source.open(QIODevice::ReadOnly)) {
             Debug_Line(QStringLiteral("ERROR SAVE DATABASE: ") + source.errorString());
-        } else if (!target.open(QIODevice::WriteOnly)) {
+        } else if (!target.open()) {
             Debug_Line(QStringLiteral("ERROR SAVE DATABASE: ") + target.errorString());
         } else {
             bool written = true;
             while (written && !source.atEnd()) {
                 const QByteArray chunk = source.read(Copy_Chunk);
-                written = !chunk.isEmpty() && target.write(chunk) == chunk.size();
+                written = !chunk.isEmpty() && target.write(chunk);
             }
-            if (!written) {
+            copied = written && target.commit();
+            if (!copied)
                 Debug_Line(QStringLiteral("ERROR SAVE DATABASE: ") + target.errorString());
-                target.cancelWriting();
-            }
-            copied = target.commit() && written;
         }
     }
 
@@ -455,10 +493,14 @@ void DataBase::sl_SaveDataBase(QString fileName)
 
 void DataBase::sl_filterModel(QString request, QVariantList values)
 {
+    if (Defer([this, request, values] { sl_filterModel(request, values); }))
+        return;
     On_View([request, values](Event_Log_View *v) { v->Filter(request, values); });
 }
 
 void DataBase::sl_refreshModel()
 {
+    if (Defer([this] { sl_refreshModel(); }))
+        return;
     On_View([](Event_Log_View *v) { v->Refresh(); });
 }

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 #include "relvane/data/errordatabase.h"
 #include "relvane/data/eventoftable.h"
 #include "relvane/data/sqlmodel.h"
@@ -30,6 +32,8 @@ public:
     static const QString Table_Name;             // "EventLogTable"
     static const QString Create_Table_Statement; // creates Table_Name
     static constexpr int Count_Columns = 18;
+    // How long a statement waits for a lock another process holds on the file.
+    static constexpr int Default_Lock_Wait_Ms = 5000;
 
     // name: "Log", or the mailbox key in child mode; it becomes the file name
     // name + ".db" in the settings folder (empty: Get_Path_Setting()).
@@ -46,6 +50,8 @@ public:
     QStringList Get_Titles() const { return titles; }
     // The column names in table order.
     static QStringList Column_Names();
+    // Before the thread starts; tests make it shorter.
+    void Set_Lock_Wait(int ms) { Lock_Wait_Ms = ms; }
 
 signals:
     void sig_FilterComplete(int rowCount, bool filter);
@@ -70,8 +76,13 @@ public slots:
 private:
     void Debug_Line(const QString &text) const;
     void Remove_Connection();
-    // Runs f on the view in the view's thread, after everything this thread has done so far.
+    // Runs f on the view in the view's thread, after everything this thread has
+    // done so far; at once when this object runs in the view's thread.
     template <class F> void On_View(F f);
+    // While the view works on a request, later operations wait here, so that
+    // they keep their order (a write never overtakes the select asked before it).
+    bool Defer(std::function<void()> operation);
+    void sl_View_Done();
     // Deletes the log file and its journal; false when one stays.
     bool Remove_Files();
 
@@ -82,8 +93,12 @@ private:
     Event_Log_View *view = nullptr;
     // The files could not go at the close (a reader still had them open).
     bool removalPending = false;
+    bool viewBusy = false;
+    bool runningDeferred = false;
+    QList<std::function<void()>> deferred;
 
     QString connectionName;
     QString nameError;
+    int Lock_Wait_Ms = Default_Lock_Wait_Ms;
     QScopedPointer<QLockFile> lock;
 };

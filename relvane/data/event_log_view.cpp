@@ -1,5 +1,6 @@
 #include "relvane/data/event_log_view.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -35,11 +36,12 @@ void Event_Log_View::Close()
     }
 }
 
-void Event_Log_View::Open(const QString &path)
+void Event_Log_View::Open(const QString &path, int lockWaitMs)
 {
     Close();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMs));
     if (!db.open()) {
         qCDebug(lcEventLogView).noquote() << "ERROR OPEN DATABASE FOR THE VIEW" << db.lastError().text();
         emit sig_ResultConnectDB(ErrorDataBase::Error_Open, nullptr);
@@ -58,9 +60,21 @@ int Event_Log_View::Row_Count()
     if (!model)
         return 0;
     model->select();
+    return Fetch_All_Rows();
+}
+
+int Event_Log_View::Fetch_All_Rows()
+{
     while (model->canFetchMore())
         model->fetchMore();
     return model->rowCount();
+}
+
+void Event_Log_View::Report_Select_Error(const QString &operation)
+{
+    const QString error = model->lastError().text();
+    qCDebug(lcEventLogView).noquote() << "ERROR -" << operation << ":" << error;
+    emit sig_MessageForForm(QCoreApplication::translate("DataBase", "ERROR reading log of events") + QStringLiteral(" (") + error + QStringLiteral(")"), 1);
 }
 
 void Event_Log_View::Filter(const QString &clause, const QVariantList &values)
@@ -70,8 +84,8 @@ void Event_Log_View::Filter(const QString &clause, const QVariantList &values)
         return;
     }
     if (!model->Set_Bound_Filter(clause, values))
-        qCDebug(lcEventLogView).noquote() << "ERROR - filter :" << model->lastError().text();
-    emit sig_FilterComplete(Row_Count(), !clause.isEmpty());
+        Report_Select_Error(QStringLiteral("filter"));
+    emit sig_FilterComplete(Fetch_All_Rows(), !clause.isEmpty());
 }
 
 void Event_Log_View::Refresh()
@@ -81,8 +95,8 @@ void Event_Log_View::Refresh()
         return;
     }
     if (!model->Set_Bound_Filter(QString(), QVariantList()))
-        qCDebug(lcEventLogView).noquote() << "ERROR - refresh :" << model->lastError().text();
-    emit sig_RefreshComplete(Row_Count(), false);
+        Report_Select_Error(QStringLiteral("refresh"));
+    emit sig_RefreshComplete(Fetch_All_Rows(), false);
 }
 
 void Event_Log_View::Loaded(const QString &fileName)

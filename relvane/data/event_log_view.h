@@ -25,8 +25,9 @@ public:
     SqlModel *Model() const { return model; }
 
     // Each call below runs in this object's thread.
-    // Opens the connection on the file whose table DataBase has just made.
-    void Open(const QString &path);
+    // Opens the connection on the file whose table DataBase has just made;
+    // a statement waits at most lockWaitMs for a lock another process holds.
+    void Open(const QString &path, int lockWaitMs);
     void Filter(const QString &clause, const QVariantList &values);
     void Refresh();
     // After DataBase has copied another log into the file.
@@ -40,10 +41,16 @@ signals:
     void sig_RefreshComplete(int rowCount, bool filter);
     void sig_ResultConnectDB(ErrorDataBase error, SqlModel *model);
     void sig_ResultConnectOtherDB(ErrorDataBase error, SqlModel *model, QString fileName);
+    void sig_MessageForForm(QString text, uchar kind);
+    // After each request above has been carried out.
+    void sig_Done();
 
 private:
     // Selects and fetches every row: no read is left open that would keep the writer waiting.
     int Row_Count();
+    int Fetch_All_Rows();
+    // A failed select keeps the rows shown before and the model ready for the next one.
+    void Report_Select_Error(const QString &operation);
 
     QString connectionName;
     QStringList titles;

@@ -19,3 +19,8 @@ QByteArray Get_Name_Field(const QString &name);
 // Field -> name: only the first 32 bytes count; zero bytes are passed over wherever
 // they stand; a byte without a table entry gives "?".
 QString Get_Name_From_Field(const QByteArray &field);
+
+// The device text encoding under the windows' names: one implementation, the codec above.
+inline const QStringList &Device_Char_Table() { return Name_Char_Table(); }
+inline QByteArray Text_To_Device_Bytes(const QString &text) { return Get_Name_Field(text); }
+inline QString Device_Bytes_To_Text(const QByteArray &bytes) { return Get_Name_From_Field(bytes); }
