@@ -3,7 +3,7 @@
 #include "schemix/editor/editorroles.h"
 #include "schemix/editor/modelvalues.h"
 #include "schemix/scheme/nodenamestore.h"
-#include "schemix/scheme/schememetatypes.h"
+#include "schemix/editor/editormetatypes.h"
 
 namespace cc::gui::kvo {
 
@@ -25,7 +25,7 @@ ChannelsModel::ChannelsModel(QObject *parent)
     : QAbstractTableModel(parent),
       m_columns(staticMetaObject.enumerator(staticMetaObject.indexOfEnumerator("ColumnIndex")))
 {
-    registerSchemeMetaTypes();
+    registerEditorMetaTypes();
 }
 
 int ChannelsModel::rowCount(const QModelIndex &parent) const
@@ -40,7 +40,7 @@ int ChannelsModel::columnCount(const QModelIndex &parent) const
 
 QVariant ChannelsModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!model_values::isCell(this, index))
         return QVariant();
     const auto &channel = m_channels[std::size_t(index.row())];
     if (!channel)
@@ -150,7 +150,7 @@ bool ChannelsModel::setField(ChannelDescription &channel, int column, const QVar
 bool ChannelsModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if ((role != Qt::EditRole && role != Qt::DisplayRole)
-        || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        || !model_values::isCell(this, index))
         return false;
     const auto &channel = m_channels[std::size_t(index.row())];
     if (!channel || !setField(*channel, index.column(), value))

@@ -2,7 +2,7 @@
 
 #include "schemix/editor/modelvalues.h"
 #include "schemix/editor/propertiesmodel.h"
-#include "schemix/scheme/schememetatypes.h"
+#include "schemix/editor/editormetatypes.h"
 
 namespace cc::gui::kvo {
 
@@ -10,7 +10,7 @@ CommandDataModel::CommandDataModel(QObject *parent)
     : QAbstractTableModel(parent),
       m_columns(staticMetaObject.enumerator(staticMetaObject.indexOfEnumerator("ColumnIndex")))
 {
-    registerSchemeMetaTypes();
+    registerEditorMetaTypes();
 }
 
 int CommandDataModel::rowCount(const QModelIndex &parent) const
@@ -26,7 +26,7 @@ int CommandDataModel::columnCount(const QModelIndex &parent) const
 QVariant CommandDataModel::data(const QModelIndex &index, int role) const
 {
     if ((role != Qt::DisplayRole && role != Qt::EditRole)
-        || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        || !model_values::isCell(this, index))
         return QVariant();
     const PropertyLocation &location = m_locations[std::size_t(index.row())];
     switch (index.column()) {
@@ -44,7 +44,7 @@ QVariant CommandDataModel::data(const QModelIndex &index, int role) const
 bool CommandDataModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if ((role != Qt::DisplayRole && role != Qt::EditRole)
-        || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        || !model_values::isCell(this, index))
         return false;
     PropertyLocation &location = m_locations[std::size_t(index.row())];
     QString id;

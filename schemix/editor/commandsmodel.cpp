@@ -2,7 +2,7 @@
 
 #include "schemix/editor/editorroles.h"
 #include "schemix/editor/modelvalues.h"
-#include "schemix/scheme/schememetatypes.h"
+#include "schemix/editor/editormetatypes.h"
 
 namespace cc::gui::kvo {
 
@@ -10,7 +10,7 @@ CommandsModel::CommandsModel(QObject *parent)
     : QAbstractTableModel(parent),
       m_columns(staticMetaObject.enumerator(staticMetaObject.indexOfEnumerator("ColumnIndex")))
 {
-    registerSchemeMetaTypes();
+    registerEditorMetaTypes();
 }
 
 int CommandsModel::rowCount(const QModelIndex &parent) const
@@ -25,7 +25,7 @@ int CommandsModel::columnCount(const QModelIndex &parent) const
 
 QVariant CommandsModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!model_values::isCell(this, index))
         return QVariant();
     const CommandDescription &command = m_commands[std::size_t(index.row())];
     if (role == DescriptionRole)
@@ -45,7 +45,7 @@ QVariant CommandsModel::data(const QModelIndex &index, int role) const
 bool CommandsModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (role != Qt::EditRole
-        || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        || !model_values::isCell(this, index))
         return false;
     CommandDescription &command = m_commands[std::size_t(index.row())];
     quint8 code = 0;

@@ -2,6 +2,12 @@
 
 namespace cc::gui::kvo::model_values {
 
+bool isCell(const QAbstractItemModel *model, const QModelIndex &index)
+{
+    return index.isValid() && index.model() == model && !index.parent().isValid()
+        && index.row() < model->rowCount() && index.column() < model->columnCount();
+}
+
 bool text(const QVariant &value, QString *out)
 {
     if (!value.isValid() || !value.canConvert<QString>())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QVariant>
 
 #include "schemix/scheme/deviceid.h"
@@ -8,6 +9,9 @@
 // alone, when the variant is empty or of a type that does not convert at all;
 // a text that does not parse gives the fallback named.
 namespace cc::gui::kvo::model_values {
+
+// A cell of this flat table (checked without Qt's warning for an invalid index).
+bool isCell(const QAbstractItemModel *model, const QModelIndex &index);
 
 bool text(const QVariant &value, QString *out);
 bool flag(const QVariant &value, bool *out);

@@ -3,7 +3,7 @@
 #include "schemix/editor/editorroles.h"
 #include "schemix/editor/modelvalues.h"
 #include "schemix/scheme/deviceschemefile.h"
-#include "schemix/scheme/schememetatypes.h"
+#include "schemix/editor/editormetatypes.h"
 
 namespace cc::gui::kvo {
 
@@ -37,7 +37,7 @@ PropertiesModel::PropertiesModel(QObject *parent)
     : QAbstractTableModel(parent),
       m_columns(staticMetaObject.enumerator(staticMetaObject.indexOfEnumerator("ColumnIndex")))
 {
-    registerSchemeMetaTypes();
+    registerEditorMetaTypes();
 }
 
 int PropertiesModel::rowCount(const QModelIndex &parent) const
@@ -57,7 +57,7 @@ QString PropertiesModel::typeText(int type)
 
 QVariant PropertiesModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!model_values::isCell(this, index))
         return QVariant();
     const auto &property = m_properties[std::size_t(index.row())];
     if (!property)
@@ -85,7 +85,7 @@ QVariant PropertiesModel::data(const QModelIndex &index, int role) const
 bool PropertiesModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (role != Qt::EditRole
-        || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        || !model_values::isCell(this, index))
         return false;
     const auto &property = m_properties[std::size_t(index.row())];
     if (!property)

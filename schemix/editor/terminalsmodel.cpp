@@ -3,7 +3,7 @@
 #include "schemix/editor/editorroles.h"
 #include "schemix/editor/modelvalues.h"
 #include "schemix/scheme/nodenamestore.h"
-#include "schemix/scheme/schememetatypes.h"
+#include "schemix/editor/editormetatypes.h"
 
 namespace cc::gui::kvo {
 
@@ -11,9 +11,20 @@ namespace {
 const QString kNone = QStringLiteral("-");
 constexpr int kNamedChannels = 4;
 
+// Names are stored under the plain key, as the names file gives them.
 NodeNameKey terminalKey(const TerminalDescription &terminal)
 {
     return NodeNameKey(NodeType::Terminal, terminal.id());
+}
+
+// The store finds the stored name through the description id as well, and
+// generates the terminal's DeviceId text (rather than a debug line and
+// "ff ff ff") when there is none.
+NodeNameKey terminalDisplayKey(const TerminalDescription &terminal)
+{
+    NodeNameKey key = terminalKey(terminal);
+    key.nodeId = NodeId(NodeType::Terminal, terminal.deviceId());
+    return key;
 }
 
 // Channel names belong to the channel description at that position, not to the terminal.
@@ -27,7 +38,7 @@ TerminalsModel::TerminalsModel(QObject *parent)
     : QAbstractTableModel(parent),
       m_columns(staticMetaObject.enumerator(staticMetaObject.indexOfEnumerator("ColumnIndex")))
 {
-    registerSchemeMetaTypes();
+    registerEditorMetaTypes();
 }
 
 int TerminalsModel::channelPosition(int column)
@@ -47,7 +58,7 @@ int TerminalsModel::columnCount(const QModelIndex &parent) const
 
 QVariant TerminalsModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!model_values::isCell(this, index))
         return QVariant();
     const auto &terminal = m_terminals[std::size_t(index.row())];
     if (!terminal)
@@ -68,7 +79,7 @@ QVariant TerminalsModel::data(const QModelIndex &index, int role) const
             const ChannelDescriptionPtr first = terminal->channelAt(0);
             return first ? first->deviceId().toString() : kNone;
         }
-        case TM_TerminalName: return m_nodeNames ? m_nodeNames->displayName(terminalKey(*terminal)) : kNone;
+        case TM_TerminalName: return m_nodeNames ? m_nodeNames->displayName(terminalDisplayKey(*terminal)) : kNone;
         case TM_TerminalChannels: return QVariant::fromValue(terminal->channels());
         default: return QVariant();
         }
@@ -81,7 +92,7 @@ QVariant TerminalsModel::data(const QModelIndex &index, int role) const
 
 bool TerminalsModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!model_values::isCell(this, index))
         return false;
     const auto &terminal = m_terminals[std::size_t(index.row())];
     if (!terminal)
@@ -141,7 +152,7 @@ QVariant TerminalsModel::headerData(int section, Qt::Orientation orientation, in
 
 Qt::ItemFlags TerminalsModel::flags(const QModelIndex &index) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!model_values::isCell(this, index))
         return Qt::NoItemFlags;
     const Qt::ItemFlags shown = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     const auto &terminal = m_terminals[std::size_t(index.row())];

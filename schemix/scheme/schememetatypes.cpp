@@ -26,6 +26,8 @@ void registerSchemeMetaTypes()
         qRegisterMetaType<std::vector<std::shared_ptr<cc::ChannelDescription>>>(
             "std::vector<std::shared_ptr<cc::ChannelDescription>>");
         qRegisterMetaType<std::shared_ptr<cc::TerminalDescription>>("std::shared_ptr<cc::TerminalDescription>");
+        qRegisterMetaType<std::vector<std::shared_ptr<cc::TerminalDescription>>>(
+            "std::vector<std::shared_ptr<cc::TerminalDescription>>");
         qRegisterMetaType<std::vector<std::shared_ptr<cc::PropertyDescription>>>(
             "std::vector<std::shared_ptr<PropertyDescription> >");
         return true;
