@@ -19,6 +19,49 @@ extern const QString File_Check_Ravelin; // "Check_Ravelin.bat"
 // Shared style-sheet texts.
 extern const QString Button_Style;            // "background-color:rgb(13,119,236); color: white;"
 extern const QString Window_Background_Style; // "background-color:rgb(215,233,253);"
+// The windows' names for the two texts above.
+extern const QString &Style_Title;
+extern const QString &Style_Background;
+
+// Faces and frames switched by their owners (Off/On pairs carry no logic): the script
+// panel's state selectors and address buttons, the device tree's initial-state buttons,
+// output frames, selection and device frames.
+extern const QString Style_State_Off;
+extern const QString Style_State_On;
+extern const QString Style_Button_On;
+extern const QString Style_Button_Checked;
+extern const QString Style_Button_Off;
+extern const QString Style_Button_Disabled;
+extern const QString Style_Output_Empty; // an output without activated scripts
+extern const QString Style_Output_Used;
+extern const QString Style_Selected;
+extern const QString Style_Device_Off; // not connected
+extern const QString Style_Device_On;
+
+// Script panel: page-title colours and framed boxes.
+extern const QString Style_Group_Off;  // "background-color:rgb(220,220,220);"
+extern const QString Style_Group_On;   // "background-color:rgb(89, 246, 114);"
+extern const QString Style_Border;     // "border: 1px solid rgb(0,0,0);"
+extern const QString Style_Border_Top; // "border-top: 1px solid rgb(0,0,0);"
+
+// Script colours: the background of a script by its mode once it is in use, and its
+// text colour (white only for mode 7).
+extern const QString Style_Script_Empty; // not in use
+extern const QString Style_Script_Mode0;
+extern const QString Style_Script_Mode1;
+extern const QString Style_Script_Mode2; // modes 2 and 3
+extern const QString Style_Script_Mode6;
+extern const QString Style_Script_Mode7;
+extern const QString Style_Script_Other; // modes 4, 5 and above 7
+extern const QString Style_Text_Black;
+extern const QString Style_Text_White;
+
+// Sheet fragments of scroll bars (blue track and handle, black arrow buttons with the
+// ":/icons/Scroll_*.png" pictures) and of check-box indicators (":/icons/checked.png"
+// and its unchecked and disabled forms). A widget's sheet is its own prefix followed by
+// these.
+extern const QString Style_Scroll_Bars;
+extern const QString Style_Check_Box_Indicators;
 
 // The settings folder: the program's folder, then "Setting_ZOD" (no separator at the end).
 // Creates nothing.
@@ -28,6 +71,8 @@ QString Get_Path_Setting();
 QFont Get_Font(bool bold);
 // Get_Font(false).
 QFont Get_Font_Normal();
+// "Arial", 12 pixels, same weights as Get_Font.
+QFont Get_Font_Small(bool bold);
 
 // A new drop shadow owned by parent: offset (3, 3), blur radius 5.
 QGraphicsDropShadowEffect *Get_Shadow_Effect(QObject *parent);
@@ -48,3 +93,8 @@ QByteArray Get_Name_Field(const QString &name);
 // Field -> name: only the first 32 bytes count; zero bytes are passed over wherever
 // they stand; a byte without a table entry gives "?".
 QString Get_Name_From_Field(const QByteArray &field);
+
+// The device text encoding under the windows' names: one implementation, the codec above.
+inline const QStringList &Device_Char_Table() { return Name_Char_Table(); }
+inline QByteArray Text_To_Device_Bytes(const QString &text) { return Get_Name_Field(text); }
+inline QString Device_Bytes_To_Text(const QByteArray &bytes) { return Get_Name_From_Field(bytes); }

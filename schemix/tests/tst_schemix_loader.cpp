@@ -52,6 +52,14 @@ GuiSchemePtr openFixtureCopy(const QString &path, GuiSchemeLoader &loader)
     return loader.loadProfile(path);
 }
 
+// The fixture copy at path, its columns.json removed first.
+GuiSchemePtr openWithoutColumns(const QString &path, GuiSchemeLoader &loader)
+{
+    QFile::remove(path + "/columns.json");
+    QTest::ignoreMessage(QtDebugMsg, "Errors while reading gui scheme: (Cannot load columns)");
+    return loader.loadProfile(path);
+}
+
 // As root a read-only file is still writable; a folder in its place is not.
 void makeUnwritable(const QString &path)
 {
@@ -179,10 +187,8 @@ private slots:
     {
         TempFolder temp;
         const QString path = copyFixture(temp);
-        QFile::remove(path + "/columns.json");
         GuiSchemeLoader loader;
-        QTest::ignoreMessage(QtDebugMsg, "Errors while reading gui scheme: (Cannot load columns)");
-        const GuiSchemePtr scheme = loader.loadProfile(path);
+        const GuiSchemePtr scheme = openWithoutColumns(path, loader);
         QVERIFY(scheme);
         QVERIFY(scheme->columns().empty());
         QCOMPARE(scheme->nodeNames()->count(), 3);
@@ -227,10 +233,8 @@ private slots:
         QFETCH(QString, error);
         TempFolder temp;
         const QString path = copyFixture(temp);
-        QFile::remove(path + "/columns.json");
         GuiSchemeLoader loader;
-        QTest::ignoreMessage(QtDebugMsg, "Errors while reading gui scheme: (Cannot load columns)");
-        const GuiSchemePtr scheme = loader.loadProfile(path);
+        const GuiSchemePtr scheme = openWithoutColumns(path, loader);
         const QByteArray channelsBefore = temp.readFile("profile/channels.json");
         for (const QString &name : kDataFiles + QStringList{"profile.txt"})
             QFile::remove(path + "/" + name);

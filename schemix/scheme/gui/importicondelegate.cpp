@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QSaveFile>
 
+#include "common/savefile.h"
 #include "schemix/scheme/gui/delegateeditors.h"
 
 Q_LOGGING_CATEGORY(lcImportIconDelegate, "ImportIconDelegate")
@@ -24,11 +24,9 @@ bool copyWhole(const QString &source, const QString &target)
         qCDebug(lcImportIconDelegate) << "Cannot read" << source << in.errorString();
         return false;
     }
-    const QByteArray bytes = in.readAll();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        qCDebug(lcImportIconDelegate) << "Cannot write" << target << out.errorString();
-        out.cancelWriting();
+    QString error;
+    if (!corvalde::SaveFile::save(target, in.readAll(), &error)) {
+        qCDebug(lcImportIconDelegate) << "Cannot write" << target << error;
         return false;
     }
     return true;
