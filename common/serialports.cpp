@@ -6,19 +6,58 @@
 
 namespace corvalde {
 
-QStringList availablePortNames()
+namespace {
+#ifdef Q_OS_WIN
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+} // namespace
+
+QStringList systemPortNames()
 {
     QStringList names;
     const auto ports = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo &info : ports)
-        names.append(info.portName());
-    const QString extra = qEnvironmentVariable(kExtraPortsVariable);
-    const QStringList paths = extra.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        names.append(kWindows ? info.portName() : info.systemLocation());
+    return names;
+}
+
+QStringList extraPortNames()
+{
+    return qEnvironmentVariable(kExtraPortsVariable).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+}
+
+QStringList availablePortNames()
+{
+    QStringList names = systemPortNames();
+    const QStringList paths = extraPortNames();
     for (const QString &path : paths) {
         if (!names.contains(path))
             names.append(path);
     }
     return names;
+}
+
+QString defaultPortName(const QStringList &extraPorts, const QStringList &systemPorts, bool windows)
+{
+    if (windows)
+        return QString::fromLatin1(kWindowsDefaultPort);
+    if (!extraPorts.isEmpty())
+        return extraPorts.first();
+    if (!systemPorts.isEmpty())
+        return systemPorts.first();
+    return QString::fromLatin1(kWindowsDefaultPort);
+}
+
+QString defaultPortName(const QStringList &extraPorts, const QStringList &systemPorts)
+{
+    return defaultPortName(extraPorts, systemPorts, kWindows);
+}
+
+QString defaultPortName()
+{
+    return defaultPortName(extraPortNames(), systemPortNames());
 }
 
 bool serialDeviceGone(const QSerialPort &port)

@@ -287,11 +287,14 @@ private slots:
         ConfigFormValues noOctet = v;
         noOctet.profileA.station2[3].clear();
         QVERIFY(!CheckInputFields(noOctet, false));
+        // Autonomous mode passes with empty fields and leaves every text as it was.
         ConfigFormValues autonomous;
+        autonomous.profileA.apn = QStringLiteral("internet");
+        const ConfigFormValues before = autonomous;
         QVERIFY(CheckInputFields(autonomous, true));
-        QCOMPARE(autonomous.profileB.password, QStringLiteral("0"));
-        QCOMPARE(autonomous.profileA.station1[3], QStringLiteral("0"));
-        QCOMPARE(autonomous.profileB.station2[0], QStringLiteral("0"));
+        QVERIFY(autonomous == before);
+        QVERIFY(autonomous.profileB.password.isEmpty());
+        QCOMPARE(autonomous.profileA.apn, QStringLiteral("internet"));
     }
 
     void parseIpAddress()
