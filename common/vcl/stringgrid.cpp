@@ -9,6 +9,7 @@ StringGrid::StringGrid(int columns, int rows, int fixedRows, QWidget *parent)
 {
     horizontalHeader()->hide();
     verticalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -289,6 +289,30 @@ private slots:
         QVERIFY(!forms.AboutForm->isModal());
     }
 
+    void textsFitTheirControls()
+    {
+        QVERIFY(ApplySentrelStyle());
+        auto form = makeForm();
+        read(*form);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QStringList clipped;
+        const auto widgets = form->findChildren<QWidget *>();
+        for (QWidget *w : widgets) {
+            QString text;
+            if (auto *label = qobject_cast<QLabel *>(w); label && !label->wordWrap())
+                text = label->text();
+            else if (auto *button = qobject_cast<QAbstractButton *>(w))
+                text = button->text();
+            if (text.isEmpty() || !w->isVisibleTo(form.get()))
+                continue;
+            if (w->fontMetrics().horizontalAdvance(text) > w->width())
+                clipped.append(text);
+        }
+        qApp->setStyleSheet(QString());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral(" | "))));
+    }
+
     void instruction_data()
     {
         QTest::addColumn<corvalde::DocumentOpenResult>("result");
@@ -720,6 +744,7 @@ private slots:
         auto form = makeForm();
         form->ButtonRead->click();
         QTRY_VERIFY(!dialogs->messageTexts().isEmpty());
+        QCOMPARE(dialogs->messageTexts().first(), QStringLiteral("Неизвестная ошибка."));
         QVERIFY(!form->ComPort->isOpen());
         QVERIFY(form->ButtonRead->isEnabled());
         QVERIFY(form->EditSerial->text().isEmpty());

@@ -39,8 +39,15 @@ SentrelForms::~SentrelForms()
     delete MainForm; // the other forms are its children
 }
 
+static void initSentrelResources()
+{
+    // The style sheet lives in the program's static library.
+    Q_INIT_RESOURCE(sentrel);
+}
+
 bool ApplySentrelStyle()
 {
+    initSentrelResources();
     QFile file(QStringLiteral(":/sentrel/lavenderclassico.qss"));
     if (!file.open(QIODevice::ReadOnly))
         return false;

@@ -189,7 +189,6 @@ void TMainForm::buildForm()
         PageControl2->addTab(page, QStringLiteral("ШС%1").arg(n));
         TabSheet[size_t(n - 1)] = page;
     }
-    PageControl2->setMinimumHeight(120);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(PageControl2, 3);
     bottom->addWidget(buildKeyArea(), 2);
@@ -273,6 +272,7 @@ QWidget *TMainForm::buildNetworkArea()
         grid->addWidget(pass, 3, 1, 1, 4);
         upper = octetRow(page, upperPrefix, grid, 4, QStringLiteral("(1) IP адрес ПЦН"));
         lower = octetRow(page, lowerPrefix, grid, 5, QStringLiteral("(2) IP адрес ПЦН"));
+        grid->setRowStretch(6, 1);
         const int index = PageControl1->addTab(page, name);
         PageControl1->setTabToolTip(index, hint);
         return page;
@@ -369,6 +369,7 @@ QWidget *TMainForm::buildDeviceArea()
     grid->addWidget(EditSerial, 0, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("MAC адрес"), device), 1, 0);
     LabelMAC = named(new vcl::ClickLabel(QStringLiteral("Получить"), device), QStringLiteral("LabelMAC"));
+    LabelMAC->setStyleSheet(QStringLiteral("color: #1f3fb0; text-decoration: underline;"));
     grid->addWidget(LabelMAC, 1, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Ключ шифрования"), device), 2, 0);
     EditKEY = named(new QLineEdit(device), QStringLiteral("EditKEY"));
