@@ -3,8 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextCodec>
+
+#include "common/savefile.h"
 
 namespace corvalde {
 
@@ -139,19 +140,9 @@ bool IniFile::writeInteger(const QString &section, const QString &key, int value
 
 bool IniFile::save()
 {
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_error = file.errorString();
-        return false;
-    }
     const QByteArray bytes = iniCodec()->fromUnicode(m_lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        m_error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
     m_error.clear();
-    return true;
+    return SaveFile::save(m_path, bytes, &m_error);
 }
 
 } // namespace corvalde

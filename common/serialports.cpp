@@ -6,20 +6,12 @@
 
 namespace corvalde {
 
-namespace {
-#ifdef Q_OS_WIN
-constexpr bool kWindows = true;
-#else
-constexpr bool kWindows = false;
-#endif
-} // namespace
-
 QStringList systemPortNames()
 {
     QStringList names;
     const auto ports = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo &info : ports)
-        names.append(kWindows ? info.portName() : info.systemLocation());
+        names.append(kThisPortPlatform == PortPlatform::Windows ? info.portName() : info.systemLocation());
     return names;
 }
 
@@ -39,25 +31,28 @@ QStringList availablePortNames()
     return names;
 }
 
-QString defaultPortName(const QStringList &extraPorts, const QStringList &systemPorts, bool windows)
+QString defaultPortName(const QStringList &extraPorts, const QStringList &systemPorts, PortPlatform platform)
 {
-    if (windows)
-        return QString::fromLatin1(kWindowsDefaultPort);
+    const QString com1 = QStringLiteral("COM1");
+    if (platform == PortPlatform::Windows)
+        return com1;
     if (!extraPorts.isEmpty())
         return extraPorts.first();
     if (!systemPorts.isEmpty())
         return systemPorts.first();
-    return QString::fromLatin1(kWindowsDefaultPort);
+    return com1;
 }
 
 QString defaultPortName(const QStringList &extraPorts, const QStringList &systemPorts)
 {
-    return defaultPortName(extraPorts, systemPorts, kWindows);
+    return defaultPortName(extraPorts, systemPorts, kThisPortPlatform);
 }
 
 QString defaultPortName()
 {
-    return defaultPortName(extraPortNames(), systemPortNames());
+    if (kThisPortPlatform == PortPlatform::Windows)
+        return defaultPortName({}, {}, kThisPortPlatform); // no need to scan the ports
+    return defaultPortName(extraPortNames(), systemPortNames(), kThisPortPlatform);
 }
 
 bool serialDeviceGone(const QSerialPort &port)

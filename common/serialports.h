@@ -11,9 +11,6 @@ namespace corvalde {
 // pseudo-terminals and virtual ports can be chosen.
 constexpr const char kExtraPortsVariable[] = "CORVALDE_EXTRA_PORTS";
 
-// The port the programs fall back to where nothing else is known.
-constexpr const char kWindowsDefaultPort[] = "COM1";
-
 // The system's serial ports: "COM3" on Windows, device paths ("/dev/ttyS0") elsewhere.
 QStringList systemPortNames();
 // The paths named in CORVALDE_EXTRA_PORTS, in order, without empty entries.
@@ -21,9 +18,18 @@ QStringList extraPortNames();
 // The system's serial ports, then every extra path, without repeats.
 QStringList availablePortNames();
 
-// "COM1" on Windows; elsewhere the first extra port, else the first system
-// port, else "COM1".
-QString defaultPortName(const QStringList &extraPorts, const QStringList &systemPorts, bool windows);
+enum class PortPlatform { Windows, Other };
+
+#ifdef Q_OS_WIN
+constexpr PortPlatform kThisPortPlatform = PortPlatform::Windows;
+#else
+constexpr PortPlatform kThisPortPlatform = PortPlatform::Other;
+#endif
+
+// The port a program uses until one is chosen or stored. "COM1" on Windows;
+// elsewhere, where no COM1 exists, the first extra port (a simulator's
+// pseudo-terminal), else the first port the system lists, else "COM1".
+QString defaultPortName(const QStringList &extraPorts, const QStringList &systemPorts, PortPlatform platform);
 // The same on this platform.
 QString defaultPortName(const QStringList &extraPorts, const QStringList &systemPorts);
 QString defaultPortName();

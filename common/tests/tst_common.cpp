@@ -175,6 +175,38 @@ private slots:
         QCOMPARE(names.count(QString()), 0);
         QCOMPARE(names.count(QStringLiteral("/dev/pts/91")), 1);
     }
+    void defaultPort_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QStringList>("system");
+        QTest::addColumn<bool>("windows");
+        QTest::addColumn<QString>("chosen");
+        const QStringList pty{QStringLiteral("/dev/pts/7"), QStringLiteral("/tmp/vport")};
+        const QStringList ttys{QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0")};
+        const QStringList coms{QStringLiteral("COM3"), QStringLiteral("COM1")};
+        QTest::newRow("extra first") << pty << ttys << false << "/dev/pts/7";
+        QTest::newRow("system port") << QStringList() << ttys << false << "ttyS0";
+        QTest::newRow("nothing listed") << QStringList() << QStringList() << false << "COM1";
+        QTest::newRow("windows, extra") << pty << coms << true << "COM1";
+        QTest::newRow("windows, COM3 only") << QStringList() << QStringList{QStringLiteral("COM3")} << true << "COM1";
+        QTest::newRow("windows, nothing") << QStringList() << QStringList() << true << "COM1";
+    }
+    void defaultPort()
+    {
+        QFETCH(QStringList, extra);
+        QFETCH(QStringList, system);
+        QFETCH(bool, windows);
+        QFETCH(QString, chosen);
+        QCOMPARE(defaultPortName(extra, system, windows ? PortPlatform::Windows : PortPlatform::Other), chosen);
+    }
+    void defaultPortFromEnvironment()
+    {
+        qputenv(kExtraPortsVariable, ":/dev/pts/93:/dev/pts/94");
+        const QString chosen = defaultPortName();
+        qunsetenv(kExtraPortsVariable);
+        QCOMPARE(chosen, kThisPortPlatform == PortPlatform::Windows ? QStringLiteral("COM1")
+                                                                     : QStringLiteral("/dev/pts/93"));
+    }
     void deviceGone()
     {
         QSerialPort port;
@@ -198,35 +230,6 @@ private slots:
                                              QStringLiteral("Again?"), QMessageBox::Yes | QMessageBox::No),
                  QMessageBox::No);
         QCOMPARE(scripted.messageTexts(), QStringList({QStringLiteral("Sure?"), QStringLiteral("Again?")}));
-    }
-
-    void defaultPort_data()
-    {
-        QTest::addColumn<QStringList>("extra");
-        QTest::addColumn<QStringList>("system");
-        QTest::addColumn<bool>("windows");
-        QTest::addColumn<QString>("expected");
-        const QStringList sim{QStringLiteral("/dev/pts/7"), QStringLiteral("/dev/pts/8")};
-        const QStringList sys{QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyUSB0")};
-        QTest::newRow("windows keeps COM1") << sim << QStringList{QStringLiteral("COM3")} << true << QStringLiteral("COM1");
-        QTest::newRow("first extra port") << sim << sys << false << QStringLiteral("/dev/pts/7");
-        QTest::newRow("first system port") << QStringList() << sys << false << QStringLiteral("/dev/ttyS0");
-        QTest::newRow("nothing listed") << QStringList() << QStringList() << false << QStringLiteral("COM1");
-    }
-    void defaultPort()
-    {
-        QFETCH(QStringList, extra);
-        QFETCH(QStringList, system);
-        QFETCH(bool, windows);
-        QFETCH(QString, expected);
-        QCOMPARE(defaultPortName(extra, system, windows), expected);
-    }
-    void defaultPortFromEnvironment()
-    {
-        qputenv(kExtraPortsVariable, ":/dev/pts/93:/dev/pts/94");
-        QCOMPARE(extraPortNames(), (QStringList{QStringLiteral("/dev/pts/93"), QStringLiteral("/dev/pts/94")}));
-        QCOMPARE(defaultPortName(), QStringLiteral("/dev/pts/93"));
-        qunsetenv(kExtraPortsVariable);
     }
 
     void iniFile()

@@ -51,6 +51,8 @@ public:
     QHash<QByteArray, QByteArray> overrides;
 
     bool inBootLoader() const { return m_boot; }
+    // The boot loader gives up on a transfer that stopped and restarts the application.
+    void leaveBootLoader() { m_boot = false; }
     BootLoaderLogic &bootLoader() { return m_bootLogic; }
     // Unstuffed request frames seen, CRC included.
     const QList<QByteArray> &decodedRequests() const { return m_decoded; }
