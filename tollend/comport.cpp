@@ -4,13 +4,13 @@
 
 Q_LOGGING_CATEGORY(lcComPort, "TComPort")
 
-TComPort::TComPort(QObject *owner) : QObject(owner), m_line(new corvalde::SerialLine(this))
+TComPort::TComPort(QObject *owner) : QObject(owner), m_line(new corvalde::SerialLink(this))
 {
-    connect(m_line, &corvalde::SerialLine::readyRead, this, [this] {
+    connect(m_line, &corvalde::SerialLink::readyRead, this, [this] {
         if (OnRxChar)
             OnRxChar(this);
     });
-    connect(m_line, &corvalde::SerialLine::errorOccurred, this, [this](corvalde::SerialError error) {
+    connect(m_line, &corvalde::SerialLink::errorOccurred, this, [this](corvalde::SerialError error) {
         qCDebug(lcComPort) << "port error on" << FComName << int(error) << m_line->errorString();
         if (OnError)
             OnError(this, error);
@@ -28,11 +28,10 @@ bool TComPort::Open(const QString &ComString, quint32 speed)
     FBaudRate = speed;
     if (m_line->isOpen())
         return false; // callers close first
-    corvalde::SerialSettings settings;
-    settings.portName = ComString;
+    corvalde::SerialLine settings;
+    settings.port = ComString;
     settings.baudRate = qint32(speed);
-    settings.readBufferSize = kQueueSize;
-    const corvalde::SerialError error = m_line->open(settings);
+    const corvalde::SerialError error = m_line->open(settings, kQueueSize);
     if (error == corvalde::SerialError::SettingsRefused) {
         qCDebug(lcComPort) << "settings refused on" << ComString << m_line->errorString();
         return false;

@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "common/serial/serialline.h"
+#include "common/serial/seriallink.h"
 
-// The tool's own serial port on a corvalde::SerialLine: fixed line settings
+// The tool's own serial port on a corvalde::SerialLink: fixed line settings
 // (8N1, no flow control, DTR and RTS off), reads that never block and return
 // what is queued, writes that wait (bounded) until the driver has taken the
 // bytes, and queue operations. A device that vanishes closes the port and
@@ -56,7 +56,7 @@ public:
 private:
     void holdModemLinesOff();
 
-    corvalde::SerialLine *m_line;
+    corvalde::SerialLink *m_line;
     QString FComName;
     quint32 FBaudRate = 9600;
 };

@@ -9,15 +9,15 @@
 #include <unistd.h>
 #include <vector>
 
-#include "common/serial/serialline.h"
+#include "common/serial/seriallink.h"
 #include "testing/sim/ptypair.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/testmain.h"
 
 using corvalde::SerialError;
+using corvalde::SerialLink;
 using corvalde::SerialLine;
-using corvalde::SerialSettings;
 using corvalde::sim::PtyPair;
 using corvalde::sim::RadioSystemSim;
 using corvalde::sim::SimDevice;
@@ -34,10 +34,10 @@ QByteArray relaySearch()
     return QByteArray::fromHex("c18600000161b2d1");
 }
 
-SerialSettings on(const QString &path)
+SerialLine on(const QString &path)
 {
-    SerialSettings s;
-    s.portName = path;
+    SerialLine s;
+    s.port = path;
     return s;
 }
 
@@ -103,9 +103,9 @@ private slots:
         QString error;
         QVERIFY2(pty.open(&error), qPrintable(error));
         QVERIFY2(sim.start(&error), qPrintable(error));
-        SerialLine line;
-        QSignalSpy spy(&line, &SerialLine::errorOccurred);
-        SerialLine holder; // for "busy"
+        SerialLink line;
+        QSignalSpy spy(&line, &SerialLink::errorOccurred);
+        SerialLink holder; // for "busy"
         QString path = fault == "read event" ? sim.portPath() : pty.slavePath();
         if (fault == "missing")
             path = QStringLiteral("/dev/corvalde-no-such-port");
@@ -194,8 +194,8 @@ private slots:
         RadioSystemSim sim;
         QString error;
         QVERIFY2(sim.start(&error), qPrintable(error));
-        SerialLine line;
-        QSignalSpy spy(&line, &SerialLine::errorOccurred);
+        SerialLink line;
+        QSignalSpy spy(&line, &SerialLink::errorOccurred);
         QCOMPARE(line.open(on(sim.portPath())), SerialError::None);
         sim.setFault(SimDevice::Fault::Disconnect);
         line.write(relaySearch());

@@ -74,16 +74,16 @@ void Transmitter::sl_initialization(Transmitter *receiver, QString namePort)
     if (receiver != this || Is_Memory_Mode())
         return;
     if (!line) {
-        line = new corvalde::SerialLine(this);
+        line = new corvalde::SerialLink(this);
         answerTimer = new QTimer(this);
         answerTimer->setInterval(answerInterval);
         sendTimer = new QTimer(this);
         sendTimer->setInterval(sendInterval);
         connect(answerTimer, &QTimer::timeout, this, &Transmitter::sl_onTimeout);
         connect(sendTimer, &QTimer::timeout, this, &Transmitter::sl_SendNextRequest);
-        connect(line, &corvalde::SerialLine::bytesWritten, this, &Transmitter::sl_onPacketWritten);
-        connect(line, &corvalde::SerialLine::readyRead, this, &Transmitter::sl_onDataReceived);
-        connect(line, &corvalde::SerialLine::errorOccurred, this, &Transmitter::sl_onPortError);
+        connect(line, &corvalde::SerialLink::bytesWritten, this, &Transmitter::sl_onPacketWritten);
+        connect(line, &corvalde::SerialLink::readyRead, this, &Transmitter::sl_onDataReceived);
+        connect(line, &corvalde::SerialLink::errorOccurred, this, &Transmitter::sl_onPortError);
     }
     sl_CheckPort(this, namePort);
 }
@@ -118,9 +118,9 @@ void Transmitter::sl_CheckPort(Transmitter *receiver, QString namePort)
     if (receiver != this || !line)
         return;
     Set_State(Connecting_Port, true);
-    corvalde::SerialSettings settings = line->settings();
+    corvalde::SerialLine settings = line->line();
     if (!namePort.isEmpty())
-        settings.portName = namePort;
+        settings.port = namePort;
     settings.baudRate = qint32(kOpeningBaudrate);
     const corvalde::SerialError error = line->open(settings);
     if (error != corvalde::SerialError::None) {

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <deque>
 
-#include "common/serial/serialline.h"
+#include "common/serial/seriallink.h"
 #include "relvane/link/line_mailbox.h"
 #include "relvane/link/message.h"
 #include "relvane/link/stateport.h"
@@ -15,7 +15,7 @@
 class QTimer;
 
 // Carries the requests of one link to the coordinator and returns their
-// outcomes, over a serial port (a SerialLine) or the engine's mailbox (a
+// outcomes, over a serial port (a SerialLink) or the engine's mailbox (a
 // Line_Mailbox). Lives in a worker thread of its own (Make_Link_Thread);
 // windows reach it only through queued signals, naming it as the first
 // argument. Its port and timers are its children and die in that thread.
@@ -99,7 +99,7 @@ private:
     void Command_Remove_Terminal(const QStringList &words);
     void Command_Exit();
 
-    corvalde::SerialLine *line = nullptr;
+    corvalde::SerialLink *line = nullptr;
     StatePort state = Connecting_Port;
     std::deque<message> queue; // max-heap on priority
     message current;

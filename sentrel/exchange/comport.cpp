@@ -4,15 +4,16 @@
 #include <QLoggingCategory>
 
 #include "common/serialports.h"
+#include "sentrel/exchange/comportstore.h"
 #include "sentrel/exchange/adaptertimings.h"
 
 Q_LOGGING_CATEGORY(lcComPort, "ComPort")
 
 namespace sentrel {
 
-ComPort::ComPort(QObject *parent) : QObject(parent), m_line(new corvalde::SerialLine(this))
+ComPort::ComPort(QObject *parent) : QObject(parent), m_line(new corvalde::SerialLink(this))
 {
-    connect(m_line, &corvalde::SerialLine::errorOccurred, this, &ComPort::onLineError);
+    connect(m_line, &corvalde::SerialLink::errorOccurred, this, &ComPort::onLineError);
 }
 
 ComPort::~ComPort()
@@ -20,31 +21,20 @@ ComPort::~ComPort()
     close();
 }
 
-corvalde::SerialSettings ComPort::lineSettings() const
-{
-    corvalde::SerialSettings s;
-    s.portName = m_settings.port;
-    s.baudRate = m_settings.baudRate;
-    s.dataBits = m_settings.dataBits;
-    s.parity = m_settings.parity;
-    s.stopBits = m_settings.stopBits;
-    s.flowControl = m_settings.flowControl;
-    s.readBufferSize = m_settings.bufferSize;
-    return s;
-}
-
 void ComPort::setSettings(const Settings &settings)
 {
     m_settings = settings;
-    if (m_line->isOpen())
-        m_line->setSettings(lineSettings());
+    if (m_line->isOpen()) {
+        m_line->setReadBufferSize(m_settings.bufferSize);
+        m_line->setLine(LineOf(m_settings));
+    }
 }
 
 bool ComPort::open()
 {
     if (m_line->isOpen())
         return true;
-    const corvalde::SerialError error = m_line->open(lineSettings());
+    const corvalde::SerialError error = m_line->open(LineOf(m_settings), m_settings.bufferSize);
     if (error != corvalde::SerialError::None) {
         report(m_line->errorString(), error == corvalde::SerialError::AccessDenied);
         return false;

@@ -6,13 +6,13 @@
 #include <QString>
 #include <QStringList>
 
-#include "common/serial/serialline.h"
+#include "common/serial/seriallink.h"
 
 namespace sentrel {
 
 // The configurators' serial component: a blocking port with the calls the
 // adapter exchange makes (open, close, write, input count, read, clear
-// buffers, DTR, settings, port list, error event), on a corvalde::SerialLine.
+// buffers, DTR, settings, port list, error event), on a corvalde::SerialLink.
 // It runs without an event loop: every call pulls from or pushes to the
 // device itself, so an exchange that sleeps on the GUI thread still sees the
 // bytes that arrived meanwhile. It turns the line's errors into the texts the
@@ -75,10 +75,9 @@ signals:
 
 private:
     void onLineError(corvalde::SerialError error);
-    corvalde::SerialSettings lineSettings() const;
     void report(const QString &text, bool accessDenied = false);
 
-    corvalde::SerialLine *m_line;
+    corvalde::SerialLink *m_line;
     Settings m_settings;
     QString m_lastError;
 };

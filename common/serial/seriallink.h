@@ -6,6 +6,8 @@
 #include <QSerialPort>
 #include <QString>
 
+#include "common/serialline.h"
+
 namespace corvalde {
 
 // What went wrong with a port. The transport knows no user-facing texts: each
@@ -19,19 +21,6 @@ enum class SerialError {
     Lost,            // the device went away (adapter pulled, far end of a pty closed); the port is closed
     WriteFailed,     // bytes did not reach the driver, or not within the bound
     ReadFailed,      // a read failed on a device that is still there
-};
-
-// Line settings of one port. A pseudo-terminal accepts and ignores the rate.
-struct SerialSettings
-{
-    QString portName;
-    qint32 baudRate = QSerialPort::Baud9600;
-    QSerialPort::DataBits dataBits = QSerialPort::Data8;
-    QSerialPort::Parity parity = QSerialPort::NoParity;
-    QSerialPort::StopBits stopBits = QSerialPort::OneStop;
-    QSerialPort::FlowControl flowControl = QSerialPort::NoFlowControl;
-    // Input the port keeps for us; 0 means unlimited.
-    qint64 readBufferSize = 0;
 };
 
 // The one owner of a QSerialPort under every port owner of the suite (Relvane's
@@ -54,33 +43,36 @@ struct SerialSettings
 //  - drain() is bounded, so a line that keeps sending cannot hold its caller.
 //
 // Lives in one thread: create it as a child of the worker that uses it.
-class SerialLine : public QObject
+class SerialLink : public QObject
 {
     Q_OBJECT
 public:
     // drain() moves input at most this many times per call.
     static constexpr int kDrainRounds = 64;
 
-    explicit SerialLine(QObject *parent = nullptr);
-    ~SerialLine() override;
+    explicit SerialLink(QObject *parent = nullptr);
+    ~SerialLink() override;
 
-    // Closes the port if open, then opens settings.portName and applies the
-    // line settings. Not reported through errorOccurred(): the result says it.
-    SerialError open(const SerialSettings &settings);
-    // open() again with the settings in use (the rate may since have changed).
+    // Closes the port if open, then opens line.port and applies the line's
+    // settings (a pseudo-terminal accepts and ignores the rate). The port keeps
+    // at most readBufferSize bytes of input for us; 0 means unlimited. Not
+    // reported through errorOccurred(): the result says it.
+    SerialError open(const SerialLine &line, qint64 readBufferSize = 0);
+    // open() again with the line in use (the rate may since have changed).
     SerialError reopen();
     void close();
     bool isOpen() const;
     // The system's handle of the open port; -1 when closed.
     qintptr nativeHandle() const;
 
-    const SerialSettings &settings() const { return m_settings; }
-    QString portName() const { return m_settings.portName; }
+    const SerialLine &line() const { return m_line; }
+    QString portName() const { return m_line.port; }
     qint32 baudRate() const;
-    // Stores the settings; an open port takes them at once. False when the
-    // open port refused one of them.
-    bool setSettings(const SerialSettings &settings);
+    // Stores the line's settings; an open port takes them at once. False when
+    // the open port refused one of them.
+    bool setLine(const SerialLine &line);
     bool setBaudRate(qint32 rate);
+    void setReadBufferSize(qint64 bytes);
 
     // Modem lines. True when set, and when the port has no such line.
     bool setDataTerminalReady(bool on);
@@ -130,7 +122,8 @@ private:
     void fail(SerialError error, const QString &text);
 
     QSerialPort *m_port;
-    SerialSettings m_settings;
+    SerialLine m_line;
+    qint64 m_readBufferSize = 0;
     SerialError m_lastError = SerialError::None;
     QString m_errorString;
     int m_inPort = 0;           // inside a signal of QSerialPort

@@ -1,15 +1,15 @@
-#include "common/serial/serialline.h"
+#include "common/serial/seriallink.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 
 #include "common/serialports.h"
 
-Q_LOGGING_CATEGORY(lcSerialLine, "SerialLine")
+Q_LOGGING_CATEGORY(lcSerialLink, "SerialLink")
 
 namespace corvalde {
 
-SerialLine::SerialLine(QObject *parent) : QObject(parent), m_port(new QSerialPort(this))
+SerialLink::SerialLink(QObject *parent) : QObject(parent), m_port(new QSerialPort(this))
 {
     qRegisterMetaType<corvalde::SerialError>("corvalde::SerialError");
     // Owners may close the port from these signals; settle() waits until
@@ -24,18 +24,19 @@ SerialLine::SerialLine(QObject *parent) : QObject(parent), m_port(new QSerialPor
         emit bytesWritten(n);
         --m_inPort;
     });
-    connect(m_port, &QSerialPort::errorOccurred, this, &SerialLine::onPortError);
+    connect(m_port, &QSerialPort::errorOccurred, this, &SerialLink::onPortError);
 }
 
-SerialLine::~SerialLine()
+SerialLink::~SerialLink()
 {
     close();
 }
 
-SerialError SerialLine::open(const SerialSettings &settings)
+SerialError SerialLink::open(const SerialLine &line, qint64 readBufferSize)
 {
     close();
-    m_settings = settings;
+    m_line = line;
+    m_readBufferSize = readBufferSize;
     m_lostPending = false;
     m_lostReported = false;
     m_suspect = false;
@@ -45,8 +46,8 @@ SerialError SerialLine::open(const SerialSettings &settings)
     m_lastError = SerialError::None;
     m_errorString.clear();
 
-    m_port->setPortName(m_settings.portName);
-    m_port->setReadBufferSize(m_settings.readBufferSize);
+    m_port->setPortName(m_line.port);
+    m_port->setReadBufferSize(m_readBufferSize);
     if (!m_port->open(QIODevice::ReadWrite)) {
         SerialError error = SerialError::OpenFailed;
         if (m_port->error() == QSerialPort::DeviceNotFoundError)
@@ -55,26 +56,26 @@ SerialError SerialLine::open(const SerialSettings &settings)
             error = SerialError::AccessDenied;
         fail(error, m_port->errorString());
         m_port->clearError();
-        qCDebug(lcSerialLine) << "cannot open" << m_settings.portName << m_errorString;
+        qCDebug(lcSerialLink) << "cannot open" << m_line.port << m_errorString;
         return error;
     }
     if (!applySettings()) {
         fail(SerialError::SettingsRefused, m_port->errorString());
         m_port->close();
         m_port->clearError();
-        qCDebug(lcSerialLine) << "settings refused on" << m_settings.portName << m_errorString;
+        qCDebug(lcSerialLink) << "settings refused on" << m_line.port << m_errorString;
         return SerialError::SettingsRefused;
     }
     m_port->clearError();
     return SerialError::None;
 }
 
-SerialError SerialLine::reopen()
+SerialError SerialLink::reopen()
 {
-    return open(m_settings);
+    return open(m_line, m_readBufferSize);
 }
 
-void SerialLine::close()
+void SerialLink::close()
 {
     if (m_port->isOpen())
         m_port->close();
@@ -83,42 +84,47 @@ void SerialLine::close()
     m_pendingReadFail = false;
 }
 
-bool SerialLine::isOpen() const
+bool SerialLink::isOpen() const
 {
     return m_port->isOpen();
 }
 
-qintptr SerialLine::nativeHandle() const
+qintptr SerialLink::nativeHandle() const
 {
     return m_port->isOpen() ? qintptr(m_port->handle()) : -1;
 }
 
-qint32 SerialLine::baudRate() const
+qint32 SerialLink::baudRate() const
 {
-    return m_port->isOpen() ? m_port->baudRate() : m_settings.baudRate;
+    return m_port->isOpen() ? m_port->baudRate() : m_line.baudRate;
 }
 
-bool SerialLine::applySettings()
+bool SerialLink::applySettings()
 {
-    return m_port->setBaudRate(m_settings.baudRate) && m_port->setDataBits(m_settings.dataBits)
-           && m_port->setParity(m_settings.parity) && m_port->setStopBits(m_settings.stopBits)
-           && m_port->setFlowControl(m_settings.flowControl);
+    return m_port->setBaudRate(m_line.baudRate) && m_port->setDataBits(m_line.dataBits)
+           && m_port->setParity(m_line.parity) && m_port->setStopBits(m_line.stopBits)
+           && m_port->setFlowControl(m_line.flowControl);
 }
 
-bool SerialLine::setSettings(const SerialSettings &settings)
+bool SerialLink::setLine(const SerialLine &line)
 {
-    m_settings = settings;
+    m_line = line;
     if (!m_port->isOpen())
         return true;
-    m_port->setReadBufferSize(m_settings.readBufferSize);
     const bool ok = applySettings();
     settle();
     return ok;
 }
 
-bool SerialLine::setBaudRate(qint32 rate)
+void SerialLink::setReadBufferSize(qint64 bytes)
 {
-    m_settings.baudRate = rate;
+    m_readBufferSize = bytes;
+    m_port->setReadBufferSize(bytes);
+}
+
+bool SerialLink::setBaudRate(qint32 rate)
+{
+    m_line.baudRate = rate;
     if (!m_port->isOpen())
         return true;
     const bool ok = m_port->setBaudRate(rate);
@@ -126,7 +132,7 @@ bool SerialLine::setBaudRate(qint32 rate)
     return ok;
 }
 
-bool SerialLine::modemLine(bool done)
+bool SerialLink::modemLine(bool done)
 {
     if (!done && m_port->error() == QSerialPort::UnsupportedOperationError) {
         m_port->clearError();
@@ -136,21 +142,21 @@ bool SerialLine::modemLine(bool done)
     return done;
 }
 
-bool SerialLine::setDataTerminalReady(bool on)
+bool SerialLink::setDataTerminalReady(bool on)
 {
     if (!m_port->isOpen())
         return false;
     return modemLine(m_port->setDataTerminalReady(on));
 }
 
-bool SerialLine::setRequestToSend(bool on)
+bool SerialLink::setRequestToSend(bool on)
 {
     if (!m_port->isOpen())
         return false;
     return modemLine(m_port->setRequestToSend(on));
 }
 
-qint64 SerialLine::write(const QByteArray &bytes)
+qint64 SerialLink::write(const QByteArray &bytes)
 {
     if (!m_port->isOpen())
         return -1;
@@ -163,7 +169,7 @@ qint64 SerialLine::write(const QByteArray &bytes)
     return n;
 }
 
-bool SerialLine::flush()
+bool SerialLink::flush()
 {
     if (!m_port->isOpen())
         return false;
@@ -172,7 +178,7 @@ bool SerialLine::flush()
     return done;
 }
 
-qint64 SerialLine::writeAll(const QByteArray &bytes, int timeoutMs)
+qint64 SerialLink::writeAll(const QByteArray &bytes, int timeoutMs)
 {
     if (!m_port->isOpen() || bytes.isEmpty())
         return 0;
@@ -202,7 +208,7 @@ qint64 SerialLine::writeAll(const QByteArray &bytes, int timeoutMs)
     return done;
 }
 
-void SerialLine::drain()
+void SerialLink::drain()
 {
     // Each zero-time wait moves one batch; the bound keeps a flooding line from holding us here.
     for (int i = 0; i < kDrainRounds && m_port->isOpen() && !m_lostPending; ++i) {
@@ -214,7 +220,7 @@ void SerialLine::drain()
     settle();
 }
 
-bool SerialLine::waitForInput(int ms)
+bool SerialLink::waitForInput(int ms)
 {
     if (!m_port->isOpen() || m_lostPending)
         return false;
@@ -225,39 +231,39 @@ bool SerialLine::waitForInput(int ms)
     return arrived && m_port->isOpen();
 }
 
-qint64 SerialLine::bytesAvailable() const
+qint64 SerialLink::bytesAvailable() const
 {
     return m_port->isOpen() ? m_port->bytesAvailable() : 0;
 }
 
-qint64 SerialLine::bytesToWrite() const
+qint64 SerialLink::bytesToWrite() const
 {
     return m_port->isOpen() ? m_port->bytesToWrite() : 0;
 }
 
-QByteArray SerialLine::read(qint64 maxSize)
+QByteArray SerialLink::read(qint64 maxSize)
 {
     return m_port->isOpen() && maxSize > 0 ? m_port->read(maxSize) : QByteArray();
 }
 
-qint64 SerialLine::read(char *data, qint64 maxSize)
+qint64 SerialLink::read(char *data, qint64 maxSize)
 {
     if (!m_port->isOpen() || maxSize <= 0)
         return 0;
     return qMax<qint64>(0, m_port->read(data, maxSize));
 }
 
-QByteArray SerialLine::readAll()
+QByteArray SerialLink::readAll()
 {
     return m_port->isOpen() ? m_port->readAll() : QByteArray();
 }
 
-bool SerialLine::clear(QSerialPort::Directions directions)
+bool SerialLink::clear(QSerialPort::Directions directions)
 {
     return m_port->isOpen() && m_port->clear(directions);
 }
 
-void SerialLine::onPortError(QSerialPort::SerialPortError code)
+void SerialLink::onPortError(QSerialPort::SerialPortError code)
 {
     switch (code) {
     case QSerialPort::NoError:
@@ -298,7 +304,7 @@ void SerialLine::onPortError(QSerialPort::SerialPortError code)
     }
 }
 
-void SerialLine::settle()
+void SerialLink::settle()
 {
     if (m_inPort > 0)
         return; // the queued call comes back for it
@@ -314,26 +320,26 @@ void SerialLine::settle()
         m_pendingReadFail = false;
         if (m_port->isOpen())
             m_port->close();
-        qCDebug(lcSerialLine) << "lost" << m_settings.portName << m_errorString;
+        qCDebug(lcSerialLink) << "lost" << m_line.port << m_errorString;
         emit errorOccurred(SerialError::Lost);
         return;
     }
     if (m_pendingWriteFail) {
         m_pendingWriteFail = false;
         m_lastError = SerialError::WriteFailed;
-        qCDebug(lcSerialLine) << "write failed on" << m_settings.portName << m_errorString;
+        qCDebug(lcSerialLink) << "write failed on" << m_line.port << m_errorString;
         emit errorOccurred(SerialError::WriteFailed);
     }
     if (m_pendingReadFail) {
         m_pendingReadFail = false;
         m_readFailReported = true;
         m_lastError = SerialError::ReadFailed;
-        qCDebug(lcSerialLine) << "read failed on" << m_settings.portName << m_errorString;
+        qCDebug(lcSerialLink) << "read failed on" << m_line.port << m_errorString;
         emit errorOccurred(SerialError::ReadFailed);
     }
 }
 
-void SerialLine::fail(SerialError error, const QString &text)
+void SerialLink::fail(SerialError error, const QString &text)
 {
     m_lastError = error;
     m_errorString = text;
