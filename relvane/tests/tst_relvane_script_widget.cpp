@@ -100,7 +100,12 @@ private slots:
             QCOMPARE(spin->displayIntegerBase(), 16);
             QCOMPARE(spin->prefix(), QStringLiteral("0x"));
             QCOMPARE(spin->alignment(), Qt::AlignCenter);
-            QCOMPARE(spin->value(), 0);
+            // The pages start "Not active" and on 1 January; every other byte is 0.
+            const QString name = spin->objectName();
+            const int initial = name == QLatin1String("spinBox_BYTE_STATE_CHANNEL")                             ? 255
+                                : name.contains(QLatin1String("_DAY_")) || name.contains(QLatin1String("_MONTH_")) ? 1
+                                                                                                                    : 0;
+            QVERIFY2(spin->value() == initial, qPrintable(name));
         }
         auto *spin = w<QSpinBox>("spinBox_BYTE_ADDRESS_57_64");
         spin->setValue(255);
