@@ -114,6 +114,8 @@ private:
     void Update_Address_Buttons();
     // The raw bytes of the address bitmap, entry 0 first.
     QList<QSpinBox *> Address_Spin_Boxes() const;
+    // Sets the buttons of the bits of address byte k for the current version.
+    void Check_Address_Buttons(int k, int value);
 
     // Styles the button, connects its fold slot and unfolds the page once.
     void Setup_Fold_Button(QPushButton *button, QFrame *settings, void (Script_Widget::*fold)());

@@ -387,14 +387,20 @@ void Script_Widget::sl_ChangeSpinBox_BYTE_FILTER_ADDRESS(int value)
     const int k = Address_Spin_Boxes().indexOf(spin);
     if (k < 0 || !spin->isEnabled())
         return;
+    Check_Address_Buttons(k, value);
+    if (Current_Script)
+        Current_Script->Filter_Address_Value[k] = quint8(value);
+    Update_Script_Tooltips(false);
+}
+
+void Script_Widget::Check_Address_Buttons(int k, int value)
+{
+    // A selected address is an unchecked button.
     for (int j = 0; j < 8; ++j) {
         const int n = Address_Button(Version_Scripts, k, j);
         if (n >= 0 && n < List_Address_Buttons.size())
             List_Address_Buttons.at(n)->setChecked(!(value & (1 << j)));
     }
-    if (Current_Script)
-        Current_Script->Filter_Address_Value[k] = quint8(value);
-    Update_Script_Tooltips(false);
 }
 
 void Script_Widget::Update_Address_Buttons()
@@ -603,8 +609,13 @@ void Script_Widget::Show_Filters()
 
     Check_And_Click(Ui->checkBox_ActivateFilterAddress, s.Filter_By_Address);
     const QList<QSpinBox *> addresses = Address_Spin_Boxes();
-    for (int k = 0; k < addresses.size(); ++k)
+    for (int k = 0; k < addresses.size(); ++k) {
         addresses.at(k)->setValue(s.Filter_Address_Value.at(k));
+        // A spin box that already held the byte has not set the buttons, which may
+        // still stand for another version's numbering; a click would then rebuild
+        // the byte from them and lose its bits.
+        Check_Address_Buttons(k, addresses.at(k)->value());
+    }
 
     Check_And_Click(Ui->checkBox_ActivateFilterType, s.Filter_By_Type);
     Ui->spinBox_BYTE_FILTER_CLASS_VERSION->setValue(s.Filter_Type_Value.at(0));
