@@ -2,9 +2,7 @@
 // editor panel, driven through their controls against the real script and device models.
 
 #include <QCheckBox>
-#include <QDir>
 #include <QGridLayout>
-#include <QLabel>
 #include <QListWidgetItem>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,10 +16,8 @@
 #include "relvane/scripts/special_dateedit.h"
 #include "relvane/scripts/special_timeedit.h"
 #include "relvane/ui/relvane_services.h"
-#include "testing/support/tempfolder.h"
+#include "script_panel_fixture.h"
 #include "testing/support/testmain.h"
-
-using corvalde::testing::TempFolder;
 
 namespace {
 
@@ -57,24 +53,10 @@ QByteArray Terminal_Record(quint8 address, quint8 class_version, quint8 type, qu
 
 } // namespace
 
-class TestRelvaneScriptPages : public QObject
+class TestRelvaneScriptPages : public QObject, Script_Panel_Fixture
 {
     Q_OBJECT
 
-    QScopedPointer<TempFolder> tmp;
-    QSharedPointer<Device_Outputs_Model> devices;
-    QSharedPointer<Full_Info_About_Script> scripts;
-    QScopedPointer<QLabel> title;
-    QScopedPointer<Script_Widget> panel;
-
-    template <class T = QWidget>
-    T *w(const char *name)
-    {
-        T *found = panel->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
-    }
     QSpinBox *spin(const char *name) { return w<QSpinBox>(name); }
     Special_ComboBox *box(const char *name) { return w<Special_ComboBox>(name); }
     QSharedPointer<st_Script_Info> current() { return scripts->Get_Script(0); }
@@ -85,15 +67,6 @@ class TestRelvaneScriptPages : public QObject
     }
     QByteArray encoded(int version) { return scripts->Get_Dump_Script(current(), version).first; }
 
-    // A panel as the main window sets it up: version chosen, script 0 current.
-    void Make_Panel(int version = 10)
-    {
-        panel.reset(new Script_Widget(nullptr, scripts, devices));
-        title.reset(new QLabel);
-        panel->Set_Title_Label(title.data());
-        panel->Set_Version_Scripts(version);
-        panel->sl_Set_Current_Script(current());
-    }
     // Chooses an entry of an option box as the user does in its popup.
     void Choose(Special_ComboBox *combo, int value)
     {
@@ -116,20 +89,8 @@ class TestRelvaneScriptPages : public QObject
     void Choose_Group(int group_value) { Choose(box("comboBox_ActivateStateChannel"), group_value); }
 
 private slots:
-    void init()
-    {
-        tmp.reset(new TempFolder);
-        devices.reset(new Device_Outputs_Model(false, QDir(tmp->path()).filePath(QStringLiteral("Setting_ZOD"))));
-        scripts.reset(new Full_Info_About_Script(devices));
-    }
-    void cleanup()
-    {
-        panel.reset();
-        title.reset();
-        scripts.reset();
-        devices.reset();
-        tmp.reset();
-    }
+    void init() { Make_Models(); }
+    void cleanup() { Drop_All(); }
 
     void startState()
     {
@@ -256,8 +217,8 @@ private slots:
 
         // The form limits the date edits to the year 2000 until they are first shown:
         // a stored date shown before that must neither be clamped nor written back.
-        cleanup();
-        init();
+        Drop_All();
+        Make_Models();
         current()->Filter_DateTime_End_Value = {0x30, 0x12, 0x29, 0x02};
         current()->Filter_DateTime_Start_Value = {0x00, 0x08, 0x31, 0x04}; // no 31 April
         Make_Panel();
@@ -352,7 +313,7 @@ private slots:
         QFETCH(QString, spinBox);
         QFETCH(int, entry);
         QFETCH(int, value);
-        Make_Panel(version);
+        Make_Panel(true, version);
         const auto s = current();
         QPushButton *b = addressButtons().at(button);
         // Disabled while the filter is off.
@@ -377,7 +338,7 @@ private slots:
 
     void addressVersion6()
     {
-        Make_Panel(6);
+        Make_Panel(true, 6);
         const auto s = current();
         const QList<QPushButton *> buttons = addressButtons();
         for (int n = 0; n < 64; ++n)
@@ -702,7 +663,7 @@ private slots:
     {
         QFETCH(int, version);
         QFETCH(QByteArray, bytes);
-        Make_Panel(version);
+        Make_Panel(true, version);
         Choose(box("comboBox_Mode"), 1); // activation
         w<QRadioButton>("radioButton_TacticByEvent")->click();
         Choose_Group(0x1FF);
