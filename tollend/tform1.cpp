@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -21,6 +20,7 @@
 #include <cstring>
 
 #include "common/dialogs.h"
+#include "common/savefile.h"
 #include "common/serialports.h"
 #include "tollend/comport.h"
 
@@ -192,6 +192,9 @@ void TForm1::buildForm()
 
 void TForm1::FormCreate()
 {
+    // A failed read or write of the file is shown only once the port component
+    // exists: the message box runs an event loop, and the poll timer ticks in it.
+    QString fileError;
     QFile file(settingsFileName());
     if (file.exists()) {
         if (file.open(QIODevice::ReadOnly)) {
@@ -201,29 +204,33 @@ void TForm1::FormCreate()
             PortName = QString::fromLocal8Bit(line);
         } else {
             PortName = corvalde::defaultPortName();
-            corvalde::Dialogs::instance().message(this, corvalde::Dialogs::Icon::Critical, windowTitle(),
-                                                  QStringLiteral("Не удалось прочитать файл %1: %2")
-                                                      .arg(QLatin1String(kSettingsFile), file.errorString()));
+            fileError = QStringLiteral("Не удалось прочитать файл %1: %2")
+                            .arg(QLatin1String(kSettingsFile), file.errorString());
         }
     } else {
         PortName = corvalde::defaultPortName();
-        storePortName();
+        fileError = storePortName();
     }
     ComPortName->setTitle(PortName);
     ComPort = new TComPort(this);
     Memo1->clear();
     Connect();
+    if (!fileError.isEmpty())
+        showFileError(fileError);
 }
 
-void TForm1::storePortName()
+QString TForm1::storePortName()
 {
-    QSaveFile file(settingsFileName());
-    if (file.open(QIODevice::WriteOnly) && file.write(PortName.toLocal8Bit()) == PortName.toLocal8Bit().size()
-        && file.commit())
-        return;
-    corvalde::Dialogs::instance().message(this, corvalde::Dialogs::Icon::Critical, windowTitle(),
-                                          QStringLiteral("Не удалось записать файл %1: %2")
-                                              .arg(QLatin1String(kSettingsFile), file.errorString()));
+    QString error;
+    if (corvalde::SaveFile::save(settingsFileName(), PortName.toLocal8Bit(), &error))
+        return QString();
+    return QStringLiteral("Не удалось записать файл %1: %2").arg(QLatin1String(kSettingsFile), error);
+}
+
+void TForm1::showFileError(const QString &text)
+{
+    qCWarning(lcForm).noquote() << text;
+    corvalde::Dialogs::instance().message(this, corvalde::Dialogs::Icon::Critical, windowTitle(), text);
 }
 
 void TForm1::FormClose()
@@ -232,7 +239,9 @@ void TForm1::FormClose()
         return;
     m_closed = true;
     Timer1->stop();
-    storePortName();
+    const QString error = storePortName();
+    if (!error.isEmpty())
+        showFileError(error);
     ComPort->Close();
 }
 
