@@ -1,5 +1,6 @@
 #include "schemix/scheme/deviceschemefile.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -171,8 +172,13 @@ QJsonDocument DeviceSchemeFile::readDocument(const QString &path, bool wantArray
         break;
     case JsonFileStatus::Missing:
         return QJsonDocument();
-    case JsonFileStatus::CannotOpen:
     case JsonFileStatus::ParseError:
+        // New profiles and every save create the data files empty first
+        // (default_channels.json is never written after that): no data, not damage.
+        if (QFileInfo(path).isFile() && QFileInfo(path).size() == 0)
+            return QJsonDocument();
+        Q_FALLTHROUGH();
+    case JsonFileStatus::CannotOpen:
         if (!m_errors.contains(result.error))
             m_errors << result.error;
         if (!m_damaged.contains(path))
