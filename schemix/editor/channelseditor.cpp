@@ -111,8 +111,7 @@ void ChannelsEditor::createNewChannel()
     ChannelsModel *model = models().channelsModel;
     if (!model)
         return;
-    const QModelIndex selected = firstSelectedIndex(ui->channelsTableView);
-    model->createChannel(selected.isValid() ? selected.row() + 1 : model->rowCount());
+    model->createChannel(rowAfterSelection(ui->channelsTableView));
 }
 
 void ChannelsEditor::deleteChannels()

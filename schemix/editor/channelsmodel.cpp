@@ -3,7 +3,6 @@
 #include "schemix/editor/editorroles.h"
 #include "schemix/editor/modelvalues.h"
 #include "schemix/scheme/nodenamestore.h"
-#include "schemix/editor/editormetatypes.h"
 
 namespace cc::gui::kvo {
 
@@ -21,28 +20,13 @@ QString hexText(uint value)
 }
 } // namespace
 
-ChannelsModel::ChannelsModel(QObject *parent)
-    : QAbstractTableModel(parent),
-      m_columns(staticMetaObject.enumerator(staticMetaObject.indexOfEnumerator("ColumnIndex")))
-{
-    registerEditorMetaTypes();
-}
-
-int ChannelsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_channels.size());
-}
-
-int ChannelsModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_columns.keyCount();
-}
+ChannelsModel::ChannelsModel(QObject *parent) : ListTableModel(staticMetaObject, parent) {}
 
 QVariant ChannelsModel::data(const QModelIndex &index, int role) const
 {
-    if (!model_values::isCell(this, index))
+    if (!isCell(index))
         return QVariant();
-    const auto &channel = m_channels[std::size_t(index.row())];
+    const auto &channel = entryAt(index);
     if (!channel)
         return QVariant();
     const DeviceId id = channel->deviceId();
@@ -149,10 +133,9 @@ bool ChannelsModel::setField(ChannelDescription &channel, int column, const QVar
 
 bool ChannelsModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if ((role != Qt::EditRole && role != Qt::DisplayRole)
-        || !model_values::isCell(this, index))
+    if ((role != Qt::EditRole && role != Qt::DisplayRole) || !isCell(index))
         return false;
-    const auto &channel = m_channels[std::size_t(index.row())];
+    const auto &channel = entryAt(index);
     if (!channel || !setField(*channel, index.column(), value))
         return false;
     const int row = index.row();
@@ -204,75 +187,52 @@ QVariant ChannelsModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags ChannelsModel::flags(const QModelIndex &index) const
 {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
     if (index.column() >= CM_ChannelProperties)
-        return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
+        return ListTableModel::flags(index) & ~Qt::ItemIsEditable;
+    return ListTableModel::flags(index);
 }
 
 bool ChannelsModel::insertRows(int row, int count, const QModelIndex &parent)
 {
     if (parent.isValid() || row < 0 || row >= rowCount() || count < 1)
         return false;
-    beginInsertRows(QModelIndex(), row, row + count - 1);
+    ChannelsVector added;
     for (int i = 0; i < count; ++i)
-        m_channels.insert(m_channels.begin() + row + i, std::make_shared<ChannelDescription>());
-    endInsertRows();
-    return true;
-}
-
-bool ChannelsModel::removeRows(int row, int count, const QModelIndex &parent)
-{
-    if (parent.isValid() || row < 0 || row >= rowCount() || count < 1)
-        return false;
-    count = qMin(count, rowCount() - row);
-    beginRemoveRows(QModelIndex(), row, row + count - 1);
-    const auto first = m_channels.begin() + row;
-    emit channelsAboutToBeRemoved(ChannelsVector(first, first + count));
-    m_channels.erase(first, first + count);
-    endRemoveRows();
+        added.push_back(std::make_shared<ChannelDescription>());
+    insertEntries(row, added);
     return true;
 }
 
 void ChannelsModel::createChannel(int row)
 {
-    row = qBound(0, row, rowCount());
-    beginInsertRows(QModelIndex(), row, row);
-    m_channels.insert(m_channels.begin() + row, std::make_shared<ChannelDescription>());
-    endInsertRows();
+    insertEntries(row, {std::make_shared<ChannelDescription>()});
 }
 
 void ChannelsModel::setChannels(const ChannelsVector &channels)
 {
-    beginResetModel();
-    m_channels = channels;
-    endResetModel();
+    resetEntries(channels);
+}
+
+void ChannelsModel::aboutToErase(const ChannelsVector &channels)
+{
+    emit channelsAboutToBeRemoved(channels);
 }
 
 std::shared_ptr<ChannelDescription> ChannelsModel::channelAt(const QModelIndex &index) const
 {
     if (!index.isValid() || index.model() != this || index.row() >= rowCount())
         return std::shared_ptr<ChannelDescription>();
-    return m_channels[std::size_t(index.row())];
+    return entryAt(index);
 }
 
 int ChannelsModel::rowOfId(const QString &id) const
 {
-    for (std::size_t i = 0; i < m_channels.size(); ++i) {
-        if (m_channels[i] && m_channels[i]->id() == id)
-            return int(i);
-    }
-    return -1;
+    return firstRow([&id](const ChannelDescriptionPtr &channel) { return channel && channel->id() == id; });
 }
 
 int ChannelsModel::rowOfDeviceId(const DeviceId &id) const
 {
-    for (std::size_t i = 0; i < m_channels.size(); ++i) {
-        if (m_channels[i] && m_channels[i]->deviceId() == id)
-            return int(i);
-    }
-    return -1;
+    return firstRow([&id](const ChannelDescriptionPtr &channel) { return channel && channel->deviceId() == id; });
 }
 
 QString ChannelsModel::channelName(const DeviceId &id) const
@@ -292,9 +252,9 @@ void ChannelsModel::moveEntry(int from, int to)
 {
     // Qt's move names the row the entry goes before; moving down skips one more.
     beginMoveRows(QModelIndex(), from, from, QModelIndex(), from < to ? to + 1 : to);
-    auto entry = m_channels[std::size_t(from)];
-    m_channels.erase(m_channels.begin() + from);
-    m_channels.insert(m_channels.begin() + to, entry);
+    auto entry = m_entries[std::size_t(from)];
+    m_entries.erase(m_entries.begin() + from);
+    m_entries.insert(m_entries.begin() + to, entry);
     endMoveRows();
 }
 

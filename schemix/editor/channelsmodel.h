@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QMetaEnum>
+#include "schemix/editor/listtablemodel.h"
 #include <memory>
 #include <vector>
 
@@ -15,7 +14,7 @@ namespace cc::gui::kvo {
 
 // The channel descriptions of the scheme, edited in place (as the properties
 // model), one column per field of a channel and of its DeviceId.
-class ChannelsModel : public QAbstractTableModel
+class ChannelsModel : public ListTableModel<std::shared_ptr<ChannelDescription>>
 {
     Q_OBJECT
 public:
@@ -41,20 +40,17 @@ public:
 
     explicit ChannelsModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     // Only before an existing row; createChannel is the way to append.
     bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
-    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
 
     // A default channel at the row, clamped to 0 .. rowCount.
     void createChannel(int row);
     void setChannels(const ChannelsVector &channels);
-    ChannelsVector channelList() const { return m_channels; }
+    ChannelsVector channelList() const { return m_entries; }
     std::shared_ptr<ChannelDescription> channelAt(const QModelIndex &index) const;
     int rowOfId(const QString &id) const;
     int rowOfDeviceId(const DeviceId &id) const;
@@ -74,9 +70,8 @@ signals:
 private:
     bool setField(ChannelDescription &channel, int column, const QVariant &value);
     void moveEntry(int from, int to);
+    void aboutToErase(const ChannelsVector &channels) override;
 
-    QMetaEnum m_columns;
-    ChannelsVector m_channels;
     NodeNameStore *m_nodeNames = nullptr;
 };
 

@@ -2,33 +2,16 @@
 
 #include "schemix/editor/modelvalues.h"
 #include "schemix/editor/propertiesmodel.h"
-#include "schemix/editor/editormetatypes.h"
 
 namespace cc::gui::kvo {
 
-CommandDataModel::CommandDataModel(QObject *parent)
-    : QAbstractTableModel(parent),
-      m_columns(staticMetaObject.enumerator(staticMetaObject.indexOfEnumerator("ColumnIndex")))
-{
-    registerEditorMetaTypes();
-}
-
-int CommandDataModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_locations.size());
-}
-
-int CommandDataModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_columns.keyCount();
-}
+CommandDataModel::CommandDataModel(QObject *parent) : ListTableModel(staticMetaObject, parent) {}
 
 QVariant CommandDataModel::data(const QModelIndex &index, int role) const
 {
-    if ((role != Qt::DisplayRole && role != Qt::EditRole)
-        || !model_values::isCell(this, index))
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !isCell(index))
         return QVariant();
-    const PropertyLocation &location = m_locations[std::size_t(index.row())];
+    const PropertyLocation &location = entryAt(index);
     switch (index.column()) {
     case CDM_PropertyId: {
         const PropertyDescriptionPtr property = location.property();
@@ -43,10 +26,9 @@ QVariant CommandDataModel::data(const QModelIndex &index, int role) const
 
 bool CommandDataModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if ((role != Qt::DisplayRole && role != Qt::EditRole)
-        || !model_values::isCell(this, index))
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !isCell(index))
         return false;
-    PropertyLocation &location = m_locations[std::size_t(index.row())];
+    PropertyLocation &location = entryAt(index);
     QString id;
     quint8 byte = 0;
     switch (index.column()) {
@@ -92,37 +74,14 @@ QVariant CommandDataModel::headerData(int section, Qt::Orientation orientation, 
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-Qt::ItemFlags CommandDataModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
-}
-
-bool CommandDataModel::removeRows(int row, int count, const QModelIndex &parent)
-{
-    if (parent.isValid() || row < 0 || row >= rowCount() || count < 1)
-        return false;
-    count = qMin(count, rowCount() - row);
-    beginRemoveRows(QModelIndex(), row, row + count - 1);
-    m_locations.erase(m_locations.begin() + row, m_locations.begin() + row + count);
-    endRemoveRows();
-    return true;
-}
-
 void CommandDataModel::setLocations(const PropertyLocations &locations)
 {
-    beginResetModel();
-    m_locations = locations;
-    endResetModel();
+    resetEntries(locations);
 }
 
 void CommandDataModel::appendLocation()
 {
-    const int row = rowCount();
-    beginInsertRows(QModelIndex(), row, row);
-    m_locations.emplace_back();
-    endInsertRows();
+    insertEntries(rowCount(), {PropertyLocation()});
 }
 
 } // namespace cc::gui::kvo

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QMetaEnum>
+#include "schemix/editor/listtablemodel.h"
 #include <QPointer>
 
 #include "schemix/scheme/propertylocation.h"
@@ -12,7 +11,7 @@ class PropertiesModel;
 
 // The input or output locations of one command, as its own copy. Nothing is
 // checked: bit ranges, their order and overlaps are stored as entered.
-class CommandDataModel : public QAbstractTableModel
+class CommandDataModel : public ListTableModel<PropertyLocation>
 {
     Q_OBJECT
 public:
@@ -26,24 +25,18 @@ public:
 
     explicit CommandDataModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     // A property id is looked up in the properties model; an unknown one changes nothing.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
 
     void setLocations(const PropertyLocations &locations);
-    PropertyLocations locations() const { return m_locations; }
+    PropertyLocations locations() const { return m_entries; }
     // A location without property, byte and bits 0, after the last row.
     void appendLocation();
     void setPropertiesModel(PropertiesModel *model) { m_propertiesModel = model; }
 
 private:
-    QMetaEnum m_columns;
-    PropertyLocations m_locations;
     QPointer<PropertiesModel> m_propertiesModel;
 };
 

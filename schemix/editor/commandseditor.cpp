@@ -86,8 +86,7 @@ void CommandsEditor::onCreateCommandButtonClicked()
     CommandsModel *model = commandsModel();
     if (!model)
         return;
-    const QModelIndex selected = firstSelectedIndex(ui->commandsTableView);
-    model->insertCommand(selected.isValid() ? selected.row() + 1 : model->rowCount());
+    model->insertCommand(rowAfterSelection(ui->commandsTableView));
 }
 
 void CommandsEditor::onDeleteCommandsButtonClicked()

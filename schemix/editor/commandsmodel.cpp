@@ -2,32 +2,16 @@
 
 #include "schemix/editor/editorroles.h"
 #include "schemix/editor/modelvalues.h"
-#include "schemix/editor/editormetatypes.h"
 
 namespace cc::gui::kvo {
 
-CommandsModel::CommandsModel(QObject *parent)
-    : QAbstractTableModel(parent),
-      m_columns(staticMetaObject.enumerator(staticMetaObject.indexOfEnumerator("ColumnIndex")))
-{
-    registerEditorMetaTypes();
-}
-
-int CommandsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_commands.size());
-}
-
-int CommandsModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_columns.keyCount();
-}
+CommandsModel::CommandsModel(QObject *parent) : ListTableModel(staticMetaObject, parent) {}
 
 QVariant CommandsModel::data(const QModelIndex &index, int role) const
 {
-    if (!model_values::isCell(this, index))
+    if (!isCell(index))
         return QVariant();
-    const CommandDescription &command = m_commands[std::size_t(index.row())];
+    const CommandDescription &command = entryAt(index);
     if (role == DescriptionRole)
         return command.text();
     if (role != Qt::DisplayRole && role != Qt::EditRole)
@@ -44,10 +28,9 @@ QVariant CommandsModel::data(const QModelIndex &index, int role) const
 
 bool CommandsModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole
-        || !model_values::isCell(this, index))
+    if (role != Qt::EditRole || !isCell(index))
         return false;
-    CommandDescription &command = m_commands[std::size_t(index.row())];
+    CommandDescription &command = entryAt(index);
     quint8 code = 0;
     DeviceType channelClass = 0;
     switch (index.column()) {
@@ -96,37 +79,14 @@ QVariant CommandsModel::headerData(int section, Qt::Orientation orientation, int
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-Qt::ItemFlags CommandsModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
-}
-
-bool CommandsModel::removeRows(int row, int count, const QModelIndex &parent)
-{
-    if (parent.isValid() || row < 0 || row >= rowCount() || count < 1)
-        return false;
-    count = qMin(count, rowCount() - row);
-    beginRemoveRows(QModelIndex(), row, row + count - 1);
-    m_commands.erase(m_commands.begin() + row, m_commands.begin() + row + count);
-    endRemoveRows();
-    return true;
-}
-
 void CommandsModel::setCommands(const CommandDescriptions &commands)
 {
-    beginResetModel();
-    m_commands = commands;
-    endResetModel();
+    resetEntries(commands);
 }
 
 void CommandsModel::insertCommand(int row)
 {
-    row = qBound(0, row, rowCount());
-    beginInsertRows(QModelIndex(), row, row);
-    m_commands.insert(m_commands.begin() + row, CommandDescription());
-    endInsertRows();
+    insertEntries(row, {CommandDescription()});
 }
 
 } // namespace cc::gui::kvo

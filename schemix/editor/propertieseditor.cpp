@@ -48,8 +48,7 @@ void PropertiesEditor::createNewProperty()
     PropertiesModel *model = models().propertiesModel;
     if (!model)
         return;
-    const QModelIndex selected = firstSelectedIndex(ui->propertiesTableView);
-    model->insertRows(selected.isValid() ? selected.row() + 1 : model->rowCount(), 1);
+    model->insertRows(rowAfterSelection(ui->propertiesTableView), 1);
 }
 
 void PropertiesEditor::deleteProperties()

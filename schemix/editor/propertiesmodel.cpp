@@ -3,7 +3,6 @@
 #include "schemix/editor/editorroles.h"
 #include "schemix/editor/modelvalues.h"
 #include "schemix/scheme/deviceschemefile.h"
-#include "schemix/editor/editormetatypes.h"
 
 namespace cc::gui::kvo {
 
@@ -33,22 +32,7 @@ bool typeValue(const QVariant &value, property_type::Type *out)
 
 } // namespace
 
-PropertiesModel::PropertiesModel(QObject *parent)
-    : QAbstractTableModel(parent),
-      m_columns(staticMetaObject.enumerator(staticMetaObject.indexOfEnumerator("ColumnIndex")))
-{
-    registerEditorMetaTypes();
-}
-
-int PropertiesModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_properties.size());
-}
-
-int PropertiesModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_columns.keyCount();
-}
+PropertiesModel::PropertiesModel(QObject *parent) : ListTableModel(staticMetaObject, parent) {}
 
 QString PropertiesModel::typeText(int type)
 {
@@ -57,9 +41,9 @@ QString PropertiesModel::typeText(int type)
 
 QVariant PropertiesModel::data(const QModelIndex &index, int role) const
 {
-    if (!model_values::isCell(this, index))
+    if (!isCell(index))
         return QVariant();
-    const auto &property = m_properties[std::size_t(index.row())];
+    const auto &property = entryAt(index);
     if (!property)
         return QVariant();
     switch (role) {
@@ -84,10 +68,9 @@ QVariant PropertiesModel::data(const QModelIndex &index, int role) const
 
 bool PropertiesModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole
-        || !model_values::isCell(this, index))
+    if (role != Qt::EditRole || !isCell(index))
         return false;
-    const auto &property = m_properties[std::size_t(index.row())];
+    const auto &property = entryAt(index);
     if (!property)
         return false;
     QString text;
@@ -148,69 +131,41 @@ QVariant PropertiesModel::headerData(int section, Qt::Orientation orientation, i
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-Qt::ItemFlags PropertiesModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
-}
-
 bool PropertiesModel::insertRows(int row, int count, const QModelIndex &parent)
 {
     if (parent.isValid() || count < 1)
         return false;
-    row = qBound(0, row, rowCount());
-    beginInsertRows(QModelIndex(), row, row + count - 1);
+    PropertiesVector added;
     for (int i = 0; i < count; ++i)
-        m_properties.insert(m_properties.begin() + row + i, std::make_shared<PropertyDescription>());
-    endInsertRows();
-    emit propertiesVectorChanged(m_properties);
-    return true;
-}
-
-bool PropertiesModel::removeRows(int row, int count, const QModelIndex &parent)
-{
-    if (parent.isValid() || row < 0 || row >= rowCount() || count < 1)
-        return false;
-    count = qMin(count, rowCount() - row);
-    beginRemoveRows(QModelIndex(), row, row + count - 1);
-    m_properties.erase(m_properties.begin() + row, m_properties.begin() + row + count);
-    endRemoveRows();
-    emit propertiesVectorChanged(m_properties);
+        added.push_back(std::make_shared<PropertyDescription>());
+    insertEntries(row, added);
     return true;
 }
 
 void PropertiesModel::setProperties(const PropertiesVector &properties)
 {
-    beginResetModel();
-    m_properties = properties;
-    endResetModel();
+    resetEntries(properties);
 }
 
 void PropertiesModel::appendProperties(const PropertiesVector &properties)
 {
-    if (properties.empty())
-        return;
-    const int first = rowCount();
-    beginInsertRows(QModelIndex(), first, first + int(properties.size()) - 1);
-    m_properties.insert(m_properties.end(), properties.begin(), properties.end());
-    endInsertRows();
-    emit propertiesVectorChanged(m_properties);
+    insertEntries(rowCount(), properties);
+}
+
+void PropertiesModel::rowsChanged()
+{
+    emit propertiesVectorChanged(m_entries);
 }
 
 int PropertiesModel::rowOfId(const QString &id) const
 {
-    for (std::size_t i = 0; i < m_properties.size(); ++i) {
-        if (m_properties[i] && m_properties[i]->id() == id)
-            return int(i);
-    }
-    return -1;
+    return firstRow([&id](const PropertyDescriptionPtr &property) { return property && property->id() == id; });
 }
 
 std::shared_ptr<PropertyDescription> PropertiesModel::property(const QString &id) const
 {
     const int row = rowOfId(id);
-    return row < 0 ? std::shared_ptr<PropertyDescription>() : m_properties[std::size_t(row)];
+    return row < 0 ? std::shared_ptr<PropertyDescription>() : m_entries[std::size_t(row)];
 }
 
 } // namespace cc::gui::kvo

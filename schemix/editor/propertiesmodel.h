@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QMetaEnum>
+#include "schemix/editor/listtablemodel.h"
 #include <memory>
 #include <vector>
 
@@ -12,7 +11,7 @@ namespace cc::gui::kvo {
 // The property descriptions of the scheme, shared with it: a field edited
 // here changes the scheme's object at once; inserted and removed rows reach
 // the scheme when the main window saves.
-class PropertiesModel : public QAbstractTableModel
+class PropertiesModel : public ListTableModel<std::shared_ptr<PropertyDescription>>
 {
     Q_OBJECT
 public:
@@ -32,18 +31,14 @@ public:
 
     explicit PropertiesModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
     // New rows are default descriptions ("NewProperty"); a row past the end appends.
     bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
-    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
 
     void setProperties(const PropertiesVector &properties);
-    PropertiesVector properties() const { return m_properties; }
+    PropertiesVector properties() const { return m_entries; }
     // The first row (description) with exactly this id; -1 (empty) when none.
     int rowOfId(const QString &id) const;
     std::shared_ptr<PropertyDescription> property(const QString &id) const;
@@ -59,8 +54,7 @@ signals:
     void createColumnAutomaticallyRequest(QString propertyId, bool create);
 
 private:
-    QMetaEnum m_columns;
-    PropertiesVector m_properties;
+    void rowsChanged() override;
 };
 
 } // namespace cc::gui::kvo

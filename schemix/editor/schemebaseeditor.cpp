@@ -89,6 +89,14 @@ QModelIndex SchemeBaseEditor::currentIndex(const QAbstractItemView *view)
     return selection ? selection->currentIndex() : QModelIndex();
 }
 
+int SchemeBaseEditor::rowAfterSelection(const QAbstractItemView *view)
+{
+    const QModelIndex selected = firstSelectedIndex(view);
+    if (selected.isValid())
+        return selected.row() + 1;
+    return view->model() ? view->model()->rowCount() : 0;
+}
+
 void SchemeBaseEditor::loadEditorSettings(QSettings &settings, const QString &group, QSplitter *splitter)
 {
     settings.beginGroup(group);

@@ -55,6 +55,8 @@ protected:
     static QModelIndexList selectedIndexes(const QAbstractItemView *view);
     static QModelIndex firstSelectedIndex(const QAbstractItemView *view);
     static QModelIndex currentIndex(const QAbstractItemView *view);
+    // Where "+" inserts: after the row of the first selected index, else at the end.
+    static int rowAfterSelection(const QAbstractItemView *view);
 
     // The keys "window_geometry", "main_splitter_geometry" and
     // "main_splitter_state" of a group; a missing value restores nothing.

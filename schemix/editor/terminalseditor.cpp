@@ -82,8 +82,7 @@ void TerminalsEditor::createNewTerminal()
     TerminalsModel *model = models().terminalsModel;
     if (!model)
         return;
-    const QModelIndex selected = firstSelectedIndex(ui->terminalsTableView);
-    model->insertTerminal(selected.isValid() ? selected.row() + 1 : model->rowCount());
+    model->insertTerminal(rowAfterSelection(ui->terminalsTableView));
 }
 
 void TerminalsEditor::deleteTerminals()

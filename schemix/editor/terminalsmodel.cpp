@@ -3,7 +3,6 @@
 #include "schemix/editor/editorroles.h"
 #include "schemix/editor/modelvalues.h"
 #include "schemix/scheme/nodenamestore.h"
-#include "schemix/editor/editormetatypes.h"
 
 namespace cc::gui::kvo {
 
@@ -34,33 +33,18 @@ NodeNameKey channelKey(const ChannelDescription &channel, int position)
 }
 } // namespace
 
-TerminalsModel::TerminalsModel(QObject *parent)
-    : QAbstractTableModel(parent),
-      m_columns(staticMetaObject.enumerator(staticMetaObject.indexOfEnumerator("ColumnIndex")))
-{
-    registerEditorMetaTypes();
-}
+TerminalsModel::TerminalsModel(QObject *parent) : ListTableModel(staticMetaObject, parent) {}
 
 int TerminalsModel::channelPosition(int column)
 {
     return column >= TM_Channel1Name && column < TM_Channel1Name + kNamedChannels ? column - TM_Channel1Name : -1;
 }
 
-int TerminalsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_terminals.size());
-}
-
-int TerminalsModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_columns.keyCount();
-}
-
 QVariant TerminalsModel::data(const QModelIndex &index, int role) const
 {
-    if (!model_values::isCell(this, index))
+    if (!isCell(index))
         return QVariant();
-    const auto &terminal = m_terminals[std::size_t(index.row())];
+    const auto &terminal = entryAt(index);
     if (!terminal)
         return QVariant();
     switch (role) {
@@ -92,9 +76,9 @@ QVariant TerminalsModel::data(const QModelIndex &index, int role) const
 
 bool TerminalsModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!model_values::isCell(this, index))
+    if (!isCell(index))
         return false;
-    const auto &terminal = m_terminals[std::size_t(index.row())];
+    const auto &terminal = entryAt(index);
     if (!terminal)
         return false;
     if (role == IdRole) {
@@ -152,10 +136,10 @@ QVariant TerminalsModel::headerData(int section, Qt::Orientation orientation, in
 
 Qt::ItemFlags TerminalsModel::flags(const QModelIndex &index) const
 {
-    if (!model_values::isCell(this, index))
+    if (!isCell(index))
         return Qt::NoItemFlags;
     const Qt::ItemFlags shown = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    const auto &terminal = m_terminals[std::size_t(index.row())];
+    const auto &terminal = entryAt(index);
     const int position = channelPosition(index.column());
     bool editable = index.column() == TM_Id || index.column() == TM_TerminalName;
     if (position >= 0)
@@ -163,24 +147,9 @@ Qt::ItemFlags TerminalsModel::flags(const QModelIndex &index) const
     return editable ? shown | Qt::ItemIsEditable : shown;
 }
 
-bool TerminalsModel::removeRows(int row, int count, const QModelIndex &parent)
-{
-    if (parent.isValid() || row < 0 || row >= rowCount() || count < 1)
-        return false;
-    count = qMin(count, rowCount() - row);
-    beginRemoveRows(QModelIndex(), row, row + count - 1);
-    const auto first = m_terminals.begin() + row;
-    emit terminalsAboutToBeRemoved(TerminalsVector(first, first + count));
-    m_terminals.erase(first, first + count);
-    endRemoveRows();
-    return true;
-}
-
 void TerminalsModel::setTerminals(const TerminalsVector &terminals)
 {
-    beginResetModel();
-    m_terminals = terminals;
-    endResetModel();
+    resetEntries(terminals);
 }
 
 void TerminalsModel::setNodeNames(NodeNameStore *nodeNames)
@@ -192,15 +161,17 @@ void TerminalsModel::setNodeNames(NodeNameStore *nodeNames)
 
 void TerminalsModel::insertTerminal(int row)
 {
-    row = qBound(0, row, rowCount());
-    beginInsertRows(QModelIndex(), row, row);
-    m_terminals.insert(m_terminals.begin() + row, std::make_shared<TerminalDescription>());
-    endInsertRows();
+    insertEntries(row, {std::make_shared<TerminalDescription>()});
+}
+
+void TerminalsModel::aboutToErase(const TerminalsVector &terminals)
+{
+    emit terminalsAboutToBeRemoved(terminals);
 }
 
 std::shared_ptr<TerminalDescription> TerminalsModel::terminalAt(int row) const
 {
-    return row >= 0 && row < rowCount() ? m_terminals[std::size_t(row)] : std::shared_ptr<TerminalDescription>();
+    return row >= 0 && row < rowCount() ? m_entries[std::size_t(row)] : std::shared_ptr<TerminalDescription>();
 }
 
 NodeId TerminalsModel::channelNodeId(const QModelIndex &index) const

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QMetaEnum>
+#include "schemix/editor/listtablemodel.h"
 #include <memory>
 #include <vector>
 
@@ -15,7 +14,7 @@ namespace cc::gui::kvo {
 
 // The terminal descriptions of the scheme, edited in place; their display
 // names and those of their first four channels live in the name store.
-class TerminalsModel : public QAbstractTableModel
+class TerminalsModel : public ListTableModel<std::shared_ptr<TerminalDescription>>
 {
     Q_OBJECT
 public:
@@ -36,17 +35,14 @@ public:
 
     explicit TerminalsModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     // The id role takes a cc::DeviceId as the terminal's own id.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
-    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
 
     void setTerminals(const TerminalsVector &terminals);
-    TerminalsVector terminals() const { return m_terminals; }
+    TerminalsVector terminals() const { return m_entries; }
     void setNodeNames(NodeNameStore *nodeNames);
     NodeNameStore *nodeNames() const { return m_nodeNames; }
     // A new terminal at the row, clamped to 0 .. rowCount.
@@ -67,8 +63,8 @@ signals:
     void terminalUserIdChanged(QString oldId, QString newId);
 
 private:
-    QMetaEnum m_columns;
-    TerminalsVector m_terminals;
+    void aboutToErase(const TerminalsVector &terminals) override;
+
     NodeNameStore *m_nodeNames = nullptr;
 };
 
