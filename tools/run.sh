@@ -17,6 +17,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 defaults='
 Tollend   | extender | simulated radio extender |
 Drevick   |          |                          | ASH 17 5
+Schemix   |          |                          |
 '
 
 if [ $# -lt 1 ]; then
