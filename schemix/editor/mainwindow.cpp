@@ -615,6 +615,8 @@ QString MainWindow::copyConflict(const QString &from, const QString &to)
 
 bool MainWindow::copyProfileFolder(const QString &from, const QString &to)
 {
+    if (!QDir().mkpath(to))
+        return false;
     const QDir source(from);
     const QFileInfoList entries =
         source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
@@ -625,7 +627,7 @@ bool MainWindow::copyProfileFolder(const QString &from, const QString &to)
             if (!QFile::copy(src, dst))
                 return false;
         } else if (entry.isDir()) {
-            if (!QDir().mkpath(dst) || !copyProfileFolder(src, dst))
+            if (!copyProfileFolder(src, dst))
                 return false;
         }
     }

@@ -166,19 +166,19 @@ QJsonDocument DeviceSchemeFile::readDocument(const QString &path, bool wantArray
     // commands.json is asked for twice (getters, setters): parse it once
     if (!path.isEmpty() && path == m_cachedPath)
         return m_cachedDocument;
+    // New profiles and every save create the data files empty first
+    // (default_channels.json is never written after that): no data, not damage.
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() == 0)
+        return QJsonDocument();
     const JsonFileResult result = readJsonFileChecked(path);
     switch (result.status) {
     case JsonFileStatus::Ok:
         break;
     case JsonFileStatus::Missing:
         return QJsonDocument();
-    case JsonFileStatus::ParseError:
-        // New profiles and every save create the data files empty first
-        // (default_channels.json is never written after that): no data, not damage.
-        if (QFileInfo(path).isFile() && QFileInfo(path).size() == 0)
-            return QJsonDocument();
-        Q_FALLTHROUGH();
     case JsonFileStatus::CannotOpen:
+    case JsonFileStatus::ParseError:
         if (!m_errors.contains(result.error))
             m_errors << result.error;
         if (!m_damaged.contains(path))
