@@ -20,6 +20,7 @@
 #include "schemix/editor/terminalsmodel.h"
 #include "schemix/scheme/gui/guischeme.h"
 #include "schemix/scheme/nodenamestore.h"
+#include "testing/support/diskfaults.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -302,6 +303,33 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_temp->filePath("profiles/work/sub")));
         QCOMPARE(filesUnder(m_temp->filePath("profiles/other")), QStringList{"terminals.json"});
         QCOMPARE(m_temp->readFile("profiles/work/columns.json"), columns);
+        QVERIFY(window->hasUnsavedChanges());
+    }
+
+    void failedWritesAreReported()
+    {
+        auto window = openWindow(m_profile);
+        const EditorModels &models = window->editorModels();
+        QVERIFY(models.channelsModel->setData(models.channelsModel->index(0, ChannelsModel::CM_ChannelComment),
+                                              "unsaved"));
+        const QByteArray channels = m_temp->readFile("profiles/work/channels.json");
+        const QString target = m_temp->filePath("profiles/target");
+        bool copied = true;
+        bool saved = true;
+        {
+            corvalde::testing::WriteLimit limit(64);
+            if (!limit.isActive())
+                QSKIP("no write limit on this platform");
+            copied = window->saveProfileTo(target);
+            saved = window->saveProfileTo(QString());
+        }
+        QVERIFY(!copied);
+        QVERIFY(!saved);
+        QCOMPARE(profilePath(*window), m_profile);
+        QVERIFY2(messages().value(0).contains("Copy failed"), qPrintable(messages().join('\n')));
+        QVERIFY2(messages().value(1).contains("Error while saving"), qPrintable(messages().join('\n')));
+        QVERIFY(!m_temp->readFile("profiles/target/channels.json").contains("unsaved"));
+        QCOMPARE(m_temp->readFile("profiles/work/channels.json"), channels);
         QVERIFY(window->hasUnsavedChanges());
     }
 
