@@ -5,13 +5,7 @@
 namespace cc::gui::kvo {
 
 namespace {
-struct Column
-{
-    const char *title;
-    PreferredDelegateType delegate;
-};
-
-const Column kColumns[] = {
+const PropertyTableColumn kColumns[] = {
     {QT_TRANSLATE_NOOP("EnumeratedPropertyTableModel", "Node ID"), PreferredDelegateType::NodeChoice},
     {QT_TRANSLATE_NOOP("EnumeratedPropertyTableModel", "Value"), PreferredDelegateType::Plain},
     {QT_TRANSLATE_NOOP("EnumeratedPropertyTableModel", "Text"), PreferredDelegateType::Plain},
@@ -124,24 +118,12 @@ bool EnumeratedPropertyTableModel::setData(const QModelIndex &index, const QVari
 
 QVariant EnumeratedPropertyTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && section >= 0 && section < ColumnCount) {
-        if (role == Qt::DisplayRole)
-            return tr(kColumns[section].title);
-        if (role == Qt::UserRole)
-            return QVariant::fromValue(kColumns[section].delegate);
-    }
-    return PropertyTableModel::headerData(section, orientation, role);
+    return columnHeader("EnumeratedPropertyTableModel", kColumns, ColumnCount, section, orientation, role);
 }
 
 bool EnumeratedPropertyTableModel::insertRows(int row, int count, const QModelIndex &)
 {
-    row = std::clamp(row, 0, rowCount());
-    if (count <= 0)
-        return false;
-    beginInsertRows(QModelIndex(), row, row + count - 1);
-    m_rows.insert(m_rows.begin() + row, std::size_t(count), EnumeratedEntry());
-    endInsertRows();
-    return true;
+    return insertInto(m_rows, row, count);
 }
 
 bool EnumeratedPropertyTableModel::removeRows(int row, int count, const QModelIndex &)

@@ -5,13 +5,7 @@ namespace cc::gui::kvo {
 namespace {
 constexpr int kColumnCount = 3;
 
-struct Column
-{
-    const char *title;
-    PreferredDelegateType delegate;
-};
-
-const Column kColumns[kColumnCount] = {
+const PropertyTableColumn kColumns[kColumnCount] = {
     {QT_TRANSLATE_NOOP("JointPropertyTableModel", "Device"), PreferredDelegateType::NodeChoice},
     {QT_TRANSLATE_NOOP("JointPropertyTableModel", "First property"), PreferredDelegateType::PropertyChoice},
     {QT_TRANSLATE_NOOP("JointPropertyTableModel", "Second property"), PreferredDelegateType::PropertyChoice},
@@ -89,24 +83,12 @@ bool JointPropertyTableModel::setData(const QModelIndex &index, const QVariant &
 
 QVariant JointPropertyTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && section >= 0 && section < kColumnCount) {
-        if (role == Qt::DisplayRole)
-            return tr(kColumns[section].title);
-        if (role == Qt::UserRole)
-            return QVariant::fromValue(kColumns[section].delegate);
-    }
-    return PropertyTableModel::headerData(section, orientation, role);
+    return columnHeader("JointPropertyTableModel", kColumns, kColumnCount, section, orientation, role);
 }
 
 bool JointPropertyTableModel::insertRows(int row, int count, const QModelIndex &)
 {
-    if (row < 0 || count <= 0)
-        return false;
-    row = std::min(row, rowCount());
-    beginInsertRows(QModelIndex(), row, row + count - 1);
-    m_rows.insert(m_rows.begin() + row, std::size_t(count), Row());
-    endInsertRows();
-    return true;
+    return row >= 0 && insertInto(m_rows, row, count);
 }
 
 bool JointPropertyTableModel::removeRows(int row, int count, const QModelIndex &)

@@ -1,6 +1,7 @@
 #include "schemix/editor/propertytablemodel.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPalette>
 #include <QStyle>
 
@@ -29,6 +30,18 @@ Qt::ItemFlags PropertyTableModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
+}
+
+QVariant PropertyTableModel::columnHeader(const char *context, const PropertyTableColumn *columns, int count,
+                                          int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && section >= 0 && section < count) {
+        if (role == Qt::DisplayRole)
+            return QCoreApplication::translate(context, columns[section].title);
+        if (role == Qt::UserRole)
+            return QVariant::fromValue(columns[section].delegate);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 QBrush PropertyTableModel::brushOrPalette(const NodePropertyItem &item, int role)

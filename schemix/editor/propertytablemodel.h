@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QBrush>
 #include <QMetaType>
+#include <algorithm>
 #include <vector>
 
 namespace cc::gui {
@@ -29,6 +30,14 @@ enum PropertyTableRole : int {
     RemovePropertyRole = Qt::UserRole + 3,
 };
 
+// One column of a representation table: its title (translated in the
+// model's context) and the delegate it wants.
+struct PropertyTableColumn
+{
+    const char *title;
+    PreferredDelegateType delegate;
+};
+
 // Plain for a value that is neither the type nor an integer 0 ... 5.
 PreferredDelegateType preferredDelegateTypeOf(const QVariant &value);
 void registerPropertyTableMetaTypes();
@@ -44,6 +53,24 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 protected:
+    // Rows inserted at row, clamped into the table.
+    template <typename Row>
+    bool insertInto(std::vector<Row> &rows, int row, int count)
+    {
+        if (count <= 0)
+            return false;
+        row = std::clamp(row, 0, int(rows.size()));
+        beginInsertRows(QModelIndex(), row, row + count - 1);
+        rows.insert(rows.begin() + row, std::size_t(count), Row());
+        endInsertRows();
+        return true;
+    }
+
+    // The titles under the display role, the delegate types under the user
+    // role, the base behaviour elsewhere.
+    QVariant columnHeader(const char *context, const PropertyTableColumn *columns, int count, int section,
+                          Qt::Orientation orientation, int role) const;
+
     template <typename Row>
     bool removeFrom(std::vector<Row> &rows, int row, int count)
     {

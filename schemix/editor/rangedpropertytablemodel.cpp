@@ -8,13 +8,7 @@ namespace cc::gui::kvo {
 namespace {
 const QString kSample = QStringLiteral("-32");
 
-struct Column
-{
-    const char *title;
-    PreferredDelegateType delegate;
-};
-
-const Column kColumns[] = {
+const PropertyTableColumn kColumns[] = {
     {QT_TRANSLATE_NOOP("RangedPropertyTableModel", "Lower bound"), PreferredDelegateType::RangeBound},
     {QT_TRANSLATE_NOOP("RangedPropertyTableModel", "Upper bound"), PreferredDelegateType::RangeBound},
     {QT_TRANSLATE_NOOP("RangedPropertyTableModel", "Background"), PreferredDelegateType::Color},
@@ -150,13 +144,7 @@ bool RangedPropertyTableModel::setData(const QModelIndex &index, const QVariant 
 
 QVariant RangedPropertyTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && section >= 0 && section < CI_Count) {
-        if (role == Qt::DisplayRole)
-            return tr(kColumns[section].title);
-        if (role == Qt::UserRole)
-            return QVariant::fromValue(kColumns[section].delegate);
-    }
-    return PropertyTableModel::headerData(section, orientation, role);
+    return columnHeader("RangedPropertyTableModel", kColumns, CI_Count, section, orientation, role);
 }
 
 bool RangedPropertyTableModel::insertRows(int, int, const QModelIndex &)

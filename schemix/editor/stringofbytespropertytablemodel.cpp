@@ -65,13 +65,7 @@ QVariant StringOfBytesPropertyTableModel::headerData(int section, Qt::Orientatio
 
 bool StringOfBytesPropertyTableModel::insertRows(int row, int count, const QModelIndex &)
 {
-    if (count <= 0)
-        return false;
-    row = std::clamp(row, 0, rowCount());
-    beginInsertRows(QModelIndex(), row, row + count - 1);
-    m_rows.insert(m_rows.begin() + row, std::size_t(count), Row());
-    endInsertRows();
-    return true;
+    return insertInto(m_rows, row, count);
 }
 
 bool StringOfBytesPropertyTableModel::removeRows(int row, int count, const QModelIndex &)
