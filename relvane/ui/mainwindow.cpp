@@ -351,7 +351,8 @@ void MainWindow::Build_Window()
     Parser_Events = new EventLogParser(Model_Devices);
     Build_DataBase();
 
-    resizeDocks({Dock_Devices, Dock_Script}, {342, 0}, Qt::Horizontal);
+    // Qt refuses a width of 0; 1 lets the panel take its own minimum.
+    resizeDocks({Dock_Devices, Dock_Script}, {342, 1}, Qt::Horizontal);
 
     if (Mode == Mode_Script_Editor)
         Setup_Script_Editor_Mode();
@@ -608,7 +609,7 @@ void MainWindow::sl_Forced_CloseProgram(QString text)
         corvalde::Dialogs::instance().message(nullptr, corvalde::Dialogs::Icon::Critical, tr("Close program"), text);
     // A message means a failure (the mailbox could not be attached); the engine's
     // "Exit" and a normal end come without one.
-    QCoreApplication::exit(text.isEmpty() ? 0 : 1);
+    emit sig_Exit_Program(text.isEmpty() ? 0 : 1);
 }
 
 // ---- Engine ----

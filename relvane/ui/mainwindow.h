@@ -110,6 +110,8 @@ signals:
     void sig_Send_Message_In_Port(Transmitter *target, message request);
     void sig_Init_Transmitter_For_SharedMemory(QString key);
     void sig_LoadingFirmwareCurrentPort(bool running);
+    // The program is to end with this exit code; main hands it to the application.
+    void sig_Exit_Program(int exitCode);
     // A sequence ended (its list empty after an answer, or aborted).
     void sig_Sequence_Finished();
 
