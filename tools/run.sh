@@ -15,6 +15,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 # What a program runs against when started with no arguments:
 #   program | simulator device | what the simulator is | example arguments
 defaults='
+Relvane   | radio    | simulated radio coordinator with relay block |
 Tollend   | extender | simulated radio extender |
 Drevick   |          |                          | ASH 17 5
 '
