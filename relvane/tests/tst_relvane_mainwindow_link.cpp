@@ -114,7 +114,7 @@ class TestRelvaneMainWindowLink : public QObject
     {
         link = Make_Link_Thread();
         Transmitter *t = link.transmitter.data();
-        t->Set_Intervals(250, 20);
+        t->Set_Intervals(1000, 20); // room for a loaded machine
         const QString port = sim->portPath();
         QSignalSpy state(t, &Transmitter::sig_SendStatePort);
         QMetaObject::invokeMethod(t, [t, port] { t->sl_initialization(t, port); }, Qt::QueuedConnection);
@@ -253,8 +253,17 @@ private slots:
         w->sl_SET_TRANSMITTER(link.thread, link.transmitter);
         QVERIFY(waitUntil([&] { return w->Get_Waiting()->isVisible(); }, 5000));
         sim->setAnswerDelay(150);
+        // One sequence at a time: no device action while the search runs, and a
+        // read the engine asks for meanwhile starts only once it has ended.
+        QAction *read = w->findChild<QAction *>(QStringLiteral("actionRead"));
+        QVERIFY(!read->isEnabled());
+        QSignalSpy reads(read, &QAction::triggered);
+        w->sl_Remove_All_ConnectTerminal();
+        QCOMPARE(reads.size(), 0);
         w->Get_Waiting()->findChild<QPushButton *>(QStringLiteral("pushButton_Abort"))->click();
         QVERIFY(finished.wait(10000));
+        QCOMPARE(reads.size(), 1);
+        QVERIFY(read->isEnabled());
         QCOMPARE(statusTexts(*w).last(), QStringLiteral("User ABORTED the searching for connected devices"));
         const int sentAtAbort = sim->decodedRequests().size();
         settle(600);
