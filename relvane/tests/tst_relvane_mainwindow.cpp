@@ -21,33 +21,19 @@
 #include "relvane/ui/formwaiting.h"
 #include "relvane/ui/mainwindow.h"
 #include "relvane/ui/tree_devices_widget.h"
+#include "testing/support/arguments.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
+using corvalde::testing::Arguments;
 using corvalde::testing::ScriptedDialogs;
 using corvalde::testing::settle;
 using corvalde::testing::TempFolder;
 
 namespace {
 
-// argv as main gets it.
-struct Arguments
-{
-    explicit Arguments(const QStringList &list)
-    {
-        for (const QString &a : list)
-            bytes.append(a.toUtf8());
-        for (QByteArray &b : bytes)
-            pointers.push_back(b.data());
-        pointers.push_back(nullptr);
-    }
-    int argc() const { return int(bytes.size()); }
-    char **argv() { return pointers.data(); }
-    QList<QByteArray> bytes;
-    std::vector<char *> pointers;
-};
 
 QString ledPicture(MainWindow &w)
 {

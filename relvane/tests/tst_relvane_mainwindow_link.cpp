@@ -19,6 +19,7 @@
 #include "testing/sim/mailbox/mailboxpeer.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/childprocess.h"
+#include "testing/support/arguments.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
@@ -27,6 +28,7 @@
 using corvalde::sim::MailboxPeer;
 using corvalde::sim::RadioSystemSim;
 using corvalde::sim::SimDevice;
+using corvalde::testing::Arguments;
 using corvalde::testing::ScriptedDialogs;
 using corvalde::testing::settle;
 using corvalde::testing::TempFolder;
@@ -39,21 +41,6 @@ const QString kSearchErrors = QStringLiteral("Searching for connected devices co
 const QByteArray kRecordA = QByteArray::fromHex("0a000000211a10");
 const QByteArray kRecordB = QByteArray::fromHex("0b000000312010");
 
-struct Arguments
-{
-    explicit Arguments(const QStringList &list)
-    {
-        for (const QString &a : list)
-            bytes.append(a.toUtf8());
-        for (QByteArray &b : bytes)
-            pointers.push_back(b.data());
-        pointers.push_back(nullptr);
-    }
-    int argc() const { return int(bytes.size()); }
-    char **argv() { return pointers.data(); }
-    QList<QByteArray> bytes;
-    std::vector<char *> pointers;
-};
 
 QString label(MainWindow &w, const char *name)
 {
