@@ -88,6 +88,21 @@ void Transmitter::Set_State(StatePort s, bool report)
         emit sig_SendStatePort(this, state);
 }
 
+QString Transmitter::Port_Name() const
+{
+    QMutexLocker lock(&publishedLock);
+    return publishedName;
+}
+
+void Transmitter::Publish_Port()
+{
+    {
+        QMutexLocker lock(&publishedLock);
+        publishedName = port ? port->portName() : QString();
+    }
+    publishedBaudrate.store(port ? port->baudRate() : 0);
+}
+
 void Transmitter::sl_initialization(Transmitter *receiver, QString namePort)
 {
     if (receiver != this || Is_Memory_Mode())
@@ -120,6 +135,7 @@ void Transmitter::sl_CheckPort(Transmitter *receiver, QString namePort)
                             && port->setDataBits(QSerialPort::Data8) && port->setParity(QSerialPort::NoParity)
                             && port->setStopBits(QSerialPort::OneStop)
                             && port->setFlowControl(QSerialPort::NoFlowControl);
+    Publish_Port();
     if (!settingsOk) {
         Debug_Line("): ERROR CREATE!");
         Set_State(Error_Create, true);
@@ -208,6 +224,7 @@ void Transmitter::sl_SendNextRequest()
     }
     if (quint32(port->baudRate()) != current.Get_Baudrate()) {
         port->setBaudRate(qint32(current.Get_Baudrate()), QSerialPort::AllDirections);
+        Publish_Port();
         emit sig_SendBaudrate(this, port->baudRate());
     }
     port->clear(QSerialPort::AllDirections);
