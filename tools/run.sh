@@ -22,6 +22,7 @@ defaults='
 Tollend   | extender | simulated radio extender                 |          |
 Drevick   |          |                                          | ASH 17 5 |
 Sentrel   | adapter  | simulated panel behind its programming adapter |    | ComPort/Port
+Schemix   |          |                                          |          |
 '
 
 if [ $# -lt 1 ]; then
