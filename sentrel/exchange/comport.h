@@ -21,14 +21,9 @@ class ComPort : public QObject
 {
     Q_OBJECT
 public:
-    struct Settings
+    // The line itself plus what only this component keeps.
+    struct Settings : corvalde::SerialLine
     {
-        QString port;
-        qint32 baudRate = QSerialPort::Baud9600;
-        QSerialPort::DataBits dataBits = QSerialPort::Data8;
-        QSerialPort::Parity parity = QSerialPort::NoParity;
-        QSerialPort::StopBits stopBits = QSerialPort::OneStop;
-        QSerialPort::FlowControl flowControl = QSerialPort::NoFlowControl;
         // Input buffer; 0 means unlimited.
         qint64 bufferSize = 50000;
         // Read time-outs: both 0 makes read() return at once with what has

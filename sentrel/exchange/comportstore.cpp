@@ -9,24 +9,12 @@ namespace text = corvalde::serialtext;
 
 corvalde::SerialLine LineOf(const ComPort::Settings &settings)
 {
-    corvalde::SerialLine line;
-    line.port = settings.port;
-    line.baudRate = settings.baudRate;
-    line.dataBits = settings.dataBits;
-    line.parity = settings.parity;
-    line.stopBits = settings.stopBits;
-    line.flowControl = settings.flowControl;
-    return line;
+    return settings;
 }
 
 void ApplyLine(ComPort::Settings &settings, const corvalde::SerialLine &line)
 {
-    settings.port = line.port;
-    settings.baudRate = line.baudRate;
-    settings.dataBits = line.dataBits;
-    settings.parity = line.parity;
-    settings.stopBits = line.stopBits;
-    settings.flowControl = line.flowControl;
+    static_cast<corvalde::SerialLine &>(settings) = line;
 }
 
 void LoadComPortSettings(ComPort &port, const corvalde::IniFile &ini, const QString &section)
