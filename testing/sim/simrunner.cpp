@@ -1,5 +1,5 @@
 // Starts one simulated device on a pseudo-terminal and prints its port path:
-//   corvalde-sim radio|boot|adapter|extender [--fault NAME] [--speed BAUD]
+//   corvalde-sim radio|boot|adapter|extender|loop [--fault NAME] [--speed BAUD]
 // The device runs until the process is ended.
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -11,6 +11,7 @@
 #include "testing/sim/adapter/adaptersim.h"
 #include "testing/sim/boot/bootloadersim.h"
 #include "testing/sim/extender/extendersim.h"
+#include "testing/sim/loop/loopcoordinatorsim.h"
 #include "testing/sim/radio/radiosystemsim.h"
 
 using namespace corvalde::sim;
@@ -22,7 +23,7 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Simulated device on a pseudo-terminal"));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("device"), QStringLiteral("radio (coordinator with relay block), boot (boot loader), adapter (panel programming adapter) or extender (panel in pass-through with a radio extender)"));
+    parser.addPositionalArgument(QStringLiteral("device"), QStringLiteral("radio (coordinator with relay block), boot (boot loader), adapter (panel programming adapter), extender (panel in pass-through with a radio extender) or loop (loop coordinator)"));
     parser.addOption({QStringLiteral("fault"), QStringLiteral("none, silence, split, garbage, badcrc or disconnect"), QStringLiteral("name")});
     parser.addOption({QStringLiteral("speed"), QStringLiteral("answer only at this baud rate"), QStringLiteral("baud")});
     parser.process(app);
@@ -40,6 +41,8 @@ int main(int argc, char *argv[])
         device = std::make_unique<ExtenderSim>();
     else if (kind == QLatin1String("adapter"))
         device = std::make_unique<AdapterSim>();
+    else if (kind == QLatin1String("loop"))
+        device = std::make_unique<LoopCoordinatorSim>();
     if (!device) {
         err << "Unknown device: " << kind << Qt::endl;
         return 2;
