@@ -6,19 +6,52 @@
 
 namespace corvalde {
 
-QStringList availablePortNames()
+namespace {
+
+QStringList systemPortNames()
 {
     QStringList names;
     const auto ports = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo &info : ports)
         names.append(info.portName());
-    const QString extra = qEnvironmentVariable(kExtraPortsVariable);
-    const QStringList paths = extra.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    return names;
+}
+
+QStringList extraPortNames()
+{
+    return qEnvironmentVariable(kExtraPortsVariable).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+QStringList availablePortNames()
+{
+    QStringList names = systemPortNames();
+    const QStringList paths = extraPortNames();
     for (const QString &path : paths) {
         if (!names.contains(path))
             names.append(path);
     }
     return names;
+}
+
+QString defaultPortName(const QStringList &extraPorts, const QStringList &systemPorts, PortPlatform platform)
+{
+    const QString com1 = QStringLiteral("COM1");
+    if (platform == PortPlatform::Windows)
+        return com1;
+    if (!extraPorts.isEmpty())
+        return extraPorts.first();
+    if (!systemPorts.isEmpty())
+        return systemPorts.first();
+    return com1;
+}
+
+QString defaultPortName()
+{
+    if (kThisPortPlatform == PortPlatform::Windows)
+        return defaultPortName({}, {}, kThisPortPlatform); // no need to scan the ports
+    return defaultPortName(extraPortNames(), systemPortNames(), kThisPortPlatform);
 }
 
 bool serialDeviceGone(const QSerialPort &port)

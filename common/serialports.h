@@ -14,6 +14,20 @@ constexpr const char kExtraPortsVariable[] = "CORVALDE_EXTRA_PORTS";
 // The system's serial ports by name, then every extra path, without repeats.
 QStringList availablePortNames();
 
+enum class PortPlatform { Windows, Other };
+
+#ifdef Q_OS_WIN
+constexpr PortPlatform kThisPortPlatform = PortPlatform::Windows;
+#else
+constexpr PortPlatform kThisPortPlatform = PortPlatform::Other;
+#endif
+
+// The port a program uses until one is chosen or stored. "COM1" on Windows;
+// elsewhere, where no COM1 exists, the first extra port (a simulator's
+// pseudo-terminal), else the first port the system lists, else "COM1".
+QString defaultPortName(const QStringList &extraPorts, const QStringList &systemPorts, PortPlatform platform);
+QString defaultPortName();
+
 // True when the port's device node has disappeared (a USB adapter pulled, the
 // far end of a pseudo-terminal closed). A read on such a port returns nothing
 // for ever, and the port should be treated as lost.

@@ -128,7 +128,7 @@ bool SonvethWidget::checkArguments(const QStringList &args)
         ui->timeLabel_2->setText(QStringLiteral("Время работы света:  "));
         ui->chFrame_3->hide();
         ui->chFrame_4->hide();
-        setFixedSize(500, 300);
+        Ui_SonvethWidget::setDesignSize(this, QSize(500, 300));
     }
     return true;
 }

@@ -119,13 +119,21 @@ QPushButton *rowButton(QWidget *parent, const char *name, const QString &text)
     return b;
 }
 
+void invalidateAll(QLayout *layout)
+{
+    layout->invalidate();
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QLayout *inner = layout->itemAt(i)->layout())
+            invalidateAll(inner);
+    }
+}
+
 } // namespace
 
 void Ui_SonvethWidget::setupUi(QWidget *SonvethWidget)
 {
     if (SonvethWidget->objectName().isEmpty())
         SonvethWidget->setObjectName(QStringLiteral("SonvethWidget"));
-    SonvethWidget->setFixedSize(550, 500);
     SonvethWidget->setWindowTitle(QStringLiteral("SonvethWidget"));
     SonvethWidget->setStyleSheet(QStringLiteral(
         "QWidget#SonvethWidget {border-image: url(:/background/background.png) 0 0 0 0 stretch stretch;}"));
@@ -172,4 +180,21 @@ void Ui_SonvethWidget::setupUi(QWidget *SonvethWidget)
     row->addWidget(setButton);
     row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     top->addWidget(frame);
+    setDesignSize(SonvethWidget, QSize(550, 500));
+}
+
+void Ui_SonvethWidget::setDesignSize(QWidget *SonvethWidget, const QSize &design)
+{
+    // Changed texts and hidden frames reach the window's layout only through
+    // posted events; drop every cached size now.
+    const auto children = SonvethWidget->findChildren<QWidget *>();
+    for (QWidget *child : children) {
+        if (child->layout()) {
+            invalidateAll(child->layout());
+            child->updateGeometry();
+        }
+    }
+    QLayout *top = SonvethWidget->layout();
+    invalidateAll(top);
+    SonvethWidget->setFixedSize(design.expandedTo(top->minimumSize()));
 }

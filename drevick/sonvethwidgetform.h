@@ -57,4 +57,8 @@ public:
     QPushButton *setButton = nullptr;
 
     void setupUi(QWidget *SonvethWidget);
+
+    // Fixes the window at its design size, grown to what its layout needs
+    // where the font is wider than the one the design was drawn with.
+    static void setDesignSize(QWidget *SonvethWidget, const QSize &design);
 };

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -12,13 +13,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTime>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <cstring>
 
 #include "common/dialogs.h"
+#include "common/savefile.h"
 #include "common/serialports.h"
 #include "tollend/comport.h"
 
@@ -27,7 +29,6 @@ Q_LOGGING_CATEGORY(lcForm, "TForm1")
 namespace {
 
 const char kSettingsFile[] = "configurator.ini";
-const char kDefaultPort[] = "COM1";
 
 // The system's long time format without a time-zone part.
 QString longTimeText()
@@ -62,45 +63,87 @@ void TForm1::buildForm()
     setWindowTitle(QStringLiteral("V2"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     auto *client = new QWidget(this);
-    client->setFixedSize(1027, 495);
     setCentralWidget(client);
+
+    // The design's places as layouts: the log column on the left, the buttons
+    // on the right, each control at least its design size and as wide as its
+    // text needs in the font at hand.
+    auto *columns = new QHBoxLayout(client);
+    columns->setContentsMargins(0, 0, 2, 0);
+    columns->setSpacing(7);
+    auto *logColumn = new QVBoxLayout;
+    logColumn->setContentsMargins(0, 9, 0, 23);
+    logColumn->setSpacing(2);
+    columns->addLayout(logColumn, 1);
+    auto *buttonColumn = new QVBoxLayout;
+    buttonColumn->setSpacing(0);
+    columns->addLayout(buttonColumn);
 
     Label2 = new QLabel(QStringLiteral("Конфигуратор Zentor версия 2 от 16.01.2023"), client);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->move(8, 9);
+    Label2->setIndent(8);
+    logColumn->addWidget(Label2);
     Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), client);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(0, 24, 913, 393);
+    Memo1->setMinimumSize(200, 100);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    logColumn->addWidget(Memo1, 1);
+    logColumn->addSpacing(37);
     Label1 = new QLabel(QStringLiteral("Label1"), client);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(0, 456, 913, 16);
+    // A long answer line is cut at the window's edge instead of widening the window.
+    Label1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Label1->setMinimumWidth(Label1->sizeHint().width());
+    logColumn->addWidget(Label1);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Датчики"), client);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(920, 0, 105, 129);
+    GroupBox1->setMinimumWidth(105);
+    auto *group = new QVBoxLayout(GroupBox1);
+    group->setContentsMargins(6, 4, 6, 6);
+    group->setSpacing(0);
+    buttonColumn->addWidget(GroupBox1);
     Edit2 = new QLineEdit(QStringLiteral(" "), GroupBox1);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setMaxLength(3);
-    Edit2->setGeometry(8, 20, 73, 21);
-    auto button = [](const QString &text, const char *name, QWidget *parent, const QRect &geometry) {
+    Edit2->setMinimumSize(73, 21);
+    Edit2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    group->addWidget(Edit2, 0, Qt::AlignLeft);
+    group->addSpacing(6);
+    auto button = [](const QString &text, const char *name, QWidget *parent, const QSize &size) {
         auto *b = new QPushButton(text, parent);
         b->setObjectName(QLatin1String(name));
-        b->setGeometry(geometry);
+        b->setMinimumSize(size);
         b->setAutoDefault(false);
         return b;
     };
-    ButtonDelete = button(QStringLiteral("удалить"), "ButtonDelete", GroupBox1, {6, 48, 91, 25});
-    ButtonDeleteAll = button(QStringLiteral("удалить все"), "ButtonDeleteAll", GroupBox1, {6, 72, 91, 25});
-    ButtonAdd = button(QStringLiteral("добавить"), "ButtonAdd", GroupBox1, {6, 96, 91, 25});
-    Button1 = button(QStringLiteral("очистить журнал"), "Button1", client, {928, 152, 97, 25});
-    Button6 = button(QStringLiteral("рег. контроллер"), "Button6", client, {928, 200, 97, 25});
-    Button2 = button(QStringLiteral("test"), "Button2", client, {952, 176, 75, 25});
+    ButtonDelete = button(QStringLiteral("удалить"), "ButtonDelete", GroupBox1, {91, 25});
+    ButtonDeleteAll = button(QStringLiteral("удалить все"), "ButtonDeleteAll", GroupBox1, {91, 25});
+    ButtonAdd = button(QStringLiteral("добавить"), "ButtonAdd", GroupBox1, {91, 25});
+    group->addWidget(ButtonDelete);
+    group->addWidget(ButtonDeleteAll);
+    group->addWidget(ButtonAdd);
+
+    Button1 = button(QStringLiteral("очистить журнал"), "Button1", client, {97, 25});
+    Button6 = button(QStringLiteral("рег. контроллер"), "Button6", client, {97, 25});
+    Button2 = button(QStringLiteral("test"), "Button2", client, {75, 25});
     Button2->hide();
     Button2->setEnabled(false);
-    Button4 = button(QStringLiteral("del dev"), "Button4", client, {952, 224, 75, 25});
+    Button4 = button(QStringLiteral("del dev"), "Button4", client, {75, 25});
     Button4->hide();
     Button4->setEnabled(false);
+    // The hidden buttons keep their rows, as in the design.
+    for (QPushButton *hidden : {Button2, Button4}) {
+        QSizePolicy policy = hidden->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        hidden->setSizePolicy(policy);
+    }
+    buttonColumn->addSpacing(23);
+    buttonColumn->addWidget(Button1);
+    buttonColumn->addWidget(Button2, 0, Qt::AlignRight);
+    buttonColumn->addWidget(Button6);
+    buttonColumn->addWidget(Button4, 0, Qt::AlignRight);
+    buttonColumn->addStretch(1);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -144,11 +187,14 @@ void TForm1::buildForm()
     connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-    resize(1027, 495 + menuBar()->sizeHint().height());
+    resize(QSize(1027, 495 + menuBar()->sizeHint().height()).expandedTo(minimumSizeHint()));
 }
 
 void TForm1::FormCreate()
 {
+    // A failed read or write of the file is shown only once the port component
+    // exists: the message box runs an event loop, and the poll timer ticks in it.
+    QString fileError;
     QFile file(settingsFileName());
     if (file.exists()) {
         if (file.open(QIODevice::ReadOnly)) {
@@ -157,30 +203,34 @@ void TForm1::FormCreate()
                 line.chop(1);
             PortName = QString::fromLocal8Bit(line);
         } else {
-            PortName = QLatin1String(kDefaultPort);
-            corvalde::Dialogs::instance().message(this, corvalde::Dialogs::Icon::Critical, windowTitle(),
-                                                  QStringLiteral("Не удалось прочитать файл %1: %2")
-                                                      .arg(QLatin1String(kSettingsFile), file.errorString()));
+            PortName = corvalde::defaultPortName();
+            fileError = QStringLiteral("Не удалось прочитать файл %1: %2")
+                            .arg(QLatin1String(kSettingsFile), file.errorString());
         }
     } else {
-        PortName = QLatin1String(kDefaultPort);
-        storePortName();
+        PortName = corvalde::defaultPortName();
+        fileError = storePortName();
     }
     ComPortName->setTitle(PortName);
     ComPort = new TComPort(this);
     Memo1->clear();
     Connect();
+    if (!fileError.isEmpty())
+        showFileError(fileError);
 }
 
-void TForm1::storePortName()
+QString TForm1::storePortName()
 {
-    QSaveFile file(settingsFileName());
-    if (file.open(QIODevice::WriteOnly) && file.write(PortName.toLocal8Bit()) == PortName.toLocal8Bit().size()
-        && file.commit())
-        return;
-    corvalde::Dialogs::instance().message(this, corvalde::Dialogs::Icon::Critical, windowTitle(),
-                                          QStringLiteral("Не удалось записать файл %1: %2")
-                                              .arg(QLatin1String(kSettingsFile), file.errorString()));
+    QString error;
+    if (corvalde::SaveFile::save(settingsFileName(), PortName.toLocal8Bit(), &error))
+        return QString();
+    return QStringLiteral("Не удалось записать файл %1: %2").arg(QLatin1String(kSettingsFile), error);
+}
+
+void TForm1::showFileError(const QString &text)
+{
+    qCWarning(lcForm).noquote() << text;
+    corvalde::Dialogs::instance().message(this, corvalde::Dialogs::Icon::Critical, windowTitle(), text);
 }
 
 void TForm1::FormClose()
@@ -189,7 +239,9 @@ void TForm1::FormClose()
         return;
     m_closed = true;
     Timer1->stop();
-    storePortName();
+    const QString error = storePortName();
+    if (!error.isEmpty())
+        showFileError(error);
     ComPort->Close();
 }
 

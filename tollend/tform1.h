@@ -107,7 +107,8 @@ private:
     void buildForm();
     void choosePort(const QString &name);
     void restartTimer();
-    void storePortName();
+    QString storePortName(); // empty, or the text of the failure
+    void showFileError(const QString &text);
     void sleep(int ms) const;
 
     ExchangeTiming m_timing;

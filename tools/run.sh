@@ -1,23 +1,122 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds one program and starts it:
-#   tools/run.sh <Program> [arguments...]
-# Program: one of the suite's programs, or "sim" for the device simulator
-# runner (tools/run.sh sim radio|boot [--fault NAME]), which prints its port.
+#   tools/run.sh <Program>               against its simulated device (table below)
+#   tools/run.sh <Program> --hardware    alone, on the machine's real ports
+#   tools/run.sh <Program> arguments...  alone, with these arguments
+#   tools/run.sh sim radio|boot|adapter|extender [--fault NAME] [--speed BAUD] [--record FILE]
+#                                        the device simulator runner, which prints its port
+# CORVALDE_BUILD_DIR names the build folder (default build/). CORVALDE_BUILT names
+# an already built folder: its programs run as they are, nothing is installed or
+# built. CORVALDE_SIM_RECORD names a file the started simulator writes its
+# requests and answers to.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${CORVALDE_BUILD_DIR:-$root/build}"
+
+# What a program runs against when started with no arguments:
+#   program | simulator device | what the simulator is | example arguments
+defaults='
+Tollend   | extender | simulated radio extender |
+Drevick   |          |                          | ASH 17 5
+'
+
 if [ $# -lt 1 ]; then
-    echo "usage: tools/run.sh <Program|sim> [arguments...]" >&2
+    echo "usage: tools/run.sh <Program|sim> [--hardware | arguments...]" >&2
     exit 2
 fi
 program="$1"
 shift
 [ "$program" = "sim" ] && program="corvalde-sim"
-"$root/tools/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-if ! cmake --build "$build" --target help | grep -q "^$program:"; then
-    echo "No program named $program in this build." >&2
-    exit 2
+
+trim() {
+    local text
+    read -r text <<<"$1" || true
+    printf '%s' "$text"
+}
+
+device=""
+device_text=""
+example=()
+if [ "$program" != "corvalde-sim" ]; then
+    if [ $# -ge 1 ] && [ "$1" = "--hardware" ]; then
+        shift
+    elif [ $# -eq 0 ]; then
+        while IFS='|' read -r name sim text args; do
+            [ "$(trim "$name")" = "$program" ] || continue
+            device="$(trim "$sim")"
+            device_text="$(trim "$text")"
+            read -r -a example <<<"$args" || true
+        done <<<"$defaults"
+    fi
 fi
-cmake --build "$build" --parallel "$(nproc)" --target "$program"
-exec "$build/bin/$program" "$@"
+
+if [ -n "${CORVALDE_BUILT:-}" ]; then
+    bin="$CORVALDE_BUILT/bin"
+    if [ ! -x "$bin/$program" ]; then
+        echo "No program named $program in $bin." >&2
+        exit 2
+    fi
+else
+    build="${CORVALDE_BUILD_DIR:-$root/build}"
+    bin="$build/bin"
+    "$root/tools/install-deps.sh"
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    if ! cmake --build "$build" --target help | grep -q "^$program:"; then
+        echo "No program named $program in this build." >&2
+        exit 2
+    fi
+    targets=("$program")
+    [ -n "$device" ] && targets+=(corvalde-sim)
+    cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
+fi
+
+if [ -z "$device" ]; then
+    if [ ${#example[@]} -gt 0 ]; then
+        echo "example command line: $program ${example[*]}"
+    fi
+    exec "$bin/$program" ${example[@]+"${example[@]}"} "$@"
+fi
+
+# The simulator runs in the background for as long as the program does; it is
+# stopped however the script ends (the program's exit, Ctrl+C, a failure).
+sim_pid=""
+work="$(mktemp -d)"
+stop_simulator() {
+    if [ -n "$sim_pid" ]; then
+        kill "$sim_pid" 2>/dev/null || true
+        wait "$sim_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap stop_simulator EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+runner="$bin/corvalde-sim"
+if [ ! -x "$runner" ]; then
+    echo "Cannot start the $device_text: no simulator runner $runner; $program not started." >&2
+    exit 1
+fi
+record=()
+[ -n "${CORVALDE_SIM_RECORD:-}" ] && record=(--record "$CORVALDE_SIM_RECORD")
+"$runner" "$device" ${record[@]+"${record[@]}"} >"$work/port" 2>"$work/errors" </dev/null &
+sim_pid=$!
+
+# The runner prints "PORT <path>" once its pseudo-terminal is open.
+port=""
+for _ in $(seq 100); do
+    port="$(sed -n 's/^PORT //p' "$work/port")"
+    [ -n "$port" ] && break
+    kill -0 "$sim_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [ -z "$port" ]; then
+    echo "Cannot start the $device_text: the simulator runner printed no port; $program not started." >&2
+    cat "$work/errors" >&2
+    exit 1
+fi
+
+export CORVALDE_EXTRA_PORTS="$port${CORVALDE_EXTRA_PORTS:+:$CORVALDE_EXTRA_PORTS}"
+echo "$device_text on $port"
+status=0
+"$bin/$program" ${example[@]+"${example[@]}"} || status=$?
+exit "$status"

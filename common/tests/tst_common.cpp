@@ -161,6 +161,38 @@ private slots:
         QCOMPARE(names.count(QString()), 0);
         QCOMPARE(names.count(QStringLiteral("/dev/pts/91")), 1);
     }
+    void defaultPort_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QStringList>("system");
+        QTest::addColumn<bool>("windows");
+        QTest::addColumn<QString>("chosen");
+        const QStringList pty{QStringLiteral("/dev/pts/7"), QStringLiteral("/tmp/vport")};
+        const QStringList ttys{QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0")};
+        const QStringList coms{QStringLiteral("COM3"), QStringLiteral("COM1")};
+        QTest::newRow("extra first") << pty << ttys << false << "/dev/pts/7";
+        QTest::newRow("system port") << QStringList() << ttys << false << "ttyS0";
+        QTest::newRow("nothing listed") << QStringList() << QStringList() << false << "COM1";
+        QTest::newRow("windows, extra") << pty << coms << true << "COM1";
+        QTest::newRow("windows, COM3 only") << QStringList() << QStringList{QStringLiteral("COM3")} << true << "COM1";
+        QTest::newRow("windows, nothing") << QStringList() << QStringList() << true << "COM1";
+    }
+    void defaultPort()
+    {
+        QFETCH(QStringList, extra);
+        QFETCH(QStringList, system);
+        QFETCH(bool, windows);
+        QFETCH(QString, chosen);
+        QCOMPARE(defaultPortName(extra, system, windows ? PortPlatform::Windows : PortPlatform::Other), chosen);
+    }
+    void defaultPortFromEnvironment()
+    {
+        qputenv(kExtraPortsVariable, ":/dev/pts/93:/dev/pts/94");
+        const QString chosen = defaultPortName();
+        qunsetenv(kExtraPortsVariable);
+        QCOMPARE(chosen, kThisPortPlatform == PortPlatform::Windows ? QStringLiteral("COM1")
+                                                                     : QStringLiteral("/dev/pts/93"));
+    }
     void deviceGone()
     {
         QSerialPort port;

@@ -1,8 +1,10 @@
 #include <QBuffer>
+#include <QLayout>
 #include <QSignalSpy>
 
 #include "drevick/sonvethwidget.h"
 #include "drevick/sonvethwidgetform.h"
+#include "testing/support/clippedtexts.h"
 #include "testing/support/testmain.h"
 
 namespace {
@@ -174,7 +176,9 @@ private slots:
         w->show();
         QCOMPARE(out.data(), kAccepted);
         QCOMPARE(w->windowTitle(), QStringLiteral("Адрес 12. Установить режим работы"));
-        QCOMPARE(w->size(), size);
+        // The design size, or wider where this machine's font needs it.
+        QCOMPARE(w->size(), size.expandedTo(w->layout()->minimumSize()));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
         QCOMPARE(w->form()->modeLabel_1->text(), firstModeLabel);
         QCOMPARE(w->form()->chFrame_3->isHidden(), channels == 2);
         QCOMPARE(w->form()->chFrame_4->isHidden(), channels == 2);
@@ -194,6 +198,23 @@ private slots:
         }
         QTest::qWait(3 * SonvethWidget::kRefusedCloseDelayMs);
         QCOMPARE(closed.count(), 0); // an accepted command line keeps the window
+    }
+
+    void everyTextReadable_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("19") << "19";
+        QTest::newRow("17") << "17";
+    }
+
+    void everyTextReadable()
+    {
+        QFETCH(QString, model);
+        std::unique_ptr<SonvethWidget> w(make(model));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QStringList clipped = corvalde::testing::clippedTexts(w.get());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
     }
 
     void timeControlsFollowTheMode_data()

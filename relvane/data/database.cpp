@@ -7,12 +7,12 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTime>
 
+#include "common/savefile.h"
 #include "relvane/ui/relvane_services.h"
 
 Q_LOGGING_CATEGORY(lcDataBase, "DataBase")
@@ -141,9 +141,22 @@ int DataBase::Row_Count()
     if (!model)
         return 0;
     model->select();
+    return Fetch_All_Rows();
+}
+
+int DataBase::Fetch_All_Rows()
+{
     while (model->canFetchMore())
         model->fetchMore();
     return model->rowCount();
+}
+
+// A failed select keeps the rows shown before and the model ready for the next one.
+void DataBase::Report_Select_Error(const QString &operation)
+{
+    const QString error = model->lastError().text();
+    Debug_Line(QStringLiteral(" (Database): ERROR - ") + operation + QStringLiteral(" : ") + error);
+    emit sig_MessageForForm(tr("ERROR reading log of events") + QStringLiteral(" (") + error + QStringLiteral(")"), 1);
 }
 
 void DataBase::Remove_Connection()
@@ -197,6 +210,7 @@ void DataBase::sl_connectToDataBase()
     if (!db.isValid())
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(Lock_Wait_Ms));
     if (!db.open()) {
         Debug_Line(QStringLiteral("ERROR OPEN DATABASE AFTER CREATE"));
         emit sig_ResultConnectDB(ErrorDataBase::Error_Open, nullptr);
@@ -409,22 +423,20 @@ void DataBase::sl_SaveDataBase(QString fileName)
         Debug_Line(QStringLiteral("ERROR SAVE DATABASE: the file is the current log ") + fileName);
     } else {
         QFile source(path);
-        QSaveFile target(fileName);
+        corvalde::SaveFile target(fileName);
         if (!source.open(QIODevice::ReadOnly)) {
             Debug_Line(QStringLiteral("ERROR SAVE DATABASE: ") + source.errorString());
-        } else if (!target.open(QIODevice::WriteOnly)) {
+        } else if (!target.open()) {
             Debug_Line(QStringLiteral("ERROR SAVE DATABASE: ") + target.errorString());
         } else {
             bool written = true;
             while (written && !source.atEnd()) {
                 const QByteArray chunk = source.read(Copy_Chunk);
-                written = !chunk.isEmpty() && target.write(chunk) == chunk.size();
+                written = !chunk.isEmpty() && target.write(chunk);
             }
-            if (!written) {
+            copied = written && target.commit();
+            if (!copied)
                 Debug_Line(QStringLiteral("ERROR SAVE DATABASE: ") + target.errorString());
-                target.cancelWriting();
-            }
-            copied = target.commit() && written;
         }
     }
 
@@ -443,8 +455,8 @@ void DataBase::sl_filterModel(QString request, QVariantList values)
         return;
     }
     if (!model->Set_Bound_Filter(request, values))
-        Debug_Line(QStringLiteral(" (Database): ERROR - filter : ") + model->lastError().text());
-    emit sig_FilterComplete(Row_Count(), !request.isEmpty());
+        Report_Select_Error(QStringLiteral("filter"));
+    emit sig_FilterComplete(Fetch_All_Rows(), !request.isEmpty());
 }
 
 void DataBase::sl_refreshModel()
@@ -454,6 +466,6 @@ void DataBase::sl_refreshModel()
         return;
     }
     if (!model->Set_Bound_Filter(QString(), QVariantList()))
-        Debug_Line(QStringLiteral(" (Database): ERROR - refresh : ") + model->lastError().text());
-    emit sig_RefreshComplete(Row_Count(), false);
+        Report_Select_Error(QStringLiteral("refresh"));
+    emit sig_RefreshComplete(Fetch_All_Rows(), false);
 }

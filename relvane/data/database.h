@@ -25,6 +25,8 @@ public:
     static const QString Table_Name;             // "EventLogTable"
     static const QString Create_Table_Statement; // creates Table_Name
     static constexpr int Count_Columns = 18;
+    // How long a statement waits for a lock another process holds on the file.
+    static constexpr int Default_Lock_Wait_Ms = 5000;
 
     // name: "Log", or the mailbox key in child mode; it becomes the file name
     // name + ".db" in the settings folder (empty: Get_Path_Setting()).
@@ -41,6 +43,8 @@ public:
     QStringList Get_Titles() const { return titles; }
     // The column names in table order.
     static QStringList Column_Names();
+    // Before the thread starts; tests make it shorter.
+    void Set_Lock_Wait(int ms) { Lock_Wait_Ms = ms; }
 
 signals:
     void sig_FilterComplete(int rowCount, bool filter);
@@ -65,6 +69,8 @@ public slots:
 private:
     void Debug_Line(const QString &text) const;
     int Row_Count();
+    int Fetch_All_Rows();
+    void Report_Select_Error(const QString &operation);
     void Remove_Connection();
 
     QSqlDatabase db;
@@ -74,5 +80,6 @@ private:
 
     QString connectionName;
     QString nameError;
+    int Lock_Wait_Ms = Default_Lock_Wait_Ms;
     QScopedPointer<QLockFile> lock;
 };

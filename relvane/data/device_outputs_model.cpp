@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "common/savefile.h"
 #include "relvane/data/device_frames.h"
 #include "relvane/ui/relvane_services.h"
 
@@ -146,12 +147,41 @@ QString Device_Outputs_Model::Get_Path_List_Device() const
     return QDir(Settings_Folder).filePath(File_List_Device);
 }
 
+namespace {
+
+// True when the INI file at path holds every group and text of the built-in catalogue.
+bool holdsBuiltInCatalogue(const QString &path)
+{
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setIniCodec("Windows-1251");
+    if (settings.status() != QSettings::NoError)
+        return false;
+    static const QStringList keys = {
+        QStringLiteral("Name_RUS"),          QStringLiteral("Name_ENG"),          QStringLiteral("Class"),
+        QStringLiteral("Version"),           QStringLiteral("Type"),              QStringLiteral("Characteristic"),
+        QStringLiteral("Name_Output_1_RUS"), QStringLiteral("Name_Output_1_ENG"), QStringLiteral("Name_Output_2_RUS"),
+        QStringLiteral("Name_Output_2_ENG")};
+    for (const BuiltInGroup &row : builtInCatalogue()) {
+        settings.beginGroup(QStringLiteral("Device_%1").arg(row.number));
+        for (int i = 0; i < row.texts.size() && i < keys.size(); ++i) {
+            if (settings.value(keys.at(i)).toString() != row.texts.at(i))
+                return false;
+        }
+        settings.endGroup();
+    }
+    return true;
+}
+
+} // namespace
+
 void Device_Outputs_Model::Write_Default_List_Device()
 {
     QDir().mkdir(Settings_Folder);
 
-    // Written beside the target and renamed into place, so a failed write never
-    // leaves a half catalogue that would be read (and kept) next time.
+    // QSettings writes a temporary file beside the target. Its own save does not
+    // notice a full disk (it can leave an empty file and report no error), so
+    // the file is read back and compared with the table; only a complete
+    // catalogue reaches List_Device.ini, which a later start never rewrites.
     QString tempPath;
     {
         QTemporaryFile temp(QDir(Settings_Folder).filePath(QStringLiteral("List_Device.XXXXXX.tmp")));
@@ -162,20 +192,24 @@ void Device_Outputs_Model::Write_Default_List_Device()
         }
         tempPath = temp.fileName();
     }
-    bool written = false;
     {
         QSettings settings(tempPath, QSettings::IniFormat);
         settings.setIniCodec("Windows-1251");
         for (const BuiltInGroup &row : builtInCatalogue())
             Write_Group_Device(settings, row.number, row.texts);
         settings.sync();
-        written = settings.status() == QSettings::NoError;
     }
-    // rename() refuses an existing target: a file that appeared meanwhile is kept.
-    if (!written || !QFile::rename(tempPath, Get_Path_List_Device())) {
-        qCWarning(lcDeviceOutputsModel) << "cannot write" << Get_Path_List_Device();
-        QFile::remove(tempPath);
+    QByteArray bytes;
+    {
+        QFile written(tempPath);
+        if (written.open(QIODevice::ReadOnly))
+            bytes = written.readAll();
     }
+    const bool complete = holdsBuiltInCatalogue(tempPath);
+    QFile::remove(tempPath);
+    QString error = QStringLiteral("the written catalogue is incomplete");
+    if (!complete || !corvalde::SaveFile::save(Get_Path_List_Device(), bytes, &error))
+        qCWarning(lcDeviceOutputsModel) << "cannot write" << Get_Path_List_Device() << error;
 }
 
 void Device_Outputs_Model::Write_Group_Device(QSettings &settings, int number, const QStringList &values)

@@ -7,11 +7,11 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <functional>
 #include <optional>
 
+#include "common/savefile.h"
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/scripts/full_info_about_script.h"
 
@@ -610,15 +610,13 @@ QStringList File_Configuration::Save_Configuration(const QString &path, QSharedP
     QString text = Build_Lines(*devices, *scripts, version).join(QLatin1Char('\n'));
     text.replace(QLatin1String("\n"), Line_End);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    corvalde::SaveFile file(path);
+    if (!file.open()) {
         qCWarning(lcFileConfiguration) << "cannot create" << path << file.errorString();
         return {tr("Error create file of configuration")};
     }
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.write(text.toUtf8()) || !file.commit()) {
         qCWarning(lcFileConfiguration) << "cannot write" << path << file.errorString();
-        file.cancelWriting();
         return {tr("Error create file of configuration")};
     }
     return {};

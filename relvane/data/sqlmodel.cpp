@@ -31,16 +31,18 @@ QVariant SqlModel::headerData(int section, Qt::Orientation orientation, int role
 bool SqlModel::Set_Bound_Filter(const QString &clause, const QVariantList &values)
 {
     Bound_Values = values;
-    // setFilter may select by itself (with the values above already in place).
+    // setFilter selects by itself when a query is active; one select is enough,
+    // each one may wait for a lock.
+    Setting_Filter = true;
     setFilter(clause);
+    Setting_Filter = false;
     return select();
 }
 
 bool SqlModel::select()
 {
-    if (Bound_Values.isEmpty())
-        return QSqlTableModel::select();
-
+    if (Setting_Filter)
+        return true;
     const QString statement = selectStatement();
     if (statement.isEmpty())
         return false;

@@ -23,8 +23,13 @@ public:
     bool Set_Bound_Filter(const QString &clause, const QVariantList &values);
     QVariantList Get_Bound_Values() const { return Bound_Values; }
 
+    // Runs the statement itself and takes the result only when it succeeded. A
+    // failed QSqlTableModel::select (the file locked by another process) reads the
+    // table's record again while the lock still holds, gets none, and refuses
+    // every later select: the model would forget its table for good.
     bool select() override;
 
 private:
     QVariantList Bound_Values;
+    bool Setting_Filter = false;
 };

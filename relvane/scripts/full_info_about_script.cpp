@@ -8,6 +8,27 @@
 
 namespace {
 
+// A row of the main view's script lists. A list widget that takes it deletes it
+// with itself; the record then must not keep pointing at it.
+class Script_List_Item : public QListWidgetItem
+{
+public:
+    Script_List_Item(const QSharedPointer<st_Script_Info> &script, QListWidgetItem *st_Script_Info::*slot)
+        : Script(script), Slot(slot)
+    {
+    }
+    ~Script_List_Item() override
+    {
+        const QSharedPointer<st_Script_Info> script = Script.toStrongRef();
+        if (script && (*script).*Slot == this)
+            (*script).*Slot = nullptr;
+    }
+
+private:
+    QWeakPointer<st_Script_Info> Script;
+    QListWidgetItem *st_Script_Info::*Slot;
+};
+
 const QColor Colour_White(255, 255, 255, 255);
 const QColor Colour_Black(0, 0, 0, 255);
 const QColor Colour_Green_Translucent(0, 255, 17, 150);
@@ -168,15 +189,24 @@ Full_Info_About_Script::Full_Info_About_Script(QSharedPointer<Device_Outputs_Mod
         QSharedPointer<st_Script_Info> script(new st_Script_Info);
         script->Index = quint8(k);
         // Placed into the main view's lists later; the list widget then owns them.
-        script->Item_All_Scripts = new QListWidgetItem;
-        script->Item_Activated_Scripts = new QListWidgetItem;
+        script->Item_All_Scripts = new Script_List_Item(script, &st_Script_Info::Item_All_Scripts);
+        script->Item_Activated_Scripts = new Script_List_Item(script, &st_Script_Info::Item_Activated_Scripts);
         Scripts.append(script);
     }
     Update_List_Scripts();
     Comment.clear();
 }
 
-Full_Info_About_Script::~Full_Info_About_Script() = default;
+Full_Info_About_Script::~Full_Info_About_Script()
+{
+    // Items a list widget has taken are its own; without a view nobody else frees them.
+    for (const auto &script : qAsConst(Scripts)) {
+        for (QListWidgetItem *item : {script->Item_All_Scripts, script->Item_Activated_Scripts}) {
+            if (item && !item->listWidget())
+                delete item; // clears the record's pointer
+        }
+    }
+}
 
 void Full_Info_About_Script::Fill_Option_Lists()
 {

@@ -34,8 +34,9 @@ struct st_Script_Info
     bool Filter_By_Address = false;
     QList<quint8> Filter_Address_Value{0, 0, 0, 0, 0, 0, 0, 0};
 
-    // Rows of the main view's two lists: created with the record, placed (and so owned)
-    // by the view's list widgets; the record never deletes them.
+    // Rows of the main view's two lists: created with the record by the script set,
+    // placed (and so owned) by the view's list widgets. The script set frees the ones
+    // no view has taken; an item its view deletes sets its pointer here to null.
     QListWidgetItem *Item_All_Scripts = nullptr;
     QListWidgetItem *Item_Activated_Scripts = nullptr;
 

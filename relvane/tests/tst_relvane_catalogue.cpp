@@ -5,9 +5,11 @@
 #include <QTextCodec>
 
 #include "relvane/data/device_outputs_model.h"
+#include "testing/support/diskfaults.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
+using corvalde::testing::FullDisk;
 using corvalde::testing::TempFolder;
 
 namespace {
@@ -159,6 +161,24 @@ private slots:
         QVERIFY(model.Get_List_Devices().isEmpty());
         QVERIFY(!QFileInfo::exists(folder));
         QCOMPARE(model.Get_List_Executive_Devices().size(), 64);
+    }
+
+    void fullDiskWritesNoCatalogue()
+    {
+        FullDisk disk;
+        QVERIFY(disk.isValid());
+        QVERIFY(disk.arm());
+        {
+            Device_Outputs_Model model(true, disk.path());
+            QVERIFY(model.Get_List_Devices().isEmpty());
+        }
+        disk.disarm();
+        // An empty or short file would be kept for ever; none is written, so the
+        // next start tries again.
+        QVERIFY2(disk.entries().isEmpty(), qPrintable(disk.kind() + ": " + disk.entries().join(' ')));
+        Device_Outputs_Model model(true, disk.path());
+        QCOMPARE(model.Get_List_Devices().size(), 68);
+        QCOMPARE(disk.entries(), QStringList{QStringLiteral("List_Device.ini")});
     }
 
     void groupRules_data()

@@ -5,10 +5,12 @@
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/data/file_configuration.h"
 #include "relvane/scripts/full_info_about_script.h"
+#include "testing/support/diskfaults.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
 using corvalde::testing::readFixture;
+using corvalde::testing::FullDisk;
 using corvalde::testing::TempFolder;
 
 namespace {
@@ -479,6 +481,22 @@ private slots:
         QCOMPARE(File_Configuration::Save_Configuration(path, devices, scripts, 10), QStringList());
         QVERIFY(!tmp->readFile(QStringLiteral("c.config")).contains('z'));
         QCOMPARE(QDir(tmp->path()).entryList(QDir::Files), QStringList{QStringLiteral("c.config")});
+    }
+
+    void fullDiskKeepsOldConfiguration()
+    {
+        FullDisk disk;
+        QVERIFY(disk.isValid());
+        const QByteArray old = fixture(QStringLiteral("fresh_v10.config"));
+        const QString path = disk.writeFile(QStringLiteral("c.config"), old);
+        setMarkers();
+        QVERIFY(disk.arm());
+        const QStringList errors = File_Configuration::Save_Configuration(path, devices, scripts, 10);
+        disk.disarm();
+        QCOMPARE(errors, QStringList{QStringLiteral("Error create file of configuration")});
+        QCOMPARE(disk.readFile(QStringLiteral("c.config")), old);
+        QCOMPARE(disk.entries(), QStringList{QStringLiteral("c.config")});
+        checkMarkers();
     }
 
     void factorySettingsNames_data()

@@ -1,6 +1,7 @@
 // The event-log database in its own thread, driven by queued signals as the main
 // window drives it; the file is checked on a connection of the test's own.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -21,9 +22,11 @@
 #include "relvane/data/database.h"
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/data/eventlogparser.h"
+#include "testing/support/diskfaults.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
+using corvalde::testing::FullDisk;
 using corvalde::testing::TempFolder;
 using corvalde::testing::uniqueName;
 
@@ -447,6 +450,92 @@ private slots:
 #else
         QSKIP("needs RLIMIT_FSIZE");
 #endif
+    }
+
+    void fullDiskKeepsTheOldFile()
+    {
+        TempFolder tmp;
+        Fake_Window w(QStringLiteral("Log"), Folder(tmp));
+        w.Start();
+        QVERIFY(w.Connected());
+        QCOMPARE(w.Insert({Plain_Row(2, "a", "x"), Plain_Row(1, "b", "y")}), ErrorDataBase::No_Error);
+        QVERIFY(QFileInfo(w.base->Get_Path()).size() < 16384); // small enough for a write buffer
+
+        FullDisk disk;
+        QVERIFY(disk.isValid());
+        const QString target = disk.writeFile(QStringLiteral("kept.db"), "the old log");
+        QVERIFY(disk.arm());
+        emit w.sig_SaveOtherDB(target);
+        const bool answered = QTest::qWaitFor([&] { return !w.messages.isEmpty(); }, Wait_Ms);
+        disk.disarm();
+        QVERIFY(answered);
+        QCOMPARE(w.messages, (QList<QPair<QString, int>>{
+                                 qMakePair(QStringLiteral("ERROR writting log of events to file : ") + target, 1)}));
+        QCOMPARE(disk.readFile(QStringLiteral("kept.db")), QByteArray("the old log"));
+        QCOMPARE(disk.entries(), QStringList{"kept.db"});
+    }
+
+    void lockedFileFailsOnceAndRecovers_data()
+    {
+        QTest::addColumn<bool>("filter");
+        QTest::newRow("refresh") << false;
+        QTest::newRow("filter") << true;
+    }
+    void lockedFileFailsOnceAndRecovers()
+    {
+        QFETCH(bool, filter);
+        const int lockWaitMs = 2000;
+        TempFolder tmp;
+        Fake_Window w(QStringLiteral("Log"), Folder(tmp));
+        w.base->Set_Lock_Wait(lockWaitMs);
+        w.Start();
+        QVERIFY(w.Connected());
+        QCOMPARE(w.Insert({Plain_Row(3, "a", "x"), Plain_Row(2, "b", "y"), Plain_Row(1, "c", "z")}),
+                 ErrorDataBase::No_Error);
+        QCOMPARE(w.Refresh(), 3);
+
+        // Another program holds a write lock on the file.
+        const QString name = uniqueName(QStringLiteral("locker"));
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            other.setDatabaseName(w.base->Get_Path());
+            other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(Wait_Ms));
+            QVERIFY(other.open());
+            QSqlQuery lock(other);
+            QVERIFY2(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")), qPrintable(lock.lastError().text()));
+
+            QElapsedTimer clock;
+            clock.start();
+            if (filter)
+                emit w.sig_filter(QStringLiteral("NumberEvent >= ?"), QVariantList{2});
+            else
+                emit w.sig_refreshTable();
+            emit w.sig_insertDataToTable({Plain_Row(5, "d", "u"), Plain_Row(4, "e", "v")}); // waits for the lock
+            QVERIFY(QTest::qWaitFor([&] { return !w.messages.isEmpty(); }, Wait_Ms));
+            const qint64 answeredAfter = clock.elapsed();
+            QCOMPARE(w.messages.size(), 1);
+            QVERIFY2(w.messages.first().first.startsWith(QStringLiteral("ERROR reading log of events (")),
+                     qPrintable(w.messages.first().first));
+            QCOMPARE(w.messages.first().second, 1);
+            // One wait for the lock, not one for each select of the operation.
+            QVERIFY2(answeredAfter < 2 * lockWaitMs, qPrintable(QString::number(answeredAfter)));
+            QTRY_COMPARE_WITH_TIMEOUT(w.refreshes.size() + w.filters.size(), 2, Wait_Ms);
+            QVERIFY(w.inserts.size() == 1); // the insert still waits
+
+            QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+            lock.finish();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+
+        QTRY_COMPARE_WITH_TIMEOUT(w.inserts.size(), 2, Wait_Ms);
+        QCOMPARE(w.inserts.last(), ErrorDataBase::No_Error);
+        QCOMPARE(w.Refresh(), 5);
+        QCOMPARE(w.model->rowCount(), 5);
+        emit w.sig_filter(QStringLiteral("NumberEvent >= ?"), QVariantList{2});
+        QTRY_COMPARE_WITH_TIMEOUT(w.filters.size(), filter ? 2 : 1, Wait_Ms);
+        QCOMPARE(w.filters.last(), qMakePair(4, true));
+        QCOMPARE(w.messages.size(), 1);
     }
 
     void loadReplacesTheLog()

@@ -1,3 +1,4 @@
+#include <QListWidget>
 #include <QListWidgetItem>
 
 #include "relvane/scripts/full_info_about_script.h"
@@ -77,6 +78,39 @@ private slots:
         QCOMPARE(s(9).Item_Activated_Scripts->text(), QStringLiteral(" 10. Script"));
         QCOMPARE(s(0).Item_All_Scripts->background().color(), QColor(220, 220, 220, 150));
         QCOMPARE(s(0).Item_All_Scripts->toolTip(), f().Get_Description_Script(0, 10));
+    }
+
+    void itemsFreedUnlessAViewTookThem()
+    {
+        const auto first = f().Get_Script(0);
+        const auto second = f().Get_Script(1);
+        QListWidget view;
+        QListWidgetItem *const placed = first->Item_All_Scripts;
+        view.addItem(placed);
+        info.reset();
+        // The view's item lives on; the others were freed and forgotten.
+        QCOMPARE(view.count(), 1);
+        QCOMPARE(view.item(0), placed);
+        QCOMPARE(placed->text(), QStringLiteral("  1. Script"));
+        QCOMPARE(first->Item_All_Scripts, placed);
+        QVERIFY(!first->Item_Activated_Scripts);
+        QVERIFY(!second->Item_All_Scripts && !second->Item_Activated_Scripts);
+        view.clear();
+        QVERIFY(!first->Item_All_Scripts);
+    }
+
+    void viewGoneBeforeTheScripts()
+    {
+        const auto script = f().Get_Script(2);
+        {
+            QListWidget view;
+            view.addItem(script->Item_All_Scripts);
+            view.addItem(script->Item_Activated_Scripts);
+        }
+        QVERIFY(!script->Item_All_Scripts && !script->Item_Activated_Scripts);
+        QCOMPARE(f().Get_Index_Script_By_Item(nullptr), -1);
+        f().Update_List_Scripts(); // skips the rows that are gone
+        info.reset();              // and frees only what is left
     }
 
     void encodeFresh_data()

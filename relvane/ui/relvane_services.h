@@ -20,6 +20,31 @@ extern const QString File_Check_Ravelin; // "Check_Ravelin.bat"
 extern const QString Button_Style;            // "background-color:rgb(13,119,236); color: white;"
 extern const QString Window_Background_Style; // "background-color:rgb(215,233,253);"
 
+// Script panel: page-title colours and framed boxes.
+extern const QString Style_Group_Off;  // "background-color:rgb(220,220,220);"
+extern const QString Style_Group_On;   // "background-color:rgb(89, 246, 114);"
+extern const QString Style_Border;     // "border: 1px solid rgb(0,0,0);"
+extern const QString Style_Border_Top; // "border-top: 1px solid rgb(0,0,0);"
+
+// Script colours: the background of a script by its mode once it is in use, and its
+// text colour (white only for mode 7).
+extern const QString Style_Script_Empty; // not in use
+extern const QString Style_Script_Mode0;
+extern const QString Style_Script_Mode1;
+extern const QString Style_Script_Mode2; // modes 2 and 3
+extern const QString Style_Script_Mode6;
+extern const QString Style_Script_Mode7;
+extern const QString Style_Script_Other; // modes 4, 5 and above 7
+extern const QString Style_Text_Black;
+extern const QString Style_Text_White;
+
+// Sheet fragments of scroll bars (blue track and handle, black arrow buttons with the
+// ":/icons/Scroll_*.png" pictures) and of check-box indicators (":/icons/checked.png"
+// and its unchecked and disabled forms). A widget's sheet is its own prefix followed by
+// these.
+extern const QString Style_Scroll_Bars;
+extern const QString Style_Check_Box_Indicators;
+
 // The settings folder: the program's folder, then "Setting_ZOD" (no separator at the end).
 // Creates nothing.
 QString Get_Path_Setting();

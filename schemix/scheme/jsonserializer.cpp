@@ -4,7 +4,8 @@
 #include <QFileInfo>
 #include <QJsonParseError>
 #include <QLoggingCategory>
-#include <QSaveFile>
+
+#include "common/savefile.h"
 
 Q_LOGGING_CATEGORY(lcJsonSerializer, "JsonSerializer")
 
@@ -49,19 +50,13 @@ bool writeJsonFile(const QString &path, const QJsonDocument &document, QString *
 
 bool writeJsonText(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    corvalde::SaveFile file(path);
+    if (!file.open()) {
         if (error)
             *error = QStringLiteral("Cannot open file for write: %1 (%2)").arg(path, file.errorString());
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = QStringLiteral("Cannot write file: %1 (%2)").arg(path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
+    if (!file.write(bytes) || !file.commit()) {
         if (error)
             *error = QStringLiteral("Cannot write file: %1 (%2)").arg(path, file.errorString());
         return false;

@@ -10,6 +10,7 @@
 #include "schemix/scheme/jsontextwriter.h"
 #include "schemix/scheme/nodenamestore.h"
 #include "schemix/scheme/schemeprofile.h"
+#include "testing/support/diskfaults.h"
 #include "testing/support/tempfolder.h"
 #include "schemix/tests/descriptionids.h"
 #include "testing/support/testmain.h"
@@ -17,6 +18,7 @@
 using namespace cc;
 using cc::gui::NodeNameKey;
 using cc::gui::NodeNameStore;
+using corvalde::testing::FullDisk;
 using corvalde::testing::TempFolder;
 using corvalde::testing::fixturePath;
 using corvalde::testing::readFixture;
@@ -376,6 +378,31 @@ private slots:
         QCOMPARE(second.errors().size(), 1);
         QCOMPARE(temp.readFile("terminals.json"), QByteArray("[\n]\n"));
         QCOMPARE(temp.readFile("commands.json"), QByteArray("{\n    \"getters\": [\n    ],\n    \"setters\": [\n    ]\n}\n"));
+    }
+
+    void fullDiskKeepsTheProfile()
+    {
+        SchemeProfile source(fixturePath("schemix/profile"));
+        DeviceSchemeFile reader;
+        reader.read(source);
+        FullDisk disk;
+        QVERIFY(disk.isValid());
+        SchemeProfile profile(disk.path());
+        QVERIFY(DeviceSchemeFile().write(profile, reader.scheme()));
+
+        DeviceSchemeFile saver;
+        QVERIFY(disk.arm());
+        const bool saved = saver.write(profile, std::make_shared<DeviceScheme>());
+        disk.disarm();
+        QVERIFY2(!saved, qPrintable("reported as saved on a full disk (" + disk.kind() + ")"));
+        QCOMPARE(saver.errors().size(), 4);
+        for (const QString &e : saver.errors())
+            QVERIFY2(e.startsWith("Cannot write file: "), qPrintable(e));
+        for (const QString &name : kSchemeFiles)
+            QCOMPARE(disk.readFile(name), readFixture("schemix/profile/" + name));
+        QStringList expected = kSchemeFiles;
+        expected.sort();
+        QCOMPARE(disk.entries(), expected);
     }
 
     void jsonSerializer()

@@ -1,8 +1,9 @@
 #include "sentrel/exchange/settingsimagefile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
+
+#include "common/savefile.h"
 
 namespace sentrel {
 
@@ -43,17 +44,15 @@ bool SettingsImageFile::decode(const QByteArray &bytes, QByteArray *image, Devic
 
 bool SettingsImageFile::save(const QString &path, const QByteArray &image, const DeviceIdent &ident, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    corvalde::SaveFile file(path);
+    if (!file.open()) {
         if (error)
             *error = QStringLiteral("Не удалось создать файл %1: %2").arg(path, file.errorString());
         return false;
     }
-    const QByteArray bytes = encode(image, ident);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.write(encode(image, ident)) || !file.commit()) {
         if (error)
             *error = QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString());
-        file.cancelWriting();
         return false;
     }
     return true;

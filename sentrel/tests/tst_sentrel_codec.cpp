@@ -5,9 +5,11 @@
 #include "sentrel/exchange/memoryimage.h"
 #include "sentrel/exchange/phonetable.h"
 #include "sentrel/exchange/settingsimagefile.h"
+#include "testing/support/diskfaults.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
+using corvalde::testing::FullDisk;
 using corvalde::testing::TempFolder;
 using namespace sentrel;
 
@@ -369,6 +371,25 @@ private slots:
         QVERIFY(!error.isEmpty());
         QVERIFY(!SettingsImageFile::load(folder.filePath(QStringLiteral("none.bin")), nullptr, nullptr, &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    void settingsFileOnFullDiskKeepsOld()
+    {
+        FullDisk disk;
+        QVERIFY(disk.isValid());
+        QByteArray oldImage = NewDeviceImage();
+        oldImage[100] = '\x5A';
+        const QByteArray old = SettingsImageFile::encode(oldImage, DeviceIdent());
+        const QString path = disk.writeFile(QStringLiteral("default.bin"), old);
+        QVERIFY(!path.isEmpty());
+        QString error;
+        QVERIFY(disk.arm());
+        const bool saved = SettingsImageFile::save(path, NewDeviceImage(), DeviceIdent(), &error);
+        disk.disarm();
+        QVERIFY2(!saved, qPrintable(QStringLiteral("reported as saved on a full disk (%1)").arg(disk.kind())));
+        QVERIFY2(error.startsWith(QStringLiteral("Не удалось записать файл ")), qPrintable(error));
+        QCOMPARE(disk.readFile(QStringLiteral("default.bin")), old);
+        QCOMPARE(disk.entries(), QStringList{QStringLiteral("default.bin")});
     }
 
     void addKey_data()

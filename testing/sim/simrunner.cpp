@@ -1,12 +1,16 @@
 // Starts one simulated device on a pseudo-terminal and prints its port path:
-//   corvalde-sim radio|boot|adapter|extender|loop [--fault NAME] [--speed BAUD]
-// The device runs until the process is ended.
+//   corvalde-sim radio|boot|adapter|extender|loop [--fault NAME] [--speed BAUD] [--record FILE]
+// The device runs until the process is ended. With --record, every request it
+// takes ("> " and the bytes in hex) and every answer it sends ("< ...") goes to
+// FILE as one line, written at once, so another process can follow the exchange.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 
 #include <memory>
 
+#include "common/hextext.h"
 #include "common/logpattern.h"
 #include "testing/sim/adapter/adaptersim.h"
 #include "testing/sim/boot/bootloadersim.h"
@@ -26,6 +30,7 @@ int main(int argc, char *argv[])
     parser.addPositionalArgument(QStringLiteral("device"), QStringLiteral("radio (coordinator with relay block), boot (boot loader), adapter (panel programming adapter), extender (panel in pass-through with a radio extender) or loop (loop coordinator)"));
     parser.addOption({QStringLiteral("fault"), QStringLiteral("none, silence, split, garbage, badcrc or disconnect"), QStringLiteral("name")});
     parser.addOption({QStringLiteral("speed"), QStringLiteral("answer only at this baud rate"), QStringLiteral("baud")});
+    parser.addOption({QStringLiteral("record"), QStringLiteral("write every request and answer to this file"), QStringLiteral("file")});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -56,6 +61,19 @@ int main(int argc, char *argv[])
         device->setFault(fault);
     }
     device->setRequiredSpeed(parser.value(QStringLiteral("speed")).toInt());
+    QFile record;
+    if (parser.isSet(QStringLiteral("record"))) {
+        record.setFileName(parser.value(QStringLiteral("record")));
+        if (!record.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+            err << "Cannot open " << record.fileName() << ": " << record.errorString() << Qt::endl;
+            return 1;
+        }
+        const auto note = [&record](const char *direction, const QByteArray &bytes) {
+            record.write(direction + corvalde::toHexText(bytes).toLatin1() + '\n');
+        };
+        QObject::connect(device.get(), &SimDevice::requestReceived, [note](const QByteArray &b) { note("> ", b); });
+        QObject::connect(device.get(), &SimDevice::answerSent, [note](const QByteArray &b) { note("< ", b); });
+    }
     QString error;
     if (!device->start(&error)) {
         err << "Cannot open a pseudo-terminal: " << error << Qt::endl;

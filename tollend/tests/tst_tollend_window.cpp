@@ -1,4 +1,6 @@
 #include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,6 +14,8 @@
 
 #include "common/serialports.h"
 #include "testing/sim/extender/extendersim.h"
+#include "testing/support/clippedtexts.h"
+#include "testing/support/diskfaults.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
@@ -21,6 +25,7 @@
 
 using corvalde::sim::ExtenderSim;
 using corvalde::sim::SimDevice;
+using corvalde::testing::FullDisk;
 using corvalde::testing::ScriptedDialogs;
 using corvalde::testing::settle;
 using corvalde::testing::TempFolder;
@@ -46,6 +51,21 @@ public:
         Sleeper::sleep(ms);
     }
     mutable QList<int> pauses;
+};
+
+// Answers like ScriptedDialogs, but keeps events running for a while first, as
+// a real message box's own event loop does.
+class ModalDialogs : public ScriptedDialogs
+{
+public:
+    QMessageBox::StandardButton message(QWidget *parent, Icon icon, const QString &title, const QString &text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override
+    {
+        const auto answer = ScriptedDialogs::message(parent, icon, title, text, buttons, defaultButton);
+        settle(4 * kPollMs);
+        return answer;
+    }
 };
 
 } // namespace
@@ -147,15 +167,38 @@ private slots:
         qunsetenv(corvalde::kExtraPortsVariable);
     }
 
-    void firstStartWritesCom1AndStoresTheChosenPort()
+    // A port with nothing behind it, at first start (the default port) or
+    // stored by an earlier run: every exchange reports the port, and the port
+    // menu offers the simulator's port, which serves the next exchange.
+    void portWithoutDeviceAndTheChosenPort_data()
     {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("first start") << false;
+        QTest::newRow("stale stored port") << true;
+    }
+
+    void portWithoutDeviceAndTheChosenPort()
+    {
+        QFETCH(bool, stored);
+        const QString gone = QStringLiteral("/dev/corvalde-gone-port");
+        if (stored)
+            writeSettings(gone.toLocal8Bit());
+        else // the first extra port is the default off Windows
+            qputenv(corvalde::kExtraPortsVariable, (gone + QLatin1Char(':') + sim->portPath()).toLocal8Bit());
         sim->passThrough = true; // switched by an earlier run
         runSim();
         openForm(10);
-        QCOMPARE(dir->readFile(QStringLiteral("configurator.ini")), QByteArray("COM1"));
-        QCOMPARE(form->ComPortName->title(), QStringLiteral("COM1"));
+        const QString expected = stored ? gone : corvalde::defaultPortName();
+        if (!stored && corvalde::kThisPortPlatform == corvalde::PortPlatform::Windows)
+            QCOMPARE(expected, QStringLiteral("COM1"));
+        else
+            QCOMPARE(expected, gone);
+        QCOMPARE(form->PortName, expected);
+        QCOMPARE(dir->readFile(QStringLiteral("configurator.ini")), expected.toLocal8Bit());
+        QCOMPARE(form->ComPortName->title(), expected);
         QCOMPARE(form->windowTitle(), QStringLiteral("not connected"));
-        QVERIFY(logMatches(QStringLiteral("^\\nпроблема с портом")));
+        QVERIFY(logMatches(QStringLiteral("^\\nпроблема с портом\\nпроблема с портом")));
+        QVERIFY(requests().isEmpty());
         QVERIFY(form->Button2->isHidden() && !form->Button2->isEnabled());
         QVERIFY(form->Button4->isHidden() && !form->Button4->isEnabled());
 
@@ -173,6 +216,85 @@ private slots:
         QCOMPARE(form->windowTitle(), QStringLiteral("not connected"));
         form->close();
         QCOMPARE(dir->readFile(QStringLiteral("configurator.ini")), sim->portPath().toLocal8Bit());
+    }
+
+    void unreadableSettingsFileAtStart()
+    {
+        // The default port off Windows: the first extra port, with nothing behind it.
+        qputenv(corvalde::kExtraPortsVariable, "/dev/corvalde-gone-port:" + sim->portPath().toLocal8Bit());
+        runSim();
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("configurator.ini")));
+        dialogs.reset();
+        dialogs = std::make_unique<ModalDialogs>();
+        openForm(10);
+        // The poll timer ticked inside the message box: the port existed by then.
+        QCOMPARE(dialogs->messageTexts().size(), 1);
+        QVERIFY2(dialogs->messageTexts().at(0).startsWith(QStringLiteral("Не удалось прочитать файл configurator.ini")),
+                 qPrintable(dialogs->messageTexts().at(0)));
+        QCOMPARE(form->PortName, corvalde::defaultPortName());
+        QCOMPARE(form->ComPortName->title(), corvalde::defaultPortName());
+        QCOMPARE(form->windowTitle(), QStringLiteral("not connected"));
+        QVERIFY(logMatches(QStringLiteral("^\\nпроблема с портом\\nпроблема с портом")));
+        form->close();
+        QCOMPARE(dialogs->messageTexts().size(), 2);
+        QVERIFY(dialogs->messageTexts().at(1).startsWith(QStringLiteral("Не удалось записать файл configurator.ini")));
+        QVERIFY(QFileInfo(dir->filePath(QStringLiteral("configurator.ini"))).isDir());
+    }
+
+    void settingsOnFullDisk_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("stored at close") << true;
+        QTest::newRow("created at first start") << false;
+    }
+    void settingsOnFullDisk()
+    {
+        QFETCH(bool, existing);
+        FullDisk disk;
+        QVERIFY(disk.isValid());
+        qDebug() << "full disk:" << disk.kind();
+        qputenv(corvalde::kExtraPortsVariable, "/dev/corvalde-gone-port:" + sim->portPath().toLocal8Bit());
+        runSim();
+        if (existing)
+            QVERIFY(!disk.writeFile(QStringLiteral("configurator.ini"), "COM5").isEmpty());
+        QVERIFY(QDir::setCurrent(disk.path()));
+        if (existing) {
+            openForm(10);
+            QCOMPARE(form->PortName, QStringLiteral("COM5"));
+            QVERIFY(disk.arm());
+            form->close();
+            disk.disarm();
+            QCOMPARE(disk.readFile(QStringLiteral("configurator.ini")), QByteArray("COM5"));
+            QCOMPARE(disk.entries(), QStringList{QStringLiteral("configurator.ini")});
+        } else {
+            QVERIFY(disk.arm());
+            openForm(10);
+            disk.disarm();
+            QCOMPARE(form->PortName, corvalde::defaultPortName());
+            QVERIFY(disk.entries().isEmpty()); // no empty file that would name no port next time
+            QVERIFY(logMatches(QStringLiteral("^\\nпроблема с портом")));
+        }
+        QCOMPARE(dialogs->messageTexts().size(), 1);
+        QVERIFY2(dialogs->messageTexts().at(0).startsWith(QStringLiteral("Не удалось записать файл configurator.ini: ")),
+                 qPrintable(dialogs->messageTexts().at(0)));
+        form.reset();
+    }
+
+    void everyTextReadable()
+    {
+        runSim();
+        writeSettings(sim->portPath().toLocal8Bit());
+        openForm();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QStringList clipped = corvalde::testing::clippedTexts(form.get());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
+        QVERIFY(form->ButtonAdd->width() >= 91 && form->Button1->width() >= 97);
+        QVERIFY(form->Memo1->width() > form->GroupBox1->width());
+        // The smallest the window can be made still shows every text whole.
+        form->resize(1, 1);
+        QTRY_VERIFY(form->width() > 1);
+        clipped = corvalde::testing::clippedTexts(form.get());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
     }
 
     void portMenu_data()

@@ -1,0 +1,645 @@
+#include "relvane/scripts/script_widget.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QListWidgetItem>
+
+#include "relvane/data/device_outputs_model.h"
+#include "relvane/resources/relvane_resources.h"
+#include "relvane/scripts/full_info_about_script.h"
+#include "relvane/ui/relvane_services.h"
+#include "ui_script_widget.h"
+
+namespace {
+
+// Colours of a script: its style texts for the panel and the dock title, and the
+// background and text of its two list rows.
+struct Script_Colors
+{
+    const QString &Background;
+    const QString &Text;
+    QColor Row_Background;
+    QColor Row_Text;
+};
+
+bool In_Use(const st_Script_Info &s)
+{
+    return s.State_Channel_Value != 255 || s.State_Terminal_Value_1 != 0 || s.State_Terminal_Value_2 != 0
+           || s.Filter_By_Time || s.Filter_By_Date || s.Filter_By_DayOfWeek != 0;
+}
+
+Script_Colors Colors_Of(const st_Script_Info &s)
+{
+    const QColor black(Qt::black);
+    if (!In_Use(s))
+        return {Style_Script_Empty, Style_Text_Black, QColor(220, 220, 220, 150), black};
+    switch (s.Mode_Value) {
+    case 0:
+        return {Style_Script_Mode0, Style_Text_Black, QColor(255, 255, 255, 150), black};
+    case 1:
+        return {Style_Script_Mode1, Style_Text_Black, QColor(0, 255, 17, 150), black};
+    case 2:
+    case 3:
+        return {Style_Script_Mode2, Style_Text_Black, QColor(255, 255, 0, 150), black};
+    case 6:
+        return {Style_Script_Mode6, Style_Text_Black, QColor(255, 100, 0, 150), black};
+    case 7:
+        return {Style_Script_Mode7, Style_Text_White, QColor(255, 0, 0, 150), QColor(Qt::white)};
+    default:
+        return {Style_Script_Other, Style_Text_Black, QColor(Qt::magenta), black};
+    }
+}
+
+QString List_Text(const st_Script_Info &s)
+{
+    return QStringLiteral(" %1. %2").arg(int(s.Index) + 1, 2).arg(s.Name);
+}
+
+// Light-blue frames inside the page, the page framed, its title frame without border.
+QString Page_Sheet(const QString &page, const QString &title)
+{
+    QString sheet = QStringLiteral("QFrame {") + Window_Background_Style + QStringLiteral("} QFrame#") + page
+                    + QStringLiteral(" {") + Style_Border + QStringLiteral("}");
+    if (!title.isEmpty())
+        sheet += QStringLiteral(" QFrame#") + title + QStringLiteral(" {border: 0px;}");
+    return sheet;
+}
+
+void Fill_Option_Box(Special_ComboBox *box, const Script_Option_List &options)
+{
+    box->clear();
+    for (const script_option &option : qAsConst(*options))
+        box->addItemWithValue(option.Text, option.Code, option.Icon, option.Background, option.Foreground);
+    box->addFallbackItem(QString(), QColor(255, 120, 0), QColor(Qt::black));
+    box->setCurrentIndex(0);
+}
+
+quint8 Byte_Of_Boxes(const QList<QCheckBox *> &boxes)
+{
+    int value = 0;
+    for (int k = 0; k < boxes.size(); ++k) {
+        // isHidden, not isVisible: the panel may itself be hidden in its dock.
+        if (!boxes.at(k)->isHidden() && boxes.at(k)->isChecked())
+            value |= 1 << (7 - k);
+    }
+    return quint8(value);
+}
+
+void Check_Boxes(const QList<QCheckBox *> &boxes, int value)
+{
+    for (int k = 0; k < boxes.size(); ++k)
+        boxes.at(k)->setChecked(value & (1 << (7 - k)));
+}
+
+bool Any_Checked(const QList<QCheckBox *> &boxes)
+{
+    for (const QCheckBox *box : boxes) {
+        if (box->isChecked())
+            return true;
+    }
+    return false;
+}
+
+void Toggle(QWidget *widget)
+{
+    widget->setVisible(widget->isHidden());
+}
+
+} // namespace
+
+Script_Widget::Script_Widget(QWidget *parent, QSharedPointer<Full_Info_About_Script> scripts,
+                             QSharedPointer<Device_Outputs_Model> devices)
+    : QWidget(parent)
+    , Scripts(std::move(scripts))
+    , Devices(std::move(devices))
+{
+    Init_Relvane_Resources();
+    Ui = new Ui_Script_Widget;
+    Ui->setupUi(this);
+    setMinimumHeight(100);
+    setStyleSheet(Style_Scroll_Bars + QLatin1Char(' ') + Style_Check_Box_Indicators);
+    Setup_Style_Sheets();
+    Setup_Fonts();
+
+    Setup_Main_Page();
+    Setup_State_Channel_Page();
+    Setup_State_Terminal_Page();
+    Setup_Advanced_Page();
+    Setup_Calendar_Page();
+    Setup_Address_Page();
+    Setup_Type_Page();
+    Setup_Texts();
+}
+
+Script_Widget::~Script_Widget()
+{
+    delete Ui;
+    List_State_Terminal_1.clear();
+    List_State_Terminal_2.clear();
+    List_Address_Buttons.clear();
+    Current_Script.reset();
+    Scripts.reset();
+    Devices.reset();
+}
+
+void Script_Widget::Setup_Style_Sheets()
+{
+    Ui->scroll_main->setStyleSheet(QStringLiteral("QScrollArea#scroll_main{border: 0px;}"));
+
+    const struct
+    {
+        QFrame *page;
+        QFrame *title;
+    } pages[] = {
+        {Ui->F_MainParamScript, nullptr},
+        {Ui->F_MainActiveStateChannel, Ui->F_1},
+        {Ui->F_MainActiveStateTerminal, Ui->F_2},
+        {Ui->F_MainActiveDopParameter, nullptr},
+        {Ui->F_MainActiveDateTime, Ui->F_4},
+        {Ui->F_MainActiveFilterAddress, Ui->F_5},
+        {Ui->F_MainActiveFilterTypeTerminal, Ui->F_6},
+    };
+    for (const auto &p : pages)
+        p.page->setStyleSheet(Page_Sheet(p.page->objectName(), p.title ? p.title->objectName() : QString()));
+
+    for (QFrame *settings : {Ui->F_SettingStateChannel, Ui->F_SettingStateTerminal, Ui->F_SettingDopParameter,
+                             Ui->F_SettingDateTime, Ui->F_SettingFilterAddress, Ui->F_SettingFilterTypeTerminal})
+        settings->setStyleSheet(QStringLiteral("QFrame#") + settings->objectName() + QStringLiteral(" {")
+                                + Style_Border_Top + QStringLiteral("}"));
+
+    for (QFrame *frame : {Ui->F_StateChannelGZF, Ui->F_Other_ChannelState, Ui->F_2, Ui->F_StatesTerminal_1,
+                          Ui->F_StatesTerminal_2, Ui->F_3, Ui->F_4, Ui->F_NameDateTime, Ui->F_SettingDateFilter,
+                          Ui->F_SettingTimeFilter, Ui->F_Other_DateTime, Ui->F_DayOfWeek, Ui->F_5, Ui->F_Other_Address,
+                          Ui->F_6, Ui->F_Other_TypeTerminal})
+        frame->setStyleSheet(QStringLiteral("QFrame {border: 0px;}"));
+
+    Ui->F_Tactic->setStyleSheet(
+        QStringLiteral("QFrame {background-color: white; border: 1px solid rgb(171,171,171); border-radius: 3px;}"));
+    for (QWidget *radio : {Ui->radioButton_TacticByState, Ui->radioButton_TacticByEvent, Ui->radioButton_Short,
+                           Ui->radioButton_Long})
+        radio->setStyleSheet(QStringLiteral("QRadioButton::indicator {width: 21px; height: 21px;}"));
+    for (QWidget *frame : {Ui->F_StateChannelCounter, Ui->F_StateChannelCounter_2})
+        frame->setStyleSheet(QStringLiteral("QFrame {border: 0px;} QRadioButton::indicator {width: 21px; height: 21px;}"));
+    // A channel counts while its button is unchecked (green).
+    Ui->F_NumChannel->setStyleSheet(QStringLiteral(
+        "QFrame {border: 0px;} QPushButton {border: 1px solid rgb(171,171,171); border-radius: 3px; "
+        "background-color: rgb(89, 246, 114);} QPushButton:checked {background-color: white;} "
+        "QPushButton:disabled {background-color: rgb(150,150,150); color: white;}"));
+    Ui->F_SettingTypeTerminal->setStyleSheet(
+        QStringLiteral("QFrame {border: 0px;} QFrame:disabled {background-color: rgb(200, 200, 200)}"));
+}
+
+void Script_Widget::Setup_Fonts()
+{
+    const QFont normal = Get_Font(false);
+    const QList<QWidget *> children = findChildren<QWidget *>();
+    for (QWidget *child : children)
+        child->setFont(normal);
+    const QFont bold = Get_Font(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             Ui->label_MainActivateStateChannel, Ui->label_MainActivateStateTerminal, Ui->label_MainActivateDopParameter,
+             Ui->label_MainActivateDateTime, Ui->label_MainActivateFilterAddress, Ui->label_MainActivateFilterTypeTerminal,
+             Ui->pushButton_1Ch, Ui->pushButton_2Ch, Ui->pushButton_3Ch, Ui->pushButton_4Ch, Ui->title_BeginDate,
+             Ui->title_EndDate, Ui->title_Mon, Ui->title_Tue, Ui->title_Wed, Ui->title_Thu, Ui->title_Fri, Ui->title_Sat,
+             Ui->title_Sun})
+        w->setFont(bold);
+}
+
+void Script_Widget::Setup_Fold_Button(QPushButton *button, void (Script_Widget::*fold)())
+{
+    button->setStyleSheet(Button_Style);
+    button->setGraphicsEffect(Get_Shadow_Effect(button));
+    connect(button, &QPushButton::clicked, this, fold);
+}
+
+void Script_Widget::Fold(QPushButton *button, QFrame *settings)
+{
+    if (settings->isHidden()) {
+        settings->show();
+        button->setIcon(QIcon(QStringLiteral(":/icons/Hide.png")));
+    } else {
+        settings->hide();
+        button->setIcon(QIcon(QStringLiteral(":/icons/Show.png")));
+    }
+}
+
+void Script_Widget::Setup_Main_Page()
+{
+    Ui->title_Name->installEventFilter(this);
+    Ui->lineEdit_Name->setMaxLength(Name_Field_Size);
+    connect(Ui->lineEdit_Name, &QLineEdit::textChanged, this, &Script_Widget::sl_Change_Name);
+
+    Fill_Option_Box(Ui->comboBox_Mode, Scripts->Get_List_Mode());
+    connect(Ui->comboBox_Mode, &QComboBox::currentTextChanged, this, &Script_Widget::sl_Change_Mode);
+
+    Ui->radioButton_TacticByState->setChecked(true);
+    connect(Ui->radioButton_TacticByState, &QRadioButton::clicked, this, &Script_Widget::sl_Click_Tactic);
+    connect(Ui->radioButton_TacticByEvent, &QRadioButton::clicked, this, &Script_Widget::sl_Click_Tactic);
+
+    Fill_Option_Box(Ui->comboBox_Duration, Scripts->Get_List_Duration());
+    Fill_Option_Box(Ui->comboBox_Delay, Scripts->Get_List_Delay());
+    connect(Ui->comboBox_Duration, &QComboBox::currentTextChanged, this, &Script_Widget::sl_Change_Duration);
+    connect(Ui->comboBox_Delay, &QComboBox::currentTextChanged, this, &Script_Widget::sl_Change_Delay);
+}
+
+void Script_Widget::Setup_Terminal_Boxes(QFrame *frame, QGridLayout *grid, const Script_Option_List &options,
+                                         QList<QCheckBox *> &boxes)
+{
+    boxes.clear();
+    for (int k = 0; k < 8; ++k) {
+        auto *box = new QCheckBox(frame);
+        box->setMinimumHeight(29);
+        box->setChecked(false);
+        box->hide();
+        box->setFont(Get_Font(false));
+        connect(box, &QCheckBox::clicked, this, &Script_Widget::sl_ClickCheckBox_StateTerminal);
+        grid->addWidget(box, k, 0);
+        boxes.append(box);
+    }
+    for (const script_option &option : qAsConst(*options)) {
+        for (int j = 0; j < 8; ++j) {
+            if (option.Code != (1 << j))
+                continue;
+            QCheckBox *box = boxes.at(7 - j);
+            box->setText(option.Text);
+            box->setIcon(QIcon(option.Icon));
+            box->setStyleSheet(QStringLiteral("QCheckBox {color: ") + option.Foreground.name()
+                               + QStringLiteral("; background-color: ") + option.Background.name() + QStringLiteral(";}"));
+            box->show();
+        }
+    }
+    frame->setMinimumHeight(29 * options->size());
+}
+
+void Script_Widget::Setup_State_Terminal_Page()
+{
+    Setup_Fold_Button(Ui->pushButton_ShowMoreStateTerminal, &Script_Widget::sl_Click_ShowHide_More_StateTerminal);
+    Ui->F_SettingStateTerminal->hide();
+    emit Ui->pushButton_ShowMoreStateTerminal->clicked();
+
+    Setup_Terminal_Boxes(Ui->F_StatesTerminal_1, Ui->gridLayout_StateTerminal_1, Scripts->Get_List_State_Terminal_1(),
+                         List_State_Terminal_1);
+    Setup_Terminal_Boxes(Ui->F_StatesTerminal_2, Ui->gridLayout_StateTerminal_2, Scripts->Get_List_State_Terminal_2(),
+                         List_State_Terminal_2);
+
+    for (QSpinBox *spin : {Ui->spinBox_BYTE_STATE_TERMINAL_1, Ui->spinBox_BYTE_STATE_TERMINAL_2}) {
+        connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this,
+                &Script_Widget::sl_ChangeSpinBox_BYTE_STATE_TERMINAL);
+        spin->setValue(0);
+        emit spin->valueChanged(spin->value());
+    }
+    Ui->label_MainActivateStateTerminal->installEventFilter(this);
+    Ui->spinBox_BYTE_STATE_TERMINAL_1->hide();
+    Ui->spinBox_BYTE_STATE_TERMINAL_2->hide();
+}
+
+void Script_Widget::Setup_Advanced_Page()
+{
+    Ui->F_MainActiveDopParameter->hide();
+    Setup_Fold_Button(Ui->pushButton_ShowMoreDopParameter, &Script_Widget::sl_Click_ShowHide_More_DopParameter);
+    Ui->F_SettingDopParameter->hide();
+    emit Ui->pushButton_ShowMoreDopParameter->clicked();
+}
+
+void Script_Widget::Setup_Texts()
+{
+    const QString colon = QStringLiteral(":");
+    Ui->title_Name->setText(tr("Name") + colon);
+    Ui->title_Mode->setText(tr("Mode") + colon);
+    Ui->title_Tactic->setText(tr("Tactics") + colon);
+    Ui->radioButton_TacticByState->setText(tr("By state"));
+    Ui->radioButton_TacticByEvent->setText(tr("By event"));
+    Ui->title_Duration->setText(tr("Duration") + colon);
+    Ui->title_Delay->setText(tr("Delay") + colon);
+    // The spaced titles begin "С" with the Cyrillic Es (U+0421) where the translation
+    // file has it so; the source texts must match it character for character.
+    Ui->label_MainActivateStateChannel->setText(tr("С h a n n e l ' s  s t a t e"));
+    Ui->radioButton_Short->setText(tr("Short press"));
+    Ui->radioButton_Long->setText(tr("Long press"));
+    Ui->title_NumberChannel->setText(tr("Number of channel") + colon);
+    Ui->label_MainActivateStateTerminal->setText(tr("T e r m i n a l ' s  s t a t e"));
+    Ui->label_MainActivateDopParameter->setText(tr("A d v a n c e d  s e t t i n g s"));
+    Ui->label_MainActivateDateTime->setText(tr("С a l e n d a r"));
+    Ui->title_BeginDate->setText(tr("Start"));
+    Ui->title_EndDate->setText(tr("End"));
+    Ui->title_Mon->setText(tr("MON"));
+    Ui->title_Tue->setText(tr("TUE"));
+    Ui->title_Wed->setText(tr("WED"));
+    Ui->title_Thu->setText(tr("THU"));
+    Ui->title_Fri->setText(tr("FRI"));
+    Ui->title_Sat->setText(tr("SAT"));
+    Ui->title_Sun->setText(tr("SUN"));
+    Ui->label_MainActivateFilterAddress->setText(tr("T e r m i n a l ' s  a d d r e s s e s"));
+    Ui->label_MainActivateFilterTypeTerminal->setText(tr("T e r m i n a l ' s  t y p e"));
+    Ui->title_Filter_Class->setText(tr("Class") + colon);
+    Ui->title_Filter_Version->setText(tr("Version") + colon);
+    Ui->title_Filter_Type->setText(tr("Type") + colon);
+    Ui->title_Filter_Characteristic->setText(tr("Characteristic") + colon);
+    Ui->checkBox_AlwaysConnect->setText(tr("Always connected"));
+    Ui->checkBox_Sound->setText(tr("Sound"));
+    Ui->checkBox_ExtPower->setText(tr("Ext. power"));
+    Ui->checkBox_Battery->setText(tr("Battery"));
+}
+
+void Script_Widget::Set_Title_Label(QLabel *label)
+{
+    Title_Label = label;
+}
+
+void Script_Widget::Set_Version_Scripts(int version)
+{
+    Version_Scripts = version;
+}
+
+void Script_Widget::sl_Set_Current_Script(QSharedPointer<st_Script_Info> script)
+{
+    Current_Script = std::move(script);
+    Auto_Type_Filter = false;
+    Show_Script(true);
+}
+
+void Script_Widget::Update_Display()
+{
+    Update_Script_Colors(true);
+    Update_Script_List_Texts();
+    Show_Script(true);
+    Update_Script_Tooltips(true);
+}
+
+void Script_Widget::Set_Connected_Relay_Block(bool connected)
+{
+    if (List_Address_Buttons.isEmpty())
+        return;
+    List_Address_Buttons.first()->setStyleSheet(connected
+                                                    ? QStringLiteral("QPushButton:!disabled { border-width:3px; border-color: green; }")
+                                                    : QStringLiteral("QPushButton:!disabled { border-width:0px; }"));
+}
+
+void Script_Widget::Show_Script(bool full)
+{
+    if (!Current_Script)
+        return;
+    st_Script_Info &s = *Current_Script;
+
+    if (Title_Label) {
+        Title_Label->setText(QStringLiteral("%1 №%2. %3").arg(tr("Parameters of script")).arg(int(s.Index) + 1).arg(s.Name));
+        const QString style = s.Style_Text + s.Style_Background;
+        if (Title_Label->styleSheet() != style)
+            Title_Label->setStyleSheet(style);
+        const QString panel = QStringLiteral("QWidget#scrollAreaWidgetContents {") + s.Style_Text + s.Style_Background
+                              + QStringLiteral("}");
+        if (Ui->scrollAreaWidgetContents->styleSheet() != panel)
+            Ui->scrollAreaWidgetContents->setStyleSheet(panel);
+        if (s.Item_All_Scripts) {
+            s.Item_All_Scripts->setData(Qt::DisplayRole, List_Text(s));
+            if (s.Item_Activated_Scripts)
+                s.Item_Activated_Scripts->setData(Qt::DisplayRole, s.Item_All_Scripts->data(Qt::DisplayRole));
+        }
+    }
+    if (!full)
+        return;
+
+    const bool old_format = Version_Scripts == Full_Info_About_Script::Version_6
+                            || Version_Scripts == Full_Info_About_Script::Version_9;
+    {
+        const QSignalBlocker block(Ui->lineEdit_Name);
+        Ui->lineEdit_Name->setText(s.Name);
+    }
+    {
+        const QSignalBlocker block(Ui->comboBox_Mode);
+        Ui->comboBox_Mode->setCurrentValue(s.Mode_Value);
+        // Item 4 is "Trigger", which the old formats lack.
+        Ui->comboBox_Mode->setItemHidden(4, old_format);
+    }
+    Ui->title_Tactic->setHidden(old_format);
+    Ui->F_Tactic->setHidden(old_format);
+    Ui->label_V_Spacer->setHidden(old_format);
+    if (s.Tactic_Value & 1)
+        Ui->radioButton_TacticByEvent->setChecked(true);
+    else
+        Ui->radioButton_TacticByState->setChecked(true);
+    {
+        const QSignalBlocker block_duration(Ui->comboBox_Duration);
+        const QSignalBlocker block_delay(Ui->comboBox_Delay);
+        Ui->comboBox_Duration->setCurrentValue(s.Duration_Value);
+        Ui->comboBox_Delay->setCurrentValue(s.Delay_Value);
+    }
+
+    Show_State_Channel();
+
+    const QList<QPushButton *> channels{Ui->pushButton_1Ch, Ui->pushButton_2Ch, Ui->pushButton_3Ch, Ui->pushButton_4Ch};
+    for (int k = 0; k < channels.size(); ++k)
+        channels.at(k)->setChecked(!(s.Filter_Number_Channel & (1 << k)));
+
+    // Boxes 5 and 6 are bits 2 and 1: the events of the relay block's inputs S2 and S1.
+    if (old_format) {
+        Ui->F_StatesTerminal_2->hide();
+        List_State_Terminal_1.at(5)->hide();
+        List_State_Terminal_1.at(6)->hide();
+    } else {
+        Ui->F_StatesTerminal_2->show();
+        const bool inputs = Version_Scripts != Full_Info_About_Script::Version_101;
+        List_State_Terminal_1.at(5)->setVisible(inputs);
+        List_State_Terminal_1.at(6)->setVisible(inputs);
+        if (!inputs) {
+            List_State_Terminal_2.at(5)->hide();
+            List_State_Terminal_2.at(6)->hide();
+        }
+    }
+    Ui->spinBox_BYTE_STATE_TERMINAL_1->setValue(Current_Script->State_Terminal_Value_1);
+    Ui->spinBox_BYTE_STATE_TERMINAL_2->setValue(Current_Script->State_Terminal_Value_2);
+
+    Show_Filters();
+}
+
+QList<QSharedPointer<st_Script_Info>> Script_Widget::Scripts_To_Refresh(bool all) const
+{
+    QList<QSharedPointer<st_Script_Info>> scripts;
+    if (all) {
+        for (int k = 0; k < Full_Info_About_Script::Count_Scripts; ++k) {
+            if (const auto script = Scripts->Get_Script(k))
+                scripts.append(script);
+        }
+    } else if (Current_Script) {
+        scripts.append(Current_Script);
+    }
+    return scripts;
+}
+
+void Script_Widget::Update_Script_Colors(bool all)
+{
+    const QList<QSharedPointer<st_Script_Info>> scripts = Scripts_To_Refresh(all);
+    for (const auto &script : scripts) {
+        const Script_Colors colors = Colors_Of(*script);
+        script->Style_Background = colors.Background;
+        script->Style_Text = colors.Text;
+        if (QListWidgetItem *item = script->Item_All_Scripts) {
+            item->setData(Qt::BackgroundRole, colors.Row_Background);
+            item->setData(Qt::ForegroundRole, colors.Row_Text);
+            if (QListWidgetItem *activated = script->Item_Activated_Scripts) {
+                activated->setData(Qt::BackgroundRole, item->data(Qt::BackgroundRole));
+                activated->setData(Qt::ForegroundRole, item->data(Qt::ForegroundRole));
+            }
+        }
+    }
+}
+
+void Script_Widget::Update_Script_List_Texts()
+{
+    for (int k = 0; k < Full_Info_About_Script::Count_Scripts; ++k) {
+        const auto script = Scripts->Get_Script(k);
+        if (!script || !script->Item_All_Scripts)
+            continue;
+        script->Item_All_Scripts->setData(Qt::DisplayRole, List_Text(*script));
+        if (script->Item_Activated_Scripts)
+            script->Item_Activated_Scripts->setData(Qt::DisplayRole, script->Item_All_Scripts->data(Qt::DisplayRole));
+    }
+}
+
+void Script_Widget::Update_Script_Tooltips(bool all)
+{
+    const QList<QSharedPointer<st_Script_Info>> scripts = Scripts_To_Refresh(all);
+    for (const auto &script : scripts) {
+        const QString tip = Scripts->Get_Description_Script(script->Index, Version_Scripts);
+        for (QListWidgetItem *item : {script->Item_All_Scripts, script->Item_Activated_Scripts}) {
+            if (item)
+                item->setData(Qt::ToolTipRole, tip);
+        }
+    }
+}
+
+void Script_Widget::sl_Change_Name(const QString &text)
+{
+    if (!Current_Script)
+        return;
+    Current_Script->Name = text;
+    Show_Script(false);
+    Update_Script_Tooltips(false);
+}
+
+void Script_Widget::sl_Change_Mode(const QString &)
+{
+    if (!Current_Script)
+        return;
+    Current_Script->Mode_Value = quint8(Ui->comboBox_Mode->currentValue());
+    Update_Script_Colors(false);
+    Show_Script(false);
+    Update_Script_Tooltips(false);
+}
+
+void Script_Widget::sl_Click_Tactic()
+{
+    if (!Current_Script)
+        return;
+    Current_Script->Tactic_Value = Ui->radioButton_TacticByEvent->isChecked() ? 1 : 0;
+    Update_Script_Tooltips(false);
+}
+
+void Script_Widget::sl_Change_Duration(const QString &)
+{
+    if (!Current_Script)
+        return;
+    Current_Script->Duration_Value = quint8(Ui->comboBox_Duration->currentValue());
+    Update_Script_Tooltips(false);
+}
+
+void Script_Widget::sl_Change_Delay(const QString &)
+{
+    if (!Current_Script)
+        return;
+    Current_Script->Delay_Value = quint8(Ui->comboBox_Delay->currentValue());
+    Update_Script_Tooltips(false);
+}
+
+void Script_Widget::sl_Click_ShowHide_More_StateTerminal()
+{
+    Fold(Ui->pushButton_ShowMoreStateTerminal, Ui->F_SettingStateTerminal);
+}
+
+void Script_Widget::sl_Click_ShowHide_More_DopParameter()
+{
+    Fold(Ui->pushButton_ShowMoreDopParameter, Ui->F_SettingDopParameter);
+}
+
+void Script_Widget::sl_ClickCheckBox_StateTerminal()
+{
+    // Both bytes are rebuilt from the boxes shown: a bit without a box is dropped here.
+    Ui->spinBox_BYTE_STATE_TERMINAL_1->setValue(Byte_Of_Boxes(List_State_Terminal_1));
+    Ui->spinBox_BYTE_STATE_TERMINAL_2->setValue(Byte_Of_Boxes(List_State_Terminal_2));
+}
+
+void Script_Widget::sl_ChangeSpinBox_BYTE_STATE_TERMINAL(int value)
+{
+    const bool first = sender() == Ui->spinBox_BYTE_STATE_TERMINAL_1;
+    if (!first && sender() != Ui->spinBox_BYTE_STATE_TERMINAL_2)
+        return;
+    Check_Boxes(first ? List_State_Terminal_1 : List_State_Terminal_2, value);
+    const bool active = Any_Checked(List_State_Terminal_1) || Any_Checked(List_State_Terminal_2);
+    Ui->F_2->setStyleSheet(active ? Style_Group_On : Style_Group_Off);
+    if (!Current_Script)
+        return;
+    if (first)
+        Current_Script->State_Terminal_Value_1 = quint8(value);
+    else
+        Current_Script->State_Terminal_Value_2 = quint8(value);
+    Update_Script_Colors(false);
+    Show_Script(false);
+    Update_Script_Tooltips(false);
+}
+
+bool Script_Widget::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Wheel
+        && (watched == Ui->dateEdit_Begin || watched == Ui->dateEdit_End || watched == Ui->timeEdit_Begin
+            || watched == Ui->timeEdit_End))
+        return true;
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    if (type == QEvent::MouseButtonPress) {
+        if (watched == Ui->label_MainActivateStateChannel) {
+            emit Ui->pushButton_ShowMoreStateChannel->clicked();
+        } else if (watched == Ui->label_MainActivateStateTerminal) {
+            if (ctrl) {
+                Toggle(Ui->spinBox_BYTE_STATE_TERMINAL_1);
+                Toggle(Ui->spinBox_BYTE_STATE_TERMINAL_2);
+            } else {
+                emit Ui->pushButton_ShowMoreStateTerminal->clicked();
+            }
+        } else if (watched == Ui->label_MainActivateDateTime) {
+            if (ctrl)
+                Toggle(Ui->F_Other_DateTime);
+            else
+                emit Ui->pushButton_ShowMoreDateTime->clicked();
+        } else if (watched == Ui->label_MainActivateFilterAddress) {
+            if (ctrl)
+                Toggle(Ui->F_Other_Address);
+            else
+                emit Ui->pushButton_ShowMoreFilterAddress->clicked();
+        } else if (watched == Ui->label_MainActivateFilterTypeTerminal) {
+            if (ctrl)
+                Toggle(Ui->F_Other_TypeTerminal);
+            else
+                emit Ui->pushButton_ShowMoreFilterTypeTerminal->clicked();
+        } else if (watched == Ui->title_Name && ctrl && modifiers.testFlag(Qt::AltModifier)) {
+            Show_Byte_Dump = !Show_Byte_Dump;
+            Ui->title_Name->setToolTip(QString());
+        }
+    } else if (type == QEvent::ToolTip && watched == Ui->title_Name && Show_Byte_Dump) {
+        // Qt shows the tooltip after the filter: set it now.
+        Ui->title_Name->setToolTip(Scripts->Get_Dump_Script(Current_Script, Version_Scripts).second);
+    }
+    return false;
+}
+
+// The channel-state page and the calendar, address and type pages: their frames are in
+// the form; the steps that set them up and show a script on them go here.
+void Script_Widget::Setup_State_Channel_Page() {}
+void Script_Widget::Setup_Calendar_Page() {}
+void Script_Widget::Setup_Address_Page() {}
+void Script_Widget::Setup_Type_Page() {}
+void Script_Widget::Show_State_Channel() {}
+void Script_Widget::Show_Filters() {}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QList>
+#include <QSharedPointer>
+#include <QWidget>
+
+#include "relvane/scripts/script_info.h"
+
+class Device_Outputs_Model;
+class Full_Info_About_Script;
+class QCheckBox;
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class Ui_Script_Widget;
+
+// The panel in which the user edits one output script. Every change lands at once in
+// the shared script record (no apply step, no undo); the panel keeps the record's style
+// texts, both list rows of the script and the dock title in step with it. Where a byte
+// has friendly controls and a raw hexadecimal spin box, the spin box is its only writer.
+// The panel has no signals: the main window tells it about the current script, the
+// format version, a refreshed script set and the link state. GUI thread only.
+class Script_Widget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Script_Widget(QWidget *parent, QSharedPointer<Full_Info_About_Script> scripts,
+                  QSharedPointer<Device_Outputs_Model> devices);
+    ~Script_Widget() override;
+
+    // The dock's title label; not owned. Nothing is redrawn.
+    void Set_Title_Label(QLabel *label);
+    // 6, 9, 98, 10 or 101; applied by the next Update_Display.
+    void Set_Version_Scripts(int version);
+    // Full refresh after the script set changed.
+    void Update_Display();
+    // Marks address button 0, the relay block itself.
+    void Set_Connected_Relay_Block(bool connected);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public slots:
+    void sl_Set_Current_Script(QSharedPointer<st_Script_Info> script);
+
+private slots:
+    void sl_Change_Name(const QString &text);
+    void sl_Change_Mode(const QString &text);
+    void sl_Click_Tactic();
+    void sl_Change_Duration(const QString &text);
+    void sl_Change_Delay(const QString &text);
+    void sl_Click_ShowHide_More_StateTerminal();
+    void sl_ClickCheckBox_StateTerminal();
+    void sl_ChangeSpinBox_BYTE_STATE_TERMINAL(int value);
+    void sl_Click_ShowHide_More_DopParameter();
+
+private:
+    void Show_Script(bool full);
+    void Update_Script_Colors(bool all);
+    void Update_Script_List_Texts();
+    void Update_Script_Tooltips(bool all);
+    // All 32 scripts, or the current one (none while no script is current).
+    QList<QSharedPointer<st_Script_Info>> Scripts_To_Refresh(bool all) const;
+
+    // Construction steps, in the order the constructor runs them.
+    void Setup_Style_Sheets();
+    void Setup_Fonts();
+    void Setup_Main_Page();
+    void Setup_State_Channel_Page();
+    void Setup_State_Terminal_Page();
+    void Setup_Advanced_Page();
+    void Setup_Calendar_Page();
+    void Setup_Address_Page();
+    void Setup_Type_Page();
+    void Setup_Texts();
+
+    // Parts of the full Show_Script that belong to the channel-state and filter pages.
+    void Show_State_Channel();
+    void Show_Filters();
+
+    void Setup_Fold_Button(QPushButton *button, void (Script_Widget::*fold)());
+    void Fold(QPushButton *button, QFrame *settings);
+    void Setup_Terminal_Boxes(QFrame *frame, QGridLayout *grid, const Script_Option_List &options,
+                              QList<QCheckBox *> &boxes);
+
+    Ui_Script_Widget *Ui = nullptr;
+    QSharedPointer<Full_Info_About_Script> Scripts;
+    QSharedPointer<Device_Outputs_Model> Devices;
+    QLabel *Title_Label = nullptr;
+    int Version_Scripts = 10;
+    QSharedPointer<st_Script_Info> Current_Script;
+    bool Auto_Type_Filter = false;
+    QList<QCheckBox *> List_State_Terminal_1;
+    QList<QCheckBox *> List_State_Terminal_2;
+    QList<QPushButton *> List_Address_Buttons;
+    bool Show_Byte_Dump = false;
+};

@@ -1,0 +1,90 @@
+#include "testing/support/clippedtexts.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextDocument>
+
+namespace corvalde::testing {
+
+namespace {
+
+// A single "&" marks the mnemonic and is not drawn; "&&" draws one.
+QString drawnText(QString text)
+{
+    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+int labelRoom(const QLabel *label)
+{
+    int indent = label->indent();
+    if (indent < 0)
+        indent = label->frameWidth() > 0 ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+    const Qt::Alignment a = label->alignment();
+    // The indent applies to the side the text is aligned to.
+    const int indents = (a & (Qt::AlignLeft | Qt::AlignRight)) ? indent : 0;
+    return label->contentsRect().width() - 2 * label->margin() - indents;
+}
+
+int buttonRoom(const QAbstractButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    QStyle::SubElement element = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox *>(button))
+        element = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<const QRadioButton *>(button))
+        element = QStyle::SE_RadioButtonContents;
+    else if (!qobject_cast<const QPushButton *>(button))
+        return button->width();
+    return button->style()->subElementRect(element, &option, button).width();
+}
+
+} // namespace
+
+QStringList clippedTexts(const QWidget *window)
+{
+    QStringList found;
+    const auto check = [&](const QWidget *w, const QString &text, int room) {
+        if (!w->isVisibleTo(window) || text.isEmpty())
+            return;
+        int needs = 0;
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (const QString &line : lines)
+            needs = qMax(needs, w->fontMetrics().horizontalAdvance(line));
+        if (needs > room)
+            found.append(QStringLiteral("%1: \"%2\" (needs %3, has %4)").arg(w->objectName(), text).arg(needs).arg(room));
+    };
+    const auto labels = window->findChildren<QLabel *>();
+    for (const QLabel *l : labels) {
+        const bool rich = l->textFormat() == Qt::RichText
+                          || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+        if (l->wordWrap() || rich)
+            continue; // wrapped and rich text are measured by their layout, not one line
+        check(l, l->text(), labelRoom(l));
+    }
+    const auto buttons = window->findChildren<QAbstractButton *>();
+    for (const QAbstractButton *b : buttons)
+        check(b, drawnText(b->text()), buttonRoom(b));
+    const auto groups = window->findChildren<QGroupBox *>();
+    for (const QGroupBox *g : groups) {
+        QStyleOptionGroupBox option;
+        option.initFrom(g);
+        option.text = g->title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect frame = g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, g);
+        check(g, drawnText(g->title()), frame.width());
+    }
+    return found;
+}
+
+} // namespace corvalde::testing

@@ -1,0 +1,254 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <functional>
+
+#include "common/serialports.h"
+#include "testing/sim/extender/extendersim.h"
+#include "testing/support/childprocess.h"
+#include "testing/support/signalwait.h"
+#include "testing/support/tempfolder.h"
+#include "testing/support/testmain.h"
+
+using corvalde::sim::ExtenderSim;
+using corvalde::testing::builtProgram;
+using corvalde::testing::TempFolder;
+using corvalde::testing::waitUntil;
+
+namespace {
+
+const QString kScript = QStringLiteral(CORVALDE_SOURCE_DIR "/tools/run.sh");
+
+// Processes of this user whose command line or working folder match.
+QList<qint64> processes(const std::function<bool(const QStringList &cmdline, const QString &cwd)> &match)
+{
+    QList<qint64> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray raw = file.readAll();
+        if (raw.endsWith('\0'))
+            raw.chop(1);
+        QStringList cmdline;
+        const QList<QByteArray> parts = raw.split('\0');
+        for (const QByteArray &part : parts)
+            cmdline.append(QString::fromLocal8Bit(part));
+        const QString cwd = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget();
+        if (!raw.isEmpty() && match(cmdline, cwd))
+            found.append(pid);
+    }
+    return found;
+}
+
+// The requests of a simulator's record ("> " lines), decoded by its own tables.
+QList<ExtenderSim::Request> recordedRequests(const QString &path, int *answers)
+{
+    QList<ExtenderSim::Request> requests;
+    *answers = 0;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return requests;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("< ")) {
+            ++*answers;
+            continue;
+        }
+        if (!line.startsWith("> "))
+            continue;
+        QByteArray bytes = QByteArray::fromHex(line.mid(2));
+        ExtenderSim::Request r;
+        if (ExtenderSim::takeRequest(bytes, &r))
+            requests.append(r);
+    }
+    return requests;
+}
+
+QProcessEnvironment scriptEnvironment(const QString &built)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVALDE_BUILT"), built);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QLatin1String(corvalde::kExtraPortsVariable));
+    env.remove(QStringLiteral("CORVALDE_SIM_RECORD"));
+    return env;
+}
+
+bool writeScript(const TempFolder &dir, const QString &name, const QByteArray &body)
+{
+    const QString path = dir.writeFile(name, "#!/bin/sh\n" + body);
+    return !path.isEmpty()
+           && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+
+// tools/run.sh as a user starts it, against the tree this test was built in
+// (nothing is installed or built) and against small stand-in trees.
+class TestRunScript : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("the run script and the process table are those of Linux");
+#endif
+        if (QStandardPaths::findExecutable(QStringLiteral("setsid")).isEmpty())
+            QSKIP("setsid is needed to give the script a process group of its own");
+    }
+
+    // The default for Tollend: the simulator's port is the program's port,
+    // its poll is answered and acknowledged, and the simulator ends with it.
+    void tollendAgainstItsSimulator_data()
+    {
+        QTest::addColumn<bool>("interrupt");
+        QTest::newRow("program ends") << false;
+        QTest::newRow("Ctrl+C") << true;
+    }
+
+    void tollendAgainstItsSimulator()
+    {
+        QFETCH(bool, interrupt);
+        TempFolder dir;
+        const QString record = dir.filePath(QStringLiteral("record"));
+        QProcessEnvironment env = scriptEnvironment(QFileInfo(corvalde::testing::binDir()).absolutePath());
+        env.insert(QStringLiteral("CORVALDE_SIM_RECORD"), record);
+        const QString tollend = QFileInfo(builtProgram(QStringLiteral("Tollend"))).canonicalFilePath();
+        const QString here = QFileInfo(dir.path()).canonicalFilePath();
+        const auto simulators = [&] {
+            return processes([&](const QStringList &c, const QString &) { return c.contains(record); });
+        };
+        const auto programs = [&] {
+            return processes([&](const QStringList &c, const QString &cwd) {
+                return cwd == here && QFileInfo(c.value(0)).canonicalFilePath() == tollend;
+            });
+        };
+
+        QProcess script;
+        script.setProcessEnvironment(env);
+        script.setWorkingDirectory(dir.path());
+        // As from a terminal: the script leads a process group, which Ctrl+C signals as a whole.
+        script.start(QStringLiteral("setsid"), {kScript, QStringLiteral("Tollend")});
+        QVERIFY(script.waitForStarted(5000));
+        const auto stop = qScopeGuard([&] {
+            if (script.state() != QProcess::NotRunning)
+                ::kill(-pid_t(script.processId()), SIGKILL);
+            script.waitForFinished(5000);
+        });
+
+        const QRegularExpression started(QStringLiteral("^simulated radio extender on (/dev/\\S+)$"),
+                                         QRegularExpression::MultilineOption);
+        QByteArray out;
+        QVERIFY2(waitUntil([&] {
+                     out += script.readAllStandardOutput();
+                     return started.match(QString::fromLocal8Bit(out)).hasMatch();
+                 }, 20000),
+                 out + script.readAllStandardError());
+        QCOMPARE(out.count('\n'), 1); // one line says what was started
+
+        int answers = 0;
+        QList<ExtenderSim::Request> requests;
+        const bool acknowledged = waitUntil([&] {
+            requests = recordedRequests(record, &answers);
+            return requests.size() >= 2;
+        }, 20000);
+        QVERIFY2(acknowledged, script.readAllStandardError());
+        QCOMPARE(requests.at(0).command, quint8(3)); // the poll...
+        QVERIFY(requests.at(0).crcOk);
+        QVERIFY(answers >= 1);                       // ...answered...
+        QCOMPARE(requests.at(1).command, quint8(0)); // ...and the answer taken
+        QCOMPARE(requests.at(1).sequence, requests.at(0).sequence);
+        QCOMPARE(simulators().size(), 1);
+        const QList<qint64> program = programs();
+        QCOMPARE(program.size(), 1);
+
+        if (interrupt)
+            ::kill(-pid_t(script.processId()), SIGINT);
+        else
+            ::kill(pid_t(program.first()), SIGTERM);
+        QVERIFY(script.waitForFinished(10000));
+        QCOMPARE(script.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(script.exitCode(), interrupt ? 130 : 128 + SIGTERM);
+        QVERIFY(waitUntil([&] { return simulators().isEmpty() && programs().isEmpty(); }, 5000));
+    }
+
+    // Stand-in programs note how they were started; a stand-in runner prints
+    // what a runner would, or fails.
+    void whatTheScriptStarts_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("runner"); // empty: no runner in the tree
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("started"); // "arguments|extra ports"; empty: not started
+        QTest::addColumn<QString>("said");       // in the output
+        const QByteArray runner = "touch sim-started\necho \"PORT /dev/pts/77\"\nexec sleep 30\n";
+        QTest::newRow("Tollend: simulator's port first")
+            << "Tollend" << QStringList() << runner << 0 << QByteArray("|/dev/pts/77:/dev/earlier")
+            << "simulated radio extender on /dev/pts/77";
+        QTest::newRow("Tollend --hardware") << "Tollend" << QStringList{"--hardware"} << runner << 0
+                                            << QByteArray("|/dev/earlier") << "";
+        QTest::newRow("Drevick: example command line") << "Drevick" << QStringList() << runner << 0
+                                                       << QByteArray("ASH 17 5|/dev/earlier") << "Drevick ASH 17 5";
+        QTest::newRow("Drevick with arguments") << "Drevick" << QStringList{"ASH", "19", "3"} << runner << 0
+                                                << QByteArray("ASH 19 3|/dev/earlier") << "";
+        QTest::newRow("runner missing") << "Tollend" << QStringList() << QByteArray() << 1 << QByteArray()
+                                        << "Cannot start the simulated radio extender";
+        QTest::newRow("runner prints no port")
+            << "Tollend" << QStringList() << QByteArray("echo 'Cannot open a pseudo-terminal' >&2\nexit 1\n") << 1
+            << QByteArray() << "Cannot start the simulated radio extender";
+    }
+
+    void whatTheScriptStarts()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, runner);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, started);
+        QFETCH(QString, said);
+        TempFolder tree;
+        QVERIFY(writeScript(tree, QStringLiteral("bin/") + program,
+                            "printf '%s|%s' \"$*\" \"$CORVALDE_EXTRA_PORTS\" > started\n"));
+        if (!runner.isEmpty())
+            QVERIFY(writeScript(tree, QStringLiteral("bin/corvalde-sim"), runner));
+        QProcessEnvironment env = scriptEnvironment(tree.path());
+        env.insert(QLatin1String(corvalde::kExtraPortsVariable), QStringLiteral("/dev/earlier"));
+
+        QProcess script;
+        script.setProcessEnvironment(env);
+        script.setWorkingDirectory(tree.path());
+        script.start(QStringLiteral("setsid"), QStringList{kScript, program} + args);
+        QVERIFY(script.waitForFinished(15000));
+        const QString output = QString::fromLocal8Bit(script.readAllStandardOutput() + script.readAllStandardError());
+        QCOMPARE(script.exitCode(), exitCode);
+        QVERIFY2(output.contains(said), qPrintable(output));
+        QCOMPARE(tree.readFile(QStringLiteral("started")), started);
+        // The runner is asked only for a program started on its default.
+        const bool simulated = args.isEmpty() && program == QLatin1String("Tollend") && exitCode == 0;
+        QCOMPARE(QFile::exists(tree.filePath(QStringLiteral("sim-started"))), simulated);
+        // ...and stopped with it.
+        QVERIFY(waitUntil([&] {
+            return processes([&](const QStringList &c, const QString &cwd) {
+                       return c.contains(QStringLiteral("sleep")) && cwd == QFileInfo(tree.path()).canonicalFilePath();
+                   }).isEmpty();
+        }, 5000));
+    }
+};
+
+CORVALDE_TEST_MAIN(TestRunScript)
+#include "tst_run_script.moc"
