@@ -77,6 +77,10 @@ bool PacketMailboxPeer::attach(const QString &key, QString *error)
 void PacketMailboxPeer::close()
 {
     m_timer->stop();
+    if (m_holding) {
+        m_memory->unlock();
+        m_holding = false;
+    }
     if (isAttached())
         m_memory->detach();
     m_memory.reset();
@@ -93,9 +97,24 @@ bool PacketMailboxPeer::send(const QByteArray &text)
     return true;
 }
 
+bool PacketMailboxPeer::holdLock(int ms)
+{
+    if (!isAttached() || m_holding || !m_memory->lock())
+        return false;
+    m_holding = true;
+    QTimer::singleShot(ms, this, [this] {
+        if (!m_holding)
+            return; // closed meanwhile
+        m_memory->unlock();
+        m_holding = false;
+        emit lockReleased();
+    });
+    return true;
+}
+
 bool PacketMailboxPeer::plant(const QByteArray &bytes)
 {
-    if (!isAttached() || bytes.size() > size() || !m_memory->lock())
+    if (!isAttached() || m_holding || bytes.size() > size() || !m_memory->lock())
         return false;
     char *data = static_cast<char *>(m_memory->data());
     std::memcpy(data, bytes.constData(), size_t(bytes.size()));
@@ -107,7 +126,7 @@ bool PacketMailboxPeer::plant(const QByteArray &bytes)
 
 bool PacketMailboxPeer::fillWithoutZero(char byte)
 {
-    if (!isAttached() || byte == 0 || !m_memory->lock())
+    if (!isAttached() || m_holding || byte == 0 || !m_memory->lock())
         return false;
     std::memset(m_memory->data(), byte, size_t(size()));
     m_memory->unlock();
@@ -116,7 +135,7 @@ bool PacketMailboxPeer::fillWithoutZero(char byte)
 
 QByteArray PacketMailboxPeer::segmentText(bool *terminated)
 {
-    if (!isAttached() || !m_memory->lock()) {
+    if (!isAttached() || m_holding || !m_memory->lock()) {
         if (terminated)
             *terminated = false;
         return QByteArray();
@@ -168,7 +187,7 @@ bool PacketMailboxPeer::decodeHeader(const QByteArray &text, QByteArray *header)
 
 void PacketMailboxPeer::poll()
 {
-    if (!isAttached() || !m_memory->lock())
+    if (!isAttached() || m_holding || !m_memory->lock())
         return;
     char *data = static_cast<char *>(m_memory->data());
     bool terminated = false;

@@ -48,6 +48,11 @@ public:
     // While false, messages of the other side are left in the segment.
     void setTake(bool take) { m_take = take; }
 
+    // Holds the segment's lock for ms milliseconds (a peer busy or stopped
+    // inside it); polls wait meanwhile. False when the lock is not free.
+    bool holdLock(int ms);
+    bool isHoldingLock() const { return m_holding; }
+
     // Test hooks: put bytes into the segment as they stand (a zero after them
     // when they leave room), or fill it without any zero.
     bool plant(const QByteArray &bytes);
@@ -63,6 +68,7 @@ public:
     static bool decodeHeader(const QByteArray &text, QByteArray *header);
 
 signals:
+    void lockReleased();
     void textReceived(QByteArray text, quint32 sequence);
     void textWritten(QByteArray text, quint32 sequence);
 
@@ -79,6 +85,7 @@ private:
     QList<QByteArray> m_received;
     quint32 m_lastSequence = 0;
     bool m_take = true;
+    bool m_holding = false;
 };
 
 } // namespace corvalde::sim

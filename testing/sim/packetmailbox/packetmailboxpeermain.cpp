@@ -12,6 +12,8 @@
 //   dump                    print "segment: <text>" (up to the zero) or "segment-unterminated"
 //   plant <text>            put <text> and a zero into the segment as they stand
 //   fill                    fill the segment with 'x' and no zero
+//   lock <ms>               hold the segment's lock for <ms> ms: prints "locked",
+//                           then "unlocked"
 //   quit                    detach and end (so does the end of standard input)
 // It prints "received <sequence> <text>" for every text taken and
 // "wrote <sequence> <text>" for every text written.
@@ -100,6 +102,8 @@ void obey(PacketMailboxPeer &peer, const QByteArray &command)
         print(peer.plant(rest) ? QByteArray("planted") : QByteArray("error: cannot plant"));
     } else if (verb == "fill") {
         print(peer.fillWithoutZero('x') ? QByteArray("filled") : QByteArray("error: cannot fill"));
+    } else if (verb == "lock") {
+        print(peer.holdLock(rest.toInt()) ? QByteArray("locked") : QByteArray("error: cannot lock"));
     } else if (verb == "quit") {
         QCoreApplication::quit();
     } else if (!verb.isEmpty()) {
@@ -130,6 +134,7 @@ int main(int argc, char *argv[])
     QObject::connect(&peer, &PacketMailboxPeer::textReceived, [](const QByteArray &text, quint32 sequence) {
         print("received " + QByteArray::number(sequence) + ' ' + text);
     });
+    QObject::connect(&peer, &PacketMailboxPeer::lockReleased, [] { print("unlocked"); });
     QObject::connect(&peer, &PacketMailboxPeer::textWritten, [](const QByteArray &text, quint32 sequence) {
         print("wrote " + QByteArray::number(sequence) + ' ' + text);
     });
