@@ -1,10 +1,9 @@
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
 
 #include "common/ipc/sharedmemory.h"
-#include "testing/support/childprocess.h"
+#include "testing/support/lineprocess.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -24,72 +23,17 @@ qint64 uniqueMilliseconds()
 } // namespace
 
 // The other side of the mailbox in a process of its own.
-class PeerProcess : public QObject
+class PeerProcess : public corvalde::testing::LineProcess
 {
     Q_OBJECT
 public:
-    QProcess proc;
-    QList<QByteArray> lines;
-
-    ~PeerProcess() override { stop(); }
-
-    bool start(const QStringList &args)
-    {
-        connect(&proc, &QProcess::readyReadStandardOutput, this, [this] {
-            m_buffer += proc.readAllStandardOutput();
-            int end;
-            while ((end = m_buffer.indexOf('\n')) >= 0) {
-                lines.append(m_buffer.left(end));
-                m_buffer.remove(0, end + 1);
-            }
-        });
-        proc.start(corvalde::testing::builtProgram(QStringLiteral("corvalde-packet-mailbox-peer")), args);
-        return proc.waitForStarted(5000) && waitPrefix("ready ");
-    }
     bool create(const QString &key, int size = 1200)
     {
-        return start({QStringLiteral("create"), key, QString::number(size)});
+        return start(QStringLiteral("corvalde-packet-mailbox-peer"),
+                     {QStringLiteral("create"), key, QString::number(size)}, "ready ");
     }
-    void stop()
-    {
-        if (proc.state() == QProcess::NotRunning)
-            return;
-        proc.closeWriteChannel();
-        if (!proc.waitForFinished(3000)) {
-            proc.kill();
-            proc.waitForFinished(3000);
-        }
-    }
-    void command(const QByteArray &c) { proc.write(c + '\n'); }
-    bool waitLine(const QByteArray &line, int ms = 3000)
-    {
-        return waitUntil([&] { return lines.contains(line); }, ms);
-    }
-    bool waitPrefix(const QByteArray &prefix, int ms = 5000)
-    {
-        return waitUntil([&] { return std::any_of(lines.begin(), lines.end(), [&](const QByteArray &l) {
-                                      return l.startsWith(prefix);
-                                  }); }, ms);
-    }
-    QList<QByteArray> withPrefix(const QByteArray &prefix) const
-    {
-        QList<QByteArray> r;
-        for (const QByteArray &l : lines)
-            if (l.startsWith(prefix))
-                r.append(l.mid(prefix.size()));
-        return r;
-    }
-    // The segment's text as the peer sees it now.
-    QByteArray dump()
-    {
-        const int before = withPrefix("segment").size();
-        command("dump");
-        waitUntil([&] { return withPrefix("segment").size() > before; });
-        return withPrefix("segment").value(before);
-    }
-
-private:
-    QByteArray m_buffer;
+    // The segment's text as the peer sees it now: ": <text>", or "-unterminated".
+    QByteArray dump() { return ask("dump", "segment").mid(7); }
 };
 
 // A mailbox in a thread of its own, wired as both programs wire it.
@@ -134,6 +78,16 @@ public:
     }
 };
 
+// A peer that made the segment and a mailbox attached to it, polling.
+bool connectPair(PeerProcess &peer, Mailbox &m, int size = 1200)
+{
+    const QString key = uniqueName(QStringLiteral("pm"));
+    if (!peer.create(key, size) || m.box->attach(key) != 0)
+        return false;
+    m.start();
+    return true;
+}
+
 class TestCommonPacketMailbox : public QObject
 {
     Q_OBJECT
@@ -174,14 +128,10 @@ private slots:
 
     void firstHeaderAndDelivery()
     {
-        const QString key = uniqueName(QStringLiteral("pm"));
         PeerProcess peer;
-        QVERIFY(peer.create(key));
-        QVERIFY(peer.lines.contains("ready " + key.toLatin1() + " 1216"));
         Mailbox m;
-        QCOMPARE(m.box->attach(key), 0);
+        QVERIFY(connectPair(peer, m));
         QCOMPARE(m.box->size(), 1216);
-        m.start();
 
         peer.command("hold");
         QVERIFY(peer.waitLine("holding"));
@@ -206,12 +156,9 @@ private slots:
 
     void quickWritesArriveInOrder()
     {
-        const QString key = uniqueName(QStringLiteral("pm"));
         PeerProcess peer;
-        QVERIFY(peer.create(key));
         Mailbox m;
-        QCOMPARE(m.box->attach(key), 0);
-        m.start();
+        QVERIFY(connectPair(peer, m));
         for (const QByteArray t : {"01", "02", "03"})
             m.transmit(t);
         QVERIFY(peer.waitLine("received 3 03"));
@@ -232,13 +179,10 @@ private slots:
 
     void untakenTextReplacedAfterWait()
     {
-        const QString key = uniqueName(QStringLiteral("pm"));
         PeerProcess peer;
-        QVERIFY(peer.create(key));
         Mailbox m;
-        QCOMPARE(m.box->attach(key), 0);
         m.box->overwriteWaitMs = 400;
-        m.start();
+        QVERIFY(connectPair(peer, m));
         peer.command("hold");
         QVERIFY(peer.waitLine("holding"));
         QElapsedTimer clock;
@@ -253,12 +197,9 @@ private slots:
 
     void textThatDoesNotFitIsRefused()
     {
-        const QString key = uniqueName(QStringLiteral("pm"));
         PeerProcess peer;
-        QVERIFY(peer.create(key, 20)); // 36 bytes: 32 header digits, 3 characters, the zero
         Mailbox m;
-        QCOMPARE(m.box->attach(key), 0);
-        m.start();
+        QVERIFY(connectPair(peer, m, 20)); // 36 bytes: 32 header digits, 3 characters, the zero
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("does not fit"));
         m.transmit("abcd");
         m.transmit("abc");
@@ -277,12 +218,9 @@ private slots:
     void segmentWithoutMessage()
     {
         QFETCH(QByteArray, command);
-        const QString key = uniqueName(QStringLiteral("pm"));
         PeerProcess peer;
-        QVERIFY(peer.create(key, 40));
         Mailbox m;
-        QCOMPARE(m.box->attach(key), 0);
-        m.start();
+        QVERIFY(connectPair(peer, m, 40));
         peer.command("hold");
         peer.command(command);
         QVERIFY(peer.waitPrefix(command == "fill" ? "filled" : "planted"));
@@ -295,12 +233,9 @@ private slots:
 
     void lockHeldByPeer()
     {
-        const QString key = uniqueName(QStringLiteral("pm"));
         PeerProcess peer;
-        QVERIFY(peer.create(key));
         Mailbox m;
-        QCOMPARE(m.box->attach(key), 0);
-        m.start();
+        QVERIFY(connectPair(peer, m));
         peer.command("lock 800");
         QVERIFY(peer.waitLine("locked"));
         QElapsedTimer clock;
@@ -322,12 +257,9 @@ private slots:
 
     void nothingAfterDelete()
     {
-        const QString key = uniqueName(QStringLiteral("pm"));
         PeerProcess peer;
-        QVERIFY(peer.create(key));
         Mailbox m;
-        QCOMPARE(m.box->attach(key), 0);
-        m.start();
+        QVERIFY(connectPair(peer, m));
         m.inThread([&m] { m.box->deleteSharedMemory(); });
         QVERIFY(m.box->key().isEmpty());
         QCOMPARE(m.box->size(), 0);

@@ -139,14 +139,7 @@ struct coordStatus_t
 // The full status word of a code-112 record: the status byte, then this high byte.
 struct fullStatusDevice_t
 {
-    quint8 commandRunning : 1;
-    quint8 opened : 1;
-    quint8 initializing : 1;
-    quint8 reserved3 : 1;
-    quint8 loopPowerFault : 1;
-    quint8 ringBreak : 1;
-    quint8 shortCircuit1 : 1;
-    quint8 shortCircuit2 : 1;
+    coordStatus_t status;
     quint8 backupPowerFault : 1;
     quint8 mainPowerFault : 1;
     quint8 criticalFault : 1;
@@ -157,9 +150,8 @@ struct fullStatusDevice_t
     quint8 reserved15 : 1;
 
     fullStatusDevice_t()
-        : commandRunning(0), opened(0), initializing(0), reserved3(0), loopPowerFault(0), ringBreak(0),
-          shortCircuit1(0), shortCircuit2(0), backupPowerFault(0), mainPowerFault(0), criticalFault(0),
-          clockBatteryFault(0), clockFault(0), journalFault(0), timeInvalid(0), reserved15(0)
+        : backupPowerFault(0), mainPowerFault(0), criticalFault(0), clockBatteryFault(0), clockFault(0),
+          journalFault(0), timeInvalid(0), reserved15(0)
     {
     }
 };

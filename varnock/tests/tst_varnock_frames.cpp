@@ -1,12 +1,14 @@
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 
-#include "common/crc16.h"
 #include "common/radioframe.h"
+#include "testing/sim/loop/loopcoordinatorsim.h"
 #include "testing/support/testmain.h"
 #include "varnock/link/coordinatorframe.h"
 
 Q_DECLARE_METATYPE(CoordinatorRequest)
+
+using corvalde::sim::LoopCoordinatorSim;
 
 namespace {
 using F = CoordinatorFrame;
@@ -16,32 +18,11 @@ QByteArray hex(const char *text)
     return QByteArray::fromHex(text);
 }
 
-// An answer as a coordinator sends it: CRC from byte 1, stuffing of C0..C2
-// after the first byte, end byte C1.
+// An answer as the simulated coordinator puts it on the wire (its own framing).
 QByteArray answerWire(quint8 result, const QByteArray &payload, quint8 type = 0x11, quint8 address = 1,
-                      quint8 sequence = 0, quint8 crcFlip = 0)
+                      quint8 sequence = 0, bool badCrc = false)
 {
-    QByteArray f = hex("c2");
-    f.append(char(type));
-    f.append(char(address));
-    f.append(char(sequence));
-    f.append(char(payload.size() + 1));
-    f.append(char(result));
-    f.append(payload);
-    const quint16 crc = corvalde::crc16(f, 1, f.size()) ^ crcFlip;
-    f.append(char(crc & 0xFF));
-    f.append(char(crc >> 8));
-    QByteArray wire(1, f.at(0));
-    for (int i = 1; i < f.size(); ++i) {
-        const quint8 b = quint8(f.at(i));
-        if (b >= 0xC0 && b <= 0xC2) {
-            wire.append(char(0xC0));
-            wire.append(char(b ^ 0xC0));
-        } else {
-            wire.append(char(b));
-        }
-    }
-    return wire + hex("c1");
+    return LoopCoordinatorSim::answerFrame(type, address, sequence, result, payload, badCrc);
 }
 
 commandToSend_t command(quint8 kind, quint8 code, quint8 param, const QByteArray &data, quint8 address = 0,
@@ -190,7 +171,7 @@ private slots:
                                << QByteArray();
         QTest::newRow("LEN 196") << i << Chunks{hex("c2 11 01 00 c4 00 00 00 c1")} << 4 << "Error stack"
                                  << QByteArray();
-        QTest::newRow("wrong CRC") << i << Chunks{answerWire(0, hex("05"), 0x11, 1, 0, 0x10)} << 4 << "Error CRC"
+        QTest::newRow("wrong CRC") << i << Chunks{answerWire(0, hex("05"), 0x11, 1, 0, true)} << 4 << "Error CRC"
                                    << QByteArray();
         const QByteArray longest(194, char(0x5A));
         QTest::newRow("LEN 195 completes")

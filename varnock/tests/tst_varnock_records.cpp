@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(int(status.shortCircuit2), 1);
         QCOMPARE(int(status.shortCircuit1), 0);
         const auto full = recordFromBytes<fullStatusDevice_t>(QByteArray::fromHex("0142"));
-        QCOMPARE(int(full.commandRunning), 1);
+        QCOMPARE(int(full.status.commandRunning), 1);
         QCOMPARE(int(full.mainPowerFault), 1);
         QCOMPARE(int(full.timeInvalid), 1);
         QCOMPARE(int(full.backupPowerFault), 0);
