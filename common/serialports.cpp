@@ -6,14 +6,12 @@
 
 namespace corvalde {
 
-namespace {
-
 QStringList systemPortNames()
 {
     QStringList names;
     const auto ports = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo &info : ports)
-        names.append(info.portName());
+        names.append(kThisPortPlatform == PortPlatform::Windows ? info.portName() : info.systemLocation());
     return names;
 }
 
@@ -21,8 +19,6 @@ QStringList extraPortNames()
 {
     return qEnvironmentVariable(kExtraPortsVariable).split(QLatin1Char(':'), Qt::SkipEmptyParts);
 }
-
-} // namespace
 
 QStringList availablePortNames()
 {
@@ -45,6 +41,11 @@ QString defaultPortName(const QStringList &extraPorts, const QStringList &system
     if (!systemPorts.isEmpty())
         return systemPorts.first();
     return com1;
+}
+
+QString defaultPortName(const QStringList &extraPorts, const QStringList &systemPorts)
+{
+    return defaultPortName(extraPorts, systemPorts, kThisPortPlatform);
 }
 
 QString defaultPortName()

@@ -11,7 +11,11 @@ namespace corvalde {
 // pseudo-terminals and virtual ports can be chosen.
 constexpr const char kExtraPortsVariable[] = "CORVALDE_EXTRA_PORTS";
 
-// The system's serial ports by name, then every extra path, without repeats.
+// The system's serial ports: "COM3" on Windows, device paths ("/dev/ttyS0") elsewhere.
+QStringList systemPortNames();
+// The paths named in CORVALDE_EXTRA_PORTS, in order, without empty entries.
+QStringList extraPortNames();
+// The system's serial ports, then every extra path, without repeats.
 QStringList availablePortNames();
 
 enum class PortPlatform { Windows, Other };
@@ -26,6 +30,8 @@ constexpr PortPlatform kThisPortPlatform = PortPlatform::Other;
 // elsewhere, where no COM1 exists, the first extra port (a simulator's
 // pseudo-terminal), else the first port the system lists, else "COM1".
 QString defaultPortName(const QStringList &extraPorts, const QStringList &systemPorts, PortPlatform platform);
+// The same on this platform.
+QString defaultPortName(const QStringList &extraPorts, const QStringList &systemPorts);
 QString defaultPortName();
 
 // True when the port's device node has disappeared (a USB adapter pulled, the

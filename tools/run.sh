@@ -3,6 +3,7 @@
 #   tools/run.sh <Program>               against its simulated device (table below)
 #   tools/run.sh <Program> --hardware    alone, on the machine's real ports
 #   tools/run.sh <Program> arguments...  alone, with these arguments
+#   tools/run.sh Sentrel PORT            alone, with PORT offered in its port list
 #   tools/run.sh sim radio|boot|adapter|extender|loop [--fault NAME] [--speed BAUD] [--record FILE]
 #                                        the device simulator runner, which prints its port
 # CORVALDE_BUILD_DIR names the build folder (default build/). CORVALDE_BUILT names
@@ -13,10 +14,14 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 # What a program runs against when started with no arguments:
-#   program | simulator device | what the simulator is | example arguments
+#   program | simulator device | what the simulator is | example arguments | ini port key
+# A program with an ini port key ("Section/Key" in <Program>.ini beside the
+# built program) takes no arguments: the simulator's port is stored there, and
+# an argument is a port to offer in its port list.
 defaults='
-Tollend   | extender | simulated radio extender |
-Drevick   |          |                          | ASH 17 5
+Tollend   | extender | simulated radio extender                 |          |
+Drevick   |          |                                          | ASH 17 5 |
+Sentrel   | adapter  | simulated panel behind its programming adapter |    | ComPort/Port
 '
 
 if [ $# -lt 1 ]; then
@@ -36,18 +41,54 @@ trim() {
 device=""
 device_text=""
 example=()
+ini_key=""
 if [ "$program" != "corvalde-sim" ]; then
-    if [ $# -ge 1 ] && [ "$1" = "--hardware" ]; then
-        shift
-    elif [ $# -eq 0 ]; then
-        while IFS='|' read -r name sim text args; do
-            [ "$(trim "$name")" = "$program" ] || continue
+    while IFS='|' read -r name sim text args key; do
+        [ "$(trim "$name")" = "$program" ] || continue
+        ini_key="$(trim "$key")"
+        if [ $# -eq 0 ]; then
             device="$(trim "$sim")"
             device_text="$(trim "$text")"
             read -r -a example <<<"$args" || true
-        done <<<"$defaults"
+        fi
+    done <<<"$defaults"
+    if [ $# -ge 1 ] && [ "$1" = "--hardware" ]; then
+        shift
+    elif [ $# -ge 1 ] && [ -n "$ini_key" ]; then
+        # The program takes no arguments: the ports named are offered in its list.
+        for named_port in "$@"; do
+            CORVALDE_EXTRA_PORTS="$named_port${CORVALDE_EXTRA_PORTS:+:$CORVALDE_EXTRA_PORTS}"
+        done
+        export CORVALDE_EXTRA_PORTS
+        set --
     fi
 fi
+
+# Sets Section/Key=value in an ini file, keeping every other line as it is.
+store_ini_value() {
+    local file="$1" section="${2%%/*}" key="${2#*/}" value="$3" tmp
+    tmp="$(mktemp)"
+    [ -f "$file" ] || : >"$file"
+    awk -v section="$section" -v key="$key" -v value="$value" '
+        function flush() { if (inside && !done) { print key "=" value "\r"; done = 1 } }
+        {
+            line = $0; sub(/\r$/, "", line)
+            if (line ~ /^[ \t]*\[.*\][ \t]*$/) {
+                flush()
+                name = line; gsub(/^[ \t]*\[[ \t]*|[ \t]*\][ \t]*$/, "", name)
+                inside = (tolower(name) == tolower(section))
+            } else if (inside && !done && index(line, "=") > 0) {
+                k = substr(line, 1, index(line, "=") - 1); gsub(/^[ \t]+|[ \t]+$/, "", k)
+                if (tolower(k) == tolower(key)) { print key "=" value "\r"; done = 1; next }
+            }
+            print
+        }
+        END {
+            flush()
+            if (!done) print "[" section "]\r\n" key "=" value "\r"
+        }' "$file" >"$tmp" && cat "$tmp" >"$file"
+    rm -f "$tmp"
+}
 
 if [ -n "${CORVALDE_BUILT:-}" ]; then
     bin="$CORVALDE_BUILT/bin"
@@ -117,6 +158,10 @@ fi
 
 export CORVALDE_EXTRA_PORTS="$port${CORVALDE_EXTRA_PORTS:+:$CORVALDE_EXTRA_PORTS}"
 echo "$device_text on $port"
+if [ -n "$ini_key" ]; then
+    store_ini_value "$bin/$program.ini" "$ini_key" "$port"
+    echo "stored as $ini_key in $bin/$program.ini"
+fi
 status=0
 "$bin/$program" ${example[@]+"${example[@]}"} || status=$?
 exit "$status"

@@ -1,11 +1,25 @@
+#include <QComboBox>
+#include <QFile>
+#include <QRadioButton>
 #include <QSerialPort>
+#include <QSignalSpy>
+#include <QTextCodec>
 
 #include "common/bootframe.h"
 #include "common/crc16.h"
 #include "common/crc32.h"
 #include "common/hextext.h"
 #include "common/radioframe.h"
+#include "common/inifile.h"
+#include "common/processstart.h"
+#include "common/serialline.h"
 #include "common/serialports.h"
+#include "common/vcl/portsettingsdialog.h"
+#include "common/vcl/radiogroup.h"
+#include "common/vcl/stringgrid.h"
+#include "common/vcl/vcl.h"
+#include "testing/support/childprocess.h"
+#include "testing/support/tempfolder.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/testmain.h"
 
@@ -216,6 +230,159 @@ private slots:
                                              QStringLiteral("Again?"), QMessageBox::Yes | QMessageBox::No),
                  QMessageBox::No);
         QCOMPARE(scripted.messageTexts(), QStringList({QStringLiteral("Sure?"), QStringLiteral("Again?")}));
+    }
+
+    void iniFile()
+    {
+        testing::TempFolder folder;
+        QTextCodec *cp1251 = QTextCodec::codecForName("Windows-1251");
+        const QString path = folder.writeFile(
+            QStringLiteral("a.ini"), cp1251->fromUnicode(QStringLiteral("; кто-то правил руками\r\n[program]\r\n"
+                                                                         "device = УСБ-ППК\r\n\r\n[Other]\r\nX=1\r\n")));
+        IniFile ini(path);
+        QVERIFY(ini.sectionExists(QStringLiteral("Program")));
+        QCOMPARE(ini.readString(QStringLiteral("Program"), QStringLiteral("Device"), QString()), QStringLiteral("УСБ-ППК"));
+        QCOMPARE(ini.readInteger(QStringLiteral("Other"), QStringLiteral("X"), 7), 1);
+        QCOMPARE(ini.readInteger(QStringLiteral("Program"), QStringLiteral("Device"), 7), 7);
+        QVERIFY(!ini.valueExists(QStringLiteral("ComPort"), QStringLiteral("Port")));
+        QVERIFY(ini.writeString(QStringLiteral("Program"), QStringLiteral("Device"), QStringLiteral("УС-ППК")));
+        QVERIFY(ini.writeString(QStringLiteral("Program"), QStringLiteral("Extra"), QStringLiteral("a\nb")));
+        QVERIFY(ini.writeString(QStringLiteral("ComPort"), QStringLiteral("Port"), QStringLiteral("/dev/pts/3")));
+        QCOMPARE(cp1251->toUnicode(folder.readFile(QStringLiteral("a.ini"))),
+                 QStringLiteral("; кто-то правил руками\r\n[program]\r\nDevice=УС-ППК\r\nExtra=a b\r\n\r\n"
+                                "[Other]\r\nX=1\r\n\r\n[ComPort]\r\nPort=/dev/pts/3\r\n"));
+        IniFile again(path);
+        QCOMPARE(again.readString(QStringLiteral("comport"), QStringLiteral("PORT"), QString()), QStringLiteral("/dev/pts/3"));
+
+        // A file that cannot be written keeps nothing half-written and says why.
+        IniFile broken(folder.filePath(QStringLiteral("missing/b.ini")));
+        QVERIFY(!broken.writeString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v")));
+        QVERIFY(!broken.errorString().isEmpty());
+        QCOMPARE(IniFile::besideProgram(QStringLiteral("/opt/c/Sentrel")), QStringLiteral("/opt/c/Sentrel.ini"));
+        QCOMPARE(IniFile::besideProgram(QStringLiteral("/opt/c/Sentrel.exe")), QStringLiteral("/opt/c/Sentrel.ini"));
+    }
+
+    void serialTexts()
+    {
+        using namespace serialtext;
+        QCOMPARE(baudRateValue(57600), 57600);
+        QCOMPARE(baudRateValue(12345), 0);
+        QCOMPARE(stopBitsValue(QSerialPort::OneAndHalfStop), 1.5);
+        QCOMPARE(parityName(QSerialPort::MarkParity), QStringLiteral("Mark"));
+        QCOMPARE(flowControlName(QSerialPort::HardwareControl), QStringLiteral("Hardware"));
+        QSerialPort::StopBits stop = QSerialPort::OneStop;
+        QVERIFY(parseStopBits(QStringLiteral("1.5"), &stop));
+        QCOMPARE(stop, QSerialPort::OneAndHalfStop);
+        QSerialPort::Parity parity = QSerialPort::NoParity;
+        QVERIFY(!parseParity(QStringLiteral("Often"), &parity));
+        QCOMPARE(parity, QSerialPort::NoParity);
+        QSerialPort::DataBits bits = QSerialPort::Data8;
+        QVERIFY(!parseDataBits(QStringLiteral("9"), &bits));
+        QVERIFY(parseDataBits(QStringLiteral("7"), &bits));
+        QCOMPARE(bits, QSerialPort::Data7);
+        QSerialPort::FlowControl flow = QSerialPort::NoFlowControl;
+        QVERIFY(parseFlowControl(QStringLiteral("software"), &flow));
+        QCOMPARE(flow, QSerialPort::SoftwareControl);
+    }
+
+    void vclRadioGroup()
+    {
+        vcl::RadioGroup group(QStringLiteral("Интерфейс УД"), {QStringLiteral("Touch Memory"), QStringLiteral("Wiegand")});
+        QSignalSpy clicks(&group, &vcl::RadioGroup::click);
+        QCOMPARE(group.itemIndex(), -1);
+        group.setItemIndex(1); // by code: runs the reaction
+        QCOMPARE(clicks.count(), 1);
+        group.setItemIndex(1); // unchanged: nothing
+        QCOMPARE(clicks.count(), 1);
+        group.button(0)->click(); // by the user
+        QCOMPARE(group.itemIndex(), 0);
+        QCOMPARE(clicks.count(), 2);
+        group.setItemIndex(-1);
+        QCOMPARE(group.itemIndex(), -1);
+        QCOMPARE(clicks.count(), 2);
+    }
+
+    void vclControls()
+    {
+        vcl::StringGrid grid(3, 1);
+        QCOMPARE(grid.rowCount(), 2); // the header and one row
+        grid.setCells(2, 0, QStringLiteral("Зона"));
+        grid.setCells(1, 4, QStringLiteral("ГЗ"));
+        QCOMPARE(grid.item(0, 2)->text(), QStringLiteral("Зона"));
+        QCOMPARE(grid.cells(1, 4), QStringLiteral("ГЗ"));
+        QCOMPARE(grid.rowCount(), 5);
+        QVERIFY(!(grid.item(0, 2)->flags() & Qt::ItemIsSelectable));
+        grid.setRowCountVcl(0);
+        QCOMPARE(grid.rowCount(), 2);
+
+        QCheckBox box;
+        QComboBox combo;
+        combo.addItems({QStringLiteral("a"), QStringLiteral("b")});
+        struct Counter : QObject
+        {
+            int clicks = 0;
+            int changes = 0;
+            void click() { ++clicks; }
+            void change() { ++changes; }
+        } counter;
+        vcl::onClick(&box, &counter, &Counter::click);
+        vcl::onChange(&combo, &counter, &Counter::change);
+        box.setChecked(true);      // by code: runs OnClick
+        box.setChecked(true);      // unchanged: nothing
+        combo.setCurrentIndex(1);  // by code: no OnChange
+        QCOMPARE(counter.changes, 0);
+        emit combo.activated(0);   // as the user would
+        QCOMPARE(counter.changes, 1);
+        QCOMPARE(counter.clicks, 1);
+
+        vcl::setTag(&box, 3);
+        QCOMPARE(vcl::tag(&box), 3);
+        QCOMPARE(vcl::tag(&combo), 0);
+        QCOMPARE(vcl::qtFileFilter(QStringLiteral("Firmware file (.bin)|*.bin|All files|*")),
+                 QStringLiteral("Firmware file (.bin) (*.bin);;All files (*)"));
+    }
+
+    void portSettingsDialog()
+    {
+        vcl::PortSettingsDialog dialog;
+        SerialLine line;
+        line.port = QStringLiteral("/dev/pts/61");
+        line.baudRate = 12345;
+        line.parity = QSerialPort::EvenParity;
+        line.stopBits = QSerialPort::TwoStop;
+        dialog.setLine(line, {QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/pts/60")});
+        QCOMPARE(dialog.ComboBoxPort->count(), 3);
+        QCOMPARE(dialog.ComboBoxPort->itemText(0), QStringLiteral("/dev/pts/61"));
+        QVERIFY(dialog.line() == line);
+        dialog.ComboBoxPort->setCurrentIndex(2);
+        dialog.ComboBoxBaudRate->setCurrentIndex(dialog.ComboBoxBaudRate->findText(QStringLiteral("57600")));
+        dialog.ComboBoxFlowControl->setCurrentIndex(dialog.ComboBoxFlowControl->findText(QStringLiteral("Hardware")));
+        const SerialLine chosen = dialog.line();
+        QCOMPARE(chosen.port, QStringLiteral("/dev/pts/60"));
+        QCOMPARE(chosen.baudRate, 57600);
+        QCOMPARE(chosen.flowControl, QSerialPort::HardwareControl);
+        QCOMPARE(chosen.parity, QSerialPort::EvenParity);
+    }
+
+    void processStart()
+    {
+        testing::TempFolder folder;
+        const QString missing = folder.filePath(QStringLiteral("configurator"));
+        QCOMPARE(int(ProcessStart::run(missing, {}, true).outcome), int(ProcessStart::Outcome::NotFound));
+        const QString plain = folder.writeFile(QStringLiteral("plain"), "not a program");
+        QCOMPARE(int(ProcessStart::run(plain, {}, true).outcome), int(ProcessStart::Outcome::NotExecutable));
+        const QString program = testing::builtProgram(QStringLiteral("corvalde-sim"));
+        const ProcessStart::Result finished = ProcessStart::run(program, {QStringLiteral("nosuchdevice")}, true,
+                                                                folder.path());
+        QCOMPARE(int(finished.outcome), int(ProcessStart::Outcome::Finished));
+        QCOMPARE(finished.exitCode, 2);
+        QCOMPARE(int(ProcessStart::run(program, {QStringLiteral("nosuchdevice")}, false).outcome),
+                 int(ProcessStart::Outcome::Started));
+#ifdef Q_OS_WIN
+        QCOMPARE(ProcessStart::programFileName(QStringLiteral("Tollend.exe")), QStringLiteral("Tollend.exe"));
+#else
+        QCOMPARE(ProcessStart::programFileName(QStringLiteral("Tollend.exe")), QStringLiteral("Tollend"));
+#endif
     }
 };
 

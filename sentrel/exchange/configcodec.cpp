@@ -153,16 +153,11 @@ void ClearNetworkFields(ConfigFormValues &values)
 
 bool CheckInputFields(ConfigFormValues &values, bool autonomousMode)
 {
-    if (autonomousMode) {
-        for (SimProfileValues *p : {&values.profileA, &values.profileB}) {
-            p->apn = p->user = p->password = QStringLiteral("0");
-            for (QString &s : p->station1)
-                s = QStringLiteral("0");
-            for (QString &s : p->station2)
-                s = QStringLiteral("0");
-        }
+    // Autonomous mode writes byte 56 alone: the network edits are neither
+    // checked nor touched, so the panel's own network settings survive a
+    // round through autonomous mode.
+    if (autonomousMode)
         return true;
-    }
     const SimProfileValues &a = values.profileA;
     const SimProfileValues &b = values.profileB;
     if (values.serial.isEmpty() || a.apn.isEmpty() || a.user.isEmpty() || a.password.isEmpty() || b.apn.isEmpty()

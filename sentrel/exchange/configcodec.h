@@ -78,8 +78,8 @@ struct ConfigFormValues
 // Empties every text edit the decoder fills.
 void ClearNetworkFields(ConfigFormValues &values);
 
-// Run before every write and save. In autonomous mode sets every profile text
-// and station octet to "0" and passes; otherwise fails when any checked field is empty.
+// Run before every write and save. In autonomous mode passes and changes
+// nothing; otherwise fails when any checked field is empty.
 bool CheckInputFields(ConfigFormValues &values, bool autonomousMode);
 
 // Splits a dotted address; each non-empty group gives one octet (low 8 bits).

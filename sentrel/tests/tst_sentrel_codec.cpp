@@ -1,5 +1,7 @@
 #include <QFile>
 
+#include "common/inifile.h"
+#include "sentrel/exchange/comportstore.h"
 #include "sentrel/exchange/configcodec.h"
 #include "sentrel/exchange/keytable.h"
 #include "sentrel/exchange/memoryimage.h"
@@ -289,11 +291,14 @@ private slots:
         ConfigFormValues noOctet = v;
         noOctet.profileA.station2[3].clear();
         QVERIFY(!CheckInputFields(noOctet, false));
+        // Autonomous mode passes with empty fields and leaves every text as it was.
         ConfigFormValues autonomous;
+        autonomous.profileA.apn = QStringLiteral("internet");
+        const ConfigFormValues before = autonomous;
         QVERIFY(CheckInputFields(autonomous, true));
-        QCOMPARE(autonomous.profileB.password, QStringLiteral("0"));
-        QCOMPARE(autonomous.profileA.station1[3], QStringLiteral("0"));
-        QCOMPARE(autonomous.profileB.station2[0], QStringLiteral("0"));
+        QVERIFY(autonomous == before);
+        QVERIFY(autonomous.profileB.password.isEmpty());
+        QCOMPARE(autonomous.profileA.apn, QStringLiteral("internet"));
     }
 
     void parseIpAddress()
@@ -547,6 +552,48 @@ private slots:
         QCOMPARE(PhoneTable::AddPhoneToTable(r, p, &text), PhoneTable::AddResult::Refused);
         QCOMPARE(text, message);
         QVERIFY(r == QByteArray(3241, '\0'));
+    }
+
+    void comPortStore_data()
+    {
+        QTest::addColumn<qint32>("rate");
+        QTest::addColumn<QString>("rateText");
+        QTest::newRow("standard rate") << qint32(19200) << QStringLiteral("BaudRate=19200\r\n");
+        QTest::newRow("custom rate") << qint32(12345) << QStringLiteral("BaudRate=Custom\r\nCustomBaudRate=12345\r\n");
+    }
+    void comPortStore()
+    {
+        QFETCH(qint32, rate);
+        QFETCH(QString, rateText);
+        TempFolder folder;
+        const QString path = folder.filePath(QStringLiteral("Sentrel.ini"));
+        ComPort port;
+        ComPort::Settings s = port.settings();
+        s.port = QStringLiteral("/dev/pts/42");
+        s.baudRate = rate;
+        s.stopBits = QSerialPort::OneAndHalfStop;
+        s.dataBits = QSerialPort::Data7;
+        s.parity = QSerialPort::OddParity;
+        s.flowControl = QSerialPort::SoftwareControl;
+        s.bufferSize = 1234;
+        port.setSettings(s);
+        corvalde::IniFile ini(path);
+        QVERIFY(StoreComPortSettings(port, ini));
+        const QString text = QString::fromLatin1(folder.readFile(QStringLiteral("Sentrel.ini")));
+        QVERIFY2(text.startsWith(QStringLiteral("[ComPort]\r\nPort=/dev/pts/42\r\n") + rateText
+                                 + QStringLiteral("StopBits=1.5\r\nDataBits=7\r\nParity=Odd\r\nFlowControl=Software\r\n")),
+                 qPrintable(text));
+
+        ComPort loaded;
+        LoadComPortSettings(loaded, corvalde::IniFile(path));
+        QVERIFY(LineOf(loaded.settings()) == LineOf(s));
+        QCOMPARE(loaded.settings().bufferSize, ComPort::Settings().bufferSize); // not a stored property
+
+        // Unknown texts and missing keys keep what the component had.
+        folder.writeFile(QStringLiteral("bad.ini"), "[ComPort]\r\nBaudRate=fast\r\nParity=Often\r\nDataBits=9\r\n");
+        ComPort kept;
+        LoadComPortSettings(kept, corvalde::IniFile(folder.filePath(QStringLiteral("bad.ini"))));
+        QVERIFY(LineOf(kept.settings()) == LineOf(ComPort::Settings()));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "sentrel/exchange/adapterexchange.h"
 #include "sentrel/exchange/comport.h"
 #include "sentrel/exchange/exchangeclock.h"
+#include "sentrel/tests/adaptertestkit.h"
 #include "testing/sim/adapter/adaptersim.h"
 #include "testing/support/testmain.h"
 
@@ -15,57 +16,6 @@ using corvalde::sim::SimDevice;
 using namespace sentrel;
 
 namespace {
-
-// Keeps every wait the exchange asks for and sleeps a tenth of it (long
-// restart and wake waits 20 ms), so the order and length of the waits can be
-// checked without the test taking seconds.
-class RecordingClock : public ExchangeClock
-{
-public:
-    QVector<int> waits;
-    void sleep(int ms) override
-    {
-        waits.append(ms);
-        const int real = ms >= 1000 ? 20 : (ms > 0 ? qMax(1, ms / 10) : 0);
-        if (real > 0)
-            QThread::msleep(static_cast<unsigned long>(real));
-    }
-};
-
-// The simulated adapter in a thread of its own: the exchange blocks the test's thread.
-class SimHost
-{
-public:
-    SimHost()
-    {
-        sim = new AdapterSim;
-        sim->moveToThread(&thread);
-        thread.start();
-    }
-    ~SimHost()
-    {
-        AdapterSim *s = sim;
-        QMetaObject::invokeMethod(s, [s] { delete s; }, Qt::BlockingQueuedConnection);
-        thread.quit();
-        thread.wait(5000);
-    }
-    bool start(QString *error)
-    {
-        bool ok = false;
-        call([&] { ok = sim->start(error); });
-        return ok;
-    }
-    void call(const std::function<void()> &f) { QMetaObject::invokeMethod(sim, f, Qt::BlockingQueuedConnection); }
-    template <typename T> T get(const std::function<T()> &f)
-    {
-        T value{};
-        call([&] { value = f(); });
-        return value;
-    }
-
-    QThread thread;
-    AdapterSim *sim = nullptr;
-};
 
 QByteArray randomImage(quint32 seed)
 {

@@ -44,10 +44,13 @@ int main(int argc, char *argv[])
         device = std::make_unique<BootLoaderSim>();
     else if (kind == QLatin1String("extender"))
         device = std::make_unique<ExtenderSim>();
-    else if (kind == QLatin1String("adapter"))
-        device = std::make_unique<AdapterSim>();
-    else if (kind == QLatin1String("loop"))
+    else if (kind == QLatin1String("adapter")) {
+        auto adapter = std::make_unique<AdapterSim>();
+        adapter->loadSamplePanel();
+        device = std::move(adapter);
+    } else if (kind == QLatin1String("loop")) {
         device = std::make_unique<LoopCoordinatorSim>();
+    }
     if (!device) {
         err << "Unknown device: " << kind << Qt::endl;
         return 2;

@@ -22,7 +22,52 @@ QByteArray patternImage()
     return image;
 }
 
+void put(QByteArray &image, int offset, const QByteArray &bytes)
+{
+    image.replace(offset, bytes.size(), bytes);
+}
+
 } // namespace
+
+QByteArray AdapterSim::sampleIdentAnswer()
+{
+    return QByteArrayLiteral("0111031E\r");
+}
+
+QByteArray AdapterSim::samplePanelImage()
+{
+    // Settings record 0..3240 as the panel keeps it, then erased memory.
+    QByteArray image(kImageSize, char(0xFF));
+    image.replace(0, 3241, QByteArray(3241, '\0'));
+    put(image, 40, QByteArray::fromHex("0001e240"));        // serial number 123456
+    put(image, 44, QByteArray::fromHex("c0a80164"));        // station 192.168.1.100
+    // 48..55: panel address and gateway 0.0.0.0 (DHCP)
+    put(image, 56, QByteArray::fromHex("01"));              // normal mode, answers PING
+    put(image, 57, QByteArray::fromHex("03000000"));        // zone 1: loops 1 and 2
+    put(image, 185, QByteArray::fromHex("7ca1b2c3d4e5f60121"));  // entry 1: owner key, zone 1
+    put(image, 1913, QByteArray::fromHex("5511223344556601" "41")); // entry 193: installer key 1
+    // SIM profile A (lower slot)
+    put(image, 2480, QByteArray("010.000.000.001"));
+    put(image, 2496, QByteArray("010.000.000.002"));
+    put(image, 2512, QByteArray("\"internet\""));
+    put(image, 2544, QByteArray("\"gdata\""));
+    put(image, 2560, QByteArray("\"gdata\""));
+    // SIM profile B (upper slot)
+    put(image, 2576, QByteArray("192.168.000.010"));
+    put(image, 2592, QByteArray("192.168.000.011"));
+    put(image, 2608, QByteArray("\"inet.mts\""));
+    put(image, 2640, QByteArray("\"mts\""));
+    put(image, 2656, QByteArray("\"mts\""));
+    // Phone 1: +791234567890, alarm and security notices, loop 1
+    put(image, 2772, QByteArray::fromHex("791234567890" "03" "01000000"));
+    return image;
+}
+
+void AdapterSim::loadSamplePanel()
+{
+    m_identAnswer = sampleIdentAnswer();
+    m_image = samplePanelImage();
+}
 
 AdapterSim::AdapterSim(QObject *parent)
     : SimDevice(parent),

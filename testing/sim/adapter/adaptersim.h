@@ -23,6 +23,14 @@ public:
 
     explicit AdapterSim(QObject *parent = nullptr);
 
+    // A panel worth looking at: model 17 ("Brivon-14"), modification 3,
+    // version 30, and a filled settings record (serial number 123456, both
+    // SIM profiles, the Ethernet station address with DHCP, one owner and one
+    // installer key, one phone), the rest of the memory erased (0xFF).
+    static QByteArray sampleIdentAnswer();
+    static QByteArray samplePanelImage();
+    void loadSamplePanel();
+
     void setIdentAnswer(const QByteArray &answer) { m_identAnswer = answer; }
     void setImage(const QByteArray &image) { m_image = image; }
     QByteArray image() const { return m_image; }

@@ -1,0 +1,148 @@
+#include "common/inifile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextCodec>
+
+#include "common/savefile.h"
+
+namespace corvalde {
+
+namespace {
+
+QTextCodec *iniCodec()
+{
+    static QTextCodec *codec = QTextCodec::codecForName("Windows-1251");
+    return codec;
+}
+
+bool isSectionHeader(const QString &line, QString *name = nullptr)
+{
+    const QString t = line.trimmed();
+    if (t.size() < 2 || !t.startsWith(QLatin1Char('[')) || !t.endsWith(QLatin1Char(']')))
+        return false;
+    if (name)
+        *name = t.mid(1, t.size() - 2).trimmed();
+    return true;
+}
+
+} // namespace
+
+IniFile::IniFile(const QString &path) : m_path(path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QString text = iniCodec()->toUnicode(file.readAll());
+    m_lines = text.split(QLatin1Char('\n'));
+    for (QString &line : m_lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    while (!m_lines.isEmpty() && m_lines.last().isEmpty())
+        m_lines.removeLast();
+}
+
+QString IniFile::besideProgram(const QString &programPath)
+{
+    const QFileInfo info(programPath);
+    QString base = info.fileName();
+    if (!info.suffix().isEmpty())
+        base.chop(info.suffix().size() + 1);
+    return info.dir().filePath(base + QStringLiteral(".ini"));
+}
+
+int IniFile::sectionLine(const QString &section) const
+{
+    for (int i = 0; i < m_lines.size(); ++i) {
+        QString name;
+        if (isSectionHeader(m_lines.at(i), &name) && name.compare(section, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int IniFile::keyLine(int first, const QString &key) const
+{
+    for (int i = first + 1; i < m_lines.size(); ++i) {
+        const QString &line = m_lines.at(i);
+        if (isSectionHeader(line))
+            return -1;
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool IniFile::sectionExists(const QString &section) const
+{
+    return sectionLine(section) >= 0;
+}
+
+bool IniFile::valueExists(const QString &section, const QString &key) const
+{
+    const int s = sectionLine(section);
+    return s >= 0 && keyLine(s, key) >= 0;
+}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    const int s = sectionLine(section);
+    const int k = s >= 0 ? keyLine(s, key) : -1;
+    if (k < 0)
+        return defaultValue;
+    const QString &line = m_lines.at(k);
+    return line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+}
+
+int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
+{
+    bool ok = false;
+    const int v = readString(section, key, QString()).toInt(&ok, 10);
+    return ok ? v : defaultValue;
+}
+
+bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    // A line break in a value would start a new key on the next read.
+    QString clean = value;
+    clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString line = key + QLatin1Char('=') + clean;
+    int s = sectionLine(section);
+    if (s < 0) {
+        if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
+            m_lines.append(QString());
+        m_lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+        m_lines.append(line);
+        return save();
+    }
+    const int k = keyLine(s, key);
+    if (k >= 0) {
+        m_lines[k] = line;
+        return save();
+    }
+    // After the section's last key, before any blank lines that close it.
+    int at = s + 1;
+    for (int i = s + 1; i < m_lines.size() && !isSectionHeader(m_lines.at(i)); ++i) {
+        if (!m_lines.at(i).trimmed().isEmpty())
+            at = i + 1;
+    }
+    m_lines.insert(at, line);
+    return save();
+}
+
+bool IniFile::writeInteger(const QString &section, const QString &key, int value)
+{
+    return writeString(section, key, QString::number(value));
+}
+
+bool IniFile::save()
+{
+    const QByteArray bytes = iniCodec()->fromUnicode(m_lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    m_error.clear();
+    return SaveFile::save(m_path, bytes, &m_error);
+}
+
+} // namespace corvalde

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QTableWidget>
+
+namespace corvalde::vcl {
+
+// A VCL string grid: the fixed header rows are ordinary rows of the table
+// (Qt's own headers are hidden), so cell (column c, row r) is item(r, c) and
+// row 0 is the header. Cells are read-only for the user.
+class StringGrid : public QTableWidget
+{
+    Q_OBJECT
+public:
+    StringGrid(int columns, int rows, int fixedRows = 1, QWidget *parent = nullptr);
+
+    int fixedRows() const { return m_fixedRows; }
+    QString cells(int column, int row) const;
+    void setCells(int column, int row, const QString &text);
+    // Never fewer rows than the fixed ones and one more.
+    void setRowCountVcl(int rows);
+    // The selected row (VCL Row); the first row below the header when nothing is selected.
+    int row() const;
+    void setRow(int row);
+
+private:
+    int m_fixedRows;
+};
+
+} // namespace corvalde::vcl

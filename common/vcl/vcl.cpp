@@ -1,0 +1,45 @@
+#include "common/vcl/vcl.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QVariant>
+
+namespace corvalde::vcl {
+
+namespace {
+constexpr char kTagProperty[] = "Tag";
+}
+
+int tag(const QObject *control)
+{
+    return control->property(kTagProperty).toInt();
+}
+
+void setTag(QObject *control, int value)
+{
+    control->setProperty(kTagProperty, value);
+}
+
+QString qtFileFilter(const QString &vclFilter)
+{
+    const QStringList parts = vclFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters.append(QStringLiteral("%1 (%2)").arg(parts.at(i), patterns));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+void showMessage(const QString &text, QWidget *parent)
+{
+    Dialogs::instance().message(parent, Dialogs::Icon::Information, QCoreApplication::applicationName(), text);
+}
+
+void messageBox(const QString &text, const QString &title, Dialogs::Icon icon, QWidget *parent)
+{
+    Dialogs::instance().message(parent, icon, title, text);
+}
+
+} // namespace corvalde::vcl

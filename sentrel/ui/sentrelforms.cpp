@@ -1,0 +1,75 @@
+#include "sentrel/ui/sentrelforms.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLoggingCategory>
+
+#include <exception>
+
+#include "common/vcl/vcl.h"
+#include "sentrel/ui/taboutform.h"
+#include "sentrel/ui/tformzones.h"
+#include "sentrel/ui/tfrmextunit.h"
+#include "sentrel/ui/tfrmwarning.h"
+#include "sentrel/ui/tmainform.h"
+#include "sentrel/ui/tselectppkoform.h"
+#include "sentrel/ui/tstartform.h"
+#include "sentrel/ui/tzentorform.h"
+
+Q_LOGGING_CATEGORY(lcSentrel, "Sentrel")
+
+SentrelForms::SentrelForms(const SentrelSetup &setup)
+{
+    const SentrelSetup s = setup.withDefaults();
+    MainForm = new TMainForm(s);
+    MainForm->setForms(this);
+    StartForm = new TStartForm(MainForm, s.Clock);
+    FormZones = new TFormZones(MainForm);
+    ZentorForm = new TZentorForm(MainForm, MainForm);
+    AboutForm = new TAboutForm(MainForm);
+    frmWarning = new TfrmWarning(MainForm);
+    FrmExtUnit = new TFrmExtUnit(MainForm);
+    SelectPPKOForm = new TSelectPPKOForm(MainForm);
+    StartForm->show();
+}
+
+SentrelForms::~SentrelForms()
+{
+    delete StartForm;
+    delete MainForm; // the other forms are its children
+}
+
+static void initSentrelResources()
+{
+    // The style sheet lives in the program's static library.
+    Q_INIT_RESOURCE(sentrel);
+}
+
+bool ApplySentrelStyle()
+{
+    initSentrelResources();
+    QFile file(QStringLiteral(":/sentrel/lavenderclassico.qss"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
+    return true;
+}
+
+int RunSentrel()
+{
+    QApplication::setApplicationName(QStringLiteral("Sentrel"));
+    if (!ApplySentrelStyle())
+        corvalde::vcl::messageBox(QStringLiteral("Не удалось применить стиль оформления \"Lavender Classico\""),
+                                  QStringLiteral("Sentrel"), corvalde::Dialogs::Icon::Warning);
+    try {
+        SentrelForms forms;
+        return QApplication::exec();
+    } catch (const std::exception &e) {
+        qCCritical(lcSentrel) << "stopped by" << e.what();
+        corvalde::vcl::messageBox(QString::fromLocal8Bit(e.what()), QStringLiteral("Sentrel"),
+                                  corvalde::Dialogs::Icon::Critical);
+    } catch (...) {
+        corvalde::vcl::messageBox(QString(), QStringLiteral("Sentrel"), corvalde::Dialogs::Icon::Critical);
+    }
+    return 1;
+}

@@ -1,0 +1,26 @@
+#include "sentrel/ui/sentrelsetup.h"
+
+#include <QCoreApplication>
+
+#include "common/inifile.h"
+#include "common/serialports.h"
+#include "common/vcl/portsettingsdialog.h"
+#include "sentrel/exchange/exchangeclock.h"
+
+SentrelSetup SentrelSetup::withDefaults() const
+{
+    SentrelSetup s = *this;
+    if (s.IniFileName.isEmpty())
+        s.IniFileName = corvalde::IniFile::besideProgram(QCoreApplication::applicationFilePath());
+    if (!s.SystemPorts)
+        s.SystemPorts = corvalde::systemPortNames;
+    if (!s.Clock)
+        s.Clock = sentrel::SystemClock::instance();
+    if (!s.OpenDocument)
+        s.OpenDocument = corvalde::openDocument;
+    if (!s.PortSettingsDialog)
+        s.PortSettingsDialog = corvalde::vcl::PortSettingsDialog::execute;
+    if (!s.Terminate)
+        s.Terminate = [] { QCoreApplication::quit(); };
+    return s;
+}

@@ -1,0 +1,8 @@
+#include "sentrel/ui/tfrmextunit.h"
+
+TFrmExtUnit::TFrmExtUnit(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("FrmExtUnit"));
+    setWindowTitle(QStringLiteral("Подключение внешних устройств"));
+    setMinimumSize(320, 120);
+}
