@@ -3,24 +3,24 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
-#include "common/serial/serialline.h"
+#include "common/serial/seriallink.h"
 #include "common/serialports.h"
 
 Q_LOGGING_CATEGORY(lcComPortWork, "ComPortWork")
 
 ComPortWork::ComPortWork(QObject *parent)
-    : QObject(parent), port(new corvalde::SerialLine(this)), turnTimer(new QTimer(this))
+    : QObject(parent), port(new corvalde::SerialLink(this)), turnTimer(new QTimer(this))
 {
     // Repeating: it measures the turn window and the answer time-out alike.
     turnTimer->setSingleShot(false);
     // Direct: the window is armed before any requester learns of its turn.
     connect(this, &ComPortWork::nowTurnID, this, &ComPortWork::startWaitMessage, Qt::DirectConnection);
-    connect(port, &corvalde::SerialLine::readyRead, this, &ComPortWork::readyRead);
+    connect(port, &corvalde::SerialLink::readyRead, this, &ComPortWork::readyRead);
     connect(turnTimer, &QTimer::timeout, this, &ComPortWork::timeOut);
     // A vanished device is closed by the line on its first failing read, so the
     // exchange in progress ends by its time-out and the next request finds
     // the port unopenable (status 2) instead of spinning on read errors.
-    connect(port, &corvalde::SerialLine::errorOccurred, this, [this](corvalde::SerialError error) {
+    connect(port, &corvalde::SerialLink::errorOccurred, this, [this](corvalde::SerialError error) {
         if (error == corvalde::SerialError::Lost)
             qCDebug(lcComPortWork) << "port" << portName << "lost";
     });
@@ -103,14 +103,14 @@ bool ComPortWork::preparePort(const sendMessageInfo_t &request)
     port->close();
     portName = request.portName;
     baudRate = request.baudRate;
-    corvalde::SerialSettings settings;
-    settings.portName = portName;
-    settings.baudRate = baudRate;
-    settings.dataBits = QSerialPort::Data8;
-    settings.parity = QSerialPort::NoParity;
-    settings.stopBits = QSerialPort::OneStop;
-    settings.flowControl = QSerialPort::NoFlowControl;
-    const corvalde::SerialError error = port->open(settings);
+    corvalde::SerialLine line;
+    line.port = portName;
+    line.baudRate = baudRate;
+    line.dataBits = QSerialPort::Data8;
+    line.parity = QSerialPort::NoParity;
+    line.stopBits = QSerialPort::OneStop;
+    line.flowControl = QSerialPort::NoFlowControl;
+    const corvalde::SerialError error = port->open(line);
     if (error != corvalde::SerialError::None)
         qCDebug(lcComPortWork) << "cannot open" << portName << "at" << baudRate << port->errorString();
     return error == corvalde::SerialError::None;

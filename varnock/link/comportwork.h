@@ -10,7 +10,7 @@
 class QTimer;
 
 namespace corvalde {
-class SerialLine;
+class SerialLink;
 enum class SerialError;
 } // namespace corvalde
 
@@ -56,7 +56,7 @@ private:
     bool preparePort(const sendMessageInfo_t &request);
     void report(uint ID, quint32 tag, quint8 status, const QByteArray &data = QByteArray());
 
-    corvalde::SerialLine *port;
+    corvalde::SerialLink *port;
     QTimer *turnTimer;
     QStringList ports;
     QString portName;
