@@ -109,8 +109,10 @@ bool SerialLink::applySettings()
 bool SerialLink::setLine(const SerialLine &line)
 {
     m_line = line;
-    if (!m_port->isOpen())
+    if (!m_port->isOpen()) {
+        m_port->setPortName(m_line.port);
         return true;
+    }
     const bool ok = applySettings();
     settle();
     return ok;

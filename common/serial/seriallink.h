@@ -66,7 +66,8 @@ public:
     qintptr nativeHandle() const;
 
     const SerialLine &line() const { return m_line; }
-    QString portName() const { return m_line.port; }
+    // The port's name as QSerialPort gives it ("pts/0" for "/dev/pts/0").
+    QString portName() const { return m_port->portName(); }
     qint32 baudRate() const;
     // Stores the line's settings; an open port takes them at once. False when
     // the open port refused one of them.

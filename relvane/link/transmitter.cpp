@@ -69,6 +69,21 @@ void Transmitter::Set_State(StatePort s, bool report)
         emit sig_SendStatePort(this, state);
 }
 
+QString Transmitter::Port_Name() const
+{
+    QMutexLocker lock(&publishedLock);
+    return publishedName;
+}
+
+void Transmitter::Publish_Port()
+{
+    {
+        QMutexLocker lock(&publishedLock);
+        publishedName = line ? line->portName() : QString();
+    }
+    publishedBaudrate.store(line ? line->baudRate() : 0);
+}
+
 void Transmitter::sl_initialization(Transmitter *receiver, QString namePort)
 {
     if (receiver != this || Is_Memory_Mode())
@@ -123,6 +138,7 @@ void Transmitter::sl_CheckPort(Transmitter *receiver, QString namePort)
         settings.port = namePort;
     settings.baudRate = qint32(kOpeningBaudrate);
     const corvalde::SerialError error = line->open(settings);
+    Publish_Port();
     if (error != corvalde::SerialError::None) {
         Set_Open_Error(error, true);
         return;
@@ -203,6 +219,7 @@ void Transmitter::sl_SendNextRequest()
     }
     if (quint32(line->baudRate()) != current.Get_Baudrate()) {
         line->setBaudRate(qint32(current.Get_Baudrate()));
+        Publish_Port();
         emit sig_SendBaudrate(this, line->baudRate());
     }
     line->clear(QSerialPort::AllDirections);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMutex>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <deque>
 
 #include "common/serial/seriallink.h"
@@ -46,6 +48,11 @@ public:
         answerInterval = answer;
         sendInterval = send;
     }
+
+    // The serial port's name and baud rate as last set by the link thread, safe to
+    // read from any thread; empty and 0 in mailbox mode and before a port exists.
+    QString Port_Name() const;
+    qint32 Port_Baudrate() const { return publishedBaudrate.load(); }
 
 signals:
     void sig_SendStatePort(Transmitter *, StatePort);
@@ -117,6 +124,11 @@ private:
     // Counts the requests taken into current, so that the writer notices when
     // its own reading of the mailbox has finished the request and started the next.
     quint32 flightSerial = 0;
+
+    void Publish_Port();
+    mutable QMutex publishedLock;
+    QString publishedName;
+    std::atomic<qint32> publishedBaudrate{0};
 };
 
 Q_DECLARE_METATYPE(Transmitter *)

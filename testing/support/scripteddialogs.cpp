@@ -65,6 +65,15 @@ bool ScriptedDialogs::text(QWidget *, const QString &title, const QString &label
     return true;
 }
 
+bool ScriptedDialogs::multiLineText(QWidget *, const QString &title, const QString &, QString *value)
+{
+    m_asked.append({QStringLiteral("multiline"), Icon::Question, title, *value});
+    if (m_texts.isEmpty())
+        return false;
+    *value = m_texts.dequeue();
+    return true;
+}
+
 bool ScriptedDialogs::integer(QWidget *, const QString &title, const QString &label, int *value, int minimum,
                               int maximum)
 {
@@ -73,6 +82,20 @@ bool ScriptedDialogs::integer(QWidget *, const QString &title, const QString &la
         return false;
     *value = qBound(minimum, m_integers.dequeue(), maximum);
     return true;
+}
+
+int ScriptedDialogs::choice(QWidget *, const QString &title, const QString &text, const QStringList &buttons,
+                            const std::function<void(QMessageBox &)> &style)
+{
+    if (style) {
+        // The dressing must work on a real box, even when nobody sees it.
+        QMessageBox box;
+        style(box);
+    }
+    Asked a{QStringLiteral("choice"), Icon::Question, title, text};
+    a.buttons = buttons;
+    m_asked.append(a);
+    return m_choices.isEmpty() ? 0 : m_choices.dequeue();
 }
 
 } // namespace corvalde::testing
