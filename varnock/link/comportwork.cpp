@@ -90,7 +90,8 @@ void ComPortWork::startWaitMessage()
 
 bool ComPortWork::preparePort(const sendMessageInfo_t &request)
 {
-    const bool reuse = port->isOpen() && request.portName == portName && port->portName() == portName
+    // The line's own name, as it was opened: QSerialPort shortens "/dev/pts/0" to "pts/0".
+    const bool reuse = port->isOpen() && request.portName == portName && port->line().port == portName
                        && request.reopenPort == 0;
     if (reuse) {
         if (request.baudRate != baudRate || port->baudRate() != baudRate) {
