@@ -103,6 +103,7 @@ bool SharedSegment::create(const QString &key, int size)
 {
     detach();
     m_error.clear();
+    m_errorCode = QSharedMemory::NoError;
     m_memory.setKey(key);
     // On Unix a segment outlives a crashed owner; attaching and detaching as
     // its last user removes it, so that create() can start afresh.
@@ -110,6 +111,7 @@ bool SharedSegment::create(const QString &key, int size)
         m_memory.detach();
     if (size <= 0 || !m_memory.create(size, QSharedMemory::ReadWrite)) {
         m_error = size <= 0 ? QStringLiteral("bad segment size") : m_memory.errorString();
+        m_errorCode = size <= 0 ? QSharedMemory::InvalidSize : m_memory.error();
         return false;
     }
     m_size = size;
@@ -125,14 +127,19 @@ bool SharedSegment::attach(const QString &key, int maxSize)
 {
     detach();
     m_error.clear();
+    m_errorCode = QSharedMemory::NoError;
     m_memory.setKey(key);
     if (key.isEmpty() || maxSize <= 0 || !m_memory.attach(QSharedMemory::ReadWrite)) {
         m_error = key.isEmpty() ? QStringLiteral("no key") : m_memory.errorString();
+        m_errorCode = key.isEmpty() ? QSharedMemory::NotFound
+                      : maxSize <= 0 ? QSharedMemory::InvalidSize
+                                     : m_memory.error();
         return false;
     }
     m_size = qMin(m_memory.size(), maxSize);
     if (m_size <= 0) {
         m_error = QStringLiteral("empty segment");
+        m_errorCode = QSharedMemory::InvalidSize;
         m_memory.detach();
         m_size = 0;
         return false;

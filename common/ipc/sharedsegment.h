@@ -58,6 +58,8 @@ public:
     // Bytes in use: at most the maxSize given to attach().
     int size() const { return m_size; }
     QString errorString() const { return m_error; }
+    // Why the last create() or attach() failed, as QSharedMemory says it.
+    QSharedMemory::SharedMemoryError error() const { return m_errorCode; }
 
     bool lock(int timeoutMs = kLockTimeoutMs);
     void unlock();
@@ -86,6 +88,7 @@ private:
     int m_size = 0;
     bool m_locked = false;
     QString m_error;
+    QSharedMemory::SharedMemoryError m_errorCode = QSharedMemory::NoError;
     std::shared_ptr<LockState> m_lock;
 };
 

@@ -1,5 +1,5 @@
 // Starts one simulated device on a pseudo-terminal and prints its port path:
-//   corvalde-sim radio|boot|adapter|extender [--fault NAME] [--speed BAUD] [--record FILE]
+//   corvalde-sim radio|boot|adapter|extender|loop [--fault NAME] [--speed BAUD] [--record FILE]
 // The device runs until the process is ended. With --record, every request it
 // takes ("> " and the bytes in hex) and every answer it sends ("< ...") goes to
 // FILE as one line, written at once, so another process can follow the exchange.
@@ -15,6 +15,7 @@
 #include "testing/sim/adapter/adaptersim.h"
 #include "testing/sim/boot/bootloadersim.h"
 #include "testing/sim/extender/extendersim.h"
+#include "testing/sim/loop/loopcoordinatorsim.h"
 #include "testing/sim/radio/radiosystemsim.h"
 
 using namespace corvalde::sim;
@@ -26,7 +27,7 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Simulated device on a pseudo-terminal"));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("device"), QStringLiteral("radio (coordinator with relay block), boot (boot loader), adapter (panel programming adapter) or extender (panel in pass-through with a radio extender)"));
+    parser.addPositionalArgument(QStringLiteral("device"), QStringLiteral("radio (coordinator with relay block), boot (boot loader), adapter (panel programming adapter), extender (panel in pass-through with a radio extender) or loop (loop coordinator)"));
     parser.addOption({QStringLiteral("fault"), QStringLiteral("none, silence, split, garbage, badcrc or disconnect"), QStringLiteral("name")});
     parser.addOption({QStringLiteral("speed"), QStringLiteral("answer only at this baud rate"), QStringLiteral("baud")});
     parser.addOption({QStringLiteral("record"), QStringLiteral("write every request and answer to this file"), QStringLiteral("file")});
@@ -49,6 +50,8 @@ int main(int argc, char *argv[])
         auto adapter = std::make_unique<AdapterSim>();
         adapter->loadSamplePanel();
         device = std::move(adapter);
+    } else if (kind == QLatin1String("loop")) {
+        device = std::make_unique<LoopCoordinatorSim>();
     }
     if (!device) {
         err << "Unknown device: " << kind << Qt::endl;

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+
+#include "testing/sim/simdevice.h"
+
+namespace corvalde::sim {
+
+// A loop coordinator of the wired addressable ring.
+// Request: C1 type address sequence LEN CMD PARAM data CRC, stuffed after the
+// first byte (C0, C1, C2 travel as C0, byte - C0), then an end byte C1.
+// Answer: C2 type address sequence LEN result payload CRC, stuffed alike, then
+// an end byte C1. Type, address and sequence are echoed. The CRC runs from
+// byte 1 to the last payload byte. A damaged request gets no answer.
+class LoopCoordinatorSim : public SimDevice
+{
+    Q_OBJECT
+public:
+    static constexpr quint8 kResultDone = 0;
+    static constexpr quint8 kResultFailed = 1;   // what the device answers when it cannot
+    static constexpr quint8 kPollParam = 4;
+
+    explicit LoopCoordinatorSim(QObject *parent = nullptr);
+
+    quint8 coordinatorAddress = 1;
+    // 'a': serial 123456, version 0140, made 05.23, Morvane, registration CRC,
+    // loop board 1 at version 0102.
+    QByteArray coordinatorRecord = QByteArray::fromHex("40e20100400105170078563412010201");
+    // Loop devices by address: 12-byte records (address, model, ID, version,
+    // month, year, features, channels). 'b' lists them, 'c' reads one.
+    QMap<quint8, QByteArray> devices;
+    quint8 status = 0x00;                                   // 'i' byte 0
+    // Event records waiting for the next 'i' (header byte, then its body);
+    // each is handed over once.
+    QList<QByteArray> pendingEvents;
+    QByteArray voltages = QByteArray::fromHex("78051f");    // 'q': 12,0 V, 0,5 V, 3,1 V
+    QByteArray clock = QByteArray::fromHex("58592331000324"); // 's': Sun 31.03.24 23:59:58
+    // Commands by code: result byte, then the payload. Codes not listed get
+    // result 0 and no payload.
+    QHash<quint8, QByteArray> commandAnswers;
+
+    // Unstuffed requests that passed the CRC check, CRC included.
+    const QList<QByteArray> &decodedRequests() const { return m_decoded; }
+    int restarts() const { return m_restarts; }
+
+    // An answer as the device puts it on the wire.
+    static QByteArray answerFrame(quint8 type, quint8 address, quint8 sequence, quint8 result,
+                                  const QByteArray &payload, bool corruptCrc = false);
+    // Stuffs everything after the first byte.
+    static QByteArray stuff(const QByteArray &plain);
+
+protected:
+    void processInput(QByteArray &input) override;
+
+private:
+    // Cuts the first request off input; false while none is complete.
+    // *plain stays empty for a frame that fails its length or CRC check.
+    bool takeRequest(QByteArray &input, QByteArray *raw, QByteArray *plain);
+    // Result byte and payload; false: no answer.
+    bool handle(const QByteArray &plain, quint8 *result, QByteArray *payload);
+    QByteArray deviceBitmap() const;
+    QByteArray takeEvents();
+
+    QList<QByteArray> m_decoded;
+    int m_restarts = 0;
+};
+
+} // namespace corvalde::sim

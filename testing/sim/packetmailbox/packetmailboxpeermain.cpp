@@ -1,0 +1,162 @@
+// One side of the Varnock / Nebrix packet mailbox as a separate process:
+//   corvalde-packet-mailbox-peer create KEY SIZE   (a segment of SIZE + 16 bytes)
+//   corvalde-packet-mailbox-peer attach KEY
+// prints "ready KEY SEGMENT-SIZE" (or "error: <text>" and ends with 1), then
+// obeys one command a line on standard input:
+//   send <text>             queue a payload text
+//   answer <text> <reply>   whenever <text> arrives, send <reply> back
+//   expect <text>           print "expected <text>" once it has arrived
+//                           (at once if it already has), "error: not received
+//                           <text>" after 5 s
+//   hold | take             leave the other side's messages in the segment / take them
+//   dump                    print "segment: <text>" (up to the zero) or "segment-unterminated"
+//   plant <text>            put <text> and a zero into the segment as they stand
+//   fill                    fill the segment with 'x' and no zero
+//   lock <ms>               hold the segment's lock for <ms> ms: prints "locked",
+//                           then "unlocked"
+//   quit                    detach and end (so does the end of standard input)
+// It prints "received <sequence> <text>" for every text taken and
+// "wrote <sequence> <text>" for every text written.
+#include <QCoreApplication>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "common/logpattern.h"
+#include "testing/sim/packetmailbox/packetmailboxpeer.h"
+
+using corvalde::sim::PacketMailboxPeer;
+
+namespace {
+constexpr int kExpectMs = 5000;
+
+void print(const QByteArray &line)
+{
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+QByteArray firstWord(const QByteArray &text, QByteArray *rest)
+{
+    const int blank = text.indexOf(' ');
+    *rest = blank < 0 ? QByteArray() : text.mid(blank + 1);
+    return blank < 0 ? text : text.left(blank);
+}
+
+void expect(PacketMailboxPeer &peer, const QByteArray &text)
+{
+    if (peer.received().contains(text)) {
+        print("expected " + text);
+        return;
+    }
+    auto *timer = new QTimer(&peer);
+    timer->setSingleShot(true);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(&peer, &PacketMailboxPeer::textReceived, timer,
+                                   [timer, text, connection](const QByteArray &got, quint32) {
+                                       if (got != text)
+                                           return;
+                                       QObject::disconnect(*connection);
+                                       print("expected " + text);
+                                       timer->deleteLater();
+                                   });
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, text, connection] {
+        QObject::disconnect(*connection);
+        print("error: not received " + text);
+        timer->deleteLater();
+    });
+    timer->start(kExpectMs);
+}
+
+void obey(PacketMailboxPeer &peer, const QByteArray &command)
+{
+    QByteArray rest;
+    const QByteArray verb = firstWord(command, &rest);
+    if (verb == "send") {
+        if (!peer.send(rest))
+            print("error: refused " + rest);
+    } else if (verb == "answer") {
+        QByteArray reply;
+        const QByteArray request = firstWord(rest, &reply);
+        peer.addAnswer(request, reply);
+        print("answering " + request);
+    } else if (verb == "expect") {
+        expect(peer, rest);
+    } else if (verb == "hold") {
+        peer.setTake(false);
+        print("holding");
+    } else if (verb == "take") {
+        peer.setTake(true);
+        print("taking");
+    } else if (verb == "dump") {
+        bool terminated = false;
+        const QByteArray text = peer.segmentText(&terminated);
+        print(terminated ? "segment: " + text : QByteArray("segment-unterminated"));
+    } else if (verb == "plant") {
+        print(peer.plant(rest) ? QByteArray("planted") : QByteArray("error: cannot plant"));
+    } else if (verb == "fill") {
+        print(peer.fillWithoutZero('x') ? QByteArray("filled") : QByteArray("error: cannot fill"));
+    } else if (verb == "lock") {
+        print(peer.holdLock(rest.toInt()) ? QByteArray("locked") : QByteArray("error: cannot lock"));
+    } else if (verb == "quit") {
+        QCoreApplication::quit();
+    } else if (!verb.isEmpty()) {
+        print("error: unknown command " + verb);
+    }
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    corvalde::installLogPattern();
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const bool create = args.size() == 4 && args.at(1) == QLatin1String("create");
+    const bool attach = args.size() == 3 && args.at(1) == QLatin1String("attach");
+    bool sizeOk = true;
+    const int size = create ? args.at(3).toInt(&sizeOk) : 0;
+    if ((!create && !attach) || args.at(2).isEmpty() || !sizeOk || size < 0) {
+        QTextStream(stderr) << "usage: corvalde-packet-mailbox-peer create KEY SIZE | attach KEY" << Qt::endl;
+        return 2;
+    }
+    PacketMailboxPeer peer;
+    QString error;
+    if (!(create ? peer.create(args.at(2), size, &error) : peer.attach(args.at(2), &error))) {
+        print("error: " + error.toLocal8Bit());
+        return 1;
+    }
+    QObject::connect(&peer, &PacketMailboxPeer::textReceived, [](const QByteArray &text, quint32 sequence) {
+        print("received " + QByteArray::number(sequence) + ' ' + text);
+    });
+    QObject::connect(&peer, &PacketMailboxPeer::lockReleased, [] { print("unlocked"); });
+    QObject::connect(&peer, &PacketMailboxPeer::textWritten, [](const QByteArray &text, quint32 sequence) {
+        print("wrote " + QByteArray::number(sequence) + ' ' + text);
+    });
+
+    // Standard input is read in a thread of its own; each line is carried out
+    // in the main thread, in order.
+    std::thread reader([&app, &peer] {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            const QByteArray command = QByteArray::fromStdString(line);
+            QMetaObject::invokeMethod(&peer, [&peer, command] { obey(peer, command); }, Qt::QueuedConnection);
+        }
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+    });
+    reader.detach();
+    print("ready " + args.at(2).toLocal8Bit() + ' ' + QByteArray::number(peer.size()));
+    const int rc = app.exec();
+    peer.close();
+    std::fflush(stdout);
+    // The reader thread may still sit in getline(); end without running the
+    // destructors it could race with.
+    std::_Exit(rc);
+}
