@@ -15,7 +15,7 @@ class ExchangeClock;
 }
 
 // What the program takes from its surroundings; tests replace every piece.
-struct SentrelSetup
+struct PanelSetup
 {
     // The ini file; empty: the program's own path with ".ini".
     QString IniFileName;
@@ -31,5 +31,5 @@ struct SentrelSetup
     std::function<void()> Terminate;
 
     // Fills every empty piece with the program's own.
-    SentrelSetup withDefaults() const;
+    PanelSetup withDefaults() const;
 };
