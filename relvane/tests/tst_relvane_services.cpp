@@ -1,9 +1,13 @@
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGraphicsDropShadowEffect>
+#include <QImage>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextCodec>
 
+#include "relvane/resources/relvane_resources.h"
 #include "relvane/ui/relvane_services.h"
 #include "testing/support/testmain.h"
 
@@ -60,6 +64,104 @@ private slots:
         QFETCH(QColor, color);
         QFETCH(QString, text);
         QCOMPARE(Get_Rgba_Text(color), text);
+    }
+
+    void smallFont()
+    {
+        const QFont bold = Get_Font_Small(true);
+        QCOMPARE(bold.family(), QStringLiteral("Arial"));
+        QCOMPARE(bold.pixelSize(), 12);
+        QCOMPARE(bold.weight(), 75);
+        QCOMPARE(Get_Font_Small(false).weight(), 50);
+        QCOMPARE(Get_Font_Small(false).pixelSize(), 12);
+    }
+
+    // The windows' names of the look constants stand for the same texts.
+    void lookConstants()
+    {
+        QCOMPARE(&Style_Title, &Button_Style);
+        QCOMPARE(&Style_Background, &Window_Background_Style);
+        QCOMPARE(Style_Title, QStringLiteral("background-color:rgb(13,119,236); color: white;"));
+        QCOMPARE(Style_Background, QStringLiteral("background-color:rgb(215,233,253);"));
+        QCOMPARE(Style_Selected, QStringLiteral("background-color:rgb(130, 180, 249);"));
+        QCOMPARE(Style_Output_Empty, QStringLiteral("background-color:rgb(220,220,220);"));
+        QCOMPARE(Style_Output_Used, QStringLiteral("background-color:rgb(255, 255, 255);"));
+        QCOMPARE(Style_Button_Off, QStringLiteral("background-color:rgb(240,240,240);"));
+        QCOMPARE(Style_Button_Disabled, QStringLiteral("background-color:rgb(150,150,150); color:white;"));
+        QCOMPARE(File_Check_Ravelin, QStringLiteral("Check_Ravelin.bat"));
+    }
+
+    // Every picture the sheets and windows name is in the bundle and can be read.
+    void pictureBundle()
+    {
+        Init_Relvane_Resources();
+        const QStringList pictures{
+            "Scroll_Down", "Scroll_Up", "Scroll_Left", "Scroll_Right", "checked", "unchecked", "checked_disabled",
+            "unchecked_disabled", "Green_Arrow_UP", "Red_Arrow_Down", "UnActive_Arrow_Up", "UnActive_Arrow_Down",
+            "Green_Arrow", "Red_Arrow", "Show", "Hide", "up_arrow", "down_arrow", "red", "yellow", "green",
+            "Editor_Scripts", "add", "delete", "rename", "Empty", "UnActive_Arrow_Left", "UnActive_Arrow_Right",
+            "Температура-1", "Температура-2", "Температура-3", "Пожар"};
+        QStringList names;
+        for (const QString &p : pictures)
+            names << p + ".png";
+        const QStringList pairs{"взят_снят", "Осн_батарея", "Резерв_батарея", "Осн_питание", "Резерв_питание",
+                                "Кодирование", "Вскрытие", "Оповещение", "Радиосвязь", "Провод-связь", "ФГН",
+                                "ИК", "МК", "Звук"};
+        for (const QString &p : pairs)
+            names << p + "-1.png" << p + "-2.png";
+        QCOMPARE(names.size(), 60);
+        for (const QString &name : qAsConst(names)) {
+            const QImage image(":/icons/" + name);
+            QVERIFY2(!image.isNull(), qPrintable(name));
+        }
+        QFile icon(":/icons/main.ico");
+        QVERIFY(icon.open(QIODevice::ReadOnly));
+        QCOMPARE(icon.read(4), QByteArray::fromHex("00000100")); // an icon file header
+        for (const QString &sheet : {Style_Scroll_Bars, Style_Check_Box_Indicators}) {
+            const QRegularExpression url(QStringLiteral("url\\((:/icons/[^)]+)\\)"));
+            auto it = url.globalMatch(sheet);
+            int count = 0;
+            while (it.hasNext()) {
+                const QString path = it.next().captured(1);
+                QVERIFY2(QFile::exists(path), qPrintable(path));
+                ++count;
+            }
+            QCOMPARE(count, 4);
+        }
+    }
+
+    // The device text encoding under the windows' names.
+    void deviceText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("Выход 1") << QStringLiteral("Выход 1") << padded(QByteArray::fromHex("c2fbf5eee42031"))
+                                 << QStringLiteral("Выход 1");
+        QTest::newRow("empty") << QString() << padded({}) << QString();
+        QTest::newRow("40 characters") << QString(40, QLatin1Char('w')) << QByteArray(32, 'w') << QString(32, QLatin1Char('w'));
+        QTest::newRow("line feed") << QStringLiteral("\n") << padded("\xb6") << QStringLiteral("\n");
+        QTest::newRow("unmapped") << QStringLiteral("\r\t\u00e9\u20ac") << padded("????") << QStringLiteral("????");
+        QTest::newRow("outside the BMP") << QString::fromUcs4(U"\U0001F600") << padded("??") << QStringLiteral("??");
+    }
+    void deviceText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, back);
+        QCOMPARE(Device_Char_Table(), Name_Char_Table());
+        const QByteArray got = Text_To_Device_Bytes(text);
+        QCOMPARE(got.toHex(' '), bytes.toHex(' '));
+        QCOMPARE(Device_Bytes_To_Text(got), back);
+    }
+
+    void deviceTextDecode()
+    {
+        QCOMPARE(Device_Bytes_To_Text(padded(QByteArray::fromHex("41420043"))), QStringLiteral("ABC"));
+        for (int b = 1; b < 32; ++b)
+            QCOMPARE(Device_Bytes_To_Text(QByteArray(1, char(b))), QStringLiteral("?"));
+        for (int b = 127; b < 168; ++b)
+            QCOMPARE(Device_Bytes_To_Text(QByteArray(1, char(b))), QStringLiteral("?"));
     }
 
     void styles()

@@ -19,6 +19,24 @@ extern const QString File_Check_Ravelin; // "Check_Ravelin.bat"
 // Shared style-sheet texts.
 extern const QString Button_Style;            // "background-color:rgb(13,119,236); color: white;"
 extern const QString Window_Background_Style; // "background-color:rgb(215,233,253);"
+// The windows' names for the two texts above.
+extern const QString &Style_Title;
+extern const QString &Style_Background;
+
+// Faces and frames switched by their owners (Off/On pairs carry no logic): the script
+// panel's state selectors and address buttons, the device tree's initial-state buttons,
+// output frames, selection and device frames.
+extern const QString Style_State_Off;
+extern const QString Style_State_On;
+extern const QString Style_Button_On;
+extern const QString Style_Button_Checked;
+extern const QString Style_Button_Off;
+extern const QString Style_Button_Disabled;
+extern const QString Style_Output_Empty; // an output without activated scripts
+extern const QString Style_Output_Used;
+extern const QString Style_Selected;
+extern const QString Style_Device_Off; // not connected
+extern const QString Style_Device_On;
 
 // Script panel: page-title colours and framed boxes.
 extern const QString Style_Group_Off;  // "background-color:rgb(220,220,220);"
@@ -53,6 +71,8 @@ QString Get_Path_Setting();
 QFont Get_Font(bool bold);
 // Get_Font(false).
 QFont Get_Font_Normal();
+// "Arial", 12 pixels, same weights as Get_Font.
+QFont Get_Font_Small(bool bold);
 
 // A new drop shadow owned by parent: offset (3, 3), blur radius 5.
 QGraphicsDropShadowEffect *Get_Shadow_Effect(QObject *parent);
@@ -73,3 +93,8 @@ QByteArray Get_Name_Field(const QString &name);
 // Field -> name: only the first 32 bytes count; zero bytes are passed over wherever
 // they stand; a byte without a table entry gives "?".
 QString Get_Name_From_Field(const QByteArray &field);
+
+// The device text encoding under the windows' names: one implementation, the codec above.
+inline const QStringList &Device_Char_Table() { return Name_Char_Table(); }
+inline QByteArray Text_To_Device_Bytes(const QString &text) { return Get_Name_Field(text); }
+inline QString Device_Bytes_To_Text(const QByteArray &bytes) { return Get_Name_From_Field(bytes); }

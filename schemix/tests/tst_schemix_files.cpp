@@ -69,7 +69,8 @@ private slots:
         QCOMPARE(ids(scheme->properties()),
                  QStringList({"RouterTerminals", "NodeState", "SerialNumber", "Firmware", "Input1", "Input2",
                               "IsBinding", "Tamper", "NoiseLevel", "NetworkNumber", "NetworkFrequency",
-                              "ConnectionPeriodIndex", "PermissibleContactSkips", "Zone", "OutputModes", "Battery"}));
+                              "ConnectionPeriodIndex", "PermissibleContactSkips", "Zone", "OutputModes", "Battery",
+                              "AutoOFF", "AutoRotation"}));
         QCOMPARE(ids(scheme->coordinatorProperties()),
                  QStringList({"NetworkNumber", "NetworkFrequency", "ConnectionPeriodIndex", "PermissibleContactSkips"}));
         const auto router = scheme->property("RouterTerminals");

@@ -11,15 +11,23 @@
 
 // Keeps every wait the exchange asks for and sleeps a tenth of it (long
 // restart and wake waits 20 ms), so the order and length of the waits can be
-// checked without the test taking seconds.
+// checked without the test taking seconds. The identification waits are the
+// only time the adapter gets to answer before its answer is read; they are
+// slept in full, and the half-second answer waits of the code commands for
+// 150 ms, so that a loaded machine still answers in time.
 class RecordingClock : public sentrel::ExchangeClock
 {
 public:
     QVector<int> waits;
+    QVector<int> sleptInFull{200, 300};
     void sleep(int ms) override
     {
         waits.append(ms);
-        const int real = ms >= 1000 ? 20 : (ms > 0 ? qMax(1, ms / 10) : 0);
+        int real = ms >= 1000 ? 20 : (ms > 0 ? qMax(1, ms / 10) : 0);
+        if (sleptInFull.contains(ms))
+            real = ms;
+        else if (ms == 500)
+            real = 150;
         if (real > 0)
             QThread::msleep(static_cast<unsigned long>(real));
     }

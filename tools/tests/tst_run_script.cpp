@@ -206,6 +206,11 @@ private slots:
                                                        << QByteArray("ASH 17 5|/dev/earlier") << "Drevick ASH 17 5";
         QTest::newRow("Drevick with arguments") << "Drevick" << QStringList{"ASH", "19", "3"} << runner << 0
                                                 << QByteArray("ASH 19 3|/dev/earlier") << "";
+        QTest::newRow("Sentrel: simulator's port stored")
+            << "Sentrel" << QStringList() << runner << 0 << QByteArray("|/dev/pts/77:/dev/earlier")
+            << "simulated panel behind its programming adapter on /dev/pts/77";
+        QTest::newRow("Sentrel PORT: offered, not passed")
+            << "Sentrel" << QStringList{"/dev/ttyUSB3"} << runner << 0 << QByteArray("|/dev/ttyUSB3:/dev/earlier") << "";
         QTest::newRow("runner missing") << "Tollend" << QStringList() << QByteArray() << 1 << QByteArray()
                                         << "Cannot start the simulated radio extender";
         QTest::newRow("runner prints no port")
@@ -228,6 +233,9 @@ private slots:
             QVERIFY(writeScript(tree, QStringLiteral("bin/corvalde-sim"), runner));
         QProcessEnvironment env = scriptEnvironment(tree.path());
         env.insert(QLatin1String(corvalde::kExtraPortsVariable), QStringLiteral("/dev/earlier"));
+        const QByteArray staleIni = "; kept\r\n[Program]\r\nDevice=USB\r\n[ComPort]\r\nPort=/dev/gone\r\nBaudRate=9600\r\n";
+        if (program == QLatin1String("Sentrel"))
+            tree.writeFile(QStringLiteral("bin/Sentrel.ini"), staleIni);
 
         QProcess script;
         script.setProcessEnvironment(env);
@@ -239,8 +247,17 @@ private slots:
         QVERIFY2(output.contains(said), qPrintable(output));
         QCOMPARE(tree.readFile(QStringLiteral("started")), started);
         // The runner is asked only for a program started on its default.
-        const bool simulated = args.isEmpty() && program == QLatin1String("Tollend") && exitCode == 0;
+        const bool simulated = args.isEmpty()
+                               && (program == QLatin1String("Tollend") || program == QLatin1String("Sentrel"))
+                               && exitCode == 0;
         QCOMPARE(QFile::exists(tree.filePath(QStringLiteral("sim-started"))), simulated);
+        // Sentrel finds the simulator's port stored beside it, the rest of its ini kept.
+        if (program == QLatin1String("Sentrel")) {
+            QByteArray expected = staleIni;
+            if (simulated)
+                expected.replace("Port=/dev/gone", "Port=/dev/pts/77");
+            QCOMPARE(tree.readFile(QStringLiteral("bin/Sentrel.ini")), expected);
+        }
         // ...and stopped with it.
         QVERIFY(waitUntil([&] {
             return processes([&](const QStringList &c, const QString &cwd) {
