@@ -709,8 +709,12 @@ bool PanelMainForm::WriteImage(const QByteArray &image)
         // that will not open in the log alone.
         if (!ComPort->isOpen()) {
             m_openingPort = true;
-            ComPort->open();
+            const bool opened = ComPort->open();
+            if (!opened)
+                Exchange->WriteDeviceMemory(image); // tries once more and logs the failure
             m_openingPort = false;
+            if (!opened)
+                return false;
         }
         return Exchange->WriteDeviceMemory(image);
     }
