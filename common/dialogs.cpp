@@ -69,6 +69,15 @@ bool WidgetDialogs::text(QWidget *parent, const QString &title, const QString &l
     return ok;
 }
 
+bool WidgetDialogs::multiLineText(QWidget *parent, const QString &title, const QString &label, QString *value)
+{
+    bool ok = false;
+    const QString t = QInputDialog::getMultiLineText(parent, title, label, *value, &ok);
+    if (ok)
+        *value = t;
+    return ok;
+}
+
 bool WidgetDialogs::integer(QWidget *parent, const QString &title, const QString &label, int *value,
                             int minimum, int maximum)
 {

@@ -30,6 +30,8 @@ public:
     virtual bool text(QWidget *parent, const QString &title, const QString &label, QString *value) = 0;
     virtual bool integer(QWidget *parent, const QString &title, const QString &label, int *value,
                          int minimum, int maximum) = 0;
+    // As text, in a multi-line box.
+    virtual bool multiLineText(QWidget *parent, const QString &title, const QString &label, QString *value) = 0;
 
     static Dialogs &instance();
     // Installs d (not owned); nullptr restores the widget dialogs.
@@ -48,6 +50,7 @@ public:
     bool text(QWidget *parent, const QString &title, const QString &label, QString *value) override;
     bool integer(QWidget *parent, const QString &title, const QString &label, int *value, int minimum,
                  int maximum) override;
+    bool multiLineText(QWidget *parent, const QString &title, const QString &label, QString *value) override;
 };
 
 } // namespace corvalde

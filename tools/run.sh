@@ -24,6 +24,7 @@ Tollend   | extender | simulated radio extender                 |          |
 Drevick   |          |                                          | ASH 17 5 |
 Sentrel   | adapter  | simulated panel behind its programming adapter |    | ComPort/Port
 Celvaro   | adapter --memory communicator | simulated communicator behind its programming adapter | | ComPort/Port
+Schemix   |          |                                          |          |
 '
 
 if [ $# -lt 1 ]; then

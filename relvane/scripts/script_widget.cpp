@@ -6,6 +6,9 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QListWidgetItem>
+#include <QScopedValueRollback>
+
+#include <algorithm>
 
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/resources/relvane_resources.h"
@@ -68,11 +71,18 @@ QString Page_Sheet(const QString &page, const QString &title)
     return sheet;
 }
 
+// One item per option, valued Code + Group_Code (the value of a channel-state group).
+void Add_Option_Items(Special_ComboBox *box, const Script_Option_List &options)
+{
+    for (const script_option &option : qAsConst(*options))
+        box->addItemWithValue(option.Text, option.Code + option.Group_Code, option.Icon, option.Background,
+                              option.Foreground);
+}
+
 void Fill_Option_Box(Special_ComboBox *box, const Script_Option_List &options)
 {
     box->clear();
-    for (const script_option &option : qAsConst(*options))
-        box->addItemWithValue(option.Text, option.Code, option.Icon, option.Background, option.Foreground);
+    Add_Option_Items(box, options);
     box->addFallbackItem(QString(), QColor(255, 120, 0), QColor(Qt::black));
     box->setCurrentIndex(0);
 }
@@ -106,6 +116,59 @@ bool Any_Checked(const QList<QCheckBox *> &boxes)
 void Toggle(QWidget *widget)
 {
     widget->setVisible(widget->isHidden());
+}
+
+// Which sub-controls of the channel-state page show for a group.
+enum Sub_Control
+{
+    Sub_None = 0,
+    Sub_Option_Box = 1,
+    Sub_Counter = 2,
+    Sub_Counter_2 = 4,
+    Sub_Buttons = 8,
+    Sub_Other = 16,
+};
+
+void Show_Sub_Controls(Ui_Script_Widget *ui, int shown)
+{
+    ui->comboBox_Dop_ActivateStateChannel->setVisible(shown & Sub_Option_Box);
+    ui->F_StateChannelCounter->setVisible(shown & Sub_Counter);
+    ui->F_StateChannelCounter_2->setVisible(shown & Sub_Counter_2);
+    ui->F_StateChannelGZF->setVisible(shown & Sub_Buttons);
+    ui->F_Other_ChannelState->setVisible(shown & Sub_Other);
+}
+
+// Heights of the channel-state page by what it shows.
+constexpr int Height_State_Plain = 119;
+constexpr int Height_State_Option_Box = 149;
+constexpr int Height_State_Two_States = 144;
+constexpr int Height_State_Four_States = 171;
+constexpr int Height_State_Buttons = 240;
+
+// The group of a value of comboBox_ActivateStateChannel (Code + Group_Code); "Not
+// active" (255) lies in group 0.
+int Group_Of(int value)
+{
+    return (value >> 8) & 0xFF;
+}
+
+// The type pattern of the panic button GZF-RK in any of its versions.
+bool Is_GZF_Type(quint8 t0, quint8 t1, quint8 t2)
+{
+    return (t0 & 0x30) == 0x30 && t1 == 0x30 && t2 == 0x10;
+}
+
+// Number text on a state control, or the text and colour of its option entry.
+void Label_State_Control(QAbstractButton *control, const QString &number, const script_option *entry,
+                         const QString &style)
+{
+    control->setText(entry ? entry->Text : number);
+    control->setStyleSheet(entry ? style : QString());
+}
+
+QList<QPushButton *> Channel_Buttons(const Ui_Script_Widget *ui)
+{
+    return {ui->pushButton_1Ch, ui->pushButton_2Ch, ui->pushButton_3Ch, ui->pushButton_4Ch};
 }
 
 } // namespace
@@ -208,11 +271,13 @@ void Script_Widget::Setup_Fonts()
         w->setFont(bold);
 }
 
-void Script_Widget::Setup_Fold_Button(QPushButton *button, void (Script_Widget::*fold)())
+void Script_Widget::Setup_Fold_Button(QPushButton *button, QFrame *settings, void (Script_Widget::*fold)())
 {
     button->setStyleSheet(Button_Style);
     button->setGraphicsEffect(Get_Shadow_Effect(button));
     connect(button, &QPushButton::clicked, this, fold);
+    settings->hide();
+    emit button->clicked();
 }
 
 void Script_Widget::Fold(QPushButton *button, QFrame *settings)
@@ -276,9 +341,8 @@ void Script_Widget::Setup_Terminal_Boxes(QFrame *frame, QGridLayout *grid, const
 
 void Script_Widget::Setup_State_Terminal_Page()
 {
-    Setup_Fold_Button(Ui->pushButton_ShowMoreStateTerminal, &Script_Widget::sl_Click_ShowHide_More_StateTerminal);
-    Ui->F_SettingStateTerminal->hide();
-    emit Ui->pushButton_ShowMoreStateTerminal->clicked();
+    Setup_Fold_Button(Ui->pushButton_ShowMoreStateTerminal, Ui->F_SettingStateTerminal,
+                      &Script_Widget::sl_Click_ShowHide_More_StateTerminal);
 
     Setup_Terminal_Boxes(Ui->F_StatesTerminal_1, Ui->gridLayout_StateTerminal_1, Scripts->Get_List_State_Terminal_1(),
                          List_State_Terminal_1);
@@ -299,9 +363,8 @@ void Script_Widget::Setup_State_Terminal_Page()
 void Script_Widget::Setup_Advanced_Page()
 {
     Ui->F_MainActiveDopParameter->hide();
-    Setup_Fold_Button(Ui->pushButton_ShowMoreDopParameter, &Script_Widget::sl_Click_ShowHide_More_DopParameter);
-    Ui->F_SettingDopParameter->hide();
-    emit Ui->pushButton_ShowMoreDopParameter->clicked();
+    Setup_Fold_Button(Ui->pushButton_ShowMoreDopParameter, Ui->F_SettingDopParameter,
+                      &Script_Widget::sl_Click_ShowHide_More_DopParameter);
 }
 
 void Script_Widget::Setup_Texts()
@@ -369,15 +432,6 @@ void Script_Widget::Update_Display()
     Update_Script_Tooltips(true);
 }
 
-void Script_Widget::Set_Connected_Relay_Block(bool connected)
-{
-    if (List_Address_Buttons.isEmpty())
-        return;
-    List_Address_Buttons.first()->setStyleSheet(connected
-                                                    ? QStringLiteral("QPushButton:!disabled { border-width:3px; border-color: green; }")
-                                                    : QStringLiteral("QPushButton:!disabled { border-width:0px; }"));
-}
-
 void Script_Widget::Show_Script(bool full)
 {
     if (!Current_Script)
@@ -430,7 +484,7 @@ void Script_Widget::Show_Script(bool full)
 
     Show_State_Channel();
 
-    const QList<QPushButton *> channels{Ui->pushButton_1Ch, Ui->pushButton_2Ch, Ui->pushButton_3Ch, Ui->pushButton_4Ch};
+    const QList<QPushButton *> channels = Channel_Buttons(Ui);
     for (int k = 0; k < channels.size(); ++k)
         channels.at(k)->setChecked(!(s.Filter_Number_Channel & (1 << k)));
 
@@ -635,11 +689,330 @@ bool Script_Widget::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-// The channel-state page and the calendar, address and type pages: their frames are in
-// the form; the steps that set them up and show a script on them go here.
-void Script_Widget::Setup_State_Channel_Page() {}
-void Script_Widget::Setup_Calendar_Page() {}
-void Script_Widget::Setup_Address_Page() {}
-void Script_Widget::Setup_Type_Page() {}
-void Script_Widget::Show_State_Channel() {}
-void Script_Widget::Show_Filters() {}
+void Script_Widget::Setup_State_Channel_Page()
+{
+    Setup_Fold_Button(Ui->pushButton_ShowMoreStateChannel, Ui->F_SettingStateChannel,
+                      &Script_Widget::sl_Click_ShowHide_More_StateChannel);
+
+    Special_ComboBox *groups = Ui->comboBox_ActivateStateChannel;
+    groups->clear();
+    Add_Option_Items(groups, Scripts->Get_List_State_Channel());
+    groups->setCurrentIndex(-1);
+    connect(groups, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &Script_Widget::sl_ChangeStateChannel);
+    // Builds the page once, for "Not active".
+    groups->setCurrentIndex(0);
+
+    Ui->comboBox_Dop_ActivateStateChannel->clear();
+    Ui->comboBox_Dop_ActivateStateChannel->hide();
+    connect(Ui->comboBox_Dop_ActivateStateChannel, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &Script_Widget::sl_ChangeStateChannel);
+
+    Ui->F_StateChannelGZF->hide();
+    Ui->F_StateChannelCounter->hide();
+    Ui->F_StateChannelCounter_2->hide();
+
+    for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
+             Ui->checkBox_Btn1, Ui->checkBox_Btn2, Ui->checkBox_Btn3, Ui->radioButton_Short, Ui->radioButton_Long})
+        connect(button, &QAbstractButton::clicked, this, &Script_Widget::sl_CheckBoxClick_ButtonGZF);
+    for (QRadioButton *radio : {Ui->radioButton_State_1, Ui->radioButton_State_2, Ui->radioButton_State_3,
+                                Ui->radioButton_State_4})
+        connect(radio, &QRadioButton::clicked, this, &Script_Widget::sl_RadioButtonClick_Counter);
+    for (QPushButton *channel : Channel_Buttons(Ui))
+        connect(channel, &QPushButton::clicked, this, &Script_Widget::sl_BtnClick_ChannelNumber);
+
+    QSpinBox *spin = Ui->spinBox_BYTE_STATE_CHANNEL;
+    connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this, &Script_Widget::sl_ChangeSpinBox_BYTE_STATE_CHANNEL);
+    spin->setValue(groups->currentValue());
+    emit spin->valueChanged(spin->value());
+
+    Ui->label_MainActivateStateChannel->installEventFilter(this);
+}
+
+void Script_Widget::sl_Click_ShowHide_More_StateChannel()
+{
+    Fold(Ui->pushButton_ShowMoreStateChannel, Ui->F_SettingStateChannel);
+}
+
+void Script_Widget::sl_ChangeStateChannel(int)
+{
+    QSpinBox *spin = Ui->spinBox_BYTE_STATE_CHANNEL;
+    Special_ComboBox *states = Ui->comboBox_Dop_ActivateStateChannel;
+    if (sender() == states) {
+        // A cleared box has no state to offer.
+        if (states->currentValue() != Special_ComboBox::No_Value)
+            spin->setValue(states->currentValue());
+        return;
+    }
+    if (sender() != Ui->comboBox_ActivateStateChannel)
+        return;
+
+    const int value = Ui->comboBox_ActivateStateChannel->currentValue();
+    QFrame *page = Ui->F_MainActiveStateChannel;
+    if (value == 255) {
+        Ui->F_1->setStyleSheet(Style_Group_Off);
+        Ui->F_NumChannel->setEnabled(false);
+        Show_Sub_Controls(Ui, Sub_None);
+        spin->setValue(255);
+        page->setMaximumHeight(Height_State_Plain);
+        Apply_Group_Type_Filter();
+        return;
+    }
+    Ui->F_1->setStyleSheet(Style_Group_On);
+    Ui->F_NumChannel->setEnabled(true);
+
+    const int group = Group_Of(value);
+    Script_Option_List options;
+    switch (group) {
+    case 1:
+        options = Scripts->Get_List_State_Sensor();
+        break;
+    case 2:
+        options = Scripts->Get_List_State_Kalvor();
+        break;
+    case 3:
+        options = Scripts->Get_List_State_Kalvor_1();
+        break;
+    case 4:
+        options = Scripts->Get_List_State_Ambiro();
+        break;
+    case 6:
+        options = Scripts->Get_List_State_Pinvel();
+        break;
+    default:
+        break;
+    }
+
+    if (group == 0) {
+        Show_Sub_Controls(Ui, Sub_None);
+        spin->setValue(value);
+        page->setMaximumHeight(Height_State_Plain);
+    } else if (options) {
+        {
+            const QSignalBlocker block(states);
+            states->clear();
+            Add_Option_Items(states, options);
+        }
+        states->setCurrentIndex(0);
+        spin->setValue(states->currentValue());
+        Show_Sub_Controls(Ui, Sub_Option_Box);
+        page->setMaximumHeight(Height_State_Option_Box);
+    } else if (group == 5 || group == 7) {
+        const bool counter = group == 5;
+        Show_Sub_Controls(Ui, counter ? Sub_Counter | Sub_Counter_2 : Sub_Counter);
+        const Script_Option_List list = counter ? Scripts->Get_List_State_Counter() : Scripts->Get_List_State_GF6_Switcher();
+        const QList<QRadioButton *> radios{Ui->radioButton_State_1, Ui->radioButton_State_2, Ui->radioButton_State_3,
+                                           Ui->radioButton_State_4};
+        const int count = counter ? 4 : 2;
+        const bool named = list->size() >= count;
+        for (int k = 0; k < count; ++k) {
+            const script_option *entry = named ? &list->at(k) : nullptr;
+            Label_State_Control(radios.at(k), QString::number(k + 1), entry,
+                                entry ? QStringLiteral("color:") + entry->Foreground.name() + QStringLiteral(";")
+                                      : QString());
+        }
+        Ui->radioButton_State_1->setChecked(true);
+        Ui->radioButton_State_3->setChecked(true);
+        emit Ui->radioButton_State_1->clicked(true);
+        page->setMaximumHeight(counter ? Height_State_Four_States : Height_State_Two_States);
+    } else if (group == 8 || group == 9) {
+        const bool gzf = group == 9;
+        const Script_Option_List list = gzf ? Scripts->Get_List_State_GZF() : Scripts->Get_List_State_GF6_Button();
+        const QList<QCheckBox *> boxes{Ui->checkBox_Btn1, Ui->checkBox_Btn2, Ui->checkBox_Btn3};
+        const bool named = list->size() > 2;
+        for (int k = 0; k < boxes.size(); ++k) {
+            const script_option *entry = named ? &list->at(k) : nullptr;
+            QString style;
+            if (entry) {
+                const QString background = gzf ? entry->Background.name() : QStringLiteral(" transparent");
+                style = QStringLiteral("QCheckBox {background-color:") + background + QStringLiteral(";color:")
+                        + entry->Foreground.name() + QStringLiteral(";}");
+            }
+            Label_State_Control(boxes.at(k), QString::number(k + 1), entry, style);
+        }
+        Ui->checkBox_Btn1->setChecked(true);
+        Ui->checkBox_Btn2->setChecked(false);
+        Ui->checkBox_Btn3->setChecked(false);
+        Ui->radioButton_Short->setChecked(true);
+        Show_Sub_Controls(Ui, Sub_Buttons);
+        sl_CheckBoxClick_ButtonGZF();
+        page->setMaximumHeight(Height_State_Buttons);
+    } else if (group == 15) {
+        // "Other": the raw byte as it stands.
+        Show_Sub_Controls(Ui, Sub_Other);
+        page->setMaximumHeight(Height_State_Option_Box);
+    } else {
+        Show_Sub_Controls(Ui, Sub_None);
+        spin->setValue(255);
+        page->setMaximumHeight(Height_State_Plain);
+    }
+    Apply_Group_Type_Filter();
+}
+
+void Script_Widget::sl_CheckBoxClick_ButtonGZF()
+{
+    const QList<QCheckBox *> boxes{Ui->checkBox_Btn1, Ui->checkBox_Btn2, Ui->checkBox_Btn3};
+    // One button always stays selected.
+    if (!Any_Checked(boxes)) {
+        if (auto *clicked = qobject_cast<QCheckBox *>(sender()); clicked && boxes.contains(clicked))
+            clicked->setChecked(true);
+    }
+    int value = 0;
+    for (int k = 0; k < boxes.size(); ++k) {
+        if (boxes.at(k)->isChecked())
+            value |= 1 << k;
+    }
+    if (Ui->radioButton_Long->isChecked())
+        value |= 0x80;
+    Ui->spinBox_BYTE_STATE_CHANNEL->setValue(value);
+}
+
+void Script_Widget::sl_RadioButtonClick_Counter()
+{
+    const int value = (Ui->radioButton_State_2->isChecked() ? 1 : 0) + (Ui->radioButton_State_4->isChecked() ? 2 : 0);
+    Ui->spinBox_BYTE_STATE_CHANNEL->setValue(value);
+}
+
+void Script_Widget::sl_ChangeSpinBox_BYTE_STATE_CHANNEL(int value)
+{
+    if (Current_Script)
+        Current_Script->State_Channel_Value = quint8(value);
+    Update_Script_Colors(false);
+    Show_Script(false);
+    Update_Script_Tooltips(false);
+}
+
+void Script_Widget::sl_BtnClick_ChannelNumber()
+{
+    // A channel counts while its button is unchecked; one channel always counts.
+    const QList<QPushButton *> channels = Channel_Buttons(Ui);
+    auto *clicked = qobject_cast<QPushButton *>(sender());
+    if (clicked && std::all_of(channels.begin(), channels.end(), [](const QPushButton *b) { return b->isChecked(); }))
+        clicked->setChecked(false);
+    if (Current_Script) {
+        int value = 0;
+        for (int k = 0; k < channels.size(); ++k) {
+            if (!channels.at(k)->isChecked())
+                value |= 1 << k;
+        }
+        Current_Script->Filter_Number_Channel = quint8(value);
+    }
+    Update_Script_Tooltips(false);
+}
+
+void Script_Widget::Apply_Group_Type_Filter()
+{
+    // The type filter of a stored script is shown as stored, not rewritten.
+    if (Showing_State_Channel)
+        return;
+    const int group = Group_Of(Ui->comboBox_ActivateStateChannel->currentValue());
+    if (group == 1) {
+        if (Auto_Type_Filter) {
+            Ui->checkBox_ActivateFilterType->setChecked(false);
+            emit Ui->checkBox_ActivateFilterType->clicked(false);
+        }
+        Auto_Type_Filter = false;
+        return;
+    }
+    static const struct
+    {
+        int group;
+        quint8 t0, t1, t2;
+    } types[] = {
+        {2, 0x41, 0x15, 0x00}, // Kalvor-RK
+        {3, 0x41, 0x30, 0x11}, // Kalvor-1-RK
+        {4, 0x41, 0x30, 0x23}, // Ambiro-RK
+        {5, 0x41, 0x20, 0x00}, // Tallyx-RK
+        {6, 0x26, 0x1A, 0x4E}, // Pinvel-RK vers.1
+        {7, 0x19, 0x20, 0x00}, // GF6-RK, switcher
+        {8, 0x31, 0x10, 0x10}, // GF6-RK, button
+        {9, 0x30, 0x30, 0x10}, // GZF-RK
+    };
+    const auto row = std::find_if(std::begin(types), std::end(types), [group](const auto &t) { return t.group == group; });
+    if (row == std::end(types)) {
+        Auto_Type_Filter = false;
+        return;
+    }
+    Ui->checkBox_ActivateFilterType->setChecked(true);
+    emit Ui->checkBox_ActivateFilterType->clicked(true);
+    // Every version of GZF-RK already fits its group.
+    const bool keep = group == 9 && Current_Script
+                      && Is_GZF_Type(Current_Script->Filter_Type_Value.at(0), Current_Script->Filter_Type_Value.at(1),
+                                     Current_Script->Filter_Type_Value.at(2));
+    if (!keep) {
+        Ui->spinBox_BYTE_FILTER_CLASS_VERSION->setValue(row->t0);
+        Ui->spinBox_BYTE_FILTER_TYPE->setValue(row->t1);
+        Ui->spinBox_BYTE_FILTER_CHARACTERISTIC->setValue(row->t2);
+    }
+    Auto_Type_Filter = true;
+}
+
+void Script_Widget::Show_State_Channel()
+{
+    if (!Current_Script)
+        return;
+    const QScopedValueRollback<bool> showing(Showing_State_Channel, true);
+    const quint8 state = Current_Script->State_Channel_Value;
+    if (state == 255) {
+        Ui->comboBox_ActivateStateChannel->setCurrentValue(255);
+        return;
+    }
+    if (!Current_Script->Filter_By_Type) {
+        Show_State_Channel_Page(Scripts->Get_List_State_Sensor(), 0x1FF, state);
+        return;
+    }
+    const quint8 t0 = Current_Script->Filter_Type_Value.at(0);
+    const quint8 t1 = Current_Script->Filter_Type_Value.at(1);
+    const quint8 t2 = Current_Script->Filter_Type_Value.at(2);
+    if (t0 == 0x41 && t1 == 0x20)
+        Show_State_Channel_Page(Scripts->Get_List_State_Counter(), 0x5FF, state);
+    else if (t0 == 0x26 && t1 == 0x1A && t2 == 0x4E)
+        Show_State_Channel_Page(Scripts->Get_List_State_Pinvel(), 0x6FF, state);
+    else if (t0 == 0x19 && t1 == 0x20)
+        Show_State_Channel_Page(Scripts->Get_List_State_GF6_Switcher(), 0x7FF, state);
+    else if (t0 == 0x31 && t1 == 0x10 && t2 == 0x10)
+        Show_State_Channel_Page(Scripts->Get_List_State_GF6_Button(), 0x8FF, state);
+    else if (Is_GZF_Type(t0, t1, t2))
+        Show_State_Channel_Page(Scripts->Get_List_State_GZF(), 0x9FF, state);
+    else if (t0 == 0x41 && t1 == 0x15)
+        Show_State_Channel_Page(Scripts->Get_List_State_Kalvor(), 0x2FF, state);
+    else if (t0 == 0x41 && t1 == 0x30 && t2 == 0x11)
+        Show_State_Channel_Page(Scripts->Get_List_State_Kalvor_1(), 0x3FF, state);
+    else if (t0 == 0x41 && t1 == 0x30 && t2 == 0x23)
+        Show_State_Channel_Page(Scripts->Get_List_State_Ambiro(), 0x4FF, state);
+    else
+        Show_State_Channel_Page(Scripts->Get_List_State_Sensor(), 0x1FF, state);
+}
+
+void Script_Widget::Show_State_Channel_Page(const Script_Option_List &options, int group_value, quint8 state)
+{
+    Special_ComboBox *groups = Ui->comboBox_ActivateStateChannel;
+    QSpinBox *spin = Ui->spinBox_BYTE_STATE_CHANNEL;
+    bool shown = false;
+    if (options == Scripts->Get_List_State_GZF() || options == Scripts->Get_List_State_GF6_Button()) {
+        groups->setCurrentValue(group_value);
+        Ui->checkBox_Btn1->setChecked(state & 0x01);
+        Ui->checkBox_Btn2->setChecked(state & 0x02);
+        Ui->checkBox_Btn3->setChecked(state & 0x04);
+        // A checked radio button does not uncheck itself: check its partner.
+        (state & 0x80 ? Ui->radioButton_Long : Ui->radioButton_Short)->setChecked(true);
+        emit Ui->checkBox_Btn1->clicked(Ui->checkBox_Btn1->isChecked());
+        shown = true;
+    } else if (options == Scripts->Get_List_State_Counter() || options == Scripts->Get_List_State_GF6_Switcher()) {
+        groups->setCurrentValue(group_value);
+        (state & 0x01 ? Ui->radioButton_State_2 : Ui->radioButton_State_1)->setChecked(true);
+        (state & 0x02 ? Ui->radioButton_State_4 : Ui->radioButton_State_3)->setChecked(true);
+        emit Ui->radioButton_State_1->clicked(Ui->radioButton_State_1->isChecked());
+        shown = true;
+    } else {
+        shown = std::any_of(options->cbegin(), options->cend(), [state](const script_option &o) { return o.Code == state; });
+        if (shown) {
+            groups->setCurrentValue(group_value);
+            Ui->comboBox_Dop_ActivateStateChannel->setCurrentValue(state);
+        }
+    }
+    if (shown && (spin->value() & 0xFF) == state)
+        return;
+    // What the group's controls cannot express shows raw under "Other".
+    groups->setCurrentValue(0xFFF);
+    spin->setValue(state);
+}

@@ -9,10 +9,13 @@
 class Device_Outputs_Model;
 class Full_Info_About_Script;
 class QCheckBox;
+class QDate;
 class QFrame;
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class QSpinBox;
+class QTime;
 class Ui_Script_Widget;
 
 // The panel in which the user edits one output script. Every change lands at once in
@@ -50,10 +53,37 @@ private slots:
     void sl_Click_Tactic();
     void sl_Change_Duration(const QString &text);
     void sl_Change_Delay(const QString &text);
+    void sl_Click_ShowHide_More_StateChannel();
+    void sl_ChangeStateChannel(int index);
+    void sl_BtnClick_ChannelNumber();
+    void sl_CheckBoxClick_ButtonGZF();
+    void sl_RadioButtonClick_Counter();
+    void sl_ChangeSpinBox_BYTE_STATE_CHANNEL(int value);
     void sl_Click_ShowHide_More_StateTerminal();
     void sl_ClickCheckBox_StateTerminal();
     void sl_ChangeSpinBox_BYTE_STATE_TERMINAL(int value);
     void sl_Click_ShowHide_More_DopParameter();
+
+    // Calendar page.
+    void sl_Click_ShowHide_More_DateTime();
+    void sl_ClickCheckBox_ActivateTimeFilter();
+    void sl_ClickCheckBox_ActivateDateFilter();
+    void sl_ClickCheckBox_DayOfWeek();
+    void sl_UserChange_TimeFilter(const QTime &time);
+    void sl_UserChange_DateFilter(const QDate &date);
+    void sl_ChangeSpinBox_BYTE_DATE_TIME(int value);
+    // Terminal-address page.
+    void sl_Click_ShowHide_More_FilterAddress();
+    void sl_Click_ActivateFilterAddress();
+    void sl_BtnClick_FilterAddress();
+    void sl_ChangeSpinBox_BYTE_FILTER_ADDRESS(int value);
+    // Terminal-type page.
+    void sl_Click_ShowHide_More_FilterTypeTerminal();
+    void sl_Click_ActivateFilterType();
+    void sl_ComboBox_FilterDevice_Changed(int index);
+    void sl_SpinBox_FilterDevice_Changed(int value);
+    void sl_ClickCheckBox_FilterType();
+    void sl_ChangeSpinBox_BYTE_FILTER_TYPE(int value);
 
 private:
     void Show_Script(bool full);
@@ -77,9 +107,18 @@ private:
 
     // Parts of the full Show_Script that belong to the channel-state and filter pages.
     void Show_State_Channel();
+    void Show_State_Channel_Page(const Script_Option_List &options, int group_value, quint8 state);
+    void Apply_Group_Type_Filter();
     void Show_Filters();
+    void Refresh_Calendar_Header();
+    void Update_Address_Buttons();
+    // The raw bytes of the address bitmap, entry 0 first.
+    QList<QSpinBox *> Address_Spin_Boxes() const;
+    // Sets the buttons of the bits of address byte k for the current version.
+    void Check_Address_Buttons(int k, int value);
 
-    void Setup_Fold_Button(QPushButton *button, void (Script_Widget::*fold)());
+    // Styles the button, connects its fold slot and unfolds the page once.
+    void Setup_Fold_Button(QPushButton *button, QFrame *settings, void (Script_Widget::*fold)());
     void Fold(QPushButton *button, QFrame *settings);
     void Setup_Terminal_Boxes(QFrame *frame, QGridLayout *grid, const Script_Option_List &options,
                               QList<QCheckBox *> &boxes);
@@ -95,4 +134,7 @@ private:
     QList<QCheckBox *> List_State_Terminal_2;
     QList<QPushButton *> List_Address_Buttons;
     bool Show_Byte_Dump = false;
+    // True while Show_State_Channel builds the page from a stored script: the group was
+    // chosen from the type filter, which must then stay as stored.
+    bool Showing_State_Channel = false;
 };

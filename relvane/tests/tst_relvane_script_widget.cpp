@@ -18,10 +18,8 @@
 #include "relvane/scripts/special_dateedit.h"
 #include "relvane/scripts/special_timeedit.h"
 #include "relvane/ui/relvane_services.h"
-#include "testing/support/tempfolder.h"
+#include "script_panel_fixture.h"
 #include "testing/support/testmain.h"
-
-using corvalde::testing::TempFolder;
 
 namespace {
 
@@ -42,53 +40,17 @@ QList<QCheckBox *> Boxes(QWidget *frame)
 
 } // namespace
 
-class TestRelvaneScriptWidget : public QObject
+class TestRelvaneScriptWidget : public QObject, Script_Panel_Fixture
 {
     Q_OBJECT
 
-    QScopedPointer<TempFolder> tmp;
-    QSharedPointer<Device_Outputs_Model> devices;
-    QSharedPointer<Full_Info_About_Script> scripts;
-    QScopedPointer<QLabel> title;
-    QScopedPointer<Script_Widget> panel;
-
-    template <class T = QWidget>
-    T *w(const char *name)
-    {
-        T *found = panel->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
-    }
     Special_ComboBox *mode() { return w<Special_ComboBox>("comboBox_Mode"); }
     QSpinBox *terminal(int k) { return w<QSpinBox>(k == 1 ? "spinBox_BYTE_STATE_TERMINAL_1" : "spinBox_BYTE_STATE_TERMINAL_2"); }
     QList<QCheckBox *> boxes(int k) { return Boxes(w(k == 1 ? "F_StatesTerminal_1" : "F_StatesTerminal_2")); }
 
-    // A panel as the main window sets it up, with script 0 current unless told otherwise.
-    void Make_Panel(bool select = true)
-    {
-        panel.reset(new Script_Widget(nullptr, scripts, devices));
-        title.reset(new QLabel);
-        panel->Set_Title_Label(title.data());
-        if (select)
-            panel->sl_Set_Current_Script(scripts->Get_Script(0));
-    }
-
 private slots:
-    void init()
-    {
-        tmp.reset(new TempFolder);
-        devices.reset(new Device_Outputs_Model(false, QDir(tmp->path()).filePath(QStringLiteral("Setting_ZOD"))));
-        scripts.reset(new Full_Info_About_Script(devices));
-    }
-    void cleanup()
-    {
-        panel.reset();
-        title.reset();
-        scripts.reset();
-        devices.reset();
-        tmp.reset();
-    }
+    void init() { Make_Models(); }
+    void cleanup() { Drop_All(); }
 
     void formByteFields()
     {
@@ -100,7 +62,12 @@ private slots:
             QCOMPARE(spin->displayIntegerBase(), 16);
             QCOMPARE(spin->prefix(), QStringLiteral("0x"));
             QCOMPARE(spin->alignment(), Qt::AlignCenter);
-            QCOMPARE(spin->value(), 0);
+            // The pages start "Not active" and on 1 January; every other byte is 0.
+            const QString name = spin->objectName();
+            const int initial = name == QLatin1String("spinBox_BYTE_STATE_CHANNEL")                             ? 255
+                                : name.contains(QLatin1String("_DAY_")) || name.contains(QLatin1String("_MONTH_")) ? 1
+                                                                                                                    : 0;
+            QVERIFY2(spin->value() == initial, qPrintable(name));
         }
         auto *spin = w<QSpinBox>("spinBox_BYTE_ADDRESS_57_64");
         spin->setValue(255);

@@ -1,5 +1,6 @@
 #include "schemix/scheme/deviceschemefile.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -165,6 +166,11 @@ QJsonDocument DeviceSchemeFile::readDocument(const QString &path, bool wantArray
     // commands.json is asked for twice (getters, setters): parse it once
     if (!path.isEmpty() && path == m_cachedPath)
         return m_cachedDocument;
+    // New profiles and every save create the data files empty first
+    // (default_channels.json is never written after that): no data, not damage.
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() == 0)
+        return QJsonDocument();
     const JsonFileResult result = readJsonFileChecked(path);
     switch (result.status) {
     case JsonFileStatus::Ok:

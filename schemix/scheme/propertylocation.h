@@ -33,3 +33,4 @@ using PropertyLocations = std::vector<PropertyLocation>;
 } // namespace cc
 
 Q_DECLARE_METATYPE(cc::PropertyLocation)
+Q_DECLARE_METATYPE(std::vector<cc::PropertyLocation>)

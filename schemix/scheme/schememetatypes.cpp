@@ -20,11 +20,14 @@ void registerSchemeMetaTypes()
         qRegisterMetaType<cc::NodeId>("cc::NodeId");
         qRegisterMetaType<cc::property_type::Type>("cc::property_type::Type");
         qRegisterMetaType<cc::PropertyLocation>("cc::PropertyLocation");
+        qRegisterMetaType<std::vector<cc::PropertyLocation>>("std::vector<cc::PropertyLocation>");
         qRegisterMetaType<std::shared_ptr<cc::PropertyDescription>>("std::shared_ptr<cc::PropertyDescription>");
         qRegisterMetaType<std::shared_ptr<cc::ChannelDescription>>("std::shared_ptr<cc::ChannelDescription>");
         qRegisterMetaType<std::vector<std::shared_ptr<cc::ChannelDescription>>>(
             "std::vector<std::shared_ptr<cc::ChannelDescription>>");
         qRegisterMetaType<std::shared_ptr<cc::TerminalDescription>>("std::shared_ptr<cc::TerminalDescription>");
+        qRegisterMetaType<std::vector<std::shared_ptr<cc::TerminalDescription>>>(
+            "std::vector<std::shared_ptr<cc::TerminalDescription>>");
         qRegisterMetaType<std::vector<std::shared_ptr<cc::PropertyDescription>>>(
             "std::vector<std::shared_ptr<PropertyDescription> >");
         return true;

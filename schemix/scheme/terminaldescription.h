@@ -49,3 +49,4 @@ inline void TerminalDescription::setChannels(const ChannelDescriptions &channels
 } // namespace cc
 
 Q_DECLARE_METATYPE(std::shared_ptr<cc::TerminalDescription>)
+Q_DECLARE_METATYPE(std::vector<std::shared_ptr<cc::TerminalDescription>>)

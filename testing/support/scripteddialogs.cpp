@@ -65,6 +65,15 @@ bool ScriptedDialogs::text(QWidget *, const QString &title, const QString &label
     return true;
 }
 
+bool ScriptedDialogs::multiLineText(QWidget *, const QString &title, const QString &, QString *value)
+{
+    m_asked.append({QStringLiteral("multiline"), Icon::Question, title, *value});
+    if (m_texts.isEmpty())
+        return false;
+    *value = m_texts.dequeue();
+    return true;
+}
+
 bool ScriptedDialogs::integer(QWidget *, const QString &title, const QString &label, int *value, int minimum,
                               int maximum)
 {

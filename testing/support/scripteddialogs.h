@@ -16,7 +16,7 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Asked
     {
-        QString kind; // "message", "open", "save", "directory", "text", "integer"
+        QString kind; // "message", "open", "save", "directory", "text", "integer", "multiline"
         Icon icon = Icon::Information;
         QString title;
         QString text;
@@ -43,6 +43,8 @@ public:
     bool text(QWidget *parent, const QString &title, const QString &label, QString *value) override;
     bool integer(QWidget *parent, const QString &title, const QString &label, int *value, int minimum,
                  int maximum) override;
+    // Answered from the text queue; the start value is recorded as the question's text.
+    bool multiLineText(QWidget *parent, const QString &title, const QString &label, QString *value) override;
 
 private:
     QQueue<QMessageBox::StandardButton> m_buttons;

@@ -47,6 +47,8 @@ RepresentationType representationTypeFromWord(const QString &word)
 void SystemModelColumn::setIconPath(const QString &path)
 {
     m_iconPath = path;
+    if (path.isEmpty())
+        return; // the program folder itself is no picture
     const QIcon loaded = loadProgramIcon(path);
     if (!loaded.isNull())
         m_icon = loaded;

@@ -1,0 +1,20 @@
+#include <QApplication>
+
+#include "common/logpattern.h"
+#include "schemix/editor/mainwindow.h"
+
+int main(int argc, char *argv[])
+{
+    corvalde::installLogPattern();
+    cc::gui::kvo::setSchemixApplicationNames();
+    QApplication app(argc, argv);
+    cc::gui::kvo::setSchemixApplicationNames();
+    int code = 0;
+    {
+        cc::gui::kvo::MainWindow window;
+        window.restoreSettings();
+        window.show();
+        code = app.exec();
+    }
+    return code;
+}
