@@ -27,6 +27,23 @@ void put(QByteArray &image, int offset, const QByteArray &bytes)
     image.replace(offset, bytes.size(), bytes);
 }
 
+// Both SIM profiles, at the same place in the panel's and the communicator's record.
+void putSimProfiles(QByteArray &image)
+{
+    // Profile A (lower slot)
+    put(image, 2480, QByteArray("010.000.000.001"));
+    put(image, 2496, QByteArray("010.000.000.002"));
+    put(image, 2512, QByteArray("\"internet\""));
+    put(image, 2544, QByteArray("\"gdata\""));
+    put(image, 2560, QByteArray("\"gdata\""));
+    // Profile B (upper slot)
+    put(image, 2576, QByteArray("192.168.000.010"));
+    put(image, 2592, QByteArray("192.168.000.011"));
+    put(image, 2608, QByteArray("\"inet.mts\""));
+    put(image, 2640, QByteArray("\"mts\""));
+    put(image, 2656, QByteArray("\"mts\""));
+}
+
 } // namespace
 
 QByteArray AdapterSim::sampleIdentAnswer()
@@ -46,18 +63,7 @@ QByteArray AdapterSim::samplePanelImage()
     put(image, 57, QByteArray::fromHex("03000000"));        // zone 1: loops 1 and 2
     put(image, 185, QByteArray::fromHex("7ca1b2c3d4e5f60121"));  // entry 1: owner key, zone 1
     put(image, 1913, QByteArray::fromHex("5511223344556601" "41")); // entry 193: installer key 1
-    // SIM profile A (lower slot)
-    put(image, 2480, QByteArray("010.000.000.001"));
-    put(image, 2496, QByteArray("010.000.000.002"));
-    put(image, 2512, QByteArray("\"internet\""));
-    put(image, 2544, QByteArray("\"gdata\""));
-    put(image, 2560, QByteArray("\"gdata\""));
-    // SIM profile B (upper slot)
-    put(image, 2576, QByteArray("192.168.000.010"));
-    put(image, 2592, QByteArray("192.168.000.011"));
-    put(image, 2608, QByteArray("\"inet.mts\""));
-    put(image, 2640, QByteArray("\"mts\""));
-    put(image, 2656, QByteArray("\"mts\""));
+    putSimProfiles(image);
     // Phone 1: +791234567890, alarm and security notices, loop 1
     put(image, 2772, QByteArray::fromHex("791234567890" "03" "01000000"));
     return image;
@@ -95,16 +101,7 @@ QByteArray AdapterSim::sampleCommunicatorImage()
     put(image, 185 + 9 * 39, QByteArray::fromHex("7ca1b2c3d4e5f60121"));
     put(image, 185 + 9 * 199, QByteArray::fromHex("7ca1b2c3d4e5f60148"));
     put(image, 185 + 9 * 225, QByteArray::fromHex("33112233445566" "3382"));  // group-zone key 2
-    put(image, 2480, QByteArray("010.000.000.001"));
-    put(image, 2496, QByteArray("010.000.000.002"));
-    put(image, 2512, QByteArray("\"internet\""));
-    put(image, 2544, QByteArray("\"gdata\""));
-    put(image, 2560, QByteArray("\"gdata\""));
-    put(image, 2576, QByteArray("192.168.000.010"));
-    put(image, 2592, QByteArray("192.168.000.011"));
-    put(image, 2608, QByteArray("\"inet.mts\""));
-    put(image, 2640, QByteArray("\"mts\""));
-    put(image, 2656, QByteArray("\"mts\""));
+    putSimProfiles(image);
     put(image, 2672, QByteArray::fromHex("1e"));             // delay of loop 1: 30 s
     put(image, 2705, QByteArray::fromHex("3c"));             // confirmation of loop 2: 60 s
     put(image, 2736, QByteArray::fromHex("ff"));             // relay 1 of loop 1: 255 s, not in its list
