@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPushButton>
 
 namespace corvalde {
 
@@ -86,6 +87,23 @@ bool WidgetDialogs::integer(QWidget *parent, const QString &title, const QString
     if (ok)
         *value = v;
     return ok;
+}
+
+int WidgetDialogs::choice(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons,
+                          const std::function<void(QMessageBox &)> &style)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton *> order;
+    QPushButton *cancel = box.addButton(QMessageBox::tr("Cancel"), QMessageBox::RejectRole);
+    order.append(cancel);
+    for (const QString &b : buttons)
+        order.append(box.addButton(b, QMessageBox::NoRole));
+    box.setEscapeButton(cancel);
+    if (style)
+        style(box);
+    box.exec();
+    const int position = order.indexOf(box.clickedButton());
+    return position < 0 ? 0 : position;
 }
 
 } // namespace corvalde

@@ -2,6 +2,9 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QWidget;
 
@@ -32,6 +35,11 @@ public:
                          int minimum, int maximum) = 0;
     // As text, in a multi-line box.
     virtual bool multiLineText(QWidget *parent, const QString &title, const QString &label, QString *value) = 0;
+    // A question with the caller's button texts. Returns the position of the button
+    // clicked: 0 for cancel (Escape or the box's close button), 1 for the first text,
+    // 2 for the second... style, when given, dresses the box before it runs.
+    virtual int choice(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons,
+                       const std::function<void(QMessageBox &)> &style = {}) = 0;
 
     static Dialogs &instance();
     // Installs d (not owned); nullptr restores the widget dialogs.
@@ -51,6 +59,8 @@ public:
     bool integer(QWidget *parent, const QString &title, const QString &label, int *value, int minimum,
                  int maximum) override;
     bool multiLineText(QWidget *parent, const QString &title, const QString &label, QString *value) override;
+    int choice(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons,
+               const std::function<void(QMessageBox &)> &style) override;
 };
 
 } // namespace corvalde

@@ -1,5 +1,7 @@
 #include "common/radioframe.h"
 
+#include "common/crc16.h"
+
 namespace corvalde {
 
 namespace {
@@ -48,6 +50,87 @@ bool unstuffRadioFrame(const QByteArray &frame, QByteArray *out, int from)
     }
     *out = result;
     return true;
+}
+
+QByteArray buildRadioRequest(quint8 level, quint8 address, quint8 flags, const QByteArray &body)
+{
+    QByteArray frame;
+    frame.reserve(body.size() + kRadioMinimumSize);
+    frame.append(kRadioRequestStart);
+    frame.append(char(level));
+    frame.append(char(address));
+    frame.append(char(flags));
+    frame.append(char(body.size()));
+    frame.append(body);
+    appendCrc16(frame, crc16(frame));
+    return stuffRadioFrame(frame, 1);
+}
+
+namespace {
+// Checks an unstuffed answer frame.
+RadioFrame checkRadioFrame(const QByteArray &frame, quint8 protocol)
+{
+    RadioFrame f;
+    if (frame.size() < kRadioMinimumSize) {
+        f.result = RadioParseResult::TooShort;
+        return f;
+    }
+    if ((quint8(frame.at(1)) & 0x7F) != protocol) {
+        f.result = RadioParseResult::WrongLevel;
+        return f;
+    }
+    const int len = qint8(frame.at(4));
+    if (!(len + 6 < frame.size())) {
+        f.result = RadioParseResult::Truncated;
+        return f;
+    }
+    if (len <= 0) {
+        f.result = RadioParseResult::BadLength;
+        return f;
+    }
+    const int crcAt = kRadioHeaderSize + len;
+    if (crc16(frame, 0, crcAt) != storedCrc16(frame, crcAt)) {
+        f.result = RadioParseResult::BadCrc;
+        return f;
+    }
+    f.result = RadioParseResult::Ok;
+    f.level = quint8(frame.at(1));
+    f.address = quint8(frame.at(2));
+    f.flags = quint8(frame.at(3));
+    f.body = frame.mid(kRadioHeaderSize, len);
+    return f;
+}
+} // namespace
+
+RadioFrame parseRadioAnswer(const QByteArray &bytes, quint8 protocol)
+{
+    RadioFrame f;
+    if (bytes.isEmpty())
+        return f;
+    const int start = bytes.lastIndexOf(kRadioAnswerStart);
+    if (start < 0) {
+        f.result = RadioParseResult::NoStart;
+        return f;
+    }
+    const QByteArray stuffed = bytes.mid(start);
+    if (stuffed.size() == 1) {
+        f.result = RadioParseResult::TooShort;
+        return f;
+    }
+    QByteArray frame;
+    if (!unstuffRadioFrame(stuffed, &frame, 1)) {
+        // The line may have cut the frame between an escape and its byte.
+        if (stuffed.endsWith(kRadioEscape) && unstuffRadioFrame(stuffed.chopped(1), &frame, 1)) {
+            const RadioFrame before = checkRadioFrame(frame, protocol);
+            if (radioFrameIncomplete(before.result)) {
+                f.result = before.result;
+                return f;
+            }
+        }
+        f.result = RadioParseResult::BadStuffing;
+        return f;
+    }
+    return checkRadioFrame(frame, protocol);
 }
 
 } // namespace corvalde

@@ -16,4 +16,49 @@ QByteArray stuffRadioFrame(const QByteArray &frame, int from = 1);
 // escape at the end or an escape followed by a byte above 2.
 bool unstuffRadioFrame(const QByteArray &frame, QByteArray *out, int from = 1);
 
+// The envelope, before stuffing:
+//   start, level, address, flags, LEN, LEN body bytes, CRC-16 low byte first
+// with the CRC over every byte before it. The level's low seven bits name the
+// protocol; its top bit sends the frame on through the coordinator.
+constexpr int kRadioHeaderSize = 5;  // start .. LEN
+constexpr int kRadioMinimumSize = 8; // header, one body byte, CRC
+
+// Results of parsing an answer. The numbers are the parse codes callers keep
+// in their records.
+enum class RadioParseResult : int {
+    Ok = 0,
+    BadStuffing = 1, // a bare start byte or a bad escape inside the frame
+    Empty = 2,
+    TooShort = 3,    // fewer bytes than the smallest frame
+    NoStart = 4,
+    WrongLevel = 5,  // another protocol's frame
+    Truncated = 6,   // fewer bytes than LEN announces
+    BadLength = 7,   // LEN of zero or above 127
+    BadCrc = 8,
+};
+
+// True for results that more bytes from the line may still turn into a frame.
+constexpr bool radioFrameIncomplete(RadioParseResult result)
+{
+    return result == RadioParseResult::Empty || result == RadioParseResult::TooShort
+           || result == RadioParseResult::Truncated;
+}
+
+struct RadioFrame
+{
+    RadioParseResult result = RadioParseResult::Empty;
+    quint8 level = 0;
+    quint8 address = 0;
+    quint8 flags = 0;
+    QByteArray body; // the LEN bytes; an answer's first one is its status
+};
+
+// A stuffed request frame (0xC1 first).
+QByteArray buildRadioRequest(quint8 level, quint8 address, quint8 flags, const QByteArray &body);
+// Parses the answer that begins at the last 0xC2 of bytes (bytes before it,
+// an echo or noise, are passed over). protocol: the low seven bits the level
+// must carry. A dangling escape at the end counts as incomplete while the
+// frame before it is.
+RadioFrame parseRadioAnswer(const QByteArray &bytes, quint8 protocol);
+
 } // namespace corvalde

@@ -4,11 +4,16 @@
 
 Q_LOGGING_CATEGORY(lcComPort, "TComPort")
 
-TComPort::TComPort(QObject *owner) : QObject(owner)
+TComPort::TComPort(QObject *owner) : QObject(owner), m_line(new corvalde::SerialLink(this))
 {
-    connect(&m_port, &QSerialPort::readyRead, this, [this] {
+    connect(m_line, &corvalde::SerialLink::readyRead, this, [this] {
         if (OnRxChar)
             OnRxChar(this);
+    });
+    connect(m_line, &corvalde::SerialLink::errorOccurred, this, [this](corvalde::SerialError error) {
+        qCDebug(lcComPort) << "port error on" << FComName << int(error) << m_line->errorString();
+        if (OnError)
+            OnError(this, error);
     });
 }
 
@@ -21,19 +26,21 @@ bool TComPort::Open(const QString &ComString, quint32 speed)
 {
     FComName = ComString;
     FBaudRate = speed;
-    if (m_port.isOpen())
+    if (m_line->isOpen())
         return false; // callers close first
-    m_port.setPortName(ComString);
-    if (!m_port.open(QIODevice::ReadWrite)) {
-        qCDebug(lcComPort) << "cannot open" << ComString << m_port.errorString();
+    corvalde::SerialLine settings;
+    settings.port = ComString;
+    settings.baudRate = qint32(speed);
+    const corvalde::SerialError error = m_line->open(settings, kQueueSize);
+    if (error == corvalde::SerialError::SettingsRefused) {
+        qCDebug(lcComPort) << "settings refused on" << ComString << m_line->errorString();
         return false;
     }
-    if (!applyLineSettings()) {
-        qCDebug(lcComPort) << "settings refused on" << ComString << m_port.errorString();
-        m_port.close();
+    if (error != corvalde::SerialError::None) {
+        qCDebug(lcComPort) << "cannot open" << ComString << m_line->errorString();
         return false;
     }
-    m_port.setReadBufferSize(kQueueSize);
+    holdModemLinesOff();
     if (OnOpen)
         OnOpen(this);
     PurgeIn();
@@ -41,25 +48,20 @@ bool TComPort::Open(const QString &ComString, quint32 speed)
     return true;
 }
 
-bool TComPort::applyLineSettings()
+void TComPort::holdModemLinesOff()
 {
-    const bool ok = m_port.setBaudRate(qint32(FBaudRate)) && m_port.setDataBits(QSerialPort::Data8)
-        && m_port.setParity(QSerialPort::NoParity) && m_port.setStopBits(QSerialPort::OneStop)
-        && m_port.setFlowControl(QSerialPort::NoFlowControl);
-    // Modem lines are held off; pseudo-terminals have none and refuse the call, which is no fault.
-    m_port.setDataTerminalReady(false);
-    m_port.setRequestToSend(false);
-    m_port.clearError();
-    return ok;
+    // Pseudo-terminals have no modem lines; the line counts their refusal as done.
+    m_line->setDataTerminalReady(false);
+    m_line->setRequestToSend(false);
 }
 
 void TComPort::Close()
 {
-    if (!m_port.isOpen())
+    if (!m_line->isOpen())
         return;
     // Only the input is dropped: the last write (an acknowledgement) must still reach the line.
-    m_port.clear(QSerialPort::Input);
-    m_port.close();
+    m_line->clear(QSerialPort::Input);
+    m_line->close();
     if (OnClose)
         OnClose(this);
 }
@@ -67,40 +69,28 @@ void TComPort::Close()
 bool TComPort::SetSpeed(quint32 speed)
 {
     FBaudRate = speed;
-    if (!m_port.isOpen())
+    if (!m_line->isOpen())
         return true;
-    return applyLineSettings();
-}
-
-void TComPort::takeDriverInput()
-{
-    // Each zero-time wait moves one batch; the bound keeps a flooding line from holding us here.
-    for (int i = 0; i < 64 && m_port.waitForReadyRead(0); ++i) {
-    }
-    m_port.clearError();
+    const bool ok = m_line->setBaudRate(qint32(speed));
+    holdModemLinesOff();
+    return ok;
 }
 
 int TComPort::Read(quint8 *buffer, int Count)
 {
-    if (!m_port.isOpen() || Count <= 0)
+    if (!m_line->isOpen() || Count <= 0)
         return 0;
-    takeDriverInput();
-    const qint64 n = m_port.read(reinterpret_cast<char *>(buffer), Count);
-    return n > 0 ? int(n) : 0;
+    m_line->drain();
+    return int(m_line->read(reinterpret_cast<char *>(buffer), Count));
 }
 
 int TComPort::Write(const quint8 *buffer, int Count)
 {
-    if (!m_port.isOpen() || Count <= 0)
-        return 0;
-    if (m_port.write(reinterpret_cast<const char *>(buffer), Count) != Count)
+    if (!m_line->isOpen() || Count <= 0)
         return 0;
     const int timeout = kWriteTimeoutPerByteMs * Count + kWriteTimeoutConstantMs;
-    while (m_port.bytesToWrite() > 0) {
-        if (!m_port.waitForBytesWritten(timeout))
-            return 0;
-    }
-    return Count;
+    const QByteArray bytes(reinterpret_cast<const char *>(buffer), Count);
+    return m_line->writeAll(bytes, timeout) == Count ? Count : 0;
 }
 
 int TComPort::ReadString(QString &text, int Count)
@@ -123,23 +113,23 @@ int TComPort::WriteString(const QString &Str)
 
 bool TComPort::PurgeIn()
 {
-    return m_port.isOpen() && m_port.clear(QSerialPort::Input);
+    return m_line->clear(QSerialPort::Input);
 }
 
 bool TComPort::PurgeOut()
 {
-    return m_port.isOpen() && m_port.clear(QSerialPort::Output);
+    return m_line->clear(QSerialPort::Output);
 }
 
 int TComPort::InQue()
 {
-    if (!m_port.isOpen())
+    if (!m_line->isOpen())
         return 0;
-    takeDriverInput();
-    return int(m_port.bytesAvailable());
+    m_line->drain();
+    return int(m_line->bytesAvailable());
 }
 
 int TComPort::OutQue()
 {
-    return m_port.isOpen() ? int(m_port.bytesToWrite()) : 0;
+    return int(m_line->bytesToWrite());
 }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QObject>
-#include <QSerialPort>
 #include <QString>
 
 #include <functional>
 
-// The tool's own serial port: fixed line settings (8N1, no flow control, DTR
-// and RTS off), reads that never block and return what is queued, writes that
-// wait (bounded) until the driver has taken the bytes, and queue operations.
+#include "common/serial/seriallink.h"
+
+// The tool's own serial port on a corvalde::SerialLink: fixed line settings
+// (8N1, no flow control, DTR and RTS off), reads that never block and return
+// what is queued, writes that wait (bounded) until the driver has taken the
+// bytes, and queue operations. A device that vanishes closes the port and
+// fires OnError once.
 class TComPort : public QObject
 {
     Q_OBJECT
@@ -37,20 +40,23 @@ public:
 
     QString Name() const { return FComName; }
     quint32 BaudRate() const { return FBaudRate; }
-    bool Connected() const { return m_port.isOpen(); }
-    qintptr Handle() const { return m_port.isOpen() ? qintptr(m_port.handle()) : -1; }
+    bool Connected() const { return m_line->isOpen(); }
+    qintptr Handle() const { return m_line->nativeHandle(); }
+    // The last error of the line (SerialError::Lost once the device has vanished).
+    corvalde::SerialError LastError() const { return m_line->lastError(); }
 
     std::function<void(TComPort *)> OnOpen;
     std::function<void(TComPort *)> OnClose;
     // Runs when bytes arrive while the event loop runs.
     std::function<void(TComPort *)> OnRxChar;
+    // Runs on a port error while open: the device vanished (the port is then
+    // closed), or a read or write failed.
+    std::function<void(TComPort *, corvalde::SerialError)> OnError;
 
 private:
-    bool applyLineSettings();
-    // Moves what the driver holds into the port's own queue without waiting.
-    void takeDriverInput();
+    void holdModemLinesOff();
 
-    QSerialPort m_port;
+    corvalde::SerialLink *m_line;
     QString FComName;
     quint32 FBaudRate = 9600;
 };

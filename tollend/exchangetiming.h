@@ -1,13 +1,6 @@
 #pragma once
 
-// The pauses of the synchronous exchanges. The window sleeps through one
-// object so that tests can replace or count the pauses.
-class Sleeper
-{
-public:
-    virtual ~Sleeper();
-    virtual void sleep(int ms) const; // blocks the calling thread
-};
+#include "common/clock.h"
 
 // Every timing of the tool, set in one place; tests may shorten them.
 struct ExchangeTiming
@@ -18,5 +11,6 @@ struct ExchangeTiming
     int answerFirstWaitMs = 50;    // before the first look at the input queue
     int answerStepMs = 30;         // between looks; the answer ends when the count stands still
     int answerSteps = 101;         // at most; 50 + 101 x 30 = 3080 ms in all
-    const Sleeper *sleeper = nullptr; // null: the thread sleeps
+    // Every pause of the synchronous exchanges goes through it; null: the real clock.
+    corvalde::Clock *clock = nullptr;
 };

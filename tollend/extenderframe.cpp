@@ -72,11 +72,20 @@ quint16 ExtenderFrame::protect(quint8 *buf)
 
 bool ExtenderFrame::checkAnswer(quint8 *buf, int length)
 {
-    if (length < kAnswerOverhead || length > kReceiveBufferSize || buf[0] != kAnswerSync)
-        return false;
+    return inspectAnswer(buf, length) == AnswerCheck::Ok;
+}
+
+ExtenderFrame::AnswerCheck ExtenderFrame::inspectAnswer(quint8 *buf, int length)
+{
+    if (length > kReceiveBufferSize)
+        return AnswerCheck::TooLong;
+    if (length >= 1 && buf[0] != kAnswerSync)
+        return AnswerCheck::NoSync;
+    if (length < kAnswerOverhead)
+        return AnswerCheck::Incomplete;
     const int n = buf[kAnswerLength];
     if (n + kAnswerOverhead > length)
-        return false;
+        return AnswerCheck::Incomplete;
     quint16 crc = 0;
     for (int i = 1; i <= 5; ++i)
         crc = updateCrc(crc, buf[i]);
@@ -87,5 +96,5 @@ bool ExtenderFrame::checkAnswer(quint8 *buf, int length)
     }
     crc = updateCrc(crc, buf[7 + n]);
     crc = updateCrc(crc, buf[8 + n]);
-    return crc == 0;
+    return crc == 0 ? AnswerCheck::Ok : AnswerCheck::BadCrc;
 }

@@ -36,6 +36,15 @@ public:
     static constexpr quint8 kStartOperation = 1;
     static constexpr quint8 kOperationProgress = 2;
 
+    // What the receive buffer holds.
+    enum class AnswerCheck {
+        Ok,
+        Incomplete, // shorter than its length field says or than a frame can be: more may come
+        NoSync,     // the first byte is no 0xAA
+        TooLong,    // longer than the receive buffer
+        BadCrc,
+    };
+
     static bool isOperation(quint8 comm);
 
     // One CRC step.
@@ -51,4 +60,7 @@ public:
     // command and data in place. False when it is shorter than its length
     // field says or than a frame can be, or when the CRC is wrong.
     static bool checkAnswer(quint8 *buf, int length);
+    // As checkAnswer, with the reason; the command and data are un-whitened
+    // in place once the length is complete.
+    static AnswerCheck inspectAnswer(quint8 *buf, int length);
 };

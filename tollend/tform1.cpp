@@ -253,7 +253,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::sleep(int ms) const
 {
-    (m_timing.sleeper ? m_timing.sleeper : &m_realSleeper)->sleep(ms);
+    (m_timing.clock ? m_timing.clock : corvalde::Clock::system())->sleep(ms);
 }
 
 void TForm1::Connect()

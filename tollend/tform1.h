@@ -112,6 +112,5 @@ private:
     void sleep(int ms) const;
 
     ExchangeTiming m_timing;
-    Sleeper m_realSleeper;
     bool m_closed = false;
 };

@@ -20,6 +20,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 # built program) takes no arguments: the simulator's port is stored there, and
 # an argument is a port to offer in its port list.
 defaults='
+Relvane   | radio    | simulated radio coordinator with relay block |  |
 Tollend   | extender | simulated radio extender                 |          |
 Drevick   |          |                                          | ASH 17 5 |
 Sentrel   | adapter  | simulated panel behind its programming adapter |    | ComPort/Port

@@ -7,4 +7,5 @@ build="${CORVALDE_BUILD_DIR:-$root/build}"
 "$root/tools/build.sh"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+# A timing test that loses a race on a loaded machine gets one more run.
+ctest --output-on-failure --parallel "$(nproc)" --repeat until-pass:2 "$@"

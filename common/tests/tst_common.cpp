@@ -127,6 +127,51 @@ private slots:
         QCOMPARE(out, QByteArray("untouched"));
     }
 
+    // Every prefix of a valid frame is "not yet complete"; the whole frame parses.
+    void framePrefixes_data()
+    {
+        QTest::addColumn<bool>("radio"); // else a boot-loader frame
+        QTest::addColumn<QByteArray>("frame");
+        QTest::newRow("radio, escape last") << true << QByteArray::fromHex("c2860500010017c001");
+        QTest::newRow("radio, payload") << true << QByteArray::fromHex("c28605000500393002016cc5");
+        QTest::newRow("radio, escape in the body") << true << QByteArray::fromHex("c20601000200c001ac74");
+        QTest::newRow("boot, no payload") << false << QByteArray::fromHex("fa0300d0da");
+        QTest::newRow("boot, block size") << false << QByteArray::fromHex("fa0403403e32");
+    }
+    void framePrefixes()
+    {
+        QFETCH(bool, radio);
+        QFETCH(QByteArray, frame);
+        for (int n = 0; n <= frame.size(); ++n) {
+            const QByteArray part = frame.left(n);
+            const QString where = QStringLiteral("%1 of %2 bytes").arg(n).arg(frame.size());
+            if (radio) {
+                const RadioParseResult r = parseRadioAnswer(part, 6).result;
+                if (n < frame.size())
+                    QVERIFY2(radioFrameIncomplete(r), qPrintable(where + QStringLiteral(": %1").arg(int(r))));
+                else
+                    QVERIFY2(r == RadioParseResult::Ok, qPrintable(where));
+            } else {
+                const BootParseError e = parseBootFrame(part).error;
+                if (n < frame.size())
+                    QVERIFY2(e == BootParseError::Empty || e == BootParseError::Truncated, qPrintable(where));
+                else
+                    QVERIFY2(e == BootParseError::None, qPrintable(where));
+            }
+        }
+    }
+    void radioRequestBuild()
+    {
+        // Relay search, and a body that needs stuffing.
+        QCOMPARE(buildRadioRequest(0x86, 0, 0, QByteArray(1, 0x61)).toHex(), QByteArray("c18600000161b2d1"));
+        const QByteArray stuffed = buildRadioRequest(0x06, 1, 0, QByteArray::fromHex("00c1"));
+        QByteArray plain;
+        QVERIFY(unstuffRadioFrame(stuffed, &plain));
+        QCOMPARE(plain.left(7).toHex(), QByteArray("c1060100020" "0c1"));
+        QCOMPARE(storedCrc16(plain, 7), corvalde::crc16(plain.left(7)));
+        QVERIFY(stuffed.contains(QByteArray::fromHex("c001")));
+    }
+
     void bootFrameBuild()
     {
         QCOMPARE(buildBootFrame(2), QByteArray::fromHex("fa0302c2f9"));

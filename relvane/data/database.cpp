@@ -10,10 +10,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QTime>
 
 #include "common/savefile.h"
-#include "relvane/ui/relvane_services.h"
+#include "relvane/data/event_log_view.h"
+#include "relvane/data/setting_path.h"
 
 Q_LOGGING_CATEGORY(lcDataBase, "DataBase")
 
@@ -90,6 +92,49 @@ DataBase::DataBase(const QString &name, const QString &settingsFolder, QObject *
         QCoreApplication::translate("QObject", "Source of event"),
         QCoreApplication::translate("QObject", "Details"),
     };
+
+    view = new Event_Log_View(connectionName + QStringLiteral("_View"), titles);
+    connect(view, &Event_Log_View::sig_ResultConnectDB, this, &DataBase::sig_ResultConnectDB, Qt::DirectConnection);
+    connect(view, &Event_Log_View::sig_ResultConnectOtherDB, this, &DataBase::sig_ResultConnectOtherDB,
+            Qt::DirectConnection);
+    connect(view, &Event_Log_View::sig_FilterComplete, this, &DataBase::sig_FilterComplete, Qt::DirectConnection);
+    connect(view, &Event_Log_View::sig_RefreshComplete, this, &DataBase::sig_RefreshComplete, Qt::DirectConnection);
+    connect(view, &Event_Log_View::sig_MessageForForm, this, &DataBase::sig_MessageForForm, Qt::DirectConnection);
+    // Back in this object's thread, whichever that is by then.
+    connect(view, &Event_Log_View::sig_Done, this, &DataBase::sl_View_Done, Qt::QueuedConnection);
+}
+
+template <class F> void DataBase::On_View(F f)
+{
+    Event_Log_View *v = view;
+    if (v->thread() == QThread::currentThread()) {
+        f(v); // no thread of its own: everything in order already
+        return;
+    }
+    viewBusy = true;
+    QMetaObject::invokeMethod(v, [v, f] {
+        f(v);
+        emit v->sig_Done();
+    }, Qt::QueuedConnection);
+}
+
+bool DataBase::Defer(std::function<void()> operation)
+{
+    if (runningDeferred || (!viewBusy && deferred.isEmpty()))
+        return false;
+    deferred.append(std::move(operation));
+    return true;
+}
+
+void DataBase::sl_View_Done()
+{
+    viewBusy = false;
+    while (!viewBusy && !deferred.isEmpty()) {
+        const std::function<void()> next = deferred.takeFirst();
+        runningDeferred = true;
+        next();
+        runningDeferred = false;
+    }
 }
 
 DataBase::~DataBase()
@@ -98,6 +143,14 @@ DataBase::~DataBase()
     if (db.isOpen())
         sl_closeDataBase();
     Remove_Connection();
+    if (view->thread() == QThread::currentThread()) {
+        delete view;
+        // The view's connection was the last reader of the file.
+        if (removalPending && Remove_Files() && lock)
+            lock->unlock();
+    } else {
+        view->deleteLater();
+    }
 }
 
 QString DataBase::Check_Name(const QString &name)
@@ -136,33 +189,8 @@ void DataBase::Debug_Line(const QString &text) const
     qCDebug(lcDataBase).noquote() << (text.startsWith(QLatin1Char(' ')) ? stamp + text : stamp + QLatin1Char(' ') + text);
 }
 
-int DataBase::Row_Count()
-{
-    if (!model)
-        return 0;
-    model->select();
-    return Fetch_All_Rows();
-}
-
-int DataBase::Fetch_All_Rows()
-{
-    while (model->canFetchMore())
-        model->fetchMore();
-    return model->rowCount();
-}
-
-// A failed select keeps the rows shown before and the model ready for the next one.
-void DataBase::Report_Select_Error(const QString &operation)
-{
-    const QString error = model->lastError().text();
-    Debug_Line(QStringLiteral(" (Database): ERROR - ") + operation + QStringLiteral(" : ") + error);
-    emit sig_MessageForForm(tr("ERROR reading log of events") + QStringLiteral(" (") + error + QStringLiteral(")"), 1);
-}
-
 void DataBase::Remove_Connection()
 {
-    delete model;
-    model = nullptr;
     db = QSqlDatabase();
     if (QSqlDatabase::contains(connectionName))
         QSqlDatabase::removeDatabase(connectionName);
@@ -231,17 +259,15 @@ void DataBase::sl_connectToDataBase()
         }
     }
 
-    if (!model)
-        model = new SqlModel(nullptr, db);
-    model->setTable(Table_Name);
-    for (int i = 0; i < model->columnCount() && i < titles.size(); ++i)
-        model->setHeaderData(i, Qt::Horizontal, titles.at(i));
-    model->select();
-    emit sig_ResultConnectDB(ErrorDataBase::No_Error, model);
+    const QString file = path;
+    const int wait = Lock_Wait_Ms;
+    On_View([file, wait](Event_Log_View *v) { v->Open(file, wait); });
 }
 
 void DataBase::sl_insertIntoTable(QList<EventOfTable> data)
 {
+    if (Defer([this, data] { sl_insertIntoTable(data); }))
+        return;
     Debug_Line(QStringLiteral(" (Database): insert data in table started (size = %1)").arg(data.size()));
     if (data.isEmpty()) {
         Debug_Line(QStringLiteral(" (Database): ERROR - size data for insert to table = 0!!"));
@@ -313,6 +339,8 @@ void DataBase::sl_insertIntoTable(QList<EventOfTable> data)
 
 void DataBase::sl_deleteDataFromTable()
 {
+    if (Defer([this] { sl_deleteDataFromTable(); }))
+        return;
     Debug_Line(QStringLiteral(" (Database): delete all data from table started"));
     QSqlQuery query(db);
     if (!query.prepare(QStringLiteral("DELETE FROM EventLogTable"))) {
@@ -329,38 +357,52 @@ void DataBase::sl_deleteDataFromTable()
     emit sig_ResultDeleteFromTable(ErrorDataBase::No_Error);
 }
 
+bool DataBase::Remove_Files()
+{
+    bool removed = true;
+    for (const QString &file : {path, path + QStringLiteral("-journal")}) {
+        if (QFile::exists(file) && !QFile::remove(file))
+            removed = false;
+    }
+    return removed;
+}
+
 void DataBase::sl_closeDataBase()
 {
     if (db.isOpen())
         db.close();
-    // The files belong to this instance only while it holds the lock.
+    // The files belong to this instance only while it holds the lock. Where an
+    // open file cannot be deleted the view's connection may still hold it:
+    // the lock is kept until the view has gone (see the destructor).
     if (lock && lock->isLocked()) {
-        QFile::remove(path);
-        QFile::remove(path + QStringLiteral("-journal"));
-        lock->unlock();
+        removalPending = !Remove_Files();
+        if (!removalPending)
+            lock->unlock();
     }
 }
 
 void DataBase::sl_connectOtherDataBase(QString fileName)
 {
+    if (Defer([this, fileName] { sl_connectOtherDataBase(fileName); }))
+        return;
     const auto refused = [this, &fileName](const QString &debugText) {
         Debug_Line(debugText);
-        emit sig_ResultConnectOtherDB(ErrorDataBase::Error_Open, nullptr, fileName);
         // The view may have been detached for the load: give it the current log back.
-        emit sig_RefreshComplete(Row_Count(), false);
+        const QString file = fileName;
+        On_View([file](Event_Log_View *v) { v->Load_Refused(file, true); });
     };
 
     if (!QFileInfo(fileName).isFile()) {
         refused(QStringLiteral("DATABASE NOT FOUND ") + fileName);
         return;
     }
-    if (!db.isOpen() || !model) {
+    if (!db.isOpen()) {
         refused(QStringLiteral("ERROR OPEN DATABASE ") + fileName + QStringLiteral(" (no current database)"));
         return;
     }
+    const QString file = fileName;
     if (Same_File(fileName, path)) {
-        model->select();
-        emit sig_ResultConnectOtherDB(ErrorDataBase::No_Error, model, fileName);
+        On_View([file](Event_Log_View *v) { v->Loaded(file); });
         return;
     }
 
@@ -403,15 +445,16 @@ void DataBase::sl_connectOtherDataBase(QString fileName)
         Debug_Line(QStringLiteral("ERROR REFRESH TABLE ") + Table_Name + QStringLiteral(" (") + error
                    + QStringLiteral(")"));
         emit sig_MessageForForm(tr("ERROR reading log of events from file") + QStringLiteral(" : ") + fileName, 1);
-        emit sig_RefreshComplete(Row_Count(), false);
+        On_View([file](Event_Log_View *v) { v->Load_Refused(file, false); });
         return;
     }
-    model->select();
-    emit sig_ResultConnectOtherDB(ErrorDataBase::No_Error, model, fileName);
+    On_View([file](Event_Log_View *v) { v->Loaded(file); });
 }
 
 void DataBase::sl_SaveDataBase(QString fileName)
 {
+    if (Defer([this, fileName] { sl_SaveDataBase(fileName); }))
+        return;
     if (fileName.isEmpty()) {
         Debug_Line(QStringLiteral("FILE NOT SELECTED"));
         return;
@@ -450,22 +493,14 @@ void DataBase::sl_SaveDataBase(QString fileName)
 
 void DataBase::sl_filterModel(QString request, QVariantList values)
 {
-    if (!model) {
-        emit sig_FilterComplete(0, !request.isEmpty());
+    if (Defer([this, request, values] { sl_filterModel(request, values); }))
         return;
-    }
-    if (!model->Set_Bound_Filter(request, values))
-        Report_Select_Error(QStringLiteral("filter"));
-    emit sig_FilterComplete(Fetch_All_Rows(), !request.isEmpty());
+    On_View([request, values](Event_Log_View *v) { v->Filter(request, values); });
 }
 
 void DataBase::sl_refreshModel()
 {
-    if (!model) {
-        emit sig_RefreshComplete(0, false);
+    if (Defer([this] { sl_refreshModel(); }))
         return;
-    }
-    if (!model->Set_Bound_Filter(QString(), QVariantList()))
-        Report_Select_Error(QStringLiteral("refresh"));
-    emit sig_RefreshComplete(Fetch_All_Rows(), false);
+    On_View([](Event_Log_View *v) { v->Refresh(); });
 }

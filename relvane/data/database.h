@@ -8,16 +8,23 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 #include "relvane/data/errordatabase.h"
 #include "relvane/data/eventoftable.h"
 #include "relvane/data/sqlmodel.h"
 
+class Event_Log_View;
 class QLockFile;
 
 // The event log of the relay block in a temporary SQLite file of the settings
 // folder: created empty at start, deleted at the end, saved to and loaded from
 // files of the user's choice. Lives in a thread of its own and is reached only
 // through queued signals; every result comes back as an ErrorDataBase.
+//
+// This thread writes. The table model it hands out lives in the thread that
+// constructed the DataBase (the window's), on a connection of its own
+// (Event_Log_View); the model's results are signalled from that thread.
 class DataBase : public QObject
 {
     Q_OBJECT
@@ -68,15 +75,27 @@ public slots:
 
 private:
     void Debug_Line(const QString &text) const;
-    int Row_Count();
-    int Fetch_All_Rows();
-    void Report_Select_Error(const QString &operation);
     void Remove_Connection();
+    // Runs f on the view in the view's thread, after everything this thread has
+    // done so far; at once when this object runs in the view's thread.
+    template <class F> void On_View(F f);
+    // While the view works on a request, later operations wait here, so that
+    // they keep their order (a write never overtakes the select asked before it).
+    bool Defer(std::function<void()> operation);
+    void sl_View_Done();
+    // Deletes the log file and its journal; false when one stays.
+    bool Remove_Files();
 
     QSqlDatabase db;
     QString path;
     QStringList titles;
-    SqlModel *model = nullptr;
+    // Lives in the constructing thread, not a child: it must not move with this object.
+    Event_Log_View *view = nullptr;
+    // The files could not go at the close (a reader still had them open).
+    bool removalPending = false;
+    bool viewBusy = false;
+    bool runningDeferred = false;
+    QList<std::function<void()>> deferred;
 
     QString connectionName;
     QString nameError;

@@ -12,7 +12,7 @@
 
 #include "common/savefile.h"
 #include "relvane/data/device_frames.h"
-#include "relvane/ui/relvane_services.h"
+#include "relvane/data/setting_path.h"
 
 Q_LOGGING_CATEGORY(lcDeviceOutputsModel, "Device_Outputs_Model")
 

@@ -1,28 +1,17 @@
 #include "relvane/link/link_thread.h"
 
-namespace {
-constexpr unsigned long kStopWaitMs = 3000;
-}
+#include "common/workerthread.h"
 
 Link_Thread Make_Link_Thread()
 {
-    Link_Thread link;
     auto *transmitter = new Transmitter;
-    auto *thread = new QThread;
-    thread->setObjectName(QStringLiteral("Transmitter"));
-    transmitter->moveToThread(thread);
-    QObject::connect(thread, &QThread::finished, transmitter, &QObject::deleteLater);
-    link.thread = QSharedPointer<QThread>(thread, [](QThread *t) {
-        t->quit();
-        if (!t->wait(kStopWaitMs)) {
-            t->terminate();
-            t->wait(kStopWaitMs);
-        }
-        delete t;
-    });
-    // Holding the transmitter keeps its thread alive; deleting it is the thread's job.
+    QSharedPointer<corvalde::WorkerThread> owner(
+        new corvalde::WorkerThread(transmitter, QStringLiteral("Transmitter")));
+    Link_Thread link;
+    // Neither pointer deletes what it points to: letting go of the last one
+    // lets go of the owner, which stops the thread; the thread deletes the transmitter.
+    link.thread = QSharedPointer<QThread>(owner->thread(), [owner](QThread *) mutable { owner.reset(); });
     QSharedPointer<QThread> keep = link.thread;
     link.transmitter = QSharedPointer<Transmitter>(transmitter, [keep](Transmitter *) mutable { keep.reset(); });
-    thread->start(QThread::InheritPriority);
     return link;
 }

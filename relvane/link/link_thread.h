@@ -5,9 +5,10 @@
 
 #include "relvane/link/transmitter.h"
 
-// A Transmitter in a worker thread of its own. The transmitter is deleted in
-// that thread when it ends; the thread ends (quit, then a bounded wait) when
-// the last holder of either pointer lets go.
+// A Transmitter in a worker thread of its own (a corvalde::WorkerThread). The
+// transmitter is deleted in that thread when it ends; the thread ends (quit,
+// then a bounded wait, never a terminate) when the last holder of either
+// pointer lets go.
 struct Link_Thread
 {
     QSharedPointer<QThread> thread;

@@ -25,16 +25,7 @@ QByteArray classCode(quint8 deviceClass, bool busy)
 
 QByteArray protocol_DNLZ_RK_R::Frame(quint8 level, quint8 address, quint8 flags, const QByteArray &body)
 {
-    QByteArray f;
-    f.reserve(body.size() + 8);
-    f.append(corvalde::kRadioRequestStart);
-    f.append(char(level));
-    f.append(char(address));
-    f.append(char(flags));
-    f.append(char(body.size()));
-    f.append(body);
-    corvalde::appendCrc16(f, Crc16(f));
-    return Byte_Stuffing(f);
+    return corvalde::buildRadioRequest(level, address, flags, body);
 }
 
 message protocol_DNLZ_RK_R::Build(quint32 type, quint8 level, quint8 address, quint8 flags, const QByteArray &body)
@@ -212,50 +203,12 @@ quint32 protocol_DNLZ_RK_R::Next_Baudrate(quint32 rate)
 message protocol_DNLZ_RK_R::Parse_Answer(const message &mess)
 {
     message m = mess;
-    const QByteArray answer = mess.Get_Answer();
-    if (answer.isEmpty()) {
-        m.Set_Parse_Error(2);
+    const corvalde::RadioFrame frame = corvalde::parseRadioAnswer(mess.Get_Answer(), kCoordinatorLevel);
+    m.Set_Parse_Error(int(frame.result));
+    if (frame.result != corvalde::RadioParseResult::Ok)
         return m;
-    }
-    const int start = answer.lastIndexOf(corvalde::kRadioAnswerStart);
-    if (start < 0) {
-        m.Set_Parse_Error(4);
-        return m;
-    }
-    const QByteArray stuffed = answer.mid(start);
-    if (stuffed.size() == 1) {
-        m.Set_Parse_Error(3);
-        return m;
-    }
-    QByteArray frame;
-    if (!corvalde::unstuffRadioFrame(stuffed, &frame, 1)) {
-        m.Set_Parse_Error(1);
-        return m;
-    }
-    if (frame.size() < 8) {
-        m.Set_Parse_Error(3);
-        return m;
-    }
-    if ((quint8(frame.at(1)) & 0x7F) != 6) {
-        m.Set_Parse_Error(5);
-        return m;
-    }
-    const int len = qint8(frame.at(4));
-    if (!(len + 6 < frame.size())) {
-        m.Set_Parse_Error(6);
-        return m;
-    }
-    if (len <= 0) {
-        m.Set_Parse_Error(7);
-        return m;
-    }
-    if (!Check_Crc(frame, 0, 5 + len, corvalde::storedCrc16(frame, 5 + len))) {
-        m.Set_Parse_Error(8);
-        return m;
-    }
-    const quint8 s = quint8(frame.at(5));
-    m.Set_Parse_Error(0);
+    const quint8 s = quint8(frame.body.at(0));
     m.Set_Status(s == 0 ? 0 : (s <= 11 ? s + 2 : 14));
-    m.Set_Data(frame.mid(6, len - 1));
+    m.Set_Data(frame.body.mid(1));
     return m;
 }

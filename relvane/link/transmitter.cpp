@@ -1,15 +1,11 @@
 #include "relvane/link/transmitter.h"
 
-#include <QElapsedTimer>
 #include <QLoggingCategory>
-#include <QThread>
 #include <QTime>
 #include <QTimer>
 #include <algorithm>
-#include <cstring>
 
 #include "common/hextext.h"
-#include "common/serialports.h"
 #include "relvane/link/protocol_boot.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
 
@@ -43,24 +39,9 @@ Transmitter::Transmitter(QObject *parent) : QObject(parent)
     qRegisterMetaType<Transmitter *>("Transmitter*");
 }
 
-Transmitter::~Transmitter()
-{
-    if (port && port->isOpen())
-        port->close();
-    // The timers have no parent; they belong to the link thread, in which the
-    // transmitter is deleted when that thread ends.
-    Release_Memory();
-    for (QTimer *t : {answerTimer, sendTimer, pollTimer, retryTimer}) {
-        if (!t)
-            continue;
-        if (t->thread() == QThread::currentThread()) {
-            t->stop();
-            delete t;
-        } else {
-            t->deleteLater();
-        }
-    }
-}
+// The port, the timers and the mailbox's segment are the transmitter's own and
+// go with it, in the link thread.
+Transmitter::~Transmitter() = default;
 
 bool Transmitter::Is_Periodic(const message &m)
 {
@@ -71,8 +52,8 @@ void Transmitter::Debug_Line(const char *text, const QByteArray &bytes, bool wit
 {
     if (!lcTransmitter().isDebugEnabled())
         return;
-    const QString name = port ? port->portName() : QString();
-    const qint32 baud = port ? port->baudRate() : 0;
+    const QString name = line ? line->portName() : QString();
+    const qint32 baud = line ? line->baudRate() : 0;
     QString line = QTime::currentTime().toString(QStringLiteral("HH:mm:ss:zzz")) + QLatin1Char(' ')
                    + QStringLiteral("Transmitter(0x%1) (%2, %3").arg(quintptr(this), 0, 16).arg(name).arg(baud)
                    + QLatin1String(text);
@@ -88,47 +69,78 @@ void Transmitter::Set_State(StatePort s, bool report)
         emit sig_SendStatePort(this, state);
 }
 
+QString Transmitter::Port_Name() const
+{
+    QMutexLocker lock(&publishedLock);
+    return publishedName;
+}
+
+void Transmitter::Publish_Port()
+{
+    {
+        QMutexLocker lock(&publishedLock);
+        publishedName = line ? line->portName() : QString();
+    }
+    publishedBaudrate.store(line ? line->baudRate() : 0);
+}
+
 void Transmitter::sl_initialization(Transmitter *receiver, QString namePort)
 {
     if (receiver != this || Is_Memory_Mode())
         return;
-    if (!port) {
-        port = new QSerialPort(this);
-        answerTimer = new QTimer;
+    if (!line) {
+        line = new corvalde::SerialLink(this);
+        answerTimer = new QTimer(this);
         answerTimer->setInterval(answerInterval);
-        sendTimer = new QTimer;
+        sendTimer = new QTimer(this);
         sendTimer->setInterval(sendInterval);
         connect(answerTimer, &QTimer::timeout, this, &Transmitter::sl_onTimeout);
         connect(sendTimer, &QTimer::timeout, this, &Transmitter::sl_SendNextRequest);
-        connect(port, &QSerialPort::bytesWritten, this, &Transmitter::sl_onPacketWritten);
-        connect(port, &QSerialPort::readyRead, this, &Transmitter::sl_onDataReceived);
-        connect(port, &QSerialPort::errorOccurred, this, &Transmitter::sl_onPortError);
+        connect(line, &corvalde::SerialLink::bytesWritten, this, &Transmitter::sl_onPacketWritten);
+        connect(line, &corvalde::SerialLink::readyRead, this, &Transmitter::sl_onDataReceived);
+        connect(line, &corvalde::SerialLink::errorOccurred, this, &Transmitter::sl_onPortError);
     }
     sl_CheckPort(this, namePort);
 }
 
-void Transmitter::sl_CheckPort(Transmitter *receiver, QString namePort)
+void Transmitter::Set_Open_Error(corvalde::SerialError error, bool report)
 {
-    if (receiver != this || !port)
-        return;
-    Set_State(Connecting_Port, true);
-    if (port->isOpen())
-        port->close();
-    if (!namePort.isEmpty())
-        port->setPortName(namePort);
-    const bool settingsOk = port->setBaudRate(kOpeningBaudrate, QSerialPort::AllDirections)
-                            && port->setDataBits(QSerialPort::Data8) && port->setParity(QSerialPort::NoParity)
-                            && port->setStopBits(QSerialPort::OneStop)
-                            && port->setFlowControl(QSerialPort::NoFlowControl);
-    if (!settingsOk) {
+    switch (error) {
+    case corvalde::SerialError::None:
+        break;
+    case corvalde::SerialError::NotFound:
+        if (state != Port_Not_Found) {
+            Debug_Line("): PORT NOT FOUND!");
+            Set_State(Port_Not_Found, true);
+            return;
+        }
+        break;
+    case corvalde::SerialError::SettingsRefused:
         Debug_Line("): ERROR CREATE!");
         Set_State(Error_Create, true);
         return;
+    default:
+        Debug_Line("): ERROR OPEN!");
+        Set_State(Error_Open, true);
+        return;
     }
-    if (!port->open(QIODevice::ReadWrite)) {
-        // The port's error notification has already set the state.
-        Debug_Line(state == Port_Not_Found ? "): PORT NOT FOUND!" : "): ERROR OPEN!");
+    if (report)
         emit sig_SendStatePort(this, state);
+}
+
+void Transmitter::sl_CheckPort(Transmitter *receiver, QString namePort)
+{
+    if (receiver != this || !line)
+        return;
+    Set_State(Connecting_Port, true);
+    corvalde::SerialLine settings = line->line();
+    if (!namePort.isEmpty())
+        settings.port = namePort;
+    settings.baudRate = qint32(kOpeningBaudrate);
+    const corvalde::SerialError error = line->open(settings);
+    Publish_Port();
+    if (error != corvalde::SerialError::None) {
+        Set_Open_Error(error, true);
         return;
     }
     Debug_Line("): CREATE AND OPEN!");
@@ -139,8 +151,8 @@ void Transmitter::sl_ClosePort(Transmitter *receiver)
 {
     if (receiver != this || Is_Memory_Mode())
         return;
-    if (port && port->isOpen())
-        port->close();
+    if (line)
+        line->close();
     Set_State(Port_Disabled, true);
 }
 
@@ -159,10 +171,11 @@ void Transmitter::sl_AddRequestInQueue(Transmitter *receiver, message mess)
 
 bool Transmitter::Reopen_Port()
 {
-    if (port->isOpen())
-        port->close();
-    if (!port->open(QIODevice::ReadWrite))
+    const corvalde::SerialError error = line->reopen();
+    if (error != corvalde::SerialError::None) {
+        Set_Open_Error(error, false);
         return false;
+    }
     state = Search_Coordinator;
     return true;
 }
@@ -188,10 +201,8 @@ void Transmitter::sl_SendNextRequest()
         return;
     }
 
-    if (current.Get_Type() == Start_Boot && !port->isOpen()) {
-        if (port->open(QIODevice::ReadWrite))
-            state = Search_Coordinator;
-    }
+    if (current.Get_Type() == Start_Boot && !line->isOpen())
+        Reopen_Port();
     bool reopened = false;
     if (current.Get_Boot_Command() == 2) {
         reopened = Reopen_Port();
@@ -202,18 +213,19 @@ void Transmitter::sl_SendNextRequest()
             return;
         }
     }
-    if (!port->isOpen()) {
+    if (!line->isOpen()) {
         Finish_Request(1);
         return;
     }
-    if (quint32(port->baudRate()) != current.Get_Baudrate()) {
-        port->setBaudRate(qint32(current.Get_Baudrate()), QSerialPort::AllDirections);
-        emit sig_SendBaudrate(this, port->baudRate());
+    if (quint32(line->baudRate()) != current.Get_Baudrate()) {
+        line->setBaudRate(qint32(current.Get_Baudrate()));
+        Publish_Port();
+        emit sig_SendBaudrate(this, line->baudRate());
     }
-    port->clear(QSerialPort::AllDirections);
+    line->clear(QSerialPort::AllDirections);
     const QByteArray request = current.Get_Request();
-    port->write(request);
-    port->flush(); // straight to the line, not on the next turn of the event loop
+    line->write(request);
+    line->flush(); // straight to the line, not on the next turn of the event loop
     Debug_Line("): request: ", request, true);
     emit sig_SendRequestInForm(QDateTime::currentDateTime(), request, Is_Periodic(current));
     answerTimer->start();
@@ -229,12 +241,12 @@ void Transmitter::sl_onDataReceived()
 {
     answerTimer->stop();
     if (current.Is_Empty()) {
-        const QByteArray dropped = port->readAll();
-        port->clear(QSerialPort::AllDirections);
+        const QByteArray dropped = line->readAll();
+        line->clear(QSerialPort::AllDirections);
         Debug_Line("): answer(by signal) without request: ", dropped, true);
         return;
     }
-    const QByteArray bytes = port->readAll();
+    const QByteArray bytes = line->readAll();
     current.Append_Answer(bytes);
     Debug_Line("): answer(by signal): ", bytes, true);
     Parse_Current();
@@ -243,10 +255,10 @@ void Transmitter::sl_onDataReceived()
 void Transmitter::sl_onTimeout()
 {
     answerTimer->stop();
-    const QByteArray bytes = port && port->isOpen() ? port->readAll() : QByteArray();
+    const QByteArray bytes = line ? line->readAll() : QByteArray();
     if (current.Is_Empty()) {
-        if (port && port->isOpen())
-            port->clear(QSerialPort::AllDirections);
+        if (line)
+            line->clear(QSerialPort::AllDirections);
         Debug_Line("): answer(by timer) without request: ", bytes, true);
         return;
     }
@@ -286,44 +298,19 @@ void Transmitter::Finish_Request(int result)
     sl_SendNextRequest();
 }
 
-void Transmitter::sl_onPortError(QSerialPort::SerialPortError error)
+void Transmitter::sl_onPortError(corvalde::SerialError error)
 {
-    switch (error) {
-    case QSerialPort::PermissionError:
-    case QSerialPort::OpenError:
-    case QSerialPort::UnknownError:
-        Set_State(Error_Open, true);
-        break;
-    case QSerialPort::DeviceNotFoundError:
-    case QSerialPort::ResourceError:
+    if (!current.Is_Empty())
+        current.Set_Port_Error();
+    if (error == corvalde::SerialError::Lost) {
+        // The line has closed the port: the next request fails at once.
         if (state != Port_Not_Found) {
             Debug_Line("): PORT NOT FOUND!");
             Set_State(Port_Not_Found, true);
         }
-        break;
-    case QSerialPort::WriteError:
-    case QSerialPort::ReadError:
-        if (!current.Is_Empty())
-            current.Set_Port_Error();
-        // A device that has gone away reads as end-of-file for ever, which the
-        // port reports as a read error on every turn of the event loop: treat it
-        // as lost and close the port, so that the next request fails at once.
-        if (port && port->isOpen() && corvalde::serialDeviceGone(*port)) {
-            if (state != Port_Not_Found) {
-                Debug_Line("): PORT NOT FOUND!");
-                Set_State(Port_Not_Found, true);
-            }
-            QMetaObject::invokeMethod(this, [this] {
-                if (port->isOpen())
-                    port->close();
-            }, Qt::QueuedConnection);
-        } else {
-            Debug_Line("): ERROR WRITE / READ !");
-        }
-        break;
-    default:
-        break;
+        return;
     }
+    Debug_Line("): ERROR WRITE / READ !");
 }
 
 // ---------------------------------------------------------------------------
@@ -331,33 +318,25 @@ void Transmitter::sl_onPortError(QSerialPort::SerialPortError error)
 
 void Transmitter::sl_InitPortAsMemory(QString key)
 {
-    if (Is_Memory_Mode() || port) {
+    if (Is_Memory_Mode() || line) {
         qCDebug(lcTransmitter).noquote() << "TRANSMITTER: link already set up, mailbox" << key << "ignored";
         return;
     }
-    memoryKey = key;
-    memory.setKey(memoryKey);
-    // Attach only: the engine creates the segment and removes it at the end.
-    if (memoryKey.isEmpty() || !memory.attach(QSharedMemory::ReadWrite)) {
-        qCDebug(lcTransmitter).noquote() << QStringLiteral("TRANSMITTER: error shared memory - ") + memory.errorString();
+    if (!mailbox.Attach(key)) {
+        qCDebug(lcTransmitter).noquote() << QStringLiteral("TRANSMITTER: error shared memory - ") + mailbox.Error_String();
         emit sig_SignalCloseProgram(tr("Error shared memory. Program will be close."));
         return;
     }
-    memoryData = static_cast<char *>(memory.data());
-    // Never touch more than the mailbox's 1024 bytes, nor more than the
-    // segment really has.
-    memorySize = qMin(memory.size(), kMemorySize);
-
-    pollTimer = new QTimer;
+    pollTimer = new QTimer(this);
     pollTimer->setInterval(kPollInterval);
     connect(pollTimer, &QTimer::timeout, this, &Transmitter::sl_CheckCommonMemory);
     pollTimer->start();
     if (!sendTimer) {
-        sendTimer = new QTimer;
+        sendTimer = new QTimer(this);
         sendTimer->setInterval(sendInterval);
         connect(sendTimer, &QTimer::timeout, this, &Transmitter::sl_SendNextRequest);
     }
-    retryTimer = new QTimer;
+    retryTimer = new QTimer(this);
     retryTimer->setInterval(kRetryInterval);
     connect(retryTimer, &QTimer::timeout, this, [this] {
         retryTimer->stop();
@@ -373,92 +352,44 @@ void Transmitter::Set_State_Memory(StatePort s)
     emit sig_SendStatePort_modeUtility(this, state);
 }
 
-void Transmitter::Release_Memory()
-{
-    if (!memory.isAttached())
-        return;
-    Unlock_Memory();
-    memory.detach();
-    memoryData = nullptr;
-    memorySize = 0;
-}
-
-// The lock may be asked for again while it is held (the writer of the next
-// request runs inside the reading that finished the last one): that succeeds
-// at once, and one release frees it.
-bool Transmitter::Lock_Memory()
-{
-    if (!memoryLocked)
-        memoryLocked = memory.lock();
-    return memoryLocked;
-}
-
-void Transmitter::Unlock_Memory()
-{
-    if (!memoryLocked)
-        return;
-    memoryLocked = false;
-    memory.unlock();
-}
-
 void Transmitter::sl_CheckCommonMemory()
 {
     if (!pollTimer)
         return;
     pollTimer->stop();
-    if (!memoryData)
+    if (!mailbox.Is_Attached())
         return; // detached on "Exit": polling has ended
-    if (!Lock_Memory()) {
-        pollTimer->start();
-        return;
-    }
-    const int length = int(qstrnlen(memoryData, uint(memorySize)));
-    if (length >= memorySize) {
-        // No zero in the whole segment: no valid line. Clearing it keeps the
-        // mailbox usable; nothing is read past its end.
+    QByteArray text;
+    switch (mailbox.Take_Line(&text, kLockStep)) {
+    case Line_Mailbox::Line_Kind::None:
+        break;
+    case Line_Mailbox::Line_Kind::Unterminated:
         qCDebug(lcTransmitter).noquote() << "TRANSMITTER: mailbox holds no terminated line, cleared";
-        if (memorySize > 0)
-            memoryData[0] = 0;
-        Unlock_Memory();
-        pollTimer->start();
-        return;
-    }
-    const QByteArray line(memoryData, length);
-    // Empty, or our own request line that the engine has not taken yet.
-    if (line.isEmpty() || line.startsWith("2: ")) {
-        Unlock_Memory();
-        pollTimer->start();
-        return;
-    }
-    if (line.startsWith("1: ")) {
+        break;
+    case Line_Mailbox::Line_Kind::Unknown:
+        qCDebug(lcTransmitter).noquote() << "TRANSMITTER: unknown mailbox line dropped:"
+                                         << QString::fromLatin1(text.left(40));
+        break;
+    case Line_Mailbox::Line_Kind::Answer:
         emit sig_Send_Info_In_Form(QDateTime::currentDateTime(),
-                                   QStringLiteral("ANSWER FROM CONFIG: ") + QString::fromLatin1(line));
-        memoryData[0] = 0;
-        Take_Answer_Line(line.mid(3));
-        return;
-    }
-    if (line.startsWith("0: ")) {
+                                   QStringLiteral("ANSWER FROM CONFIG: ") + QString::fromLatin1(text));
+        Take_Answer_Line(text.mid(3));
+        break;
+    case Line_Mailbox::Line_Kind::Command:
         emit sig_Send_Info_In_Form(QDateTime::currentDateTime(),
-                                   QStringLiteral("System command from Ravelin: ") + QString::fromLatin1(line));
-        memoryData[0] = 0;
-        Take_Command_Line(line.mid(3));
-        return;
+                                   QStringLiteral("System command from Ravelin: ") + QString::fromLatin1(text));
+        Take_Command_Line(text.mid(3));
+        break;
     }
-    // Nobody writes such a line; left in place it would block both sides.
-    qCDebug(lcTransmitter).noquote() << "TRANSMITTER: unknown mailbox line dropped:" << QString::fromLatin1(line.left(40));
-    memoryData[0] = 0;
-    Unlock_Memory();
-    pollTimer->start();
+    if (mailbox.Is_Attached())
+        pollTimer->start();
 }
 
 void Transmitter::Take_Answer_Line(const QByteArray &text)
 {
-    // The lock is still held; the line has been taken. Finishing the request
-    // may write the next one at once, which takes the lock again itself and
-    // finds the segment empty. The segment is not touched after that here.
+    // The line has been taken and the lock let go. Finishing the request may
+    // write the next one at once.
     if (current.Is_Empty()) {
-        Unlock_Memory();
-        pollTimer->start();
         emit sig_Send_Info_In_Form(QDateTime::currentDateTime(), arrowsText() + QStringLiteral("ANSWER WITHOUT REQUEST"));
         return;
     }
@@ -487,8 +418,6 @@ void Transmitter::Take_Answer_Line(const QByteArray &text)
         emit sig_Send_Info_In_Form(QDateTime::currentDateTime(), info);
     }
     emit sig_SendStatePort_modeUtility(this, state);
-    Unlock_Memory();
-    pollTimer->start();
 }
 
 void Transmitter::Take_Command_Line(const QByteArray &text)
@@ -500,8 +429,7 @@ void Transmitter::Take_Command_Line(const QByteArray &text)
     } else if (command == QLatin1String("CoordinatorInfo")) {
         Command_Coordinator_Info(words);
     } else if (command == QLatin1String("Exit")) {
-        Command_Exit();
-        return; // polling ends
+        Command_Exit(); // polling ends
     } else if (command == QLatin1String("ActiveWindow")) {
         emit sig_SignalActiveWindow();
     } else if (command == QLatin1String("CoordinatorStatus")) {
@@ -515,9 +443,6 @@ void Transmitter::Take_Command_Line(const QByteArray &text)
     } else {
         qCDebug(lcTransmitter).noquote() << "TRANSMITTER: unknown mailbox command ignored:" << command.left(40);
     }
-    Unlock_Memory();
-    if (pollTimer)
-        pollTimer->start();
 }
 
 void Transmitter::Command_Coordinator_Info(const QStringList &words)
@@ -591,7 +516,7 @@ void Transmitter::Command_Exit()
 {
     if (retryTimer)
         retryTimer->stop();
-    Release_Memory();
+    mailbox.Detach();
     emit sig_SignalCloseProgram(QString());
 }
 
@@ -607,14 +532,14 @@ void Transmitter::sl_SendNextRequestInCommonMemory()
         Set_State_Memory(Coordinator_Lost);
         return;
     }
-    if (!memoryData) {
+    if (!mailbox.Is_Attached()) {
         // Detached on "Exit": the request cannot be carried any more.
         Finish_Request(1);
         return;
     }
     const QByteArray request = current.Get_Request();
-    const QByteArray line = "2: " + corvalde::toHexText(request).toLatin1();
-    if (line.size() + 1 > memorySize) {
+    const QByteArray text = Line_Mailbox::Request_Line(request);
+    if (text.size() > mailbox.Capacity()) {
         // The line and its zero would not fit into the segment (a frame of
         // more than 340 bytes): refused, never written, as a port error.
         qCDebug(lcTransmitter).noquote() << "TRANSMITTER: request of" << request.size()
@@ -626,31 +551,19 @@ void Transmitter::sl_SendNextRequestInCommonMemory()
     const quint32 serial = flightSerial;
     sl_CheckCommonMemory();
     // That reading may have ended this request (and written the next one), or detached.
-    if (!memoryData || current.Is_Empty() || currentWritten || serial != flightSerial)
+    if (!mailbox.Is_Attached() || current.Is_Empty() || currentWritten || serial != flightSerial)
         return;
     pollTimer->stop();
-
-    QElapsedTimer waited;
-    waited.start();
-    while (!Lock_Memory()) {
-        if (waited.elapsed() >= kLockGiveUp) {
-            qCDebug(lcTransmitter).noquote() << "TRANSMITTER: mailbox lock not obtained:" << memory.errorString();
-            retryTimer->start();
-            pollTimer->start();
-            return;
-        }
-        QThread::msleep(kLockStep);
-    }
-    if (memoryData[0] != 0) {
-        // Busy: the request stays in flight and is written on a later try.
+    const corvalde::SegmentResult written = mailbox.Write_Line(text, kLockGiveUp);
+    if (written != corvalde::SegmentResult::Ok) {
+        // Busy, or the lock not obtained: the request stays in flight and is
+        // written on a later try.
+        if (written == corvalde::SegmentResult::LockTimeout)
+            qCDebug(lcTransmitter).noquote() << "TRANSMITTER: mailbox lock not obtained:" << mailbox.Error_String();
         retryTimer->start();
-        Unlock_Memory();
         pollTimer->start();
         return;
     }
-    memcpy(memoryData, line.constData(), size_t(line.size()));
-    memoryData[line.size()] = 0;
-    Unlock_Memory();
     currentWritten = true;
     retryTimer->stop();
     emit sig_SendRequestInForm(QDateTime::currentDateTime(), request, Is_Periodic(current));

@@ -1,22 +1,26 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMutex>
 #include <QDateTime>
 #include <QObject>
-#include <QSerialPort>
-#include <QSharedMemory>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <deque>
 
+#include "common/serial/seriallink.h"
+#include "relvane/link/line_mailbox.h"
 #include "relvane/link/message.h"
 #include "relvane/link/stateport.h"
 
 class QTimer;
 
 // Carries the requests of one link to the coordinator and returns their
-// outcomes. Lives in a worker thread of its own; windows reach it only through
-// queued signals, naming it as the first argument.
+// outcomes, over a serial port (a SerialLink) or the engine's mailbox (a
+// Line_Mailbox). Lives in a worker thread of its own (Make_Link_Thread);
+// windows reach it only through queued signals, naming it as the first
+// argument. Its port and timers are its children and die in that thread.
 class Transmitter : public QObject
 {
     Q_OBJECT
@@ -26,13 +30,13 @@ public:
     static constexpr quint16 kSendInterval = 500;
     static constexpr quint32 kOpeningBaudrate = 1200;
     // Mailbox mode.
-    static constexpr int kMemorySize = 1024;
+    static constexpr int kMemorySize = Line_Mailbox::Memory_Size;
     static constexpr int kPollInterval = 10;
     static constexpr int kRetryInterval = 10;
-    // The writer asks for the segment's lock every kLockStep ms and gives up
-    // after kLockGiveUp ms, trying again on the retry timer. QSharedMemory's
-    // lock() itself waits while the engine holds the lock; both sides hold it
-    // only to copy one line of at most kMemorySize bytes.
+    // Both sides hold the segment's lock only to copy one line. The poll waits
+    // at most kLockStep ms for it and looks again on its next turn; the writer
+    // waits at most kLockGiveUp ms and tries again on the retry timer. A peer
+    // that stops while holding the lock thus costs time-outs, never the thread.
     static constexpr int kLockStep = 5;
     static constexpr int kLockGiveUp = 200;
 
@@ -44,6 +48,11 @@ public:
         answerInterval = answer;
         sendInterval = send;
     }
+
+    // The serial port's name and baud rate as last set by the link thread, safe to
+    // read from any thread; empty and 0 in mailbox mode and before a port exists.
+    QString Port_Name() const;
+    qint32 Port_Baudrate() const { return publishedBaudrate.load(); }
 
 signals:
     void sig_SendStatePort(Transmitter *, StatePort);
@@ -72,7 +81,7 @@ private slots:
     void sl_onPacketWritten(qint64 n);
     void sl_onDataReceived();
     void sl_onTimeout();
-    void sl_onPortError(QSerialPort::SerialPortError error);
+    void sl_onPortError(corvalde::SerialError error);
     void sl_CheckCommonMemory();
     void sl_SendNextRequestInCommonMemory();
 
@@ -80,6 +89,8 @@ private:
     void Finish_Request(int result);
     void Parse_Current();
     bool Reopen_Port();
+    // The state an open that failed leaves, reported when it changes (and always for report).
+    void Set_Open_Error(corvalde::SerialError error, bool report);
     void Set_State(StatePort s, bool report);
     void Debug_Line(const char *text, const QByteArray &bytes = QByteArray(), bool withBytes = false) const;
     static bool Is_Periodic(const message &m);
@@ -87,9 +98,6 @@ private:
     // Mailbox mode.
     bool Is_Memory_Mode() const { return pollTimer != nullptr; }
     void Set_State_Memory(StatePort s);
-    void Release_Memory();
-    bool Lock_Memory();
-    void Unlock_Memory();
     void Take_Answer_Line(const QByteArray &text);
     void Take_Command_Line(const QByteArray &text);
     void Command_Coordinator_Info(const QStringList &words);
@@ -98,7 +106,7 @@ private:
     void Command_Remove_Terminal(const QStringList &words);
     void Command_Exit();
 
-    QSerialPort *port = nullptr;
+    corvalde::SerialLink *line = nullptr;
     StatePort state = Connecting_Port;
     std::deque<message> queue; // max-heap on priority
     message current;
@@ -106,20 +114,21 @@ private:
     QTimer *sendTimer = nullptr;
     quint16 answerInterval = kAnswerInterval;
     quint16 sendInterval = kSendInterval;
-    QString memoryKey;
-    QSharedMemory memory;
-    char *memoryData = nullptr;
-    int memorySize = 0; // bytes of the segment in use: at most kMemorySize
+    Line_Mailbox mailbox;
     QTimer *pollTimer = nullptr;
     QTimer *retryTimer = nullptr;
     bool coordinatorReady = true;
-    bool memoryLocked = false;
     // The request in flight has been written to the mailbox; a pending retry
     // must not write it a second time.
     bool currentWritten = false;
     // Counts the requests taken into current, so that the writer notices when
     // its own reading of the mailbox has finished the request and started the next.
     quint32 flightSerial = 0;
+
+    void Publish_Port();
+    mutable QMutex publishedLock;
+    QString publishedName;
+    std::atomic<qint32> publishedBaudrate{0};
 };
 
 Q_DECLARE_METATYPE(Transmitter *)

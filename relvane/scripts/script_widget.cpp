@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "relvane/data/device_outputs_model.h"
+#include "relvane/data/name_field.h"
 #include "relvane/resources/relvane_resources.h"
 #include "relvane/scripts/full_info_about_script.h"
 #include "relvane/ui/relvane_services.h"

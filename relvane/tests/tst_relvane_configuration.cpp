@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 
 #include "relvane/data/device_outputs_model.h"
-#include "relvane/data/file_configuration.h"
+#include "relvane/config/file_configuration.h"
 #include "relvane/scripts/full_info_about_script.h"
 #include "testing/support/diskfaults.h"
 #include "testing/support/tempfolder.h"

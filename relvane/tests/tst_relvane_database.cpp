@@ -7,6 +7,7 @@
 #include <QLockFile>
 #include <QSettings>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -299,6 +300,29 @@ private slots:
             titles << w.model->headerData(i, Qt::Horizontal).toString();
         QCOMPARE(titles, Expected_Titles);
         QCOMPARE(w.Refresh(), 0);
+    }
+
+    // QtSql connections are not shared across threads: the model the window
+    // shows reads on a connection of the window's thread, the database thread writes.
+    void modelLivesInTheWindowThread()
+    {
+        TempFolder tmp;
+        Fake_Window w(QStringLiteral("Log"), Folder(tmp));
+        w.Start();
+        QVERIFY(w.Connected());
+        QVERIFY(w.model);
+        QCOMPARE(w.base->thread(), &w.thread);
+        QCOMPARE(w.model->thread(), QThread::currentThread());
+        QCOMPARE(w.model->database().driver()->thread(), QThread::currentThread());
+        QCOMPARE(w.Insert({Plain_Row(2, "b", "b"), Plain_Row(1, "a", "a")}), ErrorDataBase::No_Error);
+        QCOMPARE(w.Refresh(), 2);
+        QCOMPARE(w.model->data(w.model->index(0, 17)).toString(), QStringLiteral("b"));
+        // The view's rows do not keep the writer out.
+        QCOMPARE(w.Insert({Plain_Row(3, "c", "c")}), ErrorDataBase::No_Error);
+        emit w.sig_filter(QStringLiteral("Information <> ?"), QVariantList{QStringLiteral("a")});
+        QTRY_COMPARE_WITH_TIMEOUT(w.filters.size(), 1, Wait_Ms);
+        QCOMPARE(w.filters.first(), qMakePair(2, true));
+        QCOMPARE(w.model->rowCount(), 2);
     }
 
     void batchesLandInTheFile()

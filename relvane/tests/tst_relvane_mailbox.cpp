@@ -5,12 +5,13 @@
 #include "common/crc16.h"
 #include "relvane/link/link_thread.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
-#include "testing/support/childprocess.h"
+#include "testing/sim/mailbox/peerprocess.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
 using P = protocol_DNLZ_RK_R;
+using corvalde::sim::PeerProcess;
 using corvalde::testing::settle;
 using corvalde::testing::waitUntil;
 
@@ -27,76 +28,6 @@ QByteArray relayAnswer()
     return frame;
 }
 } // namespace
-
-// The engine's end of the mailbox in a process of its own.
-class PeerProcess : public QObject
-{
-    Q_OBJECT
-public:
-    QProcess proc;
-    QList<QByteArray> lines;
-
-    bool start(const QString &key)
-    {
-        connect(&proc, &QProcess::readyReadStandardOutput, this, [this] {
-            m_buffer += proc.readAllStandardOutput();
-            int end;
-            while ((end = m_buffer.indexOf('\n')) >= 0) {
-                lines.append(m_buffer.left(end));
-                m_buffer.remove(0, end + 1);
-            }
-        });
-        proc.start(corvalde::testing::builtProgram(QStringLiteral("corvalde-mailbox-peer")), {key});
-        return proc.waitForStarted(5000) && waitLine("ready " + key.toLatin1());
-    }
-    void stop()
-    {
-        if (proc.state() == QProcess::NotRunning)
-            return;
-        proc.closeWriteChannel();
-        if (!proc.waitForFinished(3000)) {
-            proc.kill();
-            proc.waitForFinished(3000);
-        }
-    }
-    void command(const QByteArray &c) { proc.write(c + '\n'); }
-    bool send(const QByteArray &line)
-    {
-        command("send " + line);
-        return waitLine("wrote: " + line);
-    }
-    bool waitLine(const QByteArray &line, int ms = 3000)
-    {
-        return waitUntil([&] { return lines.contains(line); }, ms);
-    }
-    QList<QByteArray> requests() const
-    {
-        QList<QByteArray> r;
-        for (const QByteArray &l : lines)
-            if (l.startsWith("request: "))
-                r.append(l.mid(9));
-        return r;
-    }
-    // The segment's line as the peer sees it now.
-    QByteArray show()
-    {
-        const int before = lines.size();
-        command("show");
-        waitUntil([&] {
-            for (int i = before; i < lines.size(); ++i)
-                if (lines.at(i).startsWith("segment"))
-                    return true;
-            return false;
-        });
-        for (int i = lines.size() - 1; i >= before; --i)
-            if (lines.at(i).startsWith("segment"))
-                return lines.at(i);
-        return QByteArray();
-    }
-
-private:
-    QByteArray m_buffer;
-};
 
 struct CoordinatorInfo
 {

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QTextCodec>
 
+#include "relvane/data/name_field.h"
+#include "relvane/data/setting_path.h"
 #include "relvane/resources/relvane_resources.h"
 #include "relvane/ui/relvane_services.h"
 #include "testing/support/testmain.h"

@@ -52,9 +52,10 @@ class TestRelvaneTransmitter : public QObject
         Transmitter *t = tx();
         QMetaObject::invokeMethod(t, [t, m] { t->sl_AddRequestInQueue(t, m); }, Qt::QueuedConnection);
     }
-    void openLink(const QString &portName)
+    void openLink(const QString &portName, quint16 answerMs = Transmitter::kAnswerInterval)
     {
         link = Make_Link_Thread();
+        tx()->Set_Intervals(answerMs, Transmitter::kSendInterval);
         rec = new Recorder;
         connect(tx(), &Transmitter::sig_SendStatePort, rec, &Recorder::onState);
         connect(tx(), &Transmitter::sig_SendBaudrate, rec, &Recorder::onBaud);
@@ -112,17 +113,27 @@ private slots:
         QCOMPARE(sim->decodedRequests().first().toHex(), QByteArray("c18600000161b2d1"));
     }
 
+    // Margins of several times the gap timer either way, so that a loaded
+    // machine cannot turn a row.
     void answerGap_data()
     {
+        QTest::addColumn<int>("answerMs");
         QTest::addColumn<int>("gapMs");
         QTest::addColumn<bool>("parsed");
-        QTest::newRow("50 ms apart: joined") << 50 << true;
-        QTest::newRow("150 ms apart: no answer") << 150 << false;
+        QTest::newRow("10 ms apart, 120 ms timer: joined") << 120 << 10 << true;
+        QTest::newRow("400 ms apart, 40 ms timer: no answer") << 40 << 400 << false;
     }
     void answerGap()
     {
+        QFETCH(int, answerMs);
         QFETCH(int, gapMs);
         QFETCH(bool, parsed);
+        if (answerMs != Transmitter::kAnswerInterval) {
+            link = Link_Thread();
+            delete rec;
+            openLink(sim->portPath(), quint16(answerMs));
+            QVERIFY(waitUntil([&] { return rec->states.contains(Search_Coordinator); }));
+        }
         sim->setFault(SimDevice::Fault::Split);
         sim->setSplit(2, gapMs);
         queue(P::Request_Read_DeviceTime(sim->relayAddress));
@@ -249,6 +260,24 @@ private slots:
         queue(P::Request_Read_DeviceTime(sim->relayAddress));
         QVERIFY(waitAnswers(2));
         QVERIFY(rec->answers.at(1).Is_Port_Error());
+    }
+
+    void lostPortIsReportedOnce()
+    {
+        queue(P::Request_Periodic_Relay());
+        QVERIFY(waitAnswers(1));
+        sim->disconnect();
+        QVERIFY(waitUntil([&] { return rec->states.contains(Port_Not_Found); }));
+        message check = P::Request_Periodic_Coordinator(1);
+        check.Set_Type(Check_Port_Coordinator); // tries a reopening, which fails
+        queue(check);
+        queue(P::Request_Read_DeviceTime(sim->relayAddress));
+        QVERIFY(waitAnswers(3));
+        QVERIFY(rec->answers.at(1).Is_Port_Error());
+        QVERIFY(rec->answers.at(2).Is_Port_Error());
+        settle(100);
+        QCOMPARE(rec->states.count(Port_Not_Found), 1);
+        QCOMPARE(rec->states.last(), Port_Not_Found);
     }
 
     void disconnectDuringRequest()

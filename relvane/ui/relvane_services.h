@@ -1,20 +1,16 @@
 #pragma once
 
-#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QString>
-#include <QStringList>
 
 class QGraphicsDropShadowEffect;
 class QObject;
 
-// Small look and text helpers that every Relvane window and model shares.
-// They keep no state: each call builds a fresh value.
-
-// File names inside the settings folder.
-extern const QString File_List_Device;   // "List_Device.ini"
-extern const QString File_Check_Ravelin; // "Check_Ravelin.bat"
+// The look that every Relvane window and device frame shares: fonts, shadows
+// and style texts. They keep no state: each call builds a fresh value. The
+// name-field codec and the settings folder are no part of the look: they live
+// in relvane/data (name_field.h, setting_path.h).
 
 // Shared style-sheet texts.
 extern const QString Button_Style;            // "background-color:rgb(13,119,236); color: white;"
@@ -63,10 +59,6 @@ extern const QString Style_Text_White;
 extern const QString Style_Scroll_Bars;
 extern const QString Style_Check_Box_Indicators;
 
-// The settings folder: the program's folder, then "Setting_ZOD" (no separator at the end).
-// Creates nothing.
-QString Get_Path_Setting();
-
 // "Arial", 15 pixels, weight 75 when bold, 50 otherwise.
 QFont Get_Font(bool bold);
 // Get_Font(false).
@@ -79,22 +71,3 @@ QGraphicsDropShadowEffect *Get_Shadow_Effect(QObject *parent);
 
 // "rgba(r, g, b, a)", components 0..255 in decimal.
 QString Get_Rgba_Text(const QColor &color);
-
-// Byte value -> character of the relay block's name fields ("" where none).
-// Windows-1251 restricted to the printable ASCII, "Ё", "«", "ё", "№", "»" and the
-// Cyrillic letters, with 182 holding a line feed.
-const QStringList &Name_Char_Table();
-
-// Size of one name field of the block's name table.
-constexpr int Name_Field_Size = 32;
-
-// Name -> 32-byte field: first 32 characters, unknown characters as 0x3F, zero padded.
-QByteArray Get_Name_Field(const QString &name);
-// Field -> name: only the first 32 bytes count; zero bytes are passed over wherever
-// they stand; a byte without a table entry gives "?".
-QString Get_Name_From_Field(const QByteArray &field);
-
-// The device text encoding under the windows' names: one implementation, the codec above.
-inline const QStringList &Device_Char_Table() { return Name_Char_Table(); }
-inline QByteArray Text_To_Device_Bytes(const QString &text) { return Get_Name_Field(text); }
-inline QString Device_Bytes_To_Text(const QByteArray &bytes) { return Get_Name_From_Field(bytes); }

@@ -4,7 +4,6 @@
 
 #include "sentrel/exchange/adaptertimings.h"
 #include "sentrel/exchange/comport.h"
-#include "sentrel/exchange/exchangeclock.h"
 
 Q_LOGGING_CATEGORY(lcAdapterExchange, "AdapterExchange")
 
@@ -28,14 +27,14 @@ struct AdapterExchange::CodeCommand
 };
 
 AdapterExchange::AdapterExchange(ComPort *port, const ExchangeProfile &profile, QObject *parent)
-    : QObject(parent), m_port(port), m_profile(profile), m_clock(SystemClock::instance()), m_adapterType(kSerialAdapter)
+    : QObject(parent), m_port(port), m_profile(profile), m_clock(corvalde::Clock::system()), m_adapterType(kSerialAdapter)
 {
     qRegisterMetaType<sentrel::DeviceIdent>();
 }
 
-void AdapterExchange::setClock(ExchangeClock *clock)
+void AdapterExchange::setClock(corvalde::Clock *clock)
 {
-    m_clock = clock ? clock : SystemClock::instance();
+    m_clock = clock ? clock : corvalde::Clock::system();
 }
 
 void AdapterExchange::sleep(int ms)

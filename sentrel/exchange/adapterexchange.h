@@ -4,13 +4,13 @@
 #include <QObject>
 #include <QString>
 
+#include "common/clock.h"
 #include "sentrel/exchange/exchangeprofile.h"
 #include "sentrel/exchange/memoryimage.h"
 
 namespace sentrel {
 
 class ComPort;
-class ExchangeClock;
 
 // The one-letter exchange with the programming adapter: wake-up, identify,
 // memory read and write, key code, MAC address, encryption key, protected-keys
@@ -30,7 +30,8 @@ public:
 
     AdapterExchange(ComPort *port, const ExchangeProfile &profile, QObject *parent = nullptr);
 
-    void setClock(ExchangeClock *clock);
+    // Every fixed wait goes through clock (none: the real one).
+    void setClock(corvalde::Clock *clock);
     const ExchangeProfile &profile() const { return m_profile; }
     ComPort *port() const { return m_port; }
 
@@ -83,7 +84,7 @@ private:
 
     ComPort *m_port;
     ExchangeProfile m_profile;
-    ExchangeClock *m_clock;
+    corvalde::Clock *m_clock;
     QString m_adapterType;
     DeviceIdent m_ident;
 };

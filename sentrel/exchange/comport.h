@@ -6,13 +6,17 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/serial/seriallink.h"
+
 namespace sentrel {
 
 // The configurators' serial component: a blocking port with the calls the
 // adapter exchange makes (open, close, write, input count, read, clear
-// buffers, DTR, settings, port list, error event). It runs without an event
-// loop: every call pulls from or pushes to the device itself, so an exchange
-// that sleeps on the GUI thread still sees the bytes that arrived meanwhile.
+// buffers, DTR, settings, port list, error event), on a corvalde::SerialLink.
+// It runs without an event loop: every call pulls from or pushes to the
+// device itself, so an exchange that sleeps on the GUI thread still sees the
+// bytes that arrived meanwhile. It turns the line's errors into the texts the
+// windows show.
 class ComPort : public QObject
 {
     Q_OBJECT
@@ -70,17 +74,12 @@ signals:
     void error(const QString &text, bool accessDenied);
 
 private:
-    void onPortError(QSerialPort::SerialPortError code);
-    void pull();
-    // Closes a port whose device has gone; false when the port is not open (any more).
-    bool dropLostPort();
+    void onLineError(corvalde::SerialError error);
     void report(const QString &text, bool accessDenied = false);
 
-    QSerialPort *m_port;
+    corvalde::SerialLink *m_line;
     Settings m_settings;
     QString m_lastError;
-    bool m_lost = false;
-    bool m_suspect = false;
 };
 
 } // namespace sentrel

@@ -5,7 +5,7 @@
 #include "common/inifile.h"
 #include "common/serialports.h"
 #include "common/vcl/portsettingsdialog.h"
-#include "sentrel/exchange/exchangeclock.h"
+#include "common/clock.h"
 
 PanelSetup PanelSetup::withDefaults() const
 {
@@ -15,7 +15,7 @@ PanelSetup PanelSetup::withDefaults() const
     if (!s.SystemPorts)
         s.SystemPorts = corvalde::systemPortNames;
     if (!s.Clock)
-        s.Clock = sentrel::SystemClock::instance();
+        s.Clock = corvalde::Clock::system();
     if (!s.OpenDocument)
         s.OpenDocument = corvalde::openDocument;
     if (!s.PortSettingsDialog)

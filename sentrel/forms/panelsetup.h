@@ -10,8 +10,8 @@
 
 class QWidget;
 
-namespace sentrel {
-class ExchangeClock;
+namespace corvalde {
+class Clock;
 }
 
 // What the program takes from its surroundings; tests replace every piece.
@@ -22,7 +22,7 @@ struct PanelSetup
     // The system's serial ports (CORVALDE_EXTRA_PORTS is added to them).
     std::function<QStringList()> SystemPorts;
     // Every wait of the program and of the adapter exchange; null: real sleeps.
-    sentrel::ExchangeClock *Clock = nullptr;
+    corvalde::Clock *Clock = nullptr;
     // Opens the instruction document.
     std::function<corvalde::DocumentOpenResult(const QString &)> OpenDocument;
     // The port component's settings dialog; true when the user confirmed.

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "sentrel/exchange/exchangeclock.h"
+#include "common/clock.h"
 #include "testing/sim/adapter/adaptersim.h"
 
 // Keeps every wait the exchange asks for and sleeps a tenth of it (long
@@ -15,7 +15,7 @@
 // only time the adapter gets to answer before its answer is read; they are
 // slept in full, and the half-second answer waits of the code commands for
 // 150 ms, so that a loaded machine still answers in time.
-class RecordingClock : public sentrel::ExchangeClock
+class RecordingClock : public corvalde::Clock
 {
 public:
     QVector<int> waits;

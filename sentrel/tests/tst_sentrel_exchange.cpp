@@ -6,7 +6,6 @@
 
 #include "sentrel/exchange/adapterexchange.h"
 #include "sentrel/exchange/comport.h"
-#include "sentrel/exchange/exchangeclock.h"
 #include "sentrel/tests/adaptertestkit.h"
 #include "testing/sim/adapter/adaptersim.h"
 #include "testing/support/testmain.h"
@@ -288,6 +287,23 @@ private slots:
         QVERIFY(!port->isOpen());
         QVERIFY(portErrors.count() >= 1);
         QVERIFY(portErrors.count() <= 3);
+    }
+
+    void vanishedAdapterIsReportedOnce()
+    {
+        QSignalSpy portErrors(port.get(), &ComPort::error);
+        QVERIFY(port->open());
+        host->call([this] { host->sim->disconnect(); });
+        QVERIFY(QTest::qWaitFor([&] { return port->inputCount() == 0 && !port->isOpen(); }, 3000));
+        QCOMPARE(port->write("H"), 0);
+        QCOMPARE(port->inputCount(), 0);
+        QVERIFY(port->read(4).isEmpty());
+        QCOMPARE(portErrors.count(), 1);
+        QCOMPARE(portErrors.first().at(0).toString(), QStringLiteral("Порт %1 отключен").arg(port->port()));
+        QCOMPARE(portErrors.first().at(1).toBool(), false);
+        // Opened again on the node that has gone: a plain open failure.
+        QVERIFY(!port->open());
+        QCOMPARE(portErrors.count(), 2);
     }
 
     void readKeyCode()

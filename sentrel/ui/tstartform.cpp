@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "sentrel/exchange/exchangeclock.h"
+#include "common/clock.h"
 #include "sentrel/ui/tmainform.h"
 
 namespace {
@@ -16,7 +16,7 @@ constexpr int kHandOverStepMs = 1;
 constexpr int kTimerIntervalMs = 1000;
 } // namespace
 
-TStartForm::TStartForm(TMainForm *mainForm, sentrel::ExchangeClock *clock, QWidget *parent)
+TStartForm::TStartForm(TMainForm *mainForm, corvalde::Clock *clock, QWidget *parent)
     : QDialog(parent), m_mainForm(mainForm), m_clock(clock)
 {
     setObjectName(QStringLiteral("StartForm"));

@@ -7,8 +7,8 @@ class QProgressBar;
 class QTimer;
 class TMainForm;
 
-namespace sentrel {
-class ExchangeClock;
+namespace corvalde {
+class Clock;
 }
 
 // The splash: shown first, it hands over to the main window once, about a
@@ -17,7 +17,7 @@ class TStartForm : public QDialog
 {
     Q_OBJECT
 public:
-    TStartForm(TMainForm *mainForm, sentrel::ExchangeClock *clock, QWidget *parent = nullptr);
+    TStartForm(TMainForm *mainForm, corvalde::Clock *clock, QWidget *parent = nullptr);
 
     QPlainTextEdit *Memo1;
     QProgressBar *pbStart;
@@ -28,5 +28,5 @@ public slots:
 
 private:
     TMainForm *m_mainForm;
-    sentrel::ExchangeClock *m_clock;
+    corvalde::Clock *m_clock;
 };

@@ -39,9 +39,11 @@ int main(int argc, char *argv[])
     const QStringList args = parser.positionalArguments();
     const QString kind = args.value(0, QStringLiteral("radio"));
     std::unique_ptr<SimDevice> device;
-    if (kind == QLatin1String("radio"))
-        device = std::make_unique<RadioSystemSim>();
-    else if (kind == QLatin1String("boot"))
+    if (kind == QLatin1String("radio")) {
+        auto radio = std::make_unique<RadioSystemSim>();
+        radio->presentRelayBlock();
+        device = std::move(radio);
+    } else if (kind == QLatin1String("boot"))
         device = std::make_unique<BootLoaderSim>();
     else if (kind == QLatin1String("extender"))
         device = std::make_unique<ExtenderSim>();

@@ -84,4 +84,18 @@ bool ScriptedDialogs::integer(QWidget *, const QString &title, const QString &la
     return true;
 }
 
+int ScriptedDialogs::choice(QWidget *, const QString &title, const QString &text, const QStringList &buttons,
+                            const std::function<void(QMessageBox &)> &style)
+{
+    if (style) {
+        // The dressing must work on a real box, even when nobody sees it.
+        QMessageBox box;
+        style(box);
+    }
+    Asked a{QStringLiteral("choice"), Icon::Question, title, text};
+    a.buttons = buttons;
+    m_asked.append(a);
+    return m_choices.isEmpty() ? 0 : m_choices.dequeue();
+}
+
 } // namespace corvalde::testing

@@ -16,10 +16,11 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Asked
     {
-        QString kind; // "message", "open", "save", "directory", "text", "integer", "multiline"
+        QString kind; // "message", "open", "save", "directory", "text", "integer", "multiline", "choice"
         Icon icon = Icon::Information;
         QString title;
         QString text;
+        QStringList buttons; // "choice" only
     };
 
     ScriptedDialogs(); // installs itself
@@ -29,6 +30,8 @@ public:
     void pushFileName(const QString &name) { m_files.enqueue(name); }
     void pushText(const QString &text) { m_texts.enqueue(text); }
     void pushInteger(int value) { m_integers.enqueue(value); }
+    // Position answered to the next choice (0 = cancel).
+    void pushChoice(int position) { m_choices.enqueue(position); }
 
     const QList<Asked> &asked() const { return m_asked; }
     QStringList messageTexts() const;
@@ -45,12 +48,15 @@ public:
                  int maximum) override;
     // Answered from the text queue; the start value is recorded as the question's text.
     bool multiLineText(QWidget *parent, const QString &title, const QString &label, QString *value) override;
+    int choice(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons,
+               const std::function<void(QMessageBox &)> &style) override;
 
 private:
     QQueue<QMessageBox::StandardButton> m_buttons;
     QQueue<QString> m_files;
     QQueue<QString> m_texts;
     QQueue<int> m_integers;
+    QQueue<int> m_choices;
     QList<Asked> m_asked;
 };
 

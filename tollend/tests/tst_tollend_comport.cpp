@@ -152,6 +152,32 @@ private slots:
         QCOMPARE(port.InQue(), 0);
     }
 
+    // A pulled adapter (the far end of the pty closing) closes the port and is reported once.
+    void vanishedDeviceClosesThePort_data()
+    {
+        QTest::addColumn<bool>("whileWriting");
+        QTest::newRow("noticed by a read") << false;
+        QTest::newRow("noticed by a write") << true;
+    }
+    void vanishedDeviceClosesThePort()
+    {
+        QFETCH(bool, whileWriting);
+        TComPort port;
+        QList<corvalde::SerialError> errors;
+        port.OnError = [&](TComPort *, corvalde::SerialError e) { errors << e; };
+        QVERIFY(port.Open(pty.slavePath(), 9600));
+        pty.close();
+        const quint8 h = 'H';
+        if (whileWriting)
+            QCOMPARE(port.Write(&h, 1), 0);
+        QVERIFY(waitUntil([&] { return port.InQue() == 0 && !port.Connected(); }, 2000));
+        QCOMPARE(port.Write(&h, 1), 0);
+        quint8 buf[4];
+        QCOMPARE(port.Read(buf, 4), 0);
+        QCOMPARE(errors, QList<corvalde::SerialError>{corvalde::SerialError::Lost});
+        QCOMPARE(port.LastError(), corvalde::SerialError::Lost);
+    }
+
     void closeLetsTheLastWriteOut()
     {
         TComPort port;

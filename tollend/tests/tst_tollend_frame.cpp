@@ -159,6 +159,26 @@ private slots:
             QCOMPARE(buf.mid(ExtenderFrame::kAnswerCommand, unwhitened.size()).toHex(), unwhitened.toHex());
     }
 
+    // Every prefix of a valid answer is "not yet complete"; the whole one checks.
+    void answerPrefixes_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("poll") << answerFromRequest(QByteArray::fromHex("FF550100000000C34180"));
+        QTest::newRow("add") << answerFromRequest(QByteArray::fromHex("FF550100030201F8468AF57520"));
+        QTest::newRow("poll with records") << pollAnswer(record("0110203040") + record("0211213141"));
+    }
+    void answerPrefixes()
+    {
+        QFETCH(QByteArray, answer);
+        for (int n = 0; n <= answer.size(); ++n) {
+            QByteArray buf = answer.left(n);
+            buf.resize(ExtenderFrame::kReceiveBufferSize);
+            const auto check = ExtenderFrame::inspectAnswer(reinterpret_cast<quint8 *>(buf.data()), n);
+            const auto expected = n == answer.size() ? ExtenderFrame::AnswerCheck::Ok : ExtenderFrame::AnswerCheck::Incomplete;
+            QVERIFY2(check == expected, qPrintable(QStringLiteral("%1 of %2 bytes").arg(n).arg(answer.size())));
+        }
+    }
+
     void printType_data()
     {
         QTest::addColumn<int>("code");

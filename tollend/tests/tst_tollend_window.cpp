@@ -42,15 +42,15 @@ QString blanks(int n)
 }
 
 // Sleeps for real and notes every pause.
-class RecordingSleeper : public Sleeper
+class RecordingSleeper : public corvalde::Clock
 {
 public:
-    void sleep(int ms) const override
+    void sleep(int ms) override
     {
         pauses.append(ms);
-        Sleeper::sleep(ms);
+        corvalde::Clock::sleep(ms);
     }
-    mutable QList<int> pauses;
+    QList<int> pauses;
 };
 
 // Answers like ScriptedDialogs, but keeps events running for a while first, as
@@ -113,10 +113,10 @@ class TestTollendWindow : public QObject
     // The first look at the answer comes later than on a real line, so that a
     // busy machine cannot make the simulator seem silent.
     void openForm(int handshakeWaitMs = ExchangeTiming().handshakeWaitMs, int answerFirstWaitMs = 100,
-                  const Sleeper *sleeper = nullptr)
+                  corvalde::Clock *sleeper = nullptr)
     {
         ExchangeTiming t;
-        t.sleeper = sleeper;
+        t.clock = sleeper;
         t.pollIntervalMs = kPollMs;
         t.handshakeWaitMs = handshakeWaitMs;
         t.answerFirstWaitMs = answerFirstWaitMs;

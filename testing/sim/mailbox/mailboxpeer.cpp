@@ -59,6 +59,7 @@ bool MailboxPeer::create(const QString &key, QString *error)
 void MailboxPeer::close()
 {
     m_timer->stop();
+    releaseLock();
     if (isCreated())
         m_memory->detach();
     m_memory.reset();
@@ -132,9 +133,27 @@ bool MailboxPeer::writeLine(const QByteArray &line)
     return empty;
 }
 
+bool MailboxPeer::holdLock()
+{
+    if (m_holding)
+        return true;
+    if (!isCreated() || !m_memory->lock())
+        return false;
+    m_holding = true;
+    return true;
+}
+
+void MailboxPeer::releaseLock()
+{
+    if (!m_holding)
+        return;
+    m_holding = false;
+    m_memory->unlock();
+}
+
 void MailboxPeer::poll()
 {
-    if (!isCreated() || !m_memory->lock())
+    if (m_holding || !isCreated() || !m_memory->lock())
         return;
     char *data = static_cast<char *>(m_memory->data());
     bool terminated = false;

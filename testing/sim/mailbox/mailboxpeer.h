@@ -42,6 +42,10 @@ public:
     // While false, "2: " lines are left in the segment (a busy engine).
     void setTakeRequests(bool take) { m_takeRequests = take; }
 
+    // Takes the segment's lock and keeps it (polling pauses) until releaseLock().
+    bool holdLock();
+    void releaseLock();
+
     // Test hooks: put any line (e.g. a stale "2: " line) into an empty segment,
     // or fill the whole segment with a byte and no terminating zero.
     bool plant(const QByteArray &line);
@@ -72,6 +76,7 @@ private:
     QTimer *m_timer = nullptr;
     QList<QByteArray> m_outgoing;
     bool m_takeRequests = true;
+    bool m_holding = false;
 };
 
 } // namespace corvalde::sim

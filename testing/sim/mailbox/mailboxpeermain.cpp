@@ -6,6 +6,7 @@
 //   plant <line>   put any line into the empty segment (a stale line)
 //   fill           fill the empty segment with 'x' and no zero
 //   hold | take    leave "2: " lines in the segment / take them again
+//   lock | unlock  take the segment's lock and keep it / let it go
 //   show           print the segment's line
 //   quit           detach and end (so does the end of standard input)
 // It prints "wrote: <line>" for every line written, "request: <line>" for
@@ -53,6 +54,11 @@ void obey(MailboxPeer &peer, const QByteArray &command)
     } else if (verb == "take") {
         peer.setTakeRequests(true);
         print("taking");
+    } else if (verb == "lock") {
+        print(peer.holdLock() ? "locked" : "error: lock failed");
+    } else if (verb == "unlock") {
+        peer.releaseLock();
+        print("unlocked");
     } else if (verb == "show") {
         bool terminated = true;
         const QByteArray line = peer.segmentLine(&terminated);

@@ -139,6 +139,57 @@ void RadioSystemSim::processInput(QByteArray &input)
     }
 }
 
+namespace {
+QByteArray nameField(const char *text)
+{
+    QByteArray field(text);
+    return field.leftJustified(32, '\0', true);
+}
+} // namespace
+
+void RadioSystemSim::presentRelayBlock()
+{
+    coordinatorAddress = 1;
+    relayAddress = 1;
+    modelCode = 2;
+    relaySerial = 0x0457;
+    relayVersion = 0x0A02;
+    // Class 1 channel 5, class 2 channels 1 and 2.
+    busyChannels.insert(0x15, QByteArray::fromHex("1000000000000000"));
+    busyChannels.insert(0x35, QByteArray::fromHex("0300000000000000"));
+    deviceInfo.insert(0x14 << 8 | 5, QByteArray::fromHex("0c000000111010"));
+    deviceInfo.insert(0x34 << 8 | 1, QByteArray::fromHex("0a000000211a10"));
+    deviceInfo.insert(0x34 << 8 | 2, QByteArray::fromHex("0b000000312010"));
+    // Configuration records: device, output, initial state, activated scripts.
+    for (int part = 0; part < 8; ++part)
+        configs.insert(part, QByteArray(1, 0) + char(part) + char(0));
+    for (int device = 1; device < 64; ++device)
+        for (int output = 0; output < 2; ++output)
+            configs.insert(device << 8 | output, QByteArray(1, char(device)) + char(output) + char(0));
+    configs.insert(0x0000, QByteArray::fromHex("00000100"));
+    configs.insert(0x0001, QByteArray::fromHex("0001000102"));
+    configs.insert(0x0a00, QByteArray::fromHex("0a000002"));
+    // Script records of format 10: number, then 32 bytes of settings.
+    for (int number = 0; number < 3; ++number) {
+        QByteArray record(33, 0);
+        record[0] = char(number);
+        record[1] = char(number + 1); // mode
+        scripts.insert(number, record);
+    }
+    names.insert(0, nameField("Siren"));
+    names.insert(1, nameField("Lamp"));
+    names.insert(2, nameField("Door lock"));
+    names.insert(32, nameField("Hall siren"));
+    names.insert(166, nameField("Demo block"));
+    logInfo = QByteArray::fromHex("0300aa55");
+    logRecords.clear();
+    for (char terminal : {char(0x0a), char(0x0b), char(0x0c)}) {
+        QByteArray record = QByteArray::fromHex("0a0211000000e8030000640000001e0a");
+        record[0] = terminal;
+        logRecords.append(record);
+    }
+}
+
 bool RadioSystemSim::handle(const QByteArray &plain, quint8 *status, QByteArray *payload)
 {
     const QByteArray key = plain.left(plain.size() - 2);
@@ -245,7 +296,7 @@ bool RadioSystemSim::handleRelay(quint8 flags, quint8 command, const QByteArray 
             const int k = quint8(args.at(0)) << 8 | quint8(args.at(1));
             if (!configs.contains(k))
                 break;
-            *payload = args + configs.value(k);
+            *payload = configs.value(k);
         } else if (args.size() > 2) {
             configs.insert(quint8(args.at(0)) << 8 | quint8(args.at(1)), args.mid(2));
         } else {
@@ -254,7 +305,7 @@ bool RadioSystemSim::handleRelay(quint8 flags, quint8 command, const QByteArray 
         return true;
     case 0x02:
         if (args.size() == 1) {
-            *payload = args + scripts.value(quint8(args.at(0)), QByteArray(16, 0));
+            *payload = scripts.value(quint8(args.at(0)), QByteArray(16, 0));
         } else if (args.size() > 1) {
             scripts.insert(quint8(args.at(0)), args.mid(1));
         } else {
@@ -263,7 +314,7 @@ bool RadioSystemSim::handleRelay(quint8 flags, quint8 command, const QByteArray 
         return true;
     case 0x07:
         if (args.size() == 1) {
-            *payload = args + names.value(quint8(args.at(0)), QByteArray(32, 0));
+            *payload = names.value(quint8(args.at(0)), QByteArray(32, 0));
         } else if (args.size() > 1) {
             names.insert(quint8(args.at(0)), args.mid(1));
         } else {

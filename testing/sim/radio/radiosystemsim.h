@@ -50,6 +50,11 @@ public:
     // consulted before the built-in tables.
     QHash<QByteArray, QByteArray> overrides;
 
+    // A whole relay block of variant 0 (model 2, firmware 10.02) at address 1 with
+    // three connected terminals, every output's configuration, a few scripts with
+    // names, a comment and a short event log: what the runner presents.
+    void presentRelayBlock();
+
     bool inBootLoader() const { return m_boot; }
     // The boot loader gives up on a transfer that stopped and restarts the application.
     void leaveBootLoader() { m_boot = false; }

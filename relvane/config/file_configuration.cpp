@@ -1,4 +1,4 @@
-#include "relvane/data/file_configuration.h"
+#include "relvane/config/file_configuration.h"
 
 #include <QCoreApplication>
 #include <QDir>

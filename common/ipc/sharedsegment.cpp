@@ -1,0 +1,263 @@
+#include "common/ipc/sharedsegment.h"
+
+#include <QLoggingCategory>
+#include <QSystemSemaphore>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+Q_LOGGING_CATEGORY(lcSharedSegment, "SharedSegment")
+
+namespace corvalde {
+
+// QSystemSemaphore has no timed acquire. A locker thread of our own sits in
+// the blocking acquire; lock() waits for it a bounded time. When the waiter
+// has given up by the time the acquire succeeds, the locker releases again.
+// A later lock() joins an acquire still in progress instead of starting one.
+// The semaphore is the one QSharedMemory makes for the key (initial count 1),
+// so every process that locks the segment meets this lock.
+struct SharedSegment::LockState
+{
+    enum class Phase { Idle, Requested, Acquiring, Held };
+
+    explicit LockState(const QString &key) : semaphore(key, 1, QSystemSemaphore::Open) {}
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    QSystemSemaphore semaphore;
+    Phase phase = Phase::Idle;
+    bool wanted = false; // a lock() waits for the acquire in progress
+    bool failed = false;
+    bool quit = false;
+    std::thread locker;
+
+    static void run(std::shared_ptr<LockState> self)
+    {
+        std::unique_lock<std::mutex> guard(self->mutex);
+        for (;;) {
+            self->changed.wait(guard, [&] { return self->quit || self->phase == Phase::Requested; });
+            if (self->quit)
+                return;
+            self->phase = Phase::Acquiring;
+            guard.unlock();
+            const bool acquired = self->semaphore.acquire();
+            guard.lock();
+            if (!acquired) {
+                self->phase = Phase::Idle;
+                self->failed = true;
+            } else if (self->wanted && !self->quit) {
+                self->phase = Phase::Held;
+            } else {
+                self->semaphore.release();
+                self->phase = Phase::Idle;
+            }
+            self->changed.notify_all();
+        }
+    }
+};
+
+SharedSegment::SharedSegment() = default;
+
+SharedSegment::~SharedSegment()
+{
+    detach();
+}
+
+void SharedSegment::resetLock()
+{
+    if (!m_lock)
+        return;
+    std::shared_ptr<LockState> state = std::move(m_lock);
+    {
+        std::lock_guard<std::mutex> guard(state->mutex);
+        state->quit = true;
+        if (state->phase == LockState::Phase::Held) {
+            state->semaphore.release();
+            state->phase = LockState::Phase::Idle;
+        }
+        state->changed.notify_all();
+    }
+    m_locked = false;
+    if (!state->locker.joinable())
+        return;
+    bool stuck;
+    {
+        std::lock_guard<std::mutex> guard(state->mutex);
+        stuck = state->phase == LockState::Phase::Acquiring;
+    }
+    if (stuck) {
+        // Blocked in the acquire behind a peer that holds the lock: it lets go
+        // of the lock and ends by itself when it gets through; the state lives
+        // as long as it does.
+        qCWarning(lcSharedSegment) << "lock still held by a peer; the waiting acquire is left behind";
+        state->locker.detach();
+    } else {
+        state->locker.join();
+    }
+}
+
+bool SharedSegment::create(const QString &key, int size)
+{
+    detach();
+    m_error.clear();
+    m_memory.setKey(key);
+    // On Unix a segment outlives a crashed owner; attaching and detaching as
+    // its last user removes it, so that create() can start afresh.
+    if (m_memory.attach())
+        m_memory.detach();
+    if (size <= 0 || !m_memory.create(size, QSharedMemory::ReadWrite)) {
+        m_error = size <= 0 ? QStringLiteral("bad segment size") : m_memory.errorString();
+        return false;
+    }
+    m_size = size;
+    m_lock = std::make_shared<LockState>(key);
+    if (lock()) {
+        std::memset(m_memory.data(), 0, size_t(m_size));
+        unlock();
+    }
+    return true;
+}
+
+bool SharedSegment::attach(const QString &key, int maxSize)
+{
+    detach();
+    m_error.clear();
+    m_memory.setKey(key);
+    if (key.isEmpty() || maxSize <= 0 || !m_memory.attach(QSharedMemory::ReadWrite)) {
+        m_error = key.isEmpty() ? QStringLiteral("no key") : m_memory.errorString();
+        return false;
+    }
+    m_size = qMin(m_memory.size(), maxSize);
+    if (m_size <= 0) {
+        m_error = QStringLiteral("empty segment");
+        m_memory.detach();
+        m_size = 0;
+        return false;
+    }
+    m_lock = std::make_shared<LockState>(key);
+    return true;
+}
+
+void SharedSegment::detach()
+{
+    // QSharedMemory::detach() takes the same lock: ours must be free first.
+    resetLock();
+    if (m_memory.isAttached())
+        m_memory.detach();
+    m_size = 0;
+}
+
+bool SharedSegment::lock(int timeoutMs)
+{
+    if (m_locked)
+        return true;
+    if (!m_lock || !m_memory.isAttached())
+        return false;
+    LockState &state = *m_lock;
+    std::unique_lock<std::mutex> guard(state.mutex);
+    if (!state.locker.joinable())
+        state.locker = std::thread(&LockState::run, m_lock);
+    state.failed = false;
+    if (state.phase == LockState::Phase::Idle) {
+        state.phase = LockState::Phase::Requested;
+        state.changed.notify_all();
+    }
+    state.wanted = true;
+    state.changed.wait_for(guard, std::chrono::milliseconds(qMax(0, timeoutMs)),
+                           [&] { return state.phase == LockState::Phase::Held || state.failed; });
+    if (state.phase == LockState::Phase::Held) {
+        state.wanted = false;
+        m_locked = true;
+        return true;
+    }
+    state.wanted = false;
+    m_error = state.failed ? state.semaphore.errorString() : QStringLiteral("lock not obtained in time");
+    return false;
+}
+
+void SharedSegment::unlock()
+{
+    if (!m_locked || !m_lock)
+        return;
+    m_locked = false;
+    std::lock_guard<std::mutex> guard(m_lock->mutex);
+    if (m_lock->phase == LockState::Phase::Held) {
+        m_lock->semaphore.release();
+        m_lock->phase = LockState::Phase::Idle;
+        m_lock->changed.notify_all();
+    }
+}
+
+char *SharedSegment::data()
+{
+    return m_memory.isAttached() ? static_cast<char *>(m_memory.data()) : nullptr;
+}
+
+const char *SharedSegment::constData() const
+{
+    return m_memory.isAttached() ? static_cast<const char *>(m_memory.constData()) : nullptr;
+}
+
+bool SharedSegment::readMessage(QByteArray *message) const
+{
+    const char *bytes = constData();
+    const int length = int(qstrnlen(bytes, uint(m_size)));
+    if (length >= m_size)
+        return false;
+    *message = QByteArray(bytes, length);
+    return true;
+}
+
+SegmentResult SharedSegment::write(const QByteArray &message, int timeoutMs)
+{
+    if (!isAttached())
+        return SegmentResult::NotAttached;
+    if (message.size() + 1 > m_size || message.contains('\0'))
+        return SegmentResult::TooLarge;
+    const bool wasLocked = m_locked;
+    if (!lock(timeoutMs))
+        return SegmentResult::LockTimeout;
+    char *bytes = data();
+    SegmentResult result = SegmentResult::Busy;
+    if (bytes[0] == 0) {
+        std::memcpy(bytes, message.constData(), size_t(message.size()));
+        bytes[message.size()] = 0;
+        result = SegmentResult::Ok;
+    }
+    if (!wasLocked)
+        unlock();
+    return result;
+}
+
+SegmentResult SharedSegment::take(QByteArray *message, const std::function<bool(const QByteArray &)> &accept,
+                                  int timeoutMs)
+{
+    message->clear();
+    if (!isAttached())
+        return SegmentResult::NotAttached;
+    const bool wasLocked = m_locked;
+    if (!lock(timeoutMs))
+        return SegmentResult::LockTimeout;
+    SegmentResult result;
+    if (!readMessage(message)) {
+        // No zero in the whole segment: no valid message. Clearing it keeps the
+        // mailbox usable for both sides.
+        data()[0] = 0;
+        result = SegmentResult::Unterminated;
+    } else if (message->isEmpty()) {
+        result = SegmentResult::Empty;
+    } else if (accept && !accept(*message)) {
+        result = SegmentResult::Left;
+    } else {
+        data()[0] = 0;
+        result = SegmentResult::Ok;
+    }
+    if (!wasLocked)
+        unlock();
+    return result;
+}
+
+} // namespace corvalde

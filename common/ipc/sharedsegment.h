@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSharedMemory>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace corvalde {
+
+// Outcome of one mailbox operation.
+enum class SegmentResult {
+    Ok,           // written, or taken
+    Empty,        // take: nothing in the segment
+    Busy,         // write: the segment still holds a message
+    Left,         // take: the message was not accepted and stays where it is
+    Unterminated, // take: no zero in the whole segment; cleared, nothing read past its end
+    TooLarge,     // write: the message and its zero do not fit; nothing written
+    LockTimeout,  // the lock was not obtained in time; try again later
+    NotAttached,
+};
+
+// The mechanics every shared-memory mailbox of the suite shares: a segment
+// under a key, its lock, and one zero-terminated message at a time written
+// only into an empty segment and taken (read and cleared) by the other side.
+// Each mailbox puts its own format on top (Relvane's "0: " / "1: " / "2: "
+// lines, the packet mailbox's header and hex text).
+//
+//  - create(): the owning side. On Unix a segment outlives a crashed owner;
+//    a stale one is reclaimed (attached and detached as its last user) first.
+//  - attach(): the other side. Never uses more than maxSize bytes, nor more
+//    than the segment really has.
+//  - lock(): the segment's own lock, the one QSharedMemory::lock() takes in
+//    every process that uses the key, but tried for a bounded time: a peer
+//    that is stopped (or hangs) while holding it costs a time-out and a later
+//    retry, never a thread. QSharedMemory's attach() and detach() still take
+//    that lock themselves for a moment.
+//  - No byte past size() is ever read or written.
+//
+// Not shared between threads: one owner thread uses it.
+class SharedSegment
+{
+public:
+    static constexpr int kLockTimeoutMs = 200;
+
+    SharedSegment();
+    ~SharedSegment();
+    SharedSegment(const SharedSegment &) = delete;
+    SharedSegment &operator=(const SharedSegment &) = delete;
+
+    bool create(const QString &key, int size);
+    bool attach(const QString &key, int maxSize);
+    // Releases the lock if held, then detaches. The owner's detach removes the segment.
+    void detach();
+    bool isAttached() const { return m_memory.isAttached(); }
+    QString key() const { return m_memory.key(); }
+    // Bytes in use: at most the maxSize given to attach().
+    int size() const { return m_size; }
+    QString errorString() const { return m_error; }
+
+    bool lock(int timeoutMs = kLockTimeoutMs);
+    void unlock();
+    bool isLocked() const { return m_locked; }
+    // The segment's bytes; touch them only while locked, and only size() of them.
+    char *data();
+    const char *constData() const;
+
+    // Writes message and its zero, only into an empty segment.
+    SegmentResult write(const QByteArray &message, int timeoutMs = kLockTimeoutMs);
+    // Reads the message up to its zero. accept (none: accept all) decides
+    // whether it is taken (the segment emptied) or left in place; *message
+    // holds it either way.
+    SegmentResult take(QByteArray *message, const std::function<bool(const QByteArray &)> &accept = {},
+                       int timeoutMs = kLockTimeoutMs);
+    // Capacity for a message: size() less the zero.
+    int capacity() const { return m_size > 0 ? m_size - 1 : 0; }
+
+private:
+    struct LockState;
+    void resetLock();
+    // Under the lock: the message up to its zero; false when none in size().
+    bool readMessage(QByteArray *message) const;
+
+    QSharedMemory m_memory;
+    int m_size = 0;
+    bool m_locked = false;
+    QString m_error;
+    std::shared_ptr<LockState> m_lock;
+};
+
+} // namespace corvalde

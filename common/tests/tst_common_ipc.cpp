@@ -1,0 +1,189 @@
+// The mailbox mechanics between two processes: this test on one side,
+// corvalde-mailbox-peer (written apart from the production classes, on plain
+// QSharedMemory) on the other.
+#include <QElapsedTimer>
+#include <QSharedMemory>
+
+#include <csignal>
+
+#include "common/ipc/sharedsegment.h"
+#include "testing/sim/mailbox/peerprocess.h"
+#include "testing/support/signalwait.h"
+#include "testing/support/tempfolder.h"
+#include "testing/support/testmain.h"
+
+using corvalde::SegmentResult;
+using corvalde::SharedSegment;
+using corvalde::sim::PeerProcess;
+using corvalde::testing::uniqueName;
+using corvalde::testing::waitUntil;
+
+class TestCommonIpc : public QObject
+{
+    Q_OBJECT
+
+    QString key;
+    PeerProcess *peer = nullptr;
+
+    bool startPeer()
+    {
+        peer = new PeerProcess;
+        return peer->start(key);
+    }
+
+private slots:
+    void init() { key = uniqueName(QStringLiteral("common_ipc")); }
+    void cleanup()
+    {
+        if (peer) {
+#ifdef Q_OS_UNIX
+            ::kill(pid_t(peer->proc.processId()), SIGCONT);
+#endif
+            peer->stop();
+        }
+        delete peer;
+        peer = nullptr;
+    }
+
+    void staleSegmentIsReclaimed()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("only Unix keeps the segment of a crashed owner");
+#else
+        QVERIFY(startPeer());
+        peer->proc.kill(); // no detach: the segment stays behind
+        QVERIFY(peer->proc.waitForFinished(3000));
+        {
+            QSharedMemory plain(key);
+            QVERIFY(!plain.create(1024)); // a plain create fails on the leftover
+            QCOMPARE(plain.error(), QSharedMemory::AlreadyExists);
+        }
+        SharedSegment owner;
+        QVERIFY2(owner.create(key, 1024), qPrintable(owner.errorString()));
+        QCOMPARE(owner.size(), 1024);
+        SharedSegment other;
+        QVERIFY(other.attach(key, 1024));
+        QCOMPARE(owner.write("0: hello"), SegmentResult::Ok);
+        QByteArray message;
+        QCOMPARE(other.take(&message), SegmentResult::Ok);
+        QCOMPARE(message, QByteArray("0: hello"));
+#endif
+    }
+
+    void lockOfAStoppedPeerTimesOut()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("needs SIGSTOP");
+#else
+        QVERIFY(startPeer());
+        SharedSegment segment;
+        QVERIFY(segment.attach(key, 1024));
+        peer->command("lock");
+        QVERIFY(peer->waitLine("locked"));
+        const pid_t pid = pid_t(peer->proc.processId());
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!segment.lock(150));
+        const qint64 waited = timer.elapsed();
+        QVERIFY2(waited >= 140 && waited < 2000, qPrintable(QString::number(waited)));
+        QCOMPARE(segment.write("2: 01", 50), SegmentResult::LockTimeout);
+        QByteArray message;
+        QCOMPARE(segment.take(&message, {}, 50), SegmentResult::LockTimeout);
+
+        // Woken and let go: the next try gets the lock, and the write goes through.
+        QCOMPARE(::kill(pid, SIGCONT), 0);
+        peer->command("unlock");
+        QVERIFY(peer->waitLine("unlocked"));
+        QVERIFY(waitUntil([&] { return segment.write("2: 01", 50) == SegmentResult::Ok; }, 3000));
+        QVERIFY(waitUntil([&] { return peer->requests() == QList<QByteArray>{"2: 01"}; }, 3000));
+        QVERIFY(segment.lock(1000));
+        segment.unlock();
+#endif
+    }
+
+    void messageLargerThanTheSegmentIsRefused_data()
+    {
+        QTest::addColumn<int>("segmentSize"); // the segment as the owner made it
+        QTest::addColumn<int>("maxSize");     // what this side uses of it
+        QTest::newRow("1024-byte mailbox") << 1024 << 1024;
+        QTest::newRow("a smaller segment than the mailbox") << 16 << 1024;
+        QTest::newRow("a larger segment than the mailbox") << 4096 << 1024;
+    }
+    void messageLargerThanTheSegmentIsRefused()
+    {
+        QFETCH(int, segmentSize);
+        QFETCH(int, maxSize);
+        QSharedMemory owner(key);
+        QVERIFY(owner.create(segmentSize));
+        QVERIFY(owner.lock());
+        memset(owner.data(), 0, size_t(segmentSize));
+        static_cast<char *>(owner.data())[segmentSize - 1] = 'z'; // a guard past what fits
+        owner.unlock();
+
+        SharedSegment segment;
+        QVERIFY(segment.attach(key, maxSize));
+        const int room = qMin(segmentSize, maxSize) - 1;
+        QCOMPARE(segment.capacity(), room);
+        QCOMPARE(segment.write(QByteArray(room + 1, 'x')), SegmentResult::TooLarge);
+        QVERIFY(owner.lock());
+        QCOMPARE(static_cast<const char *>(owner.constData())[0], '\0');
+        owner.unlock();
+        QCOMPARE(segment.write(QByteArray(room, 'x')), SegmentResult::Ok);
+        QVERIFY(owner.lock());
+        const char *bytes = static_cast<const char *>(owner.constData());
+        QCOMPARE(QByteArray(bytes, room), QByteArray(room, 'x'));
+        QCOMPARE(bytes[room], '\0');
+        if (segmentSize > maxSize)
+            QCOMPARE(bytes[segmentSize - 1], 'z');
+        owner.unlock();
+        QCOMPARE(segment.write("more"), SegmentResult::Busy);
+        // A segment without a zero is cleared, never read past its end.
+        QVERIFY(owner.lock());
+        memset(owner.data(), 'q', size_t(segmentSize));
+        owner.unlock();
+        QByteArray message;
+        QCOMPARE(segment.take(&message), SegmentResult::Unterminated);
+        QCOMPARE(segment.take(&message), SegmentResult::Empty);
+    }
+
+    // The peer sends "1: " lines and takes "2: " lines; this side takes the
+    // "1: " lines and writes "2: " lines, both only into an empty segment.
+    void burstInBothDirections()
+    {
+        QVERIFY(startPeer());
+        SharedSegment segment;
+        QVERIFY(segment.attach(key, 1024));
+        constexpr int kCount = 60;
+        QList<QByteArray> sent, received;
+        for (int i = 0; i < kCount; ++i)
+            peer->command("send 1: answer " + QByteArray::number(i));
+        int next = 0;
+        QElapsedTimer timer;
+        timer.start();
+        const auto ours = [](const QByteArray &l) { return l.startsWith("1: "); };
+        while ((received.size() < kCount || peer->requests().size() < kCount) && timer.elapsed() < 20000) {
+            QByteArray message;
+            if (segment.take(&message, ours) == SegmentResult::Ok)
+                received.append(message);
+            if (next < kCount) {
+                const QByteArray line = "2: request " + QByteArray::number(next);
+                if (segment.write(line) == SegmentResult::Ok) {
+                    sent.append(line);
+                    ++next;
+                }
+            }
+            QTest::qWait(1);
+        }
+        QList<QByteArray> expectedAnswers;
+        for (int i = 0; i < kCount; ++i)
+            expectedAnswers.append("1: answer " + QByteArray::number(i));
+        QCOMPARE(received, expectedAnswers);
+        QCOMPARE(peer->requests(), sent);
+        QCOMPARE(sent.size(), kCount);
+    }
+};
+
+CORVALDE_TEST_MAIN(TestCommonIpc)
+#include "tst_common_ipc.moc"

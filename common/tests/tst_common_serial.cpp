@@ -1,0 +1,226 @@
+// The serial line every port owner sits on, against pseudo-terminals and the
+// radio-system simulator, through the real QSerialPort code path.
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+#include <atomic>
+#include <thread>
+#include <poll.h>
+#include <unistd.h>
+#include <vector>
+
+#include "common/serial/seriallink.h"
+#include "testing/sim/ptypair.h"
+#include "testing/sim/radio/radiosystemsim.h"
+#include "testing/support/signalwait.h"
+#include "testing/support/testmain.h"
+
+using corvalde::SerialError;
+using corvalde::SerialLink;
+using corvalde::SerialLine;
+using corvalde::sim::PtyPair;
+using corvalde::sim::RadioSystemSim;
+using corvalde::sim::SimDevice;
+using corvalde::testing::settle;
+using corvalde::testing::waitUntil;
+
+Q_DECLARE_METATYPE(QList<corvalde::SerialError>)
+
+namespace {
+
+// The radio system's relay search, as the simulator expects it.
+QByteArray relaySearch()
+{
+    return QByteArray::fromHex("c18600000161b2d1");
+}
+
+SerialLine on(const QString &path)
+{
+    SerialLine s;
+    s.port = path;
+    return s;
+}
+
+// Runs f on a thread of its own after delayMs; joined at the end of the scope.
+class Later
+{
+public:
+    template <class F> Later(int delayMs, F f) : m_thread([delayMs, f] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        f();
+    })
+    {
+    }
+    ~Later() { m_thread.join(); }
+
+private:
+    std::thread m_thread;
+};
+
+} // namespace
+
+class TestCommonSerial : public QObject
+{
+    Q_OBJECT
+
+    // Errors the line reported, in order.
+    QList<SerialError> errorsOf(const QSignalSpy &spy)
+    {
+        QList<SerialError> errors;
+        for (const QList<QVariant> &args : spy)
+            errors.append(args.first().value<SerialError>());
+        return errors;
+    }
+
+private slots:
+    void initTestCase() { qRegisterMetaType<corvalde::SerialError>("corvalde::SerialError"); }
+
+    void faults_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("openResult");            // SerialError of open()
+        QTest::addColumn<QList<SerialError>>("reports"); // errorOccurred, in order
+        QTest::addColumn<bool>("openAfter");
+        const QList<SerialError> none;
+        const QList<SerialError> lost{SerialError::Lost};
+        QTest::newRow("device vanishes mid-read, event loop") << "read event" << int(SerialError::None) << lost << false;
+        QTest::newRow("device vanishes mid-read, blocking") << "read blocking" << int(SerialError::None) << lost << false;
+        QTest::newRow("device vanishes mid-write") << "write" << int(SerialError::None) << lost << false;
+        QTest::newRow("refused modem lines on a pty") << "modem" << int(SerialError::None) << none << true;
+        QTest::newRow("unopenable path") << "missing" << int(SerialError::NotFound) << none << false;
+        QTest::newRow("port held by another owner") << "busy" << int(SerialError::AccessDenied) << none << false;
+        QTest::newRow("input keeps arriving during a drain") << "flood" << int(SerialError::None) << none << true;
+    }
+    void faults()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, openResult);
+        QFETCH(QList<SerialError>, reports);
+        QFETCH(bool, openAfter);
+
+        PtyPair pty;
+        RadioSystemSim sim;
+        QString error;
+        QVERIFY2(pty.open(&error), qPrintable(error));
+        QVERIFY2(sim.start(&error), qPrintable(error));
+        SerialLink line;
+        QSignalSpy spy(&line, &SerialLink::errorOccurred);
+        SerialLink holder; // for "busy"
+        QString path = fault == "read event" ? sim.portPath() : pty.slavePath();
+        if (fault == "missing")
+            path = QStringLiteral("/dev/corvalde-no-such-port");
+        if (fault == "busy")
+            QCOMPARE(holder.open(on(path)), SerialError::None);
+
+        QCOMPARE(int(line.open(on(path))), openResult);
+        QElapsedTimer timer;
+        timer.start();
+        if (fault == "read event") {
+            // The device goes away instead of answering, while the line waits in the event loop.
+            sim.setFault(SimDevice::Fault::Disconnect);
+            QVERIFY(line.write(relaySearch()) > 0);
+            QVERIFY(line.flush());
+            QVERIFY(waitUntil([&] { return !spy.isEmpty(); }, 3000));
+        } else if (fault == "read blocking") {
+            Later gone(150, [&] { pty.close(); });
+            QVERIFY(!line.waitForInput(5000));
+            QVERIFY(timer.elapsed() < 4000);
+        } else if (fault == "write") {
+            // Far more than the pty buffers: the write blocks until the device goes.
+            const QByteArray big(8 << 20, 'w');
+            qint64 written = 0;
+            {
+                Later gone(200, [&] { pty.close(); });
+                written = line.writeAll(big, 10000);
+            }
+            QVERIFY(written < big.size());
+            QVERIFY(timer.elapsed() < 8000);
+        } else if (fault == "modem") {
+            QVERIFY(line.setDataTerminalReady(true));
+            QVERIFY(line.setRequestToSend(true));
+            QVERIFY(line.setDataTerminalReady(false));
+            QCOMPARE(line.writeAll("x", 2000), qint64(1));
+            char got = 0;
+            QVERIFY(waitUntil([&] { return ::read(pty.masterFd(), &got, 1) == 1; }, 2000));
+            QCOMPARE(got, 'x');
+        } else if (fault == "missing" || fault == "busy") {
+            QVERIFY(!line.errorString().isEmpty());
+            QCOMPARE(line.writeAll("x", 100), qint64(0));
+            line.drain();
+            QVERIFY(!line.waitForInput(10));
+        } else if (fault == "flood") {
+            // Several writers that the kernel wakes as soon as there is room:
+            // the line always has more to read.
+            std::atomic<bool> stop{false};
+            std::atomic<int> flooding{0};
+            std::vector<std::thread> writers;
+            for (int w = 0; w < 4; ++w) {
+                writers.emplace_back([&] {
+                    ++flooding;
+                    const QByteArray chunk(256, 'f');
+                    QElapsedTimer t;
+                    t.start();
+                    while (!stop && t.elapsed() < 6000) {
+                        pollfd room{pty.masterFd(), POLLOUT, 0};
+                        if (::poll(&room, 1, 10) > 0)
+                            (void)::write(pty.masterFd(), chunk.constData(), size_t(chunk.size()));
+                    }
+                    --flooding;
+                });
+            }
+            QVERIFY(waitUntil([&] { return line.waitForInput(10); }, 2000));
+            timer.restart();
+            line.drain();
+            const qint64 drainMs = timer.elapsed();
+            const bool stillFlooding = flooding > 0;
+            stop = true;
+            for (std::thread &w : writers)
+                w.join();
+            QVERIFY(stillFlooding); // drain() came back while the line was still sending
+            QVERIFY2(drainMs < 3000, qPrintable(QString::number(drainMs)));
+            QVERIFY(line.bytesAvailable() > 0);
+        }
+        // Nothing further is reported for the same fault.
+        line.drain();
+        line.writeAll("y", 100);
+        settle(100);
+        QCOMPARE(errorsOf(spy), reports);
+        QCOMPARE(line.isOpen(), openAfter);
+    }
+
+    // A port lost and opened again works, and reports a second loss once more.
+    void reopenAfterLoss()
+    {
+        RadioSystemSim sim;
+        QString error;
+        QVERIFY2(sim.start(&error), qPrintable(error));
+        SerialLink line;
+        QSignalSpy spy(&line, &SerialLink::errorOccurred);
+        QCOMPARE(line.open(on(sim.portPath())), SerialError::None);
+        sim.setFault(SimDevice::Fault::Disconnect);
+        line.write(relaySearch());
+        line.flush();
+        QVERIFY(waitUntil([&] { return !spy.isEmpty(); }, 3000));
+        QVERIFY(!line.isOpen());
+        // The node is gone for good: the reopen fails and is no error report.
+        QCOMPARE(line.reopen(), SerialError::NotFound);
+        QCOMPARE(spy.count(), 1);
+
+        RadioSystemSim second;
+        QVERIFY2(second.start(&error), qPrintable(error));
+        QCOMPARE(line.open(on(second.portPath())), SerialError::None);
+        line.write(relaySearch());
+        line.flush();
+        QVERIFY(waitUntil([&] { return line.bytesAvailable() >= 9; }, 3000));
+        second.setFault(SimDevice::Fault::Disconnect);
+        line.readAll();
+        line.write(relaySearch());
+        line.flush();
+        QVERIFY(waitUntil([&] { return spy.count() == 2; }, 3000));
+        settle(100);
+        QCOMPARE(errorsOf(spy), (QList<SerialError>{SerialError::Lost, SerialError::Lost}));
+    }
+};
+
+CORVALDE_TEST_MAIN(TestCommonSerial)
+#include "tst_common_serial.moc"

@@ -1,0 +1,15 @@
+#include <QApplication>
+
+#include "common/logpattern.h"
+
+#include "relvane/ui/mainwindow.h"
+
+int main(int argc, char *argv[])
+{
+    corvalde::installLogPattern();
+    QApplication application(argc, argv);
+    MainWindow window(argc, argv);
+    QObject::connect(&window, &MainWindow::sig_Exit_Program, &application, &QCoreApplication::exit,
+                     Qt::QueuedConnection);
+    return application.exec();
+}

@@ -1,0 +1,399 @@
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "relvane/data/device_outputs_model.h"
+#include "relvane/data/executive_device_info.h"
+#include "relvane/link/link_thread.h"
+#include "relvane/link/protocol_dnlz_rk_r.h"
+#include "relvane/link/transmitter.h"
+#include "relvane/ui/formwaiting.h"
+#include "relvane/ui/mainwindow.h"
+#include "relvane/ui/tree_devices_widget.h"
+#include "testing/sim/mailbox/mailboxpeer.h"
+#include "testing/sim/radio/radiosystemsim.h"
+#include "testing/support/childprocess.h"
+#include "testing/support/arguments.h"
+#include "testing/support/scripteddialogs.h"
+#include "testing/support/signalwait.h"
+#include "testing/support/tempfolder.h"
+#include "testing/support/testmain.h"
+
+using corvalde::sim::MailboxPeer;
+using corvalde::sim::RadioSystemSim;
+using corvalde::sim::SimDevice;
+using corvalde::testing::Arguments;
+using corvalde::testing::ScriptedDialogs;
+using corvalde::testing::settle;
+using corvalde::testing::TempFolder;
+using corvalde::testing::waitUntil;
+
+namespace {
+
+constexpr quint8 kAddress = 3;
+const QString kSearchErrors = QStringLiteral("Searching for connected devices completed WITH ERRORS (Number of error = %1)");
+const QByteArray kRecordA = QByteArray::fromHex("0a000000211a10");
+const QByteArray kRecordB = QByteArray::fromHex("0b000000312010");
+
+
+QString label(MainWindow &w, const char *name)
+{
+    return w.findChild<QLabel *>(QLatin1String(name))->property(qstrcmp(name, "Label_Led") ? "text" : "picture").toString();
+}
+
+QStringList statusTexts(MainWindow &w)
+{
+    QStringList texts;
+    for (int i = 0; i < w.Get_List_Status()->count(); ++i)
+        texts << w.Get_List_Status()->item(i)->text();
+    return texts;
+}
+
+// Unstuffed request: level, address, flags, length, command.
+quint8 command(const QByteArray &plain)
+{
+    return plain.size() > 5 ? quint8(plain.at(5)) : 0;
+}
+
+} // namespace
+
+class TestRelvaneMainWindowLink : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<TempFolder> folder;
+    QScopedPointer<ScriptedDialogs> dialogs;
+    QScopedPointer<RadioSystemSim> sim;
+    Link_Thread link;
+
+    QScopedPointer<MainWindow> make(const QStringList &args)
+    {
+        Arguments a(args);
+        return QScopedPointer<MainWindow>(new MainWindow(folder->path(), a.argc(), a.argv()));
+    }
+    // A relay block at address 3 (variant 0), serial 4660, firmware 10.05, with
+    // terminals on class 0 channels 1 and 3 (one record twice) and class 2
+    // channels 1 and 2 (the second never answers).
+    void setUpSim()
+    {
+        sim.reset(new RadioSystemSim);
+        sim->coordinatorAddress = kAddress;
+        sim->relayAddress = kAddress;
+        sim->modelCode = 2;
+        sim->relaySerial = 0x1234;
+        sim->relayVersion = 0x0A05;
+        sim->busyChannels.insert(0x7F, QByteArray::fromHex("0500000000000000"));
+        sim->busyChannels.insert(0x35, QByteArray::fromHex("0300000000000000"));
+        sim->deviceInfo.insert(0x7F << 8 | 1, kRecordA);
+        sim->deviceInfo.insert(0x7F << 8 | 3, kRecordA);
+        sim->deviceInfo.insert(0x34 << 8 | 1, kRecordB);
+        sim->overrides.insert(QByteArray::fromHex("c10603000234" "02"), QByteArray()); // silent
+        QString error;
+        QVERIFY2(sim->start(&error), qPrintable(error));
+    }
+    void openLink()
+    {
+        link = Make_Link_Thread();
+        Transmitter *t = link.transmitter.data();
+        t->Set_Intervals(1000, 20); // room for a loaded machine
+        const QString port = sim->portPath();
+        QSignalSpy state(t, &Transmitter::sig_SendStatePort);
+        QMetaObject::invokeMethod(t, [t, port] { t->sl_initialization(t, port); }, Qt::QueuedConnection);
+        QVERIFY(waitUntil([&] {
+            for (const auto &args : state)
+                if (args.at(1).value<StatePort>() == Search_Coordinator)
+                    return true;
+            return false;
+        }));
+    }
+    QList<QByteArray> requestsWith(quint8 level, quint8 cmd) const
+    {
+        QList<QByteArray> found;
+        for (const QByteArray &plain : sim->decodedRequests())
+            if (plain.size() > 5 && quint8(plain.at(1)) == level && command(plain) == cmd)
+                found << plain;
+        return found;
+    }
+
+private slots:
+    void init()
+    {
+        folder.reset(new TempFolder);
+        dialogs.reset(new ScriptedDialogs);
+    }
+    void cleanup()
+    {
+        link = Link_Thread();
+        sim.reset();
+        dialogs.reset();
+        folder.reset();
+    }
+
+    void adoptAndSearch()
+    {
+        setUpSim();
+        openLink();
+        auto w = make({"Relvane", "ENG"});
+        QSignalSpy sent(w.data(), &MainWindow::sig_Send_Message_In_Port);
+        QSignalSpy finished(w.data(), &MainWindow::sig_Sequence_Finished);
+        w->sl_SET_TRANSMITTER(link.thread, link.transmitter);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().at(1).value<message>().Get_Type(), 17u);
+        QVERIFY(finished.wait(20000));
+
+        QCOMPARE(sim->requests().first(), QByteArray::fromHex("c186000001" "61b2d1"));
+        // Identification, busy channels of classes 0 to 4, then each busy channel in bit order.
+        QList<QByteArray> plain = sim->decodedRequests();
+        QStringList order;
+        for (const QByteArray &p : plain)
+            order << QString::fromLatin1(p.mid(5, p.size() - 7).toHex());
+        const QStringList expected{"61", "60", "7f15ffff", "15ffff", "35ffff", "55ffff", "95ffff",
+                                   "7f1401", "7f1403", "3401", "3402", "3402", "3402", "3402"};
+        QCOMPARE(order, expected);
+        QCOMPARE(statusTexts(*w).last(), kSearchErrors.arg(1));
+        const auto terminals = w->Get_Model_Devices()->Get_List_Connect_Terminals();
+        QCOMPARE(terminals.size(), 2);
+        QCOMPARE(int(terminals.at(0).Address), 10);
+        QCOMPARE(int(terminals.at(1).Address), 11);
+        QCOMPARE(label(*w, "Label_Led"), QStringLiteral(":/icons/green.png"));
+        QCOMPARE(label(*w, "Label_Serial"), QStringLiteral("<b>4660</b>"));
+        QCOMPARE(label(*w, "Label_Version"), QStringLiteral("<b>10.05</b>"));
+        QCOMPARE(label(*w, "Label_Port"), QStringLiteral("<b>%1</b>").arg(sim->portPath().mid(int(qstrlen("/dev/")))));
+        QCOMPARE(label(*w, "Label_Device"), QStringLiteral("<b>DNLZ-RK-R<br>№3</b>"));
+        QCOMPARE(int(w->Get_Address_Device()), int(kAddress));
+        QAction *read = w->findChild<QAction *>(QStringLiteral("actionRead"));
+        QVERIFY(read->isEnabled());
+        QVERIFY(!w->Get_Waiting()->isVisible());
+
+        // Another transmitter's answers change nothing.
+        Transmitter other;
+        message foreign = protocol_DNLZ_RK_R::Request_Periodic_Relay();
+        foreign.Set_No_Answer();
+        w->sl_Receive_Answer(&other, foreign);
+        w->sl_Update_StatePort(&other, Coordinator_Lost);
+        QCOMPARE(label(*w, "Label_Led"), QStringLiteral(":/icons/green.png"));
+        QVERIFY(read->isEnabled());
+
+        // A later periodic request that fails: red light, device actions off.
+        sim->setFault(SimDevice::Fault::Silence);
+        Transmitter *t = link.transmitter.data();
+        const message periodic = protocol_DNLZ_RK_R::Request_Periodic_Relay();
+        QMetaObject::invokeMethod(t, [t, periodic] { t->sl_AddRequestInQueue(t, periodic); }, Qt::QueuedConnection);
+        QTRY_COMPARE_WITH_TIMEOUT(label(*w, "Label_Led"), QStringLiteral(":/icons/red.png"), 5000);
+        QVERIFY(!read->isEnabled());
+        QCOMPARE(label(*w, "Label_Serial"), QStringLiteral("<b>---</b>"));
+        QCOMPARE(int(w->Get_Address_Device()), 255);
+    }
+
+    void badAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("periodicPayload");
+        QTest::addColumn<QByteArray>("busyClass1");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("errors");
+        QTest::newRow("short periodic answer") << QByteArray::fromHex("0005") << QByteArray()
+                                               << "<b>0</b>" << "<b>16.00</b>" << 0;
+        QTest::newRow("three bytes") << QByteArray::fromHex("00341201") << QByteArray()
+                                     << "<b>4660</b>" << "<b>16.00</b>" << 0;
+        QByteArray above(32, 0);
+        above[31] = char(0x80); // channel 256
+        QTest::newRow("channel above 255") << QByteArray() << QByteArray(above) << "<b>4660</b>" << "<b>10.05</b>" << 1;
+    }
+    void badAnswers()
+    {
+        QFETCH(QByteArray, periodicPayload);
+        QFETCH(QByteArray, busyClass1);
+        QFETCH(QString, serial);
+        QFETCH(QString, version);
+        QFETCH(int, errors);
+        setUpSim();
+        sim->busyChannels.clear();
+        if (!periodicPayload.isEmpty())
+            sim->overrides.insert(QByteArray::fromHex("c18600000161"), periodicPayload);
+        if (!busyClass1.isEmpty())
+            sim->busyChannels.insert(0x15, busyClass1);
+        openLink();
+        auto w = make({"Relvane", "ENG"});
+        QSignalSpy finished(w.data(), &MainWindow::sig_Sequence_Finished);
+        w->sl_SET_TRANSMITTER(link.thread, link.transmitter);
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(label(*w, "Label_Serial"), serial);
+        QCOMPARE(label(*w, "Label_Version"), version);
+        const QStringList texts = statusTexts(*w);
+        QCOMPARE(texts.contains(kSearchErrors.arg(1)), errors == 1);
+        QVERIFY(w->Get_Model_Devices()->Get_List_Connect_Terminals().isEmpty());
+    }
+
+    void abortStopsAtNextAnswer()
+    {
+        setUpSim();
+        openLink();
+        auto w = make({"Relvane", "ENG"});
+        QSignalSpy finished(w.data(), &MainWindow::sig_Sequence_Finished);
+        w->sl_SET_TRANSMITTER(link.thread, link.transmitter);
+        QVERIFY(waitUntil([&] { return w->Get_Waiting()->isVisible(); }, 5000));
+        sim->setAnswerDelay(150);
+        // One sequence at a time: no device action while the search runs, and a
+        // read the engine asks for meanwhile starts only once it has ended.
+        QAction *read = w->findChild<QAction *>(QStringLiteral("actionRead"));
+        QVERIFY(!read->isEnabled());
+        QSignalSpy reads(read, &QAction::triggered);
+        w->sl_Remove_All_ConnectTerminal();
+        QCOMPARE(reads.size(), 0);
+        w->Get_Waiting()->findChild<QPushButton *>(QStringLiteral("pushButton_Abort"))->click();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(reads.size(), 1);
+        QVERIFY(read->isEnabled());
+        QCOMPARE(statusTexts(*w).last(), QStringLiteral("User ABORTED the searching for connected devices"));
+        const int sentAtAbort = sim->decodedRequests().size();
+        settle(600);
+        QCOMPARE(sim->decodedRequests().size(), sentAtAbort);
+        QVERIFY(requestsWith(0x06, 0x34).isEmpty());
+        QVERIFY(w->Get_Model_Devices()->Get_List_Connect_Terminals().isEmpty());
+        QVERIFY(!w->Get_Waiting()->isVisible());
+    }
+
+    void portVanishesMidSearch()
+    {
+        setUpSim();
+        openLink();
+        auto w = make({"Relvane", "ENG"});
+        QSignalSpy finished(w.data(), &MainWindow::sig_Sequence_Finished);
+        w->sl_SET_TRANSMITTER(link.thread, link.transmitter);
+        QVERIFY(waitUntil([&] { return !requestsWith(0x06, 0x15).isEmpty(); }, 10000));
+        sim->disconnect();
+        QVERIFY(finished.wait(15000));
+        QTRY_COMPARE(label(*w, "Label_Led"), QStringLiteral(":/icons/red.png"));
+        const QString last = statusTexts(*w).last();
+        QVERIFY2(last.startsWith(QStringLiteral("Searching for connected devices completed WITH ERRORS")), qPrintable(last));
+        QVERIFY(!w->findChild<QAction *>(QStringLiteral("actionRead"))->isEnabled());
+    }
+
+    // ------------------------------------------------------------ child mode
+
+    void childMode()
+    {
+        const QString key = corvalde::testing::uniqueName(QStringLiteral("relvane_mw"));
+        MailboxPeer peer;
+        QString error;
+        QVERIFY2(peer.create(key, &error), qPrintable(error));
+        QList<QByteArray> lines;
+        QList<qint64> times;
+        QElapsedTimer clock;
+        clock.start();
+        // The engine's side answers as the relay block at address 3 with no terminals.
+        connect(&peer, &MailboxPeer::requestTaken, this, [&](const QByteArray &line, const QByteArray &frame) {
+            lines << line;
+            times << clock.elapsed();
+            const quint8 level = frame.size() > 5 ? quint8(frame.at(1)) : 0;
+            const quint8 cmd = command(frame);
+            QByteArray payload;
+            if (level == 0x86 && cmd == 0x61)
+                payload = QByteArray::fromHex("3412050a");
+            else if (level == 0x86 && cmd == 0x05)
+                payload = QByteArray::fromHex("30154512020618");
+            else if (level == 0x06 && cmd == 0x60)
+                payload = QByteArray::fromHex("0102");
+            else
+                payload = QByteArray(8, 0);
+            peer.send("1: " + RadioSystemSim::answerFrame(level, kAddress, 0, payload).toHex(' '));
+        });
+        auto w = make({"Relvane", "ENG", key, "Block", "1.7"});
+        settle(400);
+        QVERIFY(lines.isEmpty());
+
+        QSignalSpy finished(w.data(), &MainWindow::sig_Sequence_Finished);
+        QVERIFY(peer.send("0: CoordinatorInfo Integrator=1 FormatCase=2 Address=3 SN=12345 Version=1.2"));
+        QVERIFY(waitUntil([&] { return !lines.isEmpty(); }));
+        QCOMPARE(lines.first(), QByteArray("2: c1 86 00 00 01 61 b2 d1"));
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Setting relay operation scripts for \"DNLZ-RK-R\" (v.3.3) "));
+        QCOMPARE(label(*w, "Label_Led"), QStringLiteral(":/icons/green.png"));
+        QCOMPARE(label(*w, "Label_Port"), QStringLiteral("<b>Block</b>"));
+        QCOMPARE(label(*w, "Label_Baudrate"), QStringLiteral("<b>1.7</b>"));
+
+        // Device time every 1000 ms while the block is known.
+        auto timeRequests = [&] {
+            QList<qint64> at;
+            for (int i = 0; i < lines.size(); ++i)
+                if (lines.at(i).startsWith("2: c1 86 03 00 01 05"))
+                    at << times.at(i);
+            return at;
+        };
+        QVERIFY(waitUntil([&] { return timeRequests().size() >= 2; }, 5000));
+        const QList<qint64> at = timeRequests();
+        QVERIFY2(at.at(1) - at.at(0) >= 800, qPrintable(QString::number(at.at(1) - at.at(0))));
+
+        // A second CoordinatorInfo rewires the same link once: one identification, one search.
+        const int before = lines.size();
+        QVERIFY(peer.send("0: CoordinatorInfo Integrator=1 FormatCase=2 Address=3 SN=12345 Version=1.2"));
+        QVERIFY(finished.wait(10000));
+        settle(300);
+        int periodic = 0, identification = 0, busy = 0;
+        for (int i = before; i < lines.size(); ++i) {
+            const QByteArray &l = lines.at(i);
+            periodic += l == "2: c1 86 00 00 01 61 b2 d1";
+            identification += l.startsWith("2: c1 06 03 00 01 60");
+            busy += l.startsWith("2: c1 06 03 00") && l.contains(" ff ff");
+        }
+        QCOMPARE(periodic, 1);
+        QCOMPARE(identification, 1);
+        QCOMPARE(busy, 5);
+        QCOMPARE(w->windowTitle().count(QStringLiteral("DNLZ-RK-R")), 1);
+
+        // Terminals added and removed by the engine.
+        Tree_Devices_Widget *tree = w->Get_Tree_Devices();
+        QVERIFY(peer.send("0: AddTerminal 0a 00 00 00 21 1a 10"));
+        QTRY_COMPARE(w->Get_Model_Devices()->Get_List_Connect_Terminals().size(), 1);
+        QTRY_VERIFY(w->Get_Model_Devices()->Get_Device(10)->Main_Frame_Device->isVisibleTo(tree));
+        QVERIFY(peer.send("0: AddTerminal 0a 00"));  // too short: refused
+        settle(200);
+        QCOMPARE(w->Get_Model_Devices()->Get_List_Connect_Terminals().size(), 1);
+        QVERIFY(peer.send("0: RemoveTerminal 10"));
+        QTRY_VERIFY(w->Get_Model_Devices()->Get_List_Connect_Terminals().isEmpty());
+        QTRY_VERIFY(!w->Get_Model_Devices()->Get_Device(10)->Main_Frame_Device->isVisibleTo(tree));
+
+        // The coordinator lost: red light, no more device-time requests.
+        QVERIFY(peer.send("0: CoordinatorStatus Lost"));
+        QTRY_COMPARE(label(*w, "Label_Led"), QStringLiteral(":/icons/red.png"));
+        const int timesAtLoss = timeRequests().size();
+        settle(1500);
+        QVERIFY(timeRequests().size() <= timesAtLoss + 1); // one may have been on its way
+        const int afterSettle = timeRequests().size();
+        settle(1200);
+        QCOMPARE(timeRequests().size(), afterSettle);
+    }
+
+    void exitCommandEndsTheProgram()
+    {
+        // The program in a folder of its own, so that its settings stay there.
+        const QString program = folder->filePath(QStringLiteral("Relvane"));
+        QVERIFY(QFile::copy(corvalde::testing::builtProgram(QStringLiteral("Relvane")), program));
+        const QString key = corvalde::testing::uniqueName(QStringLiteral("relvane_exit"));
+        MailboxPeer peer;
+        QString error;
+        QVERIFY2(peer.create(key, &error), qPrintable(error));
+        QProcess relvane;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        relvane.setProcessEnvironment(env);
+        relvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        relvane.start(program, {"ENG", key, "Block"});
+        QVERIFY(relvane.waitForStarted(5000));
+        settle(1500); // attached and polling
+        QVERIFY(peer.send("0: Exit"));
+        QVERIFY(waitUntil([&] { return relvane.state() == QProcess::NotRunning; }, 15000));
+        QCOMPARE(relvane.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(relvane.exitCode(), 0);
+    }
+};
+
+CORVALDE_TEST_MAIN(TestRelvaneMainWindowLink)
+#include "tst_relvane_mainwindow_link.moc"

@@ -1,0 +1,78 @@
+#include "relvane/ui/formwaiting.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "relvane/ui/relvane_services.h"
+
+FormWaiting::FormWaiting(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("FormWaiting"));
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    label = new QLabel(this);
+    label->setObjectName(QStringLiteral("label"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    pushButton_Abort = new QPushButton(this);
+    pushButton_Abort->setObjectName(QStringLiteral("pushButton_Abort"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(label, 1);
+    layout->addWidget(progressBar);
+    layout->addWidget(pushButton_Abort, 0, Qt::AlignHCenter);
+
+    setWindowTitle(tr("Execution of operation"));
+    pushButton_Abort->setText(tr("Abort"));
+    for (QWidget *w : {static_cast<QWidget *>(label), static_cast<QWidget *>(progressBar),
+                       static_cast<QWidget *>(pushButton_Abort)})
+        w->setFont(Get_Font(false));
+    setStyleSheet(QStringLiteral("QWidget#FormWaiting{") + Style_Background + QStringLiteral("}"));
+    pushButton_Abort->setStyleSheet(Style_Title + QStringLiteral("; border: 1px solid black;"));
+    pushButton_Abort->setGraphicsEffect(Get_Shadow_Effect(pushButton_Abort));
+    pushButton_Abort->setMinimumSize(pushButton_Abort->sizeHint().expandedTo(QSize(100, 30)));
+    resize(QSize(402, 192).expandedTo(layout->sizeHint()));
+    setFixedSize(size());
+    connect(pushButton_Abort, &QPushButton::clicked, this, [this] { Abort_Requested = true; });
+}
+
+void FormWaiting::Set_Operation(const QString &text, int minimum, int maximum, bool abortShown)
+{
+    label->setText(text);
+    progressBar->setRange(minimum, maximum);
+    progressBar->setValue(0);
+    Abort_Requested = false;
+    pushButton_Abort->setVisible(abortShown);
+}
+
+void FormWaiting::Step()
+{
+    progressBar->setValue(qMin(progressBar->value() + 1, progressBar->maximum()));
+}
+
+void FormWaiting::Set_Maximum(int maximum)
+{
+    progressBar->setMaximum(maximum);
+}
+
+void FormWaiting::Set_Text(const QString &text)
+{
+    label->setText(text);
+}
+
+void FormWaiting::showEvent(QShowEvent *event)
+{
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect r = frameGeometry();
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
+    QWidget::showEvent(event);
+}

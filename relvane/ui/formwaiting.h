@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// The modal progress form of a device sequence. The abort button only raises a
+// flag; the running sequence looks at it when its next answer arrives.
+class FormWaiting : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FormWaiting(QWidget *parent = nullptr);
+
+    void Set_Operation(const QString &text, int minimum, int maximum, bool abortShown);
+    void Step();
+    void Set_Maximum(int maximum);
+    void Set_Text(const QString &text);
+    bool Is_Aborted() const { return Abort_Requested; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QLabel *label = nullptr;
+    QProgressBar *progressBar = nullptr;
+    QPushButton *pushButton_Abort = nullptr;
+    bool Abort_Requested = false;
+};

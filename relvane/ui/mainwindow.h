@@ -1,0 +1,254 @@
+#pragma once
+
+#include <QByteArrayList>
+#include <QList>
+#include <QMainWindow>
+#include <QPair>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QStringList>
+#include <QThread>
+#include <QTranslator>
+
+#include "relvane/data/errordatabase.h"
+#include "relvane/data/eventoftable.h"
+#include "relvane/link/message.h"
+#include "relvane/link/stateport.h"
+
+class QAction;
+class QDockWidget;
+class QGridLayout;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QTimer;
+class QMessageBox;
+class Central_Main_Widget;
+class DataBase;
+class Device_Outputs_Model;
+class EventLogParser;
+class FormChoiceCoordinator;
+class FormWaiting;
+class Full_Info_About_Script;
+class Script_Widget;
+class SqlModel;
+class Transmitter;
+class Tree_Devices_Widget;
+
+// The window's form: actions, menus, central widget and status bar, built in code
+// under the object names the rest of the program (and the tests) look for.
+struct Ui_MainWindow
+{
+    QAction *actionSelectCoordinator = nullptr;
+    QAction *actionFirmware = nullptr;
+    QAction *actionSyncTime = nullptr;
+    QAction *actionRead = nullptr;
+    QAction *actionWrite = nullptr;
+    QAction *actionLoad = nullptr;
+    QAction *actionSave = nullptr;
+    QAction *actionFactorySetting = nullptr;
+    QAction *actionReadLog = nullptr;
+    QAction *actionLoadLog = nullptr;
+    QAction *actionSaveLog = nullptr;
+    QWidget *centralWidget = nullptr;
+    QGridLayout *gridLayout_5 = nullptr;
+    QMenuBar *menuBar = nullptr;
+    QMenu *menuSetting = nullptr;
+    QMenu *menu = nullptr;
+    QMenu *menu_2 = nullptr;
+    QStatusBar *statusBar = nullptr;
+
+    void setupUi(QMainWindow *window);
+    void retranslateUi(QMainWindow *window);
+};
+
+// The styled question of the window: the caller's button texts after a hidden
+// "Cancel"; returns 0 for cancel, 1.. for the texts, through the dialogs seam.
+int Show_Styled_Question(const QString &title, const QString &text, const QStringList &buttons);
+
+// Relvane's one window. The command line picks stand-alone (a coordinator chosen on
+// a serial port), child of the radio-system engine (the shared-memory mailbox) or
+// the offline script editor. Every device exchange is a message sent to the current
+// link; multi-step operations keep their requests in a list and send one at a time.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    enum Start_Mode { Mode_Standalone = 0, Mode_Child = 1, Mode_Script_Editor = 2 };
+    static constexpr int Interval_DeviceTime = 1000; // ms, child mode only
+    static constexpr int Delay_Close_Action = 20;    // ms before the close prompt's save or write
+
+    MainWindow(int argc, char *argv[], QWidget *parent = nullptr);
+    // The same with the settings folder given (tests use a temporary one).
+    MainWindow(const QString &settingsFolder, int argc, char *argv[], QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    int Get_Mode() const { return Mode; }
+    bool Is_Language_Russian() const { return Language_Russian; }
+    quint8 Get_Address_Device() const { return Address_Device; }
+    quint16 Get_Version_Firmware() const { return Version_Firmware; }
+    bool Is_Sequence_Running() const { return Sequence_Running; }
+    QSharedPointer<Device_Outputs_Model> Get_Model_Devices() const { return Model_Devices; }
+    QSharedPointer<Transmitter> Get_Transmitter() const { return Transmitter_Link; }
+    FormChoiceCoordinator *Get_Coordinator_Choice() const { return Coordinator_Choice; }
+    FormWaiting *Get_Waiting() const { return Waiting; }
+    QListWidget *Get_List_Status() const { return List_Status; }
+    Tree_Devices_Widget *Get_Tree_Devices() const { return Tree_Devices; }
+    Central_Main_Widget *Get_Central() const { return Central; }
+    // The change check of the configuration; nothing is remembered yet, so false.
+    bool Is_Configuration_Changed() const;
+
+signals:
+    void sig_insertDataToTable(QList<EventOfTable> data);
+    void sig_refreshTable();
+    void sig_deleteDataFromTable();
+    void sig_LoadOtherDB(QString fileName);
+    void sig_SaveOtherDB(QString fileName);
+    void sig_Send_Message_In_Port(Transmitter *target, message request);
+    void sig_Init_Transmitter_For_SharedMemory(QString key);
+    void sig_LoadingFirmwareCurrentPort(bool running);
+    // The program is to end with this exit code; main hands it to the application.
+    void sig_Exit_Program(int exitCode);
+    // A sequence ended (its list empty after an answer, or aborted).
+    void sig_Sequence_Finished();
+
+public slots:
+    void sl_SettingModel(ErrorDataBase error, SqlModel *model);
+    void sl_InsertNextPartEvents(ErrorDataBase error);
+    void sl_DataIsDeleted(ErrorDataBase error);
+    void sl_LoadLogFromFile();
+    void sl_SaveLogInFile();
+    void sl_SettingOtherModel(ErrorDataBase error, SqlModel *model, QString fileName);
+    void sl_ClearLogEvent();
+    void sl_Set_Enable_Operation(bool enabled);
+    void sl_Start_Write_Config();
+    void sl_Start_Read_Config_And_Script();
+    void sl_Start_Read_LogEvent();
+    void sl_Sync_TimeDevice();
+    void sl_LoadAllDataFromFile();
+    void sl_SaveAllDataInFile();
+    void sl_SetFactorySetting();
+    void sl_TabWidget_CurrentChange(int index);
+    void sl_Forced_CloseProgram(QString text);
+    void sl_SET_DNLZ_INFO_from_RAVELIN(uchar integrator, uchar formatcase, uchar address, QString SN,
+                                       QString Version);
+    void sl_SET_TRANSMITTER(QSharedPointer<QThread> thread, QSharedPointer<Transmitter> transmitter);
+    void sl_Update_StatePort(Transmitter *sender, StatePort state);
+    void sl_Change_Baudrate(Transmitter *sender, int baudrate);
+    void sl_Receive_Answer(Transmitter *sender, message answer);
+    void sl_Add_New_ConnectTerminal(QByteArray record);
+    void sl_Remove_ConnectTerminal(uchar address);
+    void sl_Remove_All_ConnectTerminal();
+    void sl_Show_Info_In_StatusBar(QString text, uchar codeErr);
+    void sl_Send_Request_Read_DeviceTime();
+    void sl_LoadFirmWare();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Construct(const QString &settingsFolder, int argc, char *argv[]);
+    void Read_Command_Line(int argc, char *argv[]);
+    void Load_Translation();
+    void Build_Window();
+    void Build_Status_Bar();
+    void Build_DataBase();
+    void Build_Child_Link();
+    void Build_Coordinator_Choice();
+    void Setup_Script_Editor_Mode();
+    void Set_Title();
+    void Connect_Actions();
+    void Remember_Configuration();
+    void Select_Version_Scripts();
+
+    // Engine
+    void Send_Request(message request);
+    void Send_Next_Request();
+    void Send_Next_Name_Request();
+    void Send_Front(QList<message> &list);
+    static bool Is_Request_Failed(const message &answer);
+    void Resend(message answer);
+    void Begin_Sequence();
+    void End_Sequence();
+    // A read started by the engine while a sequence runs begins once it has ended.
+    void Trigger_Read();
+
+    // Link adoption and search
+    void Disconnect_Link();
+    void Send_First_Periodic_Request();
+    void Periodic_Answer_Step(const message &answer);
+    void Identification_Step(const message &answer);
+    void Start_Search_Terminals();
+    void Send_Next_Search_Request();
+    void Busy_Channels_Step(const message &answer, bool failed);
+    void Terminal_Info_Step(const message &answer, bool failed);
+    bool Search_Aborted();
+    void Finish_Search();
+    // The link failed: what is still to ask counts as failed, the search ends.
+    void Fail_Running_Sequence();
+    void Apply_Found_Terminals(const QByteArrayList &list);
+    void Set_Led(const QString &picture);
+    void Activate_Window();
+
+    Ui_MainWindow *ui = nullptr;
+    int Mode = Mode_Standalone;
+    QString Settings_Folder;
+    FormChoiceCoordinator *Coordinator_Choice = nullptr;
+    QSharedPointer<QThread> Thread_Link;
+    QSharedPointer<Transmitter> Transmitter_Link;
+    QList<QMetaObject::Connection> Link_Connections;
+    quint8 Address_Device = 255;
+    FormWaiting *Waiting = nullptr;
+    QList<message> List_Operations;
+    QList<message> List_Operations_Names;
+    QByteArrayList Read_Outputs_Data;
+    QByteArrayList Read_Scripts_Data;
+    QList<QPair<int, QString>> Read_Script_Names;
+    QList<QPair<int, QString>> Read_Output_Names;
+    QString Read_Comment;
+    ushort Count_Errors = 0;
+    QSharedPointer<Device_Outputs_Model> Model_Devices;
+    QSharedPointer<Full_Info_About_Script> Model_Scripts;
+    QDockWidget *Dock_Devices = nullptr;
+    QDockWidget *Dock_Script = nullptr;
+    Tree_Devices_Widget *Tree_Devices = nullptr;
+    Script_Widget *Script_Panel = nullptr;
+    Central_Main_Widget *Central = nullptr;
+    QList<int> Classes_To_Query;
+    QList<QPair<int, int>> Channels_To_Query;
+    QByteArrayList Found_Terminals;
+    QByteArrayList Saved_Outputs;
+    QByteArrayList Saved_Scripts;
+    QStringList Saved_Names;
+    QTranslator Translator;
+    bool Translator_Installed = false;
+    bool Language_Russian = true;
+    QLabel *Label_Led = nullptr;
+    QLabel *Label_Port = nullptr;
+    QLabel *Label_Baudrate = nullptr;
+    QLabel *Label_Device = nullptr;
+    QLabel *Label_Serial = nullptr;
+    QLabel *Label_Version = nullptr;
+    QLabel *Label_Device_Time = nullptr;
+    QListWidget *List_Status = nullptr;
+    QString Name_DataBase = QStringLiteral("Log");
+    EventLogParser *Parser_Events = nullptr;
+    DataBase *DataBase_Log = nullptr;
+    QThread *Thread_DataBase = nullptr;
+    int Last_Log_Marker = -1;
+    QString Memory_Key;
+    QString Device_Name_Arg;
+    QString Device_Version_Arg;
+    quint16 Version_Firmware = 0x1000;
+    int Version_Scripts = 10;
+    QTimer *Timer_DeviceTime = nullptr;
+    bool Flag_Factory_Write = false;
+    bool Close_Confirmed = false;
+    bool Close_After_Save = false;
+    bool Sequence_Running = false;
+    bool Read_Pending = false;
+    bool Operations_Enabled = true;
+};
