@@ -30,6 +30,7 @@
 #include "sentrel/exchange/adapterexchange.h"
 #include "sentrel/exchange/comport.h"
 #include "sentrel/exchange/comportstore.h"
+#include "sentrel/exchange/loopcodec.h"
 
 Q_LOGGING_CATEGORY(lcMainForm, "TMainForm")
 
@@ -41,17 +42,14 @@ namespace {
 
 const QStringList kTypeItems{QStringLiteral("Охранный"), QStringLiteral("Тревожный снимаемый"),
                              QStringLiteral("Тревожный круглосуточный")};
-constexpr int kTimeItems = 8; // "30" .. "240"
-constexpr int kRelay2LongItem = 8; // "255"
-constexpr quint8 kRelay2Long = 255;
+constexpr int kRelay2Long = 255;
 
 QStringList timeItems(bool withLong)
 {
     QStringList items;
-    for (int i = 1; i <= kTimeItems; ++i)
-        items.append(QString::number(30 * i));
-    if (withLong)
-        items.append(QString::number(kRelay2Long));
+    const int count = withLong ? sentrel::kLongTimeItems : sentrel::kShortTimeItems;
+    for (int i = 0; i < count; ++i)
+        items.append(QString::number(sentrel::LoopTimeOfItem(i)));
     return items;
 }
 
@@ -61,23 +59,20 @@ quint8 comboSeconds(const QComboBox *combo)
 {
     if (combo->currentIndex() < 0)
         return quint8(vcl::tag(combo));
-    return quint8(combo->currentText().toInt());
+    return quint8(sentrel::LoopTimeOfItem(combo->currentIndex()));
 }
 
 // holdsLong: the relay-1 list, which has no "255" for the device's 255.
 void showSeconds(QComboBox *combo, quint8 seconds, bool holdsLong = false)
 {
+    const int item = sentrel::LoopTimeItem(seconds, combo->count() > sentrel::kShortTimeItems);
     if (seconds == 0) {
         combo->setCurrentIndex(-1);
-    } else if (seconds % 30 == 0 && seconds / 30 <= kTimeItems) {
-        combo->setCurrentIndex(seconds / 30 - 1);
-    } else if (seconds == kRelay2Long) {
-        if (combo->count() > kRelay2LongItem) {
-            combo->setCurrentIndex(kRelay2LongItem);
-        } else if (holdsLong) {
-            combo->setCurrentIndex(-1);
-            vcl::setTag(combo, seconds);
-        }
+    } else if (item >= 0) {
+        combo->setCurrentIndex(item);
+    } else if (seconds == kRelay2Long && holdsLong) {
+        combo->setCurrentIndex(-1);
+        vcl::setTag(combo, seconds);
     }
     // Any other value leaves the choice as it was.
 }
