@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "sentrel/exchange/loopcodec.h"
 #include "sentrel/exchange/memoryimage.h"
 
 namespace celvaro {
@@ -44,22 +45,17 @@ constexpr int kOwnLoops = 4;
 constexpr int kGroupLoops = 32;
 constexpr quint32 kOwnLoopBits = 0x0F;
 
-// Group 1 (the communicator's own loops and its radio interface).
+// Group 1 (the communicator's own loops and its radio interface) in the
+// panel's loop side record, with the in-use word at its start and relay 1
+// where the panel keeps its relay.
 namespace loopoptions {
-constexpr int kSize = 136;
+using namespace sentrel::loopoptions;
 constexpr int kInUse = 0;
-constexpr int kTypeGuard = 4;
-constexpr int kTypeAlarmDisarmable = 8;
-constexpr int kTypeAlarm24h = 12;
-constexpr int kReaction300ms = 16;
-constexpr int kDelay = 20;
-constexpr int kDisarmConfirm = 24;
-constexpr int kRelay1 = 28;
-constexpr int kConfirmSound = 32;
-constexpr int kArmSound = 36;
-constexpr int kDelayTimes = 40;
-constexpr int kConfirmTimes = 72;
-constexpr int kRelay1Times = 104;
+constexpr int kTypeAlarmDisarmable = sentrel::loopoptions::kTypeAlarm;
+constexpr int kRelay1 = sentrel::loopoptions::kPanelRelay;
+constexpr int kConfirmSound = sentrel::loopoptions::kDisarmSound;
+constexpr int kConfirmTimes = sentrel::loopoptions::kDisarmConfirmTimes;
+constexpr int kRelay1Times = sentrel::loopoptions::kRelayTimes;
 } // namespace loopoptions
 
 // One radio extender's loops (groups 2-8).
