@@ -3,8 +3,9 @@
 #   tools/run.sh <Program>               against its simulated device (table below)
 #   tools/run.sh <Program> --hardware    alone, on the machine's real ports
 #   tools/run.sh <Program> arguments...  alone, with these arguments
-#   tools/run.sh Sentrel PORT            alone, with PORT offered in its port list
-#   tools/run.sh sim radio|boot|adapter|extender|loop [--fault NAME] [--speed BAUD] [--record FILE]
+#   tools/run.sh Sentrel|Celvaro PORT    alone, with PORT offered in its port list
+#   tools/run.sh sim radio|boot|adapter|extender|loop [--memory panel|communicator] [--fault NAME]
+#                [--speed BAUD] [--record FILE]
 #                                        the device simulator runner, which prints its port
 # CORVALDE_BUILD_DIR names the build folder (default build/). CORVALDE_BUILT names
 # an already built folder: its programs run as they are, nothing is installed or
@@ -14,7 +15,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 # What a program runs against when started with no arguments:
-#   program | simulator device | what the simulator is | example arguments | ini port key
+#   program | simulator device and its options | what the simulator is | example arguments | ini port key
 # A program with an ini port key ("Section/Key" in <Program>.ini beside the
 # built program) takes no arguments: the simulator's port is stored there, and
 # an argument is a port to offer in its port list.
@@ -23,6 +24,7 @@ Relvane   | radio    | simulated radio coordinator with relay block |  |
 Tollend   | extender | simulated radio extender                 |          |
 Drevick   |          |                                          | ASH 17 5 |
 Sentrel   | adapter  | simulated panel behind its programming adapter |    | ComPort/Port
+Celvaro   | adapter --memory communicator | simulated communicator behind its programming adapter | | ComPort/Port
 Schemix   |          |                                          |          |
 '
 
@@ -141,7 +143,8 @@ if [ ! -x "$runner" ]; then
 fi
 record=()
 [ -n "${CORVALDE_SIM_RECORD:-}" ] && record=(--record "$CORVALDE_SIM_RECORD")
-"$runner" "$device" ${record[@]+"${record[@]}"} >"$work/port" 2>"$work/errors" </dev/null &
+read -r -a device_args <<<"$device"
+"$runner" "${device_args[@]}" ${record[@]+"${record[@]}"} >"$work/port" 2>"$work/errors" </dev/null &
 sim_pid=$!
 
 # The runner prints "PORT <path>" once its pseudo-terminal is open.

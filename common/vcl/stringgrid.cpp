@@ -60,4 +60,50 @@ void StringGrid::setRow(int row)
     setCurrentCell(row, 0);
 }
 
+void StringGrid::clearRows()
+{
+    for (int r = m_fixedRows; r < rowCount() - 1; ++r) {
+        for (int c = 0; c < columnCount(); ++c)
+            setCells(c, r, QString());
+    }
+    setRowCountVcl(m_fixedRows + 1);
+    for (int c = 0; c < columnCount(); ++c)
+        setCells(c, m_fixedRows, QString());
+    setRowColour(m_fixedRows, QColor());
+}
+
+void StringGrid::appendRow(const QStringList &cells)
+{
+    setRowCountVcl(rowCount() + 1);
+    const int r = rowCount() - 2;
+    for (int c = 0; c < columnCount(); ++c)
+        setCells(c, r, cells.value(c));
+    setRowColour(rowCount() - 1, QColor());
+}
+
+namespace {
+constexpr int kRowColourRole = Qt::UserRole + 1;
+}
+
+void StringGrid::setRowColour(int row, const QColor &colour)
+{
+    if (row < m_fixedRows || row >= rowCount())
+        return;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (!item(row, c))
+            setCells(c, row, QString());
+        QTableWidgetItem *it = item(row, c);
+        it->setData(kRowColourRole, colour);
+        // A selected cell keeps the selection colour; the others show the row's.
+        it->setBackground(colour.isValid() ? QBrush(colour) : QBrush());
+        it->setForeground(colour.isValid() ? QBrush(Qt::black) : QBrush());
+    }
+}
+
+QColor StringGrid::rowColour(int row) const
+{
+    const QTableWidgetItem *it = item(row, 0);
+    return it ? it->data(kRowColourRole).value<QColor>() : QColor();
+}
+
 } // namespace corvalde::vcl

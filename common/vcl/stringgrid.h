@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QStringList>
 #include <QTableWidget>
 
 namespace corvalde::vcl {
@@ -21,6 +23,16 @@ public:
     // The selected row (VCL Row); the first row below the header when nothing is selected.
     int row() const;
     void setRow(int row);
+
+    // Empties the data rows and leaves the fixed rows and one empty row.
+    void clearRows();
+    // Adds a row and fills the one above the new empty last row, so that one
+    // empty row stays at the bottom.
+    void appendRow(const QStringList &cells);
+    // The colour a row is painted in (VCL keeps it as the object of column 0);
+    // an invalid colour paints the row the grid's normal way.
+    void setRowColour(int row, const QColor &colour);
+    QColor rowColour(int row) const;
 
 private:
     int m_fixedRows;

@@ -1,6 +1,9 @@
 #include "common/vcl/vcl.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QStringList>
 #include <QVariant>
 
@@ -8,6 +11,35 @@ namespace corvalde::vcl {
 
 namespace {
 constexpr char kTagProperty[] = "Tag";
+}
+
+QLineEdit *digitsEdit(QWidget *parent, const QString &name, int maxDigits)
+{
+    auto *edit = named(new QLineEdit(parent), name);
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(maxDigits)), edit));
+    edit->setMaxLength(maxDigits);
+    return edit;
+}
+
+void showEnabled(QWidget *widget, bool on)
+{
+    widget->setVisible(on);
+    widget->setEnabled(on);
+}
+
+QWidget *sharedPlace(QWidget *parent, std::initializer_list<QWidget *> widgets)
+{
+    auto *place = new QWidget(parent);
+    auto *grid = new QGridLayout(place);
+    grid->setContentsMargins(0, 0, 0, 0);
+    QSize size;
+    for (QWidget *w : widgets) {
+        grid->addWidget(w, 0, 0);
+        size = size.expandedTo(w->sizeHint());
+    }
+    place->setMinimumSize(size);
+    return place;
 }
 
 int tag(const QObject *control)

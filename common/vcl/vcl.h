@@ -5,8 +5,11 @@
 #include <QObject>
 #include <QString>
 
+#include <initializer_list>
+
 #include "common/dialogs.h"
 
+class QLineEdit;
 class QWidget;
 
 // What the VCL programs (Sentrel, Celvaro, Tollend) expect of their toolkit,
@@ -28,6 +31,19 @@ QMetaObject::Connection onChange(QComboBox *combo, Receiver *receiver, Slot slot
     return QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), receiver,
                             [receiver, slot](int) { (receiver->*slot)(); });
 }
+
+// Form building: a control takes the name the handlers and tests find it by.
+template <typename T> T *named(T *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+// An edit that takes digits only, at most maxDigits of them.
+QLineEdit *digitsEdit(QWidget *parent, const QString &name, int maxDigits);
+// VCL sets Visible and Enabled apart; most rules set both.
+void showEnabled(QWidget *widget, bool on);
+// Places widgets that take turns in one spot, sized for the largest of them.
+QWidget *sharedPlace(QWidget *parent, std::initializer_list<QWidget *> widgets);
 
 // The integer every VCL control carries for its program's own use (one-shot markers).
 int tag(const QObject *control);

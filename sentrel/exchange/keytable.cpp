@@ -2,6 +2,22 @@
 
 namespace sentrel {
 
+KeyTableEdition KeyTableEdition::sentrel()
+{
+    return {KeyTable::kOwnerEntries, KeyTable::kGroupZoneFirst - KeyTable::kInstallerFirst,
+            KeyTable::kEntries - KeyTable::kGroupZoneFirst + 1, false, QString(), false};
+}
+
+KeyTableEdition KeyTableEdition::celvaro()
+{
+    return {KeyTable::kOwnerEntries - 1, KeyTable::kGroupZoneFirst - KeyTable::kInstallerFirst - 1,
+            KeyTable::kEntries - KeyTable::kGroupZoneFirst + 1, true, QStringLiteral("-"), true};
+}
+
+const KeyColour KeyTable::kDuplicateColours[KeyTable::kDuplicateColourCount] = {
+    {204, 255, 187}, {255, 204, 204}, {192, 224, 255}, {255, 255, 204}, {255, 204, 255}, {224, 224, 224},
+};
+
 bool KeyTable::entryHoldsKey(const QByteArray &record, int entry)
 {
     if (entry < 1 || entry > kEntries || record.size() < entryOffset(entry) + kEntrySize)
@@ -14,23 +30,24 @@ bool KeyTable::entryHoldsKey(const QByteArray &record, int entry)
     return false;
 }
 
-int KeyTable::entryFor(int kind, int number)
+int KeyTable::entryFor(int kind, int number, const KeyTableEdition &edition)
 {
     switch (kind) {
     case Owner:
-        return number >= 1 && number <= kOwnerEntries ? number : 0;
+        return number >= 1 && number <= edition.ownerNumbers ? number : 0;
     case Installer:
-        return number >= 1 && number <= kGroupZoneFirst - kInstallerFirst ? kOwnerEntries + number : 0;
+        return number >= 1 && number <= edition.installerNumbers ? kOwnerEntries + number : 0;
     case GroupZone:
-        return number >= 1 && number <= kEntries - kGroupZoneFirst + 1 ? kGroupZoneFirst - 1 + number : 0;
+        return number >= 1 && number <= edition.groupZoneNumbers ? kGroupZoneFirst - 1 + number : 0;
     default:
         return 0;
     }
 }
 
-bool KeyTable::AddKeyToTable(QByteArray &record, const QByteArray &keyCode, int kind, int zone, int number)
+bool KeyTable::AddKeyToTable(QByteArray &record, const QByteArray &keyCode, int kind, int zone, int number,
+                             const KeyTableEdition &edition)
 {
-    const int entry = entryFor(kind, number);
+    const int entry = entryFor(kind, number, edition);
     if (entry == 0 || keyCode.size() != kKeyCodeSize || record.size() < kOffset + kEntries * kEntrySize)
         return false;
     if (kind == Owner && (zone < 1 || zone > kZones))
@@ -56,25 +73,74 @@ bool KeyTable::AddKeyToTable(QByteArray &record, const QByteArray &keyCode, int 
     return true;
 }
 
-QVector<KeyGridRow> KeyTable::FillKeysGrid(const QByteArray &record)
+namespace {
+
+// The entries an edition lists, in grid order, with the kind each one has.
+QVector<std::pair<int, int>> listedEntries(const KeyTableEdition &edition)
 {
+    QVector<std::pair<int, int>> entries;
+    for (int n = 1; n <= edition.ownerNumbers; ++n)
+        entries.append({n, KeyTable::Owner});
+    for (int n = 1; n <= edition.installerNumbers; ++n)
+        entries.append({KeyTable::kOwnerEntries + n, KeyTable::Installer});
+    for (int n = 1; n <= edition.groupZoneNumbers; ++n)
+        entries.append({KeyTable::kGroupZoneFirst - 1 + n, KeyTable::GroupZone});
+    return entries;
+}
+
+bool sameKey(const QByteArray &record, int a, int b)
+{
+    return record.mid(KeyTable::entryOffset(a) + 1, 7) == record.mid(KeyTable::entryOffset(b) + 1, 7);
+}
+
+} // namespace
+
+QVector<KeyGridRow> KeyTable::FillKeysGrid(const QByteArray &record, const KeyTableEdition &edition)
+{
+    QVector<std::pair<int, int>> used;
+    for (const auto &entry : listedEntries(edition)) {
+        if (entryHoldsKey(record, entry.first))
+            used.append(entry);
+    }
+
+    // A group of equal keys takes the colour its first member was given.
+    QVector<int> colours(used.size(), -1);
+    if (edition.markDuplicates) {
+        int handedOut = 0;
+        for (int i = 0; i < used.size(); ++i) {
+            for (int j = i + 1; j < used.size(); ++j) {
+                if (!sameKey(record, used[i].first, used[j].first))
+                    continue;
+                if (colours[i] < 0)
+                    colours[i] = handedOut++ % kDuplicateColourCount;
+                colours[j] = colours[i];
+            }
+        }
+    }
+
     QVector<KeyGridRow> rows;
-    for (int entry = 1; entry <= kEntries; ++entry) {
-        if (!entryHoldsKey(record, entry))
-            continue;
+    for (int i = 0; i < used.size(); ++i) {
+        const int entry = used[i].first;
         const int kindByte = quint8(record.at(entryOffset(entry) + 8));
         KeyGridRow row;
         row.entry = entry;
-        if (entry <= kOwnerEntries) {
+        row.colour = colours[i];
+        switch (used[i].second) {
+        case Owner:
             row.number = QString::number(entry);
             row.kind = QStringLiteral("Хозяин");
             row.zone = QString::number(kindByte - 32);
-        } else if (entry < kGroupZoneFirst) {
-            row.number = QString::number(kindByte - 64);
+            break;
+        case Installer:
+            row.number = QString::number(edition.numberFromEntry ? entry - kOwnerEntries : kindByte - 64);
             row.kind = QStringLiteral("Монтер");
-        } else {
-            row.number = QString::number(kindByte - 128);
+            row.zone = edition.noZoneText;
+            break;
+        default:
+            row.number = QString::number(edition.numberFromEntry ? entry - (kGroupZoneFirst - 1) : kindByte - 128);
             row.kind = QStringLiteral("ГЗ");
+            row.zone = edition.noZoneText;
+            break;
         }
         rows.append(row);
     }

@@ -1,42 +1,25 @@
 #include "sentrel/ui/tmainform.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QLocale>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "common/inifile.h"
-#include "common/serialports.h"
-#include "common/suitefolder.h"
-#include "common/vcl/clicklabel.h"
 #include "common/vcl/radiogroup.h"
-#include "common/vcl/statusbar.h"
-#include "common/vcl/stringgrid.h"
 #include "common/vcl/vcl.h"
 #include "sentrel/exchange/adapterexchange.h"
 #include "sentrel/exchange/comport.h"
 #include "sentrel/exchange/comportstore.h"
-#include "sentrel/exchange/keytable.h"
-#include "sentrel/exchange/phonetable.h"
 #include "sentrel/exchange/settingsimagefile.h"
 #include "sentrel/ui/panelmodels.h"
 #include "sentrel/ui/sentrelforms.h"
@@ -45,109 +28,23 @@
 Q_LOGGING_CATEGORY(lcMainForm, "TMainForm")
 
 using namespace corvalde;
+using corvalde::vcl::named;
+using corvalde::vcl::showEnabled;
 using sentrel::AdapterExchange;
-using sentrel::ConfigFormValues;
-using sentrel::RecordLayout;
 
 const QString TMainForm::kProgramSection = QStringLiteral("Program");
 const QString TMainForm::kDeviceKey = QStringLiteral("Device");
-const QString TMainForm::kNotFilled = QStringLiteral("Вы не заполнили поля ввода");
 
 namespace {
-
 constexpr int kLoopOptionsSize = 136;
 constexpr int kModuleOptionsSize = 117;
-
-// Mode texts of the read and open paths start with a Latin "A"; the click
-// reactions write the same words with the Cyrillic letter.
-const QString kReadAutonomous = QStringLiteral("Aвтономный режим");
-const QString kReadAutonomousNoSim = QStringLiteral("Aвтономный режим без SIM");
-const QString kAutonomous = QStringLiteral("Автономный режим");
-const QString kAutonomousNoSim = QStringLiteral("Автономный режим без SIM");
-
-const QString kErrorTitle = QStringLiteral("Ошибка");
-
-RecordLayout recordLayout()
-{
-    return RecordLayout::sentrel();
-}
-
-template <typename T> T *named(T *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-QLineEdit *digitsEdit(QWidget *parent, const QString &name, int maxDigits)
-{
-    auto *edit = named(new QLineEdit(parent), name);
-    edit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\d{0,%1}").arg(maxDigits)), edit));
-    edit->setMaxLength(maxDigits);
-    return edit;
-}
-
-std::array<QLineEdit *, 4> octetRow(QWidget *parent, const QString &prefix, QGridLayout *grid, int row,
-                                    const QString &caption)
-{
-    std::array<QLineEdit *, 4> edits{};
-    grid->addWidget(new QLabel(caption, parent), row, 0);
-    for (int k = 0; k < 4; ++k) {
-        edits[size_t(k)] = digitsEdit(parent, prefix + QString::number(k + 1), 3);
-        edits[size_t(k)]->setMaximumWidth(edits[size_t(k)]->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
-        grid->addWidget(edits[size_t(k)], row, k + 1);
-    }
-    return edits;
-}
-
-void fromArray(std::array<QString, 4> &texts, const std::array<QLineEdit *, 4> &edits)
-{
-    for (size_t k = 0; k < 4; ++k)
-        texts[k] = edits[k]->text();
-}
-
-void toArray(const std::array<QLineEdit *, 4> &edits, const std::array<QString, 4> &texts)
-{
-    for (size_t k = 0; k < 4; ++k)
-        edits[k]->setText(texts[k]);
-}
-
-void showEnabled(QWidget *w, bool on)
-{
-    w->setVisible(on);
-    w->setEnabled(on);
-}
-
-// Places widgets that take turns in one spot, sized for the largest of them.
-QWidget *sharedPlace(QWidget *parent, std::initializer_list<QWidget *> widgets)
-{
-    auto *place = new QWidget(parent);
-    auto *grid = new QGridLayout(place);
-    grid->setContentsMargins(0, 0, 0, 0);
-    QSize size;
-    for (QWidget *w : widgets) {
-        grid->addWidget(w, 0, 0);
-        size = size.expandedTo(w->sizeHint());
-    }
-    place->setMinimumSize(size);
-    return place;
-}
-
 } // namespace
 
 TMainForm::TMainForm(const SentrelSetup &setup, QWidget *parent)
-    : QMainWindow(parent), m_setup(setup.withDefaults())
+    : PanelMainForm(setup, sentrel::ExchangeProfile::sentrel(),
+                    {sentrel::KeyTableEdition::sentrel(), sentrel::PhoneTableEdition::sentrel()}, parent)
 {
-    setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Конфигуратор Brivon"));
-    ComPort = new sentrel::ComPort(this);
-    ComPort->setObjectName(QStringLiteral("ComPort"));
-    const sentrel::ExchangeProfile profile = sentrel::ExchangeProfile::sentrel();
-    sentrel::ComPort::Settings design = profile.port;
-    design.port = defaultPortName(extraPortNames(), m_setup.SystemPorts());
-    ComPort->setSettings(design);
-    Exchange = new AdapterExchange(ComPort, profile, this);
-    Exchange->setClock(m_setup.Clock);
     buildForm();
     connectHandlers();
     FormCreate();
@@ -155,31 +52,20 @@ TMainForm::TMainForm(const SentrelSetup &setup, QWidget *parent)
 
 TMainForm::~TMainForm() = default;
 
-QStringList TMainForm::PortList() const
-{
-    QStringList names = m_setup.SystemPorts();
-    for (const QString &path : extraPortNames()) {
-        if (!names.contains(path))
-            names.append(path);
-    }
-    return names;
-}
-
 // ---------------------------------------------------------------- the form
 
 void TMainForm::buildForm()
 {
     buildMenu();
-    StsBarMain = named(new vcl::StatusBar(6, this), QStringLiteral("StsBarMain"));
-    setStatusBar(StsBarMain);
+    addStatusBar();
 
     auto *central = new QWidget(this);
     auto *top = new QHBoxLayout;
     auto *left = new QVBoxLayout;
-    left->addWidget(buildNetworkArea());
+    left->addWidget(buildNetworkArea(QStringLiteral("Шлейфы")));
     left->addWidget(buildDeviceArea());
     auto *right = new QVBoxLayout;
-    right->addWidget(buildInfoArea(), 1);
+    right->addWidget(buildInfoArea(PanelModels::ModelName(48)), 1);
     top->addLayout(left, 3);
     top->addLayout(right, 2);
 
@@ -193,43 +79,19 @@ void TMainForm::buildForm()
     bottom->addWidget(PageControl2, 3);
     bottom->addWidget(buildKeyArea(), 2);
 
-    auto *layout = new QVBoxLayout(central);
-    layout->addLayout(top);
-    layout->addLayout(bottom, 1);
+    auto *form = new QVBoxLayout(central);
+    form->addLayout(top);
+    form->addLayout(bottom, 1);
     setCentralWidget(central);
-    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    form->setSizeConstraint(QLayout::SetMinimumSize);
     resize(sizeHint().expandedTo(QSize(754, 603)));
 }
 
 void TMainForm::buildMenu()
 {
-    QMenu *file = menuBar()->addMenu(QStringLiteral("Файл"));
-    file->setObjectName(QStringLiteral("MenuFile"));
-    MainMenuSaveFile = file->addAction(QStringLiteral("Сохранить файл настроек"));
-    MainMenuSaveFile->setObjectName(QStringLiteral("MainMenuSaveFile"));
-    MainMenuSaveFile->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-    MainMenuOpenFile = file->addAction(QStringLiteral("Открыть файл настроек"));
-    MainMenuOpenFile->setObjectName(QStringLiteral("MainMenuOpenFile"));
-    MainMenuOpenFile->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-    MainMenuTypeDevice = file->addAction(QStringLiteral("Выбрать тип прибора"));
-    MainMenuTypeDevice->setObjectName(QStringLiteral("MainMenuTypeDevice"));
-    MainMenuTypeDevice->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-    file->addSeparator();
-    MainMenuClose = file->addAction(QStringLiteral("Закрыть программу"));
-    MainMenuClose->setObjectName(QStringLiteral("MainMenuClose"));
-    MainMenuClose->setShortcut(QKeySequence(QStringLiteral("Alt+F4")));
-
-    QMenu *memory = menuBar()->addMenu(QStringLiteral("Память"));
-    memory->setObjectName(QStringLiteral("MenuMemory"));
-    MainMenuClearEEPROM = memory->addAction(QStringLiteral("Очистить память"));
-    MainMenuClearEEPROM->setObjectName(QStringLiteral("MainMenuClearEEPROM"));
-
-    QMenu *settings = menuBar()->addMenu(QStringLiteral("Настройки"));
-    settings->setObjectName(QStringLiteral("MenuSettings"));
-    ComPortMenu = settings->addAction(QStringLiteral("COM Port"));
-    ComPortMenu->setObjectName(QStringLiteral("ComPortMenu"));
-    mnuClosePort = settings->addAction(QStringLiteral("Закрыть порт"));
-    mnuClosePort->setObjectName(QStringLiteral("mnuClosePort"));
+    addFileMenu();
+    addMemoryMenu();
+    QMenu *settings = addSettingsMenu();
     UnitProg = settings->addMenu(QStringLiteral("Устройство программирования"));
     UnitProg->setObjectName(QStringLiteral("UnitProg"));
     sbmnuUSB = UnitProg->addAction(AdapterExchange::kSerialAdapter);
@@ -238,122 +100,8 @@ void TMainForm::buildMenu()
     sbmnuBluetooth = UnitProg->addAction(AdapterExchange::kUsbAdapter);
     sbmnuBluetooth->setObjectName(QStringLiteral("sbmnuBluetooth"));
     sbmnuBluetooth->setCheckable(true);
-
-    QMenu *help = menuBar()->addMenu(QStringLiteral("Помощь"));
-    help->setObjectName(QStringLiteral("MenuHelp"));
-    submnuInstruction = help->addAction(QStringLiteral("Инструкция по программированию"));
-    submnuInstruction->setObjectName(QStringLiteral("submnuInstruction"));
-
-    N4 = menuBar()->addAction(QStringLiteral("О программе"));
-    N4->setObjectName(QStringLiteral("N4"));
-}
-
-QWidget *TMainForm::buildNetworkArea()
-{
-    PageControl1 = named(new QTabWidget(this), QStringLiteral("PageControl1"));
-
-    const auto gsmPage = [this](const QString &name, const QString &hint, QLabel *&slot, const QString &slotText,
-                                QLineEdit *&apn, QLineEdit *&user, QLineEdit *&pass, const QString &suffix,
-                                std::array<QLineEdit *, 4> &upper, const QString &upperPrefix,
-                                std::array<QLineEdit *, 4> &lower, const QString &lowerPrefix,
-                                const QString &slotLabelName) {
-        QWidget *page = named(new QWidget(PageControl1), name);
-        auto *grid = new QGridLayout(page);
-        slot = named(new QLabel(slotText, page), slotLabelName);
-        grid->addWidget(slot, 0, 0, 1, 5);
-        grid->addWidget(new QLabel(QStringLiteral("Точка доступа (APN)"), page), 1, 0);
-        apn = named(new QLineEdit(page), QStringLiteral("EditAPN") + suffix);
-        grid->addWidget(apn, 1, 1, 1, 4);
-        grid->addWidget(new QLabel(QStringLiteral("Пользователь"), page), 2, 0);
-        user = named(new QLineEdit(page), QStringLiteral("EditUSER") + suffix);
-        grid->addWidget(user, 2, 1, 1, 4);
-        grid->addWidget(new QLabel(QStringLiteral("Пароль"), page), 3, 0);
-        pass = named(new QLineEdit(page), QStringLiteral("EditPASS") + suffix);
-        grid->addWidget(pass, 3, 1, 1, 4);
-        upper = octetRow(page, upperPrefix, grid, 4, QStringLiteral("(1) IP адрес ПЦН"));
-        lower = octetRow(page, lowerPrefix, grid, 5, QStringLiteral("(2) IP адрес ПЦН"));
-        grid->setRowStretch(6, 1);
-        const int index = PageControl1->addTab(page, name);
-        PageControl1->setTabToolTip(index, hint);
-        return page;
-    };
-    GSM1 = gsmPage(QStringLiteral("GSM1"), QStringLiteral("Для Brivon-15 модем слева"), Label55,
-                   QStringLiteral("SIM карта в верхний слот"), EditAPN2, EditUSER2, EditPASS2, QStringLiteral("2"),
-                   Edit2PCN2IP, QStringLiteral("Edit2PCN2IP"), Edit2PCN1IP, QStringLiteral("Edit2PCN1IP"),
-                   QStringLiteral("Label55"));
-    GSM2 = gsmPage(QStringLiteral("GSM2"), QStringLiteral("Для Brivon-15 модем справа"), Label54,
-                   QStringLiteral("SIM карта в нижний слот"), EditAPN, EditUSER, EditPASS, QString(), EditPCN2IP,
-                   QStringLiteral("EditPCN2IP"), EditPCN1IP, QStringLiteral("EditPCN1IP"), QStringLiteral("Label54"));
-
-    Ethernet = named(new QWidget(PageControl1), QStringLiteral("Ethernet"));
-    auto *grid = new QGridLayout(Ethernet);
-    EditPCN = octetRow(Ethernet, QStringLiteral("EditPCN"), grid, 0, QStringLiteral("IP адрес ПЦН"));
-    EditGATE = octetRow(Ethernet, QStringLiteral("EditGATE"), grid, 1, QStringLiteral("Шлюз"));
-    EditUNIT = octetRow(Ethernet, QStringLiteral("EditUNIT"), grid, 2, QStringLiteral("IP адрес прибора"));
-    CheckBoxDHCP = named(new QCheckBox(Ethernet), QStringLiteral("CheckBoxDHCP"));
-    auto *dhcp = new QVBoxLayout;
-    dhcp->addWidget(new QLabel(QStringLiteral("Получить IP"), Ethernet));
-    dhcp->addWidget(new QLabel(QStringLiteral("автоматически"), Ethernet));
-    dhcp->addWidget(new QLabel(QStringLiteral("(от DHCP сервера)"), Ethernet));
-    grid->addWidget(CheckBoxDHCP, 3, 0, Qt::AlignRight);
-    grid->addLayout(dhcp, 3, 1, 1, 4);
-    PageControl1->addTab(Ethernet, QStringLiteral("Ethernet"));
-
-    // Phone list and phone entry take the place of the network pages in autonomous mode.
-    GroupBox24 = named(new QGroupBox(QStringLiteral("Мобильные телефоны"), this), QStringLiteral("GroupBox24"));
-    StringGrid2 = named(new vcl::StringGrid(2, 2, 1, GroupBox24), QStringLiteral("StringGrid2"));
-    Button6 = named(new QPushButton(QStringLiteral("Добавить"), GroupBox24), QStringLiteral("Button6"));
-    Button9 = named(new QPushButton(QStringLiteral("Удалить"), GroupBox24), QStringLiteral("Button9"));
-    {
-        auto *legend = new QVBoxLayout;
-        legend->addWidget(new QLabel(QStringLiteral("Тип извещений:"), GroupBox24));
-        legend->addWidget(new QLabel(QStringLiteral("S - сервисные"), GroupBox24));
-        legend->addWidget(new QLabel(QStringLiteral("Т - тревожные"), GroupBox24));
-        legend->addWidget(new QLabel(QStringLiteral("A - охранные"), GroupBox24));
-        legend->addStretch(1);
-        legend->addWidget(Button6);
-        legend->addWidget(Button9);
-        auto *l = new QHBoxLayout(GroupBox24);
-        l->addWidget(StringGrid2, 1);
-        l->addLayout(legend);
-    }
-    showEnabled(GroupBox24, false);
-
-    GroupBox21 = named(new QGroupBox(QStringLiteral("Мобильный телефон"), this), QStringLiteral("GroupBox21"));
-    {
-        auto *l = new QVBoxLayout(GroupBox21);
-        auto *number = new QHBoxLayout;
-        number->addWidget(new QLabel(QStringLiteral("+"), GroupBox21));
-        NewPhoneEdit = digitsEdit(GroupBox21, QStringLiteral("NewPhoneEdit"), 12);
-        number->addWidget(NewPhoneEdit, 1);
-        l->addLayout(number);
-        auto *loops = new QGroupBox(QStringLiteral("Шлейфы"), GroupBox21);
-        auto *loopGrid = new QGridLayout(loops);
-        for (int k = 1; k <= 32; ++k) {
-            QCheckBox *box = named(new QCheckBox(QString::number(k), loops), QStringLiteral("PhoneCheckBox%1").arg(k));
-            PhoneCheckBox[size_t(k - 1)] = box;
-            loopGrid->addWidget(box, (k - 1) / 8, (k - 1) % 8);
-        }
-        l->addWidget(loops);
-        auto *notices = new QGroupBox(QStringLiteral("Извещения"), GroupBox21);
-        auto *nl = new QHBoxLayout(notices);
-        CheckBox2 = named(new QCheckBox(QStringLiteral("Тревожные (Т)"), notices), QStringLiteral("CheckBox2"));
-        CheckBox3 = named(new QCheckBox(QStringLiteral("Сервисные (S)"), notices), QStringLiteral("CheckBox3"));
-        CheckBox4 = named(new QCheckBox(QStringLiteral("Охранные (A)"), notices), QStringLiteral("CheckBox4"));
-        nl->addWidget(CheckBox2);
-        nl->addWidget(CheckBox3);
-        nl->addWidget(CheckBox4);
-        l->addWidget(notices);
-        auto *buttons = new QHBoxLayout;
-        Button7 = named(new QPushButton(QStringLiteral("Добавить"), GroupBox21), QStringLiteral("Button7"));
-        Button8 = named(new QPushButton(QStringLiteral("Закрыть"), GroupBox21), QStringLiteral("Button8"));
-        buttons->addWidget(Button7);
-        buttons->addWidget(Button8);
-        l->addLayout(buttons);
-    }
-    GroupBox21->hide();
-
-    return sharedPlace(this, {PageControl1, GroupBox24, GroupBox21});
+    addHelpMenu();
+    addAboutItem();
 }
 
 QWidget *TMainForm::buildDeviceArea()
@@ -361,51 +109,10 @@ QWidget *TMainForm::buildDeviceArea()
     auto *area = new QWidget(this);
     auto *l = new QVBoxLayout(area);
     l->setContentsMargins(0, 0, 0, 0);
-
-    auto *device = named(new QGroupBox(QStringLiteral("Настройки прибора"), area), QStringLiteral("GroupBoxDevice"));
-    auto *grid = new QGridLayout(device);
-    grid->addWidget(new QLabel(QStringLiteral("Серийный номер"), device), 0, 0);
-    EditSerial = digitsEdit(device, QStringLiteral("EditSerial"), 10);
-    grid->addWidget(EditSerial, 0, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("MAC адрес"), device), 1, 0);
-    LabelMAC = named(new vcl::ClickLabel(QStringLiteral("Получить"), device), QStringLiteral("LabelMAC"));
-    LabelMAC->setStyleSheet(QStringLiteral("color: #1f3fb0; text-decoration: underline;"));
-    grid->addWidget(LabelMAC, 1, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Ключ шифрования"), device), 2, 0);
-    EditKEY = named(new QLineEdit(device), QStringLiteral("EditKEY"));
-    EditKEY->setMaxLength(6);
-    EditKEY->setToolTip(QStringLiteral("Код из 6 цифр"));
-    grid->addWidget(EditKEY, 2, 1);
-    ButtonKEY = named(new QPushButton(QStringLiteral("ОК"), device), QStringLiteral("ButtonKEY"));
-    grid->addWidget(ButtonKEY, 2, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Код для ключей"), device), 3, 0);
-    codeKEY = named(new QLineEdit(device), QStringLiteral("codeKEY"));
-    codeKEY->setMaxLength(8);
-    codeKEY->setToolTip(QStringLiteral("Код из 8 цифр"));
-    grid->addWidget(codeKEY, 3, 1);
-    Button5 = named(new QPushButton(QStringLiteral("ОК"), device), QStringLiteral("Button5"));
-    grid->addWidget(Button5, 3, 2);
-
-    chbNoPing = named(new QCheckBox(QStringLiteral("Запретить прибору ответ на запрос PING"), area),
-                      QStringLiteral("chbNoPing"));
-
-    auto *mode = named(new QGroupBox(QStringLiteral("Выбор режима автономной работы прибора"), area),
-                       QStringLiteral("GroupBoxMode"));
-    auto *ml = new QGridLayout(mode);
-    CheckBox1 = named(new QCheckBox(QStringLiteral("Автономный режим"), mode), QStringLiteral("CheckBox1"));
-    chbNoSIM = named(new QCheckBox(QStringLiteral("Без SIM карты"), mode), QStringLiteral("chbNoSIM"));
-    chbNoSIM->setEnabled(false);
-    ml->addWidget(CheckBox1, 0, 0);
-    ml->addWidget(new QLabel(QStringLiteral("- режим передачи СМС на сотовый телефон"), mode), 0, 1);
-    ml->addWidget(chbNoSIM, 1, 0);
-    ml->addWidget(new QLabel(QStringLiteral("- режим без передачи данных "), mode), 1, 1);
-
-    rgTchWgd = named(new vcl::RadioGroup(QStringLiteral("Интерфейс УД"),
-                                         {QStringLiteral("Touch Memory"), QStringLiteral("Wiegand")}, area),
-                     QStringLiteral("rgTchWgd"));
-    rgTchWgd->setItemIndex(0);
-    rgTchWgd->hide();
-
+    QGroupBox *device = buildDeviceGroup();
+    buildNoPingBox(area);
+    QGroupBox *mode = buildModeGroup(QStringLiteral("- режим передачи СМС на сотовый телефон"));
+    buildReaderChoice(QStringLiteral("Интерфейс УД"), area);
     auto *row = new QHBoxLayout;
     row->addWidget(device, 1);
     row->addWidget(rgTchWgd);
@@ -415,199 +122,34 @@ QWidget *TMainForm::buildDeviceArea()
     return area;
 }
 
-QWidget *TMainForm::buildInfoArea()
-{
-    auto *area = new QWidget(this);
-    auto *l = new QVBoxLayout(area);
-    l->setContentsMargins(0, 0, 0, 0);
-
-    GroupBox12 = named(new QGroupBox(QStringLiteral("Информация"), area), QStringLiteral("GroupBox12"));
-    auto *grid = new QGridLayout(GroupBox12);
-    grid->addWidget(new QLabel(QStringLiteral("Подключено к"), GroupBox12), 0, 0);
-    LabelInfoCOM = named(new QLabel(GroupBox12), QStringLiteral("LabelInfoCOM"));
-    grid->addWidget(LabelInfoCOM, 0, 1);
-    Label34 = named(new QLabel(QStringLiteral("Тип прибора:"), GroupBox12), QStringLiteral("Label34"));
-    grid->addWidget(Label34, 1, 0, 1, 2);
-    LabelTipPPKO = named(new QLabel(GroupBox12), QStringLiteral("LabelTipPPKO"));
-    QFont bold = LabelTipPPKO->font();
-    bold.setBold(true);
-    LabelTipPPKO->setFont(bold);
-    LabelTipPPKO->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(PanelModels::ModelName(48)) + 8);
-    grid->addWidget(LabelTipPPKO, 2, 0, 1, 2);
-    lblTxtVerPO = named(new QLabel(QStringLiteral("Вер. ПО: "), GroupBox12), QStringLiteral("lblTxtVerPO"));
-    LabelVerPO = named(new QLabel(GroupBox12), QStringLiteral("LabelVerPO"));
-    grid->addWidget(lblTxtVerPO, 3, 0);
-    grid->addWidget(LabelVerPO, 3, 1);
-    lblTxtModifPO = named(new QLabel(QStringLiteral("Модиф. ПО: "), GroupBox12), QStringLiteral("lblTxtModifPO"));
-    LabelModifPO = named(new QLabel(GroupBox12), QStringLiteral("LabelModifPO"));
-    grid->addWidget(lblTxtModifPO, 4, 0);
-    grid->addWidget(LabelModifPO, 4, 1);
-    LabelAuto = named(new QLabel(GroupBox12), QStringLiteral("LabelAuto"));
-    LabelAuto->setMinimumWidth(LabelAuto->fontMetrics().horizontalAdvance(kAutonomousNoSim) + 8);
-    grid->addWidget(LabelAuto, 5, 0, 1, 2);
-    grid->setColumnStretch(1, 1);
-
-    MemoDescription = named(new QPlainTextEdit(area), QStringLiteral("MemoDescription"));
-    MemoDescription->setReadOnly(true);
-    ProgressBar1 = named(new QProgressBar(area), QStringLiteral("ProgressBar1"));
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-
-    ButtonRead = named(new QPushButton(QStringLiteral("Прочитать"), area), QStringLiteral("ButtonRead"));
-    ButtonWrite = named(new QPushButton(QStringLiteral("Записать"), area), QStringLiteral("ButtonWrite"));
-    Button1 = named(new QPushButton(QStringLiteral("Внешние шлейфы"), area), QStringLiteral("Button1"));
-    Button1->setToolTip(QStringLiteral("Настройка ШС с 9 по 32"));
-    Button2 = named(new QPushButton(QStringLiteral("Програмирование зон"), area), QStringLiteral("Button2"));
-    Button2->setToolTip(QStringLiteral("Группирование ШС"));
-    auto *buttons = new QGridLayout;
-    buttons->addWidget(ButtonRead, 0, 0);
-    buttons->addWidget(ButtonWrite, 0, 1);
-    buttons->addWidget(Button1, 1, 0);
-    buttons->addWidget(Button2, 1, 1);
-
-    l->addWidget(GroupBox12);
-    l->addWidget(MemoDescription, 1);
-    l->addWidget(ProgressBar1);
-    l->addLayout(buttons);
-    return area;
-}
-
-QWidget *TMainForm::buildKeyArea()
-{
-    GroupBox9 = named(new QGroupBox(QStringLiteral("Программирование ключей"), this), QStringLiteral("GroupBox9"));
-    StringGridKeys = named(new vcl::StringGrid(3, 2, 1, GroupBox9), QStringLiteral("StringGridKeys"));
-    Button3 = named(new QPushButton(QStringLiteral("Добавить ключ"), GroupBox9), QStringLiteral("Button3"));
-    Button4 = named(new QPushButton(QStringLiteral("Удалить ключ"), GroupBox9), QStringLiteral("Button4"));
-    {
-        auto *l = new QVBoxLayout(GroupBox9);
-        l->addWidget(StringGridKeys, 1);
-        auto *b = new QHBoxLayout;
-        b->addWidget(Button3);
-        b->addWidget(Button4);
-        l->addLayout(b);
-    }
-
-    GroupBox13 = named(new QGroupBox(QStringLiteral("Ключ"), this), QStringLiteral("GroupBox13"));
-    {
-        auto *grid = new QGridLayout(GroupBox13);
-        grid->addWidget(new QLabel(QStringLiteral("Номер ключа"), GroupBox13), 0, 0);
-        EditKeyNmb = named(new QLineEdit(GroupBox13), QStringLiteral("EditKeyNmb"));
-        grid->addWidget(EditKeyNmb, 0, 1);
-        grid->addWidget(new QLabel(QStringLiteral("Тип ключа:"), GroupBox13), 1, 0);
-        LabelKeyType = named(new QLabel(GroupBox13), QStringLiteral("LabelKeyType"));
-        grid->addWidget(LabelKeyType, 1, 1);
-        auto *kind = new QGroupBox(QStringLiteral("Тип ключа"), GroupBox13);
-        auto *kl = new QVBoxLayout(kind);
-        RadioButtonNewKeyHost = named(new QRadioButton(QStringLiteral("Хоз. орган"), kind),
-                                      QStringLiteral("RadioButtonNewKeyHost"));
-        RadioButtonNewKeyMont = named(new QRadioButton(QStringLiteral("Монтер"), kind),
-                                      QStringLiteral("RadioButtonNewKeyMont"));
-        RadioButtonNewKeyGZ = named(new QRadioButton(QStringLiteral("ГЗ"), kind), QStringLiteral("RadioButtonNewKeyGZ"));
-        RadioButtonNewKeyHost->setChecked(true);
-        kl->addWidget(RadioButtonNewKeyHost);
-        kl->addWidget(RadioButtonNewKeyMont);
-        kl->addWidget(RadioButtonNewKeyGZ);
-        grid->addWidget(kind, 2, 0, 1, 2);
-        ComboBoxKeyZones = named(new QComboBox(GroupBox13), QStringLiteral("ComboBoxKeyZones"));
-        ComboBoxKeyZones->setEditable(true);
-        ComboBoxKeyZones->setEditText(QStringLiteral("Зона"));
-        grid->addWidget(ComboBoxKeyZones, 3, 0, 1, 2);
-        KeyButtonAdd = named(new QPushButton(QStringLiteral("Добавить"), GroupBox13), QStringLiteral("KeyButtonAdd"));
-        KeyButtonClose = named(new QPushButton(QStringLiteral("Закрыть"), GroupBox13), QStringLiteral("KeyButtonClose"));
-        grid->addWidget(KeyButtonAdd, 4, 0);
-        grid->addWidget(KeyButtonClose, 4, 1);
-    }
-    GroupBox13->hide();
-    return sharedPlace(this, {GroupBox9, GroupBox13});
-}
-
 void TMainForm::connectHandlers()
 {
+    connectSharedHandlers();
     connect(MainMenuSaveFile, &QAction::triggered, this, &TMainForm::MainMenuSaveFileClick);
     connect(MainMenuOpenFile, &QAction::triggered, this, &TMainForm::MainMenuOpenFileClick);
-    connect(MainMenuClose, &QAction::triggered, this, &TMainForm::MainMenuCloseClick);
-    connect(MainMenuClearEEPROM, &QAction::triggered, this, &TMainForm::MainMenuClearEEPROMClick);
-    connect(ComPortMenu, &QAction::triggered, this, &TMainForm::ComPortMenuClick);
-    connect(mnuClosePort, &QAction::triggered, this, &TMainForm::mnuClosePortClick);
     connect(sbmnuUSB, &QAction::triggered, this, &TMainForm::sbmnuUSBClick);
     connect(sbmnuBluetooth, &QAction::triggered, this, &TMainForm::sbmnuBluetoothClick);
     connect(submnuInstruction, &QAction::triggered, this, &TMainForm::submnuInstructionClick);
     connect(N4, &QAction::triggered, this, &TMainForm::N4Click);
-
     connect(ButtonRead, &QPushButton::clicked, this, &TMainForm::ButtonReadClick);
-    connect(ButtonWrite, &QPushButton::clicked, this, &TMainForm::ButtonWriteClick);
-    connect(ButtonKEY, &QPushButton::clicked, this, &TMainForm::ButtonKEYClick);
-    connect(Button5, &QPushButton::clicked, this, &TMainForm::Button5Click);
-    connect(LabelMAC, &vcl::ClickLabel::click, this, &TMainForm::LabelMACClick);
-    vcl::onClick(CheckBoxDHCP, this, &TMainForm::CheckBoxDHCPClick);
-    vcl::onClick(chbNoPing, this, &TMainForm::chbNoPingClick);
-    vcl::onClick(CheckBox1, this, &TMainForm::CheckBox1Click);
-    vcl::onClick(chbNoSIM, this, &TMainForm::chbNoSIMClick);
-    connect(rgTchWgd, &vcl::RadioGroup::click, this, &TMainForm::rgTchWgdClick);
-
-    connect(Exchange, &AdapterExchange::memoLine, this, &TMainForm::Memo);
-    connect(Exchange, &AdapterExchange::errorMessage, this, [this](const QString &text) { vcl::showMessage(text, this); });
-    connect(Exchange, &AdapterExchange::progressRange, this, [this](int minimum, int maximum) {
-        ProgressBar1->setRange(minimum, maximum);
-        ProgressBar1->repaint();
-    });
-    connect(Exchange, &AdapterExchange::progressPosition, this, [this](int position) {
-        ProgressBar1->setValue(position);
-        ProgressBar1->repaint();
-    });
-    connect(Exchange, &AdapterExchange::deviceIdentified, this, [this](const sentrel::DeviceIdent &ident) {
-        DeviceIdent = ident;
-        ShowDeviceModel();
-    });
-    // The component reports through the window's queue, as its events arrive
-    // between handlers; an error of the window's own open is answered at once.
-    connect(ComPort, &sentrel::ComPort::error, this, [this](const QString &text, bool accessDenied) {
-        if (m_openingPort) {
-            m_openError = text;
-            m_openDenied = accessDenied;
-            return;
-        }
-        QMetaObject::invokeMethod(this, [this, text, accessDenied] { ComPortError(text, accessDenied); },
-                                  Qt::QueuedConnection);
-    });
-}
-
-void TMainForm::Memo(const QString &text)
-{
-    MemoDescription->appendPlainText(text);
-    MemoDescription->repaint();
 }
 
 // ---------------------------------------------------------- start-up, port
 
 void TMainForm::FormCreate()
 {
-    DeviceConfig = QByteArray(recordLayout().length, '\0');
     LoopOptionsRecord = QByteArray(kLoopOptionsSize, '\0');
     ModuleOptionsRecord = QByteArray(kModuleOptionsSize, '\0');
-    LastKeyCode = QByteArray(8, '\0');
 
-    const QStringList ports = PortList();
     IniFile ini(m_setup.IniFileName);
     bool written = true;
     if (!ini.valueExists(kProgramSection, kDeviceKey))
         written = ini.writeString(kProgramSection, kDeviceKey, AdapterExchange::kSerialAdapter) && written;
     ProgrammingAdapterType = ini.readString(kProgramSection, kDeviceKey, AdapterExchange::kSerialAdapter);
     Exchange->setProgrammingAdapterType(ProgrammingAdapterType);
-
-    const QString designPort = ComPort->port();
-    const QString section = QString::fromLatin1(sentrel::comportstore::kSection);
-    const QString portKey = QString::fromLatin1(sentrel::comportstore::kPort);
-    const QString stored = ini.readString(section, portKey, designPort);
-    const bool found = ports.contains(stored);
-    sentrel::LoadComPortSettings(*ComPort, ini);
-    if (!found)
-        written = ini.writeString(section, portKey, designPort) && written;
-    if (!written) {
-        qCWarning(lcMainForm) << "ini not written" << ini.fileName() << ini.errorString();
-        Memo(QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(ini.fileName()),
-                                                                   ini.errorString()));
-    }
+    written = LoadStoredPort(ini) && written;
+    if (!written)
+        ReportIniNotWritten(ini);
 
     const bool serialAdapter = ProgrammingAdapterType == AdapterExchange::kSerialAdapter;
     sbmnuUSB->setChecked(serialAdapter);
@@ -615,12 +157,7 @@ void TMainForm::FormCreate()
     LabelInfoCOM->setText(ComPort->port());
     ShowProgrammingAdapter();
     ShowPortSettings();
-
-    StringGridKeys->setCells(0, 0, QStringLiteral("Номер"));
-    StringGridKeys->setCells(1, 0, QStringLiteral("Тип ключа"));
-    StringGridKeys->setCells(2, 0, QStringLiteral("Зона"));
-    StringGrid2->setCells(0, 0, QStringLiteral("Номер"));
-    StringGrid2->setCells(1, 0, QStringLiteral("Тип"));
+    WriteGridHeaders();
 }
 
 void TMainForm::ShowProgrammingAdapter()
@@ -634,60 +171,6 @@ void TMainForm::ShowProgrammingAdapter()
         sbmnuBluetooth->setChecked(true);
         Memo(QStringLiteral("Устройство программирования УСБ-ППК"));
     }
-}
-
-void TMainForm::ShowPortSettings()
-{
-    namespace text = serialtext;
-    const sentrel::ComPort::Settings &s = ComPort->settings();
-    StsBarMain->setPanelText(0, QStringLiteral("COM: ") + s.port);
-    StsBarMain->setPanelText(1, QStringLiteral("Скорость обмена: ") + QString::number(text::baudRateValue(s.baudRate)));
-    StsBarMain->setPanelText(2, QStringLiteral("Бит: ") + QString::number(text::dataBitsValue(s.dataBits)));
-    StsBarMain->setPanelText(3, QStringLiteral("Четность: ") + text::parityName(s.parity));
-    StsBarMain->setPanelText(4, QStringLiteral("Стоп бит: ") + QLocale().toString(text::stopBitsValue(s.stopBits)));
-    StsBarMain->setPanelText(5, QStringLiteral("Упр. потоком: ") + text::flowControlName(s.flowControl));
-}
-
-bool TMainForm::OpenComPort()
-{
-    if (ComPort->isOpen())
-        return true;
-    m_openError.clear();
-    m_openDenied = false;
-    m_openingPort = true;
-    const bool opened = ComPort->open();
-    m_openingPort = false;
-    if (opened)
-        return true;
-    const QString text = m_openError.isEmpty() ? ComPort->lastError() : m_openError;
-    if (m_openDenied)
-        ComPortError(text, true);
-    else
-        vcl::messageBox(text, QCoreApplication::applicationName(), Dialogs::Icon::Critical, this);
-    return false;
-}
-
-void TMainForm::ComPortMenuClick()
-{
-    SerialLine line = sentrel::LineOf(ComPort->settings());
-    if (m_setup.PortSettingsDialog(this, &line, PortList())) {
-        sentrel::ComPort::Settings settings = ComPort->settings();
-        sentrel::ApplyLine(settings, line);
-        ComPort->setSettings(settings);
-    }
-    LabelInfoCOM->setText(ComPort->port());
-    if (ComPort->isOpen()) {
-        ComPort->close();
-    } else if (!OpenComPort()) {
-        return;
-    }
-    ShowPortSettings();
-}
-
-void TMainForm::mnuClosePortClick()
-{
-    ComPort->clearBuffers();
-    ComPort->close();
 }
 
 void TMainForm::sbmnuUSBClick()
@@ -710,49 +193,13 @@ void TMainForm::sbmnuBluetoothClick()
 
 void TMainForm::submnuInstructionClick()
 {
-    const QString path =
-        QDir(suiteFolder()).filePath(QStringLiteral("Инструкция Sentrel/Инструкция Sentrel.pdf"));
-    switch (m_setup.OpenDocument(path)) {
-    case DocumentOpenResult::Opened:
-        break;
-    case DocumentOpenResult::NotFound:
-        vcl::showMessage(QStringLiteral("Ошибка: файл не найден"), this);
-        break;
-    case DocumentOpenResult::NoApplication:
-        vcl::showMessage(QStringLiteral("Ошибка: в системе не установлена программа для чтения PDF"), this);
-        break;
-    case DocumentOpenResult::Failed:
-        // The shell's code for a file it may not open.
-        vcl::showMessage(QStringLiteral("Ошибка запуска: ") + QString::number(5), this);
-        break;
-    }
+    OpenInstruction(QStringLiteral("Инструкция Sentrel/Инструкция Sentrel.pdf"));
 }
 
 void TMainForm::N4Click()
 {
     if (m_forms && m_forms->AboutForm)
         m_forms->AboutForm->show();
-}
-
-void TMainForm::ComPortError(const QString &text, bool accessDenied)
-{
-    qCDebug(lcMainForm) << "port error" << text << accessDenied;
-    if (accessDenied) {
-        vcl::messageBox(QStringLiteral("Ошибка COM-порта. Порт будет закрыт"), kErrorTitle, Dialogs::Icon::Critical);
-        ComPort->close();
-    } else {
-        vcl::messageBox(QStringLiteral("Неизвестная ошибка."), kErrorTitle, Dialogs::Icon::Critical);
-    }
-}
-
-void TMainForm::MainMenuCloseClick()
-{
-    IniFile ini(m_setup.IniFileName);
-    if (!sentrel::StoreComPortSettings(*ComPort, ini))
-        qCWarning(lcMainForm) << "port settings not stored" << ini.fileName() << ini.errorString();
-    ComPort->close();
-    close();
-    Terminate();
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
@@ -779,84 +226,14 @@ void TMainForm::FormClose()
     Terminate();
 }
 
-void TMainForm::Terminate()
+bool TMainForm::HidesPingBox() const
 {
-    if (m_terminated)
-        return;
-    m_terminated = true;
-    m_setup.Terminate();
-}
-
-// ------------------------------------------------- values between window and record
-
-ConfigFormValues TMainForm::FormValues() const
-{
-    ConfigFormValues v;
-    v.serial = EditSerial->text();
-    v.profileA.apn = EditAPN->text();
-    v.profileA.user = EditUSER->text();
-    v.profileA.password = EditPASS->text();
-    fromArray(v.profileA.station1, EditPCN1IP);
-    fromArray(v.profileA.station2, EditPCN2IP);
-    v.profileB.apn = EditAPN2->text();
-    v.profileB.user = EditUSER2->text();
-    v.profileB.password = EditPASS2->text();
-    fromArray(v.profileB.station1, Edit2PCN1IP);
-    fromArray(v.profileB.station2, Edit2PCN2IP);
-    fromArray(v.stationAddress, EditPCN);
-    fromArray(v.gateway, EditGATE);
-    fromArray(v.panelAddress, EditUNIT);
-    v.readerInterface = qMax(0, rgTchWgd->itemIndex());
-    v.dhcp = CheckBoxDHCP->isChecked();
-    return v;
-}
-
-void TMainForm::SetFormValues(const ConfigFormValues &v)
-{
-    EditSerial->setText(v.serial);
-    EditAPN->setText(v.profileA.apn);
-    EditUSER->setText(v.profileA.user);
-    EditPASS->setText(v.profileA.password);
-    toArray(EditPCN1IP, v.profileA.station1);
-    toArray(EditPCN2IP, v.profileA.station2);
-    EditAPN2->setText(v.profileB.apn);
-    EditUSER2->setText(v.profileB.user);
-    EditPASS2->setText(v.profileB.password);
-    toArray(Edit2PCN1IP, v.profileB.station1);
-    toArray(Edit2PCN2IP, v.profileB.station2);
-    toArray(EditPCN, v.stationAddress);
-    toArray(EditGATE, v.gateway);
-    toArray(EditUNIT, v.panelAddress);
-    rgTchWgd->setItemIndex(v.readerInterface);
-    // The tick runs its reaction, which disables (or enables) the eight edits.
-    CheckBoxDHCP->setChecked(v.dhcp);
-    for (QLineEdit *e : EditGATE)
-        e->setEnabled(!v.dhcp);
-    for (QLineEdit *e : EditUNIT)
-        e->setEnabled(!v.dhcp);
-}
-
-bool TMainForm::EncodeWindow()
-{
-    ConfigFormValues values = FormValues();
-    if (!sentrel::CheckInputFields(values, AutonomousMode)) {
-        vcl::showMessage(kNotFilled, this);
-        return false;
-    }
-    QString error;
-    if (!sentrel::EncodeConfigFromForm(DeviceConfig, values, ModeByte, AutonomousMode, recordLayout(), &error)) {
-        vcl::showMessage(error, this);
-        return false;
-    }
-    return true;
+    return PanelModels::HidesPingBox(DeviceIdent.modelCode());
 }
 
 void TMainForm::DecodeRecord(const QByteArray &image)
 {
-    sentrel::ClearDeviceConfig(DeviceConfig, recordLayout());
-    sentrel::CopyConfigFromImage(DeviceConfig, image, recordLayout());
-    SetFormValues(sentrel::DecodeConfigToForm(DeviceConfig, recordLayout()));
-    ModeByte = quint8(DeviceConfig.at(sentrel::record::kModeByte));
+    DecodeCommonRecord(image);
     FillKeysGrid();
 }
 
@@ -865,15 +242,8 @@ void TMainForm::DecodeRecord(const QByteArray &image)
 void TMainForm::ButtonReadClick()
 {
     ButtonRead->setEnabled(false);
-    QByteArray image = sentrel::NewDeviceImage();
-    if (!OpenComPort()) {
-        ButtonRead->setEnabled(true);
-        return;
-    }
-    ComPort->clearBuffers();
-    if (!Exchange->ReadDeviceMemory(image)) {
-        ComPort->clearBuffers();
-        ComPort->close();
+    QByteArray image;
+    if (!ReadImage(image)) {
         ButtonRead->setEnabled(true);
         return;
     }
@@ -926,37 +296,13 @@ void TMainForm::ShowPanelMode()
     }
 }
 
-void TMainForm::ButtonWriteClick()
-{
-    QByteArray image = sentrel::NewDeviceImage();
-    if (!EncodeWindow())
-        return;
-    sentrel::CopyConfigToImage(DeviceConfig, image, recordLayout());
-    if (OpenComPort())
-        Exchange->WriteDeviceMemory(image);
-    ComPort->clearBuffers();
-    ComPort->close();
-}
-
-void TMainForm::MainMenuClearEEPROMClick()
-{
-    QByteArray image = sentrel::NewDeviceImage();
-    sentrel::ClearDeviceConfig(DeviceConfig, recordLayout());
-    sentrel::CopyConfigToImage(DeviceConfig, image, recordLayout());
-    if (OpenComPort())
-        Exchange->WriteDeviceMemory(image);
-    AutonomousMode = false;
-    ComPort->clearBuffers();
-    ComPort->close();
-}
-
 void TMainForm::MainMenuSaveFileClick()
 {
     using sentrel::SettingsImageFile;
     QByteArray image = sentrel::NewDeviceImage();
     if (!EncodeWindow())
         return;
-    sentrel::CopyConfigToImage(DeviceConfig, image, recordLayout());
+    sentrel::CopyConfigToImage(DeviceConfig, image, layout());
     QString path = Dialogs::instance().saveFileName(
         this, QStringLiteral("Сохранить файл настроек"),
         QDir::current().filePath(SettingsImageFile::kDefaultName + SettingsImageFile::kDefaultSuffix),
@@ -1000,166 +346,10 @@ void TMainForm::MainMenuOpenFileClick()
     repaint();
 }
 
-// ------------------------------------------------ network, SIM, panel mode
-
-void TMainForm::CheckBoxDHCPClick()
-{
-    const bool ticked = CheckBoxDHCP->isChecked();
-    for (const auto *row : {&EditGATE, &EditUNIT}) {
-        for (QLineEdit *e : *row) {
-            if (ticked)
-                e->setText(QStringLiteral("0"));
-            e->setEnabled(!ticked);
-        }
-    }
-}
-
-void TMainForm::chbNoPingClick()
-{
-    if (chbNoPing->isChecked())
-        ModeByte &= quint8(~sentrel::record::kModeAnswersPing);
-    else
-        ModeByte |= sentrel::record::kModeAnswersPing;
-}
-
-void TMainForm::CheckBox1Click()
-{
-    using namespace sentrel::record;
-    if (CheckBox1->isChecked()) {
-        AutonomousMode = true;
-        PageControl1->hide();
-        chbNoSIM->setEnabled(true);
-        showEnabled(GroupBox24, true);
-        ModeByte = quint8((ModeByte & ~(kModeAnswersPing | kModeNoSimCard)) | kModeAutonomous);
-        showEnabled(chbNoPing, false);
-        LabelAuto->setText(kAutonomous);
-    } else {
-        AutonomousMode = false;
-        showEnabled(PageControl1, true);
-        chbNoSIM->setEnabled(false);
-        chbNoSIM->setChecked(false);
-        showEnabled(GroupBox24, false);
-        ModeByte = quint8((ModeByte & ~(kModeNoSimCard | kModeAutonomous)) | kModeAnswersPing);
-        showEnabled(chbNoPing, true);
-        if (PanelModels::HidesPingBox(DeviceIdent.modelCode()))
-            showEnabled(chbNoPing, false);
-        chbNoPing->setChecked(false);
-        LabelAuto->clear();
-    }
-    repaint();
-}
-
-void TMainForm::chbNoSIMClick()
-{
-    using namespace sentrel::record;
-    if (chbNoSIM->isChecked()) {
-        ModeByte |= kModeAutonomous | kModeNoSimCard;
-        showEnabled(GroupBox24, false);
-        LabelAuto->setText(kAutonomousNoSim);
-    } else {
-        ModeByte = quint8((ModeByte & ~kModeNoSimCard) | kModeAutonomous);
-        showEnabled(GroupBox24, true);
-        LabelAuto->setText(kAutonomous);
-    }
-    repaint();
-}
-
-void TMainForm::rgTchWgdClick()
-{
-    char &reader = DeviceConfig.data()[recordLayout().readerInterfaceOffset];
-    if (rgTchWgd->itemIndex() == 1)
-        reader = char(quint8(reader) | 0x01);
-    else
-        reader = char(quint8(reader) & 0xfe);
-}
-
-void TMainForm::LabelMACClick()
-{
-    Memo(QStringLiteral("Получение MAC адреса"));
-    if (!OpenComPort())
-        return;
-    QString text;
-    Exchange->ReadMacAddress(text);
-    if (text != AdapterExchange::kNoMacAddress)
-        LabelMAC->setText(text);
-}
-
-void TMainForm::ButtonKEYClick()
-{
-    const QString key = EditKEY->text();
-    if (key.size() != 6) {
-        vcl::showMessage(QStringLiteral("Длинна ключа шифрования - 6 символов"), this);
-        return;
-    }
-    if (OpenComPort())
-        Exchange->WriteEncryptionKey(key);
-}
-
-void TMainForm::Button5Click()
-{
-    if (OpenComPort())
-        Exchange->WriteProtectedKeysCode(codeKEY->text());
-}
-
-// ------------------------------------------------ model, keys, phones
-
 void TMainForm::ShowDeviceModel()
 {
     LabelTipPPKO->setText(PanelModels::ModelName(DeviceIdent.modelCode()));
     LabelVerPO->setText(QString::number(quint32(DeviceIdent.values[3])));
     LabelModifPO->setText(QString::number(quint32(DeviceIdent.values[2])));
     repaint();
-}
-
-namespace {
-
-// Empties rows 1 to the next-to-last and leaves the header and one empty row.
-void resetGrid(vcl::StringGrid *grid)
-{
-    for (int r = grid->fixedRows(); r < grid->rowCount() - 1; ++r) {
-        for (int c = 0; c < grid->columnCount(); ++c)
-            grid->setCells(c, r, QString());
-    }
-    grid->setRowCountVcl(grid->fixedRows() + 1);
-    for (int c = 0; c < grid->columnCount(); ++c)
-        grid->setCells(c, grid->fixedRows(), QString());
-}
-
-// Adds a row and fills the one above the new empty last row.
-void appendGridRow(vcl::StringGrid *grid, const QStringList &cells)
-{
-    grid->setRowCountVcl(grid->rowCount() + 1);
-    const int r = grid->rowCount() - 2;
-    for (int c = 0; c < cells.size(); ++c)
-        grid->setCells(c, r, cells.at(c));
-}
-
-} // namespace
-
-void TMainForm::FillKeysGrid()
-{
-    resetGrid(StringGridKeys);
-    for (const sentrel::KeyGridRow &row : sentrel::KeyTable::FillKeysGrid(DeviceConfig))
-        appendGridRow(StringGridKeys, {row.number, row.kind, row.zone});
-}
-
-void TMainForm::FillPhonesGrid()
-{
-    resetGrid(StringGrid2);
-    for (const sentrel::PhoneGridRow &row : sentrel::PhoneTable::FillPhonesGrid(DeviceConfig))
-        appendGridRow(StringGrid2, {row.number, row.letters});
-}
-
-void TMainForm::ShowKeyEntryPanel()
-{
-    GroupBox9->hide();
-    GroupBox13->show();
-    ComboBoxKeyZones->setEnabled(true);
-    RadioButtonNewKeyHost->setChecked(true);
-}
-
-void TMainForm::ShowKeyListPanel()
-{
-    GroupBox9->show();
-    GroupBox13->hide();
 }

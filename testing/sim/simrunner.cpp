@@ -1,5 +1,6 @@
 // Starts one simulated device on a pseudo-terminal and prints its port path:
-//   corvalde-sim radio|boot|adapter|extender|loop [--fault NAME] [--speed BAUD] [--record FILE]
+//   corvalde-sim radio|boot|adapter|extender|loop [--memory panel|communicator] [--fault NAME]
+//                [--speed BAUD] [--record FILE]
 // The device runs until the process is ended. With --record, every request it
 // takes ("> " and the bytes in hex) and every answer it sends ("< ...") goes to
 // FILE as one line, written at once, so another process can follow the exchange.
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
     parser.addPositionalArgument(QStringLiteral("device"), QStringLiteral("radio (coordinator with relay block), boot (boot loader), adapter (panel programming adapter), extender (panel in pass-through with a radio extender) or loop (loop coordinator)"));
     parser.addOption({QStringLiteral("fault"), QStringLiteral("none, silence, split, garbage, badcrc or disconnect"), QStringLiteral("name")});
     parser.addOption({QStringLiteral("speed"), QStringLiteral("answer only at this baud rate"), QStringLiteral("baud")});
+    parser.addOption({QStringLiteral("memory"), QStringLiteral("adapter: the memory behind it, panel (default) or communicator"), QStringLiteral("kind")});
     parser.addOption({QStringLiteral("record"), QStringLiteral("write every request and answer to this file"), QStringLiteral("file")});
     parser.process(app);
 
@@ -48,7 +50,15 @@ int main(int argc, char *argv[])
         device = std::make_unique<ExtenderSim>();
     else if (kind == QLatin1String("adapter")) {
         auto adapter = std::make_unique<AdapterSim>();
-        adapter->loadSamplePanel();
+        const QString memory = parser.value(QStringLiteral("memory"));
+        if (memory == QLatin1String("communicator")) {
+            adapter->loadSampleCommunicator();
+        } else if (memory.isEmpty() || memory == QLatin1String("panel")) {
+            adapter->loadSamplePanel();
+        } else {
+            err << "Unknown memory: " << memory << Qt::endl;
+            return 2;
+        }
         device = std::move(adapter);
     } else if (kind == QLatin1String("loop")) {
         device = std::make_unique<LoopCoordinatorSim>();

@@ -196,7 +196,7 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("started"); // "arguments|extra ports"; empty: not started
         QTest::addColumn<QString>("said");       // in the output
-        const QByteArray runner = "touch sim-started\necho \"PORT /dev/pts/77\"\nexec sleep 30\n";
+        const QByteArray runner = "printf '%s' \"$*\" > sim-started\necho \"PORT /dev/pts/77\"\nexec sleep 30\n";
         QTest::newRow("Tollend: simulator's port first")
             << "Tollend" << QStringList() << runner << 0 << QByteArray("|/dev/pts/77:/dev/earlier")
             << "simulated radio extender on /dev/pts/77";
@@ -211,6 +211,11 @@ private slots:
             << "simulated panel behind its programming adapter on /dev/pts/77";
         QTest::newRow("Sentrel PORT: offered, not passed")
             << "Sentrel" << QStringList{"/dev/ttyUSB3"} << runner << 0 << QByteArray("|/dev/ttyUSB3:/dev/earlier") << "";
+        QTest::newRow("Celvaro: communicator simulated, its port stored")
+            << "Celvaro" << QStringList() << runner << 0 << QByteArray("|/dev/pts/77:/dev/earlier")
+            << "simulated communicator behind its programming adapter on /dev/pts/77";
+        QTest::newRow("Celvaro PORT: offered, not passed")
+            << "Celvaro" << QStringList{"/dev/ttyUSB3"} << runner << 0 << QByteArray("|/dev/ttyUSB3:/dev/earlier") << "";
         QTest::newRow("runner missing") << "Tollend" << QStringList() << QByteArray() << 1 << QByteArray()
                                         << "Cannot start the simulated radio extender";
         QTest::newRow("runner prints no port")
@@ -234,8 +239,10 @@ private slots:
         QProcessEnvironment env = scriptEnvironment(tree.path());
         env.insert(QLatin1String(corvalde::kExtraPortsVariable), QStringLiteral("/dev/earlier"));
         const QByteArray staleIni = "; kept\r\n[Program]\r\nDevice=USB\r\n[ComPort]\r\nPort=/dev/gone\r\nBaudRate=9600\r\n";
-        if (program == QLatin1String("Sentrel"))
-            tree.writeFile(QStringLiteral("bin/Sentrel.ini"), staleIni);
+        const bool storesPort = program == QLatin1String("Sentrel") || program == QLatin1String("Celvaro");
+        const QString iniName = QStringLiteral("bin/%1.ini").arg(program);
+        if (storesPort)
+            tree.writeFile(iniName, staleIni);
 
         QProcess script;
         script.setProcessEnvironment(env);
@@ -248,15 +255,17 @@ private slots:
         QCOMPARE(tree.readFile(QStringLiteral("started")), started);
         // The runner is asked only for a program started on its default.
         const bool simulated = args.isEmpty()
-                               && (program == QLatin1String("Tollend") || program == QLatin1String("Sentrel"))
-                               && exitCode == 0;
+                               && (program == QLatin1String("Tollend") || storesPort) && exitCode == 0;
         QCOMPARE(QFile::exists(tree.filePath(QStringLiteral("sim-started"))), simulated);
-        // Sentrel finds the simulator's port stored beside it, the rest of its ini kept.
-        if (program == QLatin1String("Sentrel")) {
+        // Celvaro's adapter answers with the communicator's memory.
+        if (simulated && program == QLatin1String("Celvaro"))
+            QCOMPARE(tree.readFile(QStringLiteral("sim-started")), QByteArray("adapter --memory communicator"));
+        // Sentrel and Celvaro find the simulator's port stored beside them, the rest of the ini kept.
+        if (storesPort) {
             QByteArray expected = staleIni;
             if (simulated)
                 expected.replace("Port=/dev/gone", "Port=/dev/pts/77");
-            QCOMPARE(tree.readFile(QStringLiteral("bin/Sentrel.ini")), expected);
+            QCOMPARE(tree.readFile(iniName), expected);
         }
         // ...and stopped with it.
         QVERIFY(waitUntil([&] {

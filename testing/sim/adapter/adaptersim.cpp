@@ -27,6 +27,23 @@ void put(QByteArray &image, int offset, const QByteArray &bytes)
     image.replace(offset, bytes.size(), bytes);
 }
 
+// Both SIM profiles, at the same place in the panel's and the communicator's record.
+void putSimProfiles(QByteArray &image)
+{
+    // Profile A (lower slot)
+    put(image, 2480, QByteArray("010.000.000.001"));
+    put(image, 2496, QByteArray("010.000.000.002"));
+    put(image, 2512, QByteArray("\"internet\""));
+    put(image, 2544, QByteArray("\"gdata\""));
+    put(image, 2560, QByteArray("\"gdata\""));
+    // Profile B (upper slot)
+    put(image, 2576, QByteArray("192.168.000.010"));
+    put(image, 2592, QByteArray("192.168.000.011"));
+    put(image, 2608, QByteArray("\"inet.mts\""));
+    put(image, 2640, QByteArray("\"mts\""));
+    put(image, 2656, QByteArray("\"mts\""));
+}
+
 } // namespace
 
 QByteArray AdapterSim::sampleIdentAnswer()
@@ -46,18 +63,7 @@ QByteArray AdapterSim::samplePanelImage()
     put(image, 57, QByteArray::fromHex("03000000"));        // zone 1: loops 1 and 2
     put(image, 185, QByteArray::fromHex("7ca1b2c3d4e5f60121"));  // entry 1: owner key, zone 1
     put(image, 1913, QByteArray::fromHex("5511223344556601" "41")); // entry 193: installer key 1
-    // SIM profile A (lower slot)
-    put(image, 2480, QByteArray("010.000.000.001"));
-    put(image, 2496, QByteArray("010.000.000.002"));
-    put(image, 2512, QByteArray("\"internet\""));
-    put(image, 2544, QByteArray("\"gdata\""));
-    put(image, 2560, QByteArray("\"gdata\""));
-    // SIM profile B (upper slot)
-    put(image, 2576, QByteArray("192.168.000.010"));
-    put(image, 2592, QByteArray("192.168.000.011"));
-    put(image, 2608, QByteArray("\"inet.mts\""));
-    put(image, 2640, QByteArray("\"mts\""));
-    put(image, 2656, QByteArray("\"mts\""));
+    putSimProfiles(image);
     // Phone 1: +791234567890, alarm and security notices, loop 1
     put(image, 2772, QByteArray::fromHex("791234567890" "03" "01000000"));
     return image;
@@ -67,6 +73,57 @@ void AdapterSim::loadSamplePanel()
 {
     m_identAnswer = sampleIdentAnswer();
     m_image = samplePanelImage();
+}
+
+QByteArray AdapterSim::sampleCommunicatorIdentAnswer()
+{
+    return QByteArrayLiteral("01310102\r");
+}
+
+QByteArray AdapterSim::sampleCommunicatorImage()
+{
+    QByteArray image(kImageSize, char(0xFF));
+    image.replace(0, 4537, QByteArray(4537, '\0'));
+    put(image, 0, QByteArray::fromHex("0f000000"));          // loops 1-4 in use
+    put(image, 4, QByteArray::fromHex("05000000"));          // "Охранный": loops 1, 3
+    put(image, 8, QByteArray::fromHex("02000000"));          // "Тревожный снимаемый": loop 2
+    put(image, 12, QByteArray::fromHex("08000000"));         // "Тревожный круглосуточный": loop 4
+    put(image, 16, QByteArray::fromHex("01"));               // 300 ms: loop 1
+    put(image, 17, QByteArray::fromHex("01000000"));         // entry/exit delay: loop 1
+    put(image, 22, QByteArray::fromHex("02000000"));         // disarm confirmation: loop 2
+    put(image, 27, QByteArray::fromHex("01000000"));         // relay 1: loop 1
+    put(image, 32, QByteArray::fromHex("02000000"));         // confirmation sound: loop 2
+    put(image, 36, QByteArray::fromHex("01000000"));         // arm/disarm sound: loop 1
+    put(image, 40, QByteArray::fromHex("0001e241"));         // serial number 123457
+    put(image, 56, QByteArray::fromHex("01"));               // normal mode, answers PING
+    // Keys: owner 3 and owner 40 are the same key, installer 8 (entry 200) too.
+    put(image, 185 + 9 * 2, QByteArray::fromHex("7ca1b2c3d4e5f60123"));
+    put(image, 185 + 9 * 39, QByteArray::fromHex("7ca1b2c3d4e5f60121"));
+    put(image, 185 + 9 * 199, QByteArray::fromHex("7ca1b2c3d4e5f60148"));
+    put(image, 185 + 9 * 225, QByteArray::fromHex("33112233445566" "3382"));  // group-zone key 2
+    putSimProfiles(image);
+    put(image, 2672, QByteArray::fromHex("1e"));             // delay of loop 1: 30 s
+    put(image, 2705, QByteArray::fromHex("3c"));             // confirmation of loop 2: 60 s
+    put(image, 2736, QByteArray::fromHex("ff"));             // relay 1 of loop 1: 255 s, not in its list
+    put(image, 2772, QByteArray::fromHex("12345fffffff" "05" "03000000"));  // phone +12345, zones 1, 2
+    put(image, 2783, QByteArray::fromHex("79123456789f" "02" "01000000"));  // phone +79123456789
+    put(image, 3124, QByteArray::fromHex("84"));             // indication units at addresses 3 and 8
+    put(image, 3125, QByteArray::fromHex("03000000"));       // relay 2: loops 1, 2
+    put(image, 3129, QByteArray::fromHex("5aff"));           // relay 2 of loop 1: 90 s, of loop 2: "255"
+    put(image, 3161 + 4 * 2, QByteArray::fromHex("01020000"));  // unit 3: indicators show zones 1, 2
+    // Radio extender 1 (loop group 2): loops 1-3 in use, all "Охранный", loop 2 with relay 2 for 120 s.
+    put(image, 3194, QByteArray::fromHex("07000000" "07000000"));
+    put(image, 3194 + 133, QByteArray::fromHex("02000000"));
+    put(image, 3194 + 137 + 1, QByteArray::fromHex("78"));
+    // Zones: zone 1 of loop group 1 (loops 1, 2), zone 2 of group 2 (loop 1), zone 3 a group of zones 1 and 2.
+    put(image, 4377, QByteArray::fromHex("01" "03000000" "02" "01000000" "80" "03000000"));
+    return image;
+}
+
+void AdapterSim::loadSampleCommunicator()
+{
+    m_identAnswer = sampleCommunicatorIdentAnswer();
+    m_image = sampleCommunicatorImage();
 }
 
 AdapterSim::AdapterSim(QObject *parent)

@@ -31,6 +31,15 @@ public:
     static QByteArray samplePanelImage();
     void loadSamplePanel();
 
+    // A communicator worth looking at: variant 49 ("GSM-PK V2"), firmware
+    // version 2 modification 1, and a filled 4537-byte record (both SIM
+    // profiles, its four loops with both relays, indication units at
+    // addresses 3 and 8, the first radio extender, two zones, equal keys, two
+    // phones), the rest of the memory erased (0xFF).
+    static QByteArray sampleCommunicatorIdentAnswer();
+    static QByteArray sampleCommunicatorImage();
+    void loadSampleCommunicator();
+
     void setIdentAnswer(const QByteArray &answer) { m_identAnswer = answer; }
     void setImage(const QByteArray &image) { m_image = image; }
     QByteArray image() const { return m_image; }

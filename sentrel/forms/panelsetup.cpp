@@ -1,4 +1,4 @@
-#include "sentrel/ui/sentrelsetup.h"
+#include "sentrel/forms/panelsetup.h"
 
 #include <QCoreApplication>
 
@@ -7,9 +7,9 @@
 #include "common/vcl/portsettingsdialog.h"
 #include "common/clock.h"
 
-SentrelSetup SentrelSetup::withDefaults() const
+PanelSetup PanelSetup::withDefaults() const
 {
-    SentrelSetup s = *this;
+    PanelSetup s = *this;
     if (s.IniFileName.isEmpty())
         s.IniFileName = corvalde::IniFile::besideProgram(QCoreApplication::applicationFilePath());
     if (!s.SystemPorts)

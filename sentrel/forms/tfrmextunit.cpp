@@ -1,4 +1,4 @@
-#include "sentrel/ui/tfrmextunit.h"
+#include "sentrel/forms/tfrmextunit.h"
 
 TFrmExtUnit::TFrmExtUnit(QWidget *parent) : QWidget(parent, Qt::Window)
 {

@@ -1,4 +1,4 @@
-#include "sentrel/ui/tfrmwarning.h"
+#include "sentrel/forms/tfrmwarning.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,0 +1,60 @@
+#include "celvaro/celvaroforms.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+
+#include <exception>
+
+#include "celvaro/taboutform.h"
+#include "celvaro/tformgrzone.h"
+#include "celvaro/tformzones.h"
+#include "celvaro/tmainform.h"
+#include "celvaro/tselectppkoform.h"
+#include "celvaro/tstartform.h"
+#include "celvaro/ttstbviform.h"
+#include "celvaro/tzentorform.h"
+#include "common/vcl/vcl.h"
+#include "sentrel/forms/tfrmextunit.h"
+#include "sentrel/forms/tfrmwarning.h"
+
+Q_LOGGING_CATEGORY(lcCelvaro, "Celvaro")
+
+CelvaroForms::CelvaroForms(const CelvaroSetup &setup)
+{
+    const CelvaroSetup s = setup.withDefaults();
+    StartForm = new TStartForm(s.Terminate);
+    MainForm = new TMainForm(s);
+    MainForm->setForms(this);
+    StartForm->setMainForm(MainForm);
+    FormZones = new TFormZones(MainForm);
+    ZentorForm = new TZentorForm(MainForm, MainForm);
+    AboutForm = new TAboutForm(MainForm);
+    frmWarning = new TfrmWarning(MainForm);
+    FrmExtUnit = new TFrmExtUnit(MainForm);
+    SelectPPKOForm = new TSelectPPKOForm(MainForm, MainForm);
+    FormGrZone = new TFormGrZone(MainForm);
+    TstBviForm = new TTstBviForm(MainForm);
+    StartForm->show();
+}
+
+CelvaroForms::~CelvaroForms()
+{
+    delete StartForm;
+    delete MainForm; // the other forms are its children
+}
+
+int RunCelvaro()
+{
+    QApplication::setApplicationName(QStringLiteral("Celvaro"));
+    try {
+        CelvaroForms forms;
+        QApplication::exec();
+    } catch (const std::exception &e) {
+        qCCritical(lcCelvaro) << "stopped by" << e.what();
+        corvalde::vcl::messageBox(QString::fromLocal8Bit(e.what()), QStringLiteral("Celvaro"),
+                                  corvalde::Dialogs::Icon::Critical);
+    } catch (...) {
+        corvalde::vcl::messageBox(QString(), QStringLiteral("Celvaro"), corvalde::Dialogs::Icon::Critical);
+    }
+    return 0;
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "sentrel/forms/panelsetup.h"
+
+using CelvaroSetup = PanelSetup;

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+
+#include "celvaro/celvarosetup.h"
+#include "celvaro/communicatorrecord.h"
+#include "sentrel/forms/panelmainform.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QMenu;
+class QTabWidget;
+
+class CelvaroForms;
+
+// The communicator configurator's main window: it owns the communicator's
+// settings record and the records beside it, reads them through the adapter,
+// writes them back and clears the device memory. Every command runs on the
+// GUI thread and blocks it until it ends.
+class TMainForm : public PanelMainForm
+{
+    Q_OBJECT
+public:
+    explicit TMainForm(const CelvaroSetup &setup = CelvaroSetup(), QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    void setForms(CelvaroForms *forms) { m_forms = forms; }
+
+    // Data beside DeviceConfig: LoopOptionsRecord, the seven extender loop
+    // records, ZoneTable and ExtraSettingsRecord.
+    celvaro::SideRecords Side;
+    quint8 LaunchRavelin = 0;
+
+    // Menu.
+    QAction *submnuTestBVI = nullptr;
+    QMenu *mnuKeyGZ = nullptr;
+    QAction *MenuExportKeys = nullptr;
+    QAction *MenuImportKeys = nullptr;
+    QAction *submnuComTerminal = nullptr;
+
+    QGroupBox *gbxOperMode = nullptr;
+    QGroupBox *gbxAdrBvi = nullptr;
+    std::array<QCheckBox *, 8> chbAdrBvi{}; // chbAdrBvi[0] is chbAdr1Bvi ("Zez.1")
+
+    // Loop pages "ШС1".."ШС4"; element n-1 is the control of page n.
+    QTabWidget *PageControl2 = nullptr;
+    std::array<corvalde::vcl::RadioGroup *, 4> RadioGroupSH{};
+    std::array<QCheckBox *, 4> cbShlfPSound{};
+    std::array<QCheckBox *, 4> cbShlf300ms{};
+    std::array<QCheckBox *, 4> cbShlfSound{};
+    std::array<QCheckBox *, 4> cbShlfRele2{};
+    std::array<QCheckBox *, 4> cbShlfPS{};
+    std::array<QCheckBox *, 4> cbShlfPPS{};
+    std::array<QCheckBox *, 4> cbShlfD{};
+    std::array<QComboBox *, 4> cbShlfZTime{};
+    std::array<QComboBox *, 4> cbShlfRele2Time{};
+    std::array<QComboBox *, 4> cbShlfPSTime{};
+    std::array<QComboBox *, 4> cbShlfDELAYTime{};
+
+    // Start-up, port and ending.
+    void FormCreate();
+    void FormClose();
+    void N4Click();
+    void submnuInstructionClick();
+    void submnuComTerminalClick();
+
+    // Device memory and the variants.
+    void ButtonReadClick();
+    void ApplyModelLayout();
+    void ShowDeviceModel() override;
+    void MainMenuTypeDeviceClick();
+    // The settings the variant dialog and the variant layout both apply.
+    void ApplyCommunicatorLayout();
+
+    // Operating mode, reader interface and indication units.
+    void ShowOperatingMode();
+    void chbAdrBviClick(int address);
+
+    // The loop codec between the loop pages with the side records and DeviceConfig.
+    void BuildLoopControlTables();
+    void EncodeLoopsFromForm();
+    void DecodeLoopsToForm();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool HidesPingBox() const override;
+    void EncodeLoops() override { EncodeLoopsFromForm(); }
+
+private:
+    void buildForm();
+    void buildMenu();
+    QWidget *buildLoopPages();
+    QWidget *buildLoopPage(int n);
+    QGroupBox *buildAddressGroup();
+    void connectHandlers();
+
+    CelvaroForms *m_forms = nullptr;
+    bool m_closed = false;
+    // Filled by BuildLoopControlTables from the controls' names.
+    struct LoopTables
+    {
+        std::array<corvalde::vcl::RadioGroup *, 4> types{};
+        std::array<QCheckBox *, 4> D{}, PPS{}, PSound{}, Sound{}, Rele2{}, ms300{}, PS{};
+        std::array<QComboBox *, 4> PSTime{}, ZTime{}, Rele2Time{}, DELAYTime{};
+        std::array<QCheckBox *, 8> Bvi{};
+    } m_tables;
+};
