@@ -132,6 +132,8 @@ void TMainForm::connectHandlers()
     connect(submnuInstruction, &QAction::triggered, this, &TMainForm::submnuInstructionClick);
     connect(N4, &QAction::triggered, this, &TMainForm::N4Click);
     connect(ButtonRead, &QPushButton::clicked, this, &TMainForm::ButtonReadClick);
+    connect(MainMenuTypeDevice, &QAction::triggered, this, &TMainForm::MainMenuTypeDeviceClick);
+    connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
 }
 
 // ---------------------------------------------------------- start-up, port
@@ -247,6 +249,7 @@ void TMainForm::ButtonReadClick()
         ButtonRead->setEnabled(true);
         return;
     }
+    ApplyModelLayout();
     DecodeRecord(image);
     ButtonRead->setEnabled(true);
     repaint();
@@ -340,6 +343,7 @@ void TMainForm::MainMenuOpenFileClick()
     }
     DeviceIdent = ident;
     Memo(QStringLiteral("Файл настроек загружен успешно"));
+    ApplyModelLayout();
     DecodeRecord(image);
     ShowDeviceModel();
     ShowPanelMode();
