@@ -12,7 +12,7 @@ using S = Sim;
 
 struct CodeRow
 {
-    std::initializer_list<int> codes;
+    std::vector<int> codes;
     Settings settings;
 };
 
