@@ -29,6 +29,7 @@ SentrelForms::SentrelForms(const SentrelSetup &setup)
     AboutForm = new TAboutForm(MainForm);
     frmWarning = new TfrmWarning(MainForm);
     FrmExtUnit = new TFrmExtUnit(MainForm);
+    // A window of its own: it stays enabled while the main window is disabled.
     SelectPPKOForm = new TSelectPPKOForm(MainForm);
     StartForm->show();
 }
@@ -36,6 +37,7 @@ SentrelForms::SentrelForms(const SentrelSetup &setup)
 SentrelForms::~SentrelForms()
 {
     delete StartForm;
+    delete SelectPPKOForm;
     delete MainForm; // the other forms are its children
 }
 

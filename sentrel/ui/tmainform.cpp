@@ -134,6 +134,8 @@ void TMainForm::connectHandlers()
     connect(N4, &QAction::triggered, this, &TMainForm::N4Click);
     connect(ButtonRead, &QPushButton::clicked, this, &TMainForm::ButtonReadClick);
     connect(Button2, &QPushButton::clicked, this, &TMainForm::Button2Click);
+    connect(MainMenuTypeDevice, &QAction::triggered, this, &TMainForm::MainMenuTypeDeviceClick);
+    connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
 }
 
 // ---------------------------------------------------------- start-up, port
@@ -259,6 +261,7 @@ void TMainForm::ButtonReadClick()
         ButtonRead->setEnabled(true);
         return;
     }
+    ApplyModelLayout();
     DecodeRecord(image);
     ButtonRead->setEnabled(true);
     repaint();
@@ -352,6 +355,7 @@ void TMainForm::MainMenuOpenFileClick()
     }
     DeviceIdent = ident;
     Memo(QStringLiteral("Файл настроек загружен успешно"));
+    ApplyModelLayout();
     DecodeRecord(image);
     ShowDeviceModel();
     ShowPanelMode();

@@ -14,6 +14,10 @@ class QTabWidget;
 
 class SentrelForms;
 
+namespace ModelLayout {
+struct Settings;
+}
+
 // The panel configurator's main window: it owns the settings record being
 // edited and the port, and strings the adapter exchange and the record codec
 // together into reading, writing, clearing and the settings files. Every
@@ -66,6 +70,13 @@ public:
 
     void ShowDeviceModel() override;
 
+    // Model-dependent layout and the panel type dialog.
+    void ApplyModelLayout();
+    void ApplyLayout(const ModelLayout::Settings &settings);
+    void MainMenuTypeDeviceClick();
+    // "Внешние шлейфы": the external loops window with the address rows of the record in hand.
+    void Button1Click();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool HidesPingBox() const override;
@@ -77,6 +88,9 @@ private:
     void connectHandlers();
     // Record to window after a read or an open of a file.
     void DecodeRecord(const QByteArray &image);
+
+    // Selects an item of the external loops window's radio-expander group.
+    void selectRadioExpander(int item);
 
     SentrelForms *m_forms = nullptr;
     bool m_closed = false;

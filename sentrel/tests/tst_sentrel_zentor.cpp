@@ -1,0 +1,525 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <memory>
+
+#include "common/clock.h"
+#include "common/vcl/radiogroup.h"
+#include "sentrel/exchange/loopcodec.h"
+#include "sentrel/ui/sentrelforms.h"
+#include "sentrel/ui/tmainform.h"
+#include "sentrel/ui/tzentorform.h"
+#include "testing/support/clippedtexts.h"
+#include "testing/support/scripteddialogs.h"
+#include "testing/support/tempfolder.h"
+#include "testing/support/testmain.h"
+
+using corvalde::testing::ScriptedDialogs;
+using corvalde::testing::TempFolder;
+namespace lo = sentrel::loopoptions;
+namespace mo = sentrel::moduleoptions;
+
+namespace {
+
+class NoWaits : public corvalde::Clock
+{
+public:
+    void sleep(int) override {}
+};
+
+quint32 mask(const QByteArray &record, int offset)
+{
+    quint32 v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | quint8(record.at(offset + i));
+    return v;
+}
+
+bool bit(const QByteArray &record, int offset, int loop)
+{
+    return (mask(record, offset) >> (loop - 1)) & 1u;
+}
+
+// "9-16,21" to the loop numbers it names.
+QList<int> loops(const QString &ranges)
+{
+    QList<int> out;
+    for (const QString &part : ranges.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList ends = part.split(QLatin1Char('-'));
+        const int first = ends.first().toInt();
+        const int last = ends.last().toInt();
+        for (int n = first; n <= last; ++n)
+            out.append(n);
+    }
+    return out;
+}
+
+QString moduleText(QChar c)
+{
+    if (c == QLatin1Char('F'))
+        return QStringLiteral("ФЛНГ-8");
+    if (c == QLatin1Char('D'))
+        return QStringLiteral("ДГФ-6");
+    return QStringLiteral("Zez-УД");
+}
+
+} // namespace
+
+class TestSentrelZentor : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempFolder> folder;
+    std::unique_ptr<ScriptedDialogs> dialogs;
+    std::unique_ptr<SentrelForms> forms;
+    NoWaits clock;
+    TMainForm *m = nullptr;
+    TZentorForm *z = nullptr;
+
+    QCheckBox *loopBox(int n) const { return z->CheckBox[size_t(n - 9)]; }
+    // A user's choice: the list's OnChange runs.
+    static void choose(QComboBox *combo, const QString &text)
+    {
+        const int index = combo->findText(text);
+        QVERIFY2(index >= 0, qPrintable(text));
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    static void chooseIndex(QComboBox *combo, int index)
+    {
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    // "1:F 2:U": tick the address, then choose its module.
+    void runSteps(const QString &steps)
+    {
+        for (const QString &step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const int a = step.left(1).toInt();
+            QCheckBox *box = z->chboxAdr[size_t(a - 1)];
+            QVERIFY2(box->isEnabled(), qPrintable(step));
+            box->setChecked(true);
+            QVERIFY2(z->cmbAdr[size_t(a - 1)]->isEnabled(), qPrintable(step));
+            choose(z->cmbAdr[size_t(a - 1)], moduleText(step.at(2)));
+        }
+    }
+    void tickAllLoops()
+    {
+        for (QCheckBox *b : z->CheckBox)
+            b->setChecked(true);
+    }
+    void showLoop(int n)
+    {
+        z->ListBoxRadioSH->setCurrentRow(n - 9);
+        QCOMPARE(z->currentLoop(), n - 1);
+    }
+    quint8 moduleByte(int i) const { return quint8(m->ModuleOptionsRecord.at(i)); }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<TempFolder>();
+        dialogs = std::make_unique<ScriptedDialogs>();
+        SentrelSetup s;
+        s.IniFileName = folder->filePath(QStringLiteral("Sentrel.ini"));
+        s.SystemPorts = [] { return QStringList(); };
+        s.Clock = &clock;
+        s.Terminate = [] {};
+        forms = std::make_unique<SentrelForms>(s);
+        m = forms->MainForm;
+        z = forms->ZentorForm;
+    }
+    void cleanup()
+    {
+        forms.reset();
+        dialogs.reset();
+        folder.reset();
+    }
+
+    void startsEmpty()
+    {
+        QCOMPARE(z->currentLoop(), 8);
+        QCOMPARE(z->LabelRadioSH->text(), QStringLiteral("ШС9"));
+        QCOMPARE(mask(m->LoopOptionsRecord, lo::kTypeGuard), 0xFFFFFFFFu);
+        QVERIFY(z->chboxAdr[0]->isEnabled());
+        for (int a = 1; a <= 7; ++a) {
+            QVERIFY(!z->chboxAdr[size_t(a - 1)]->isChecked());
+            QVERIFY(!z->cmbAdr[size_t(a - 1)]->isEnabled());
+            QCOMPARE(z->chboxAdr[size_t(a - 1)]->isEnabled(), a == 1);
+        }
+        QCOMPARE(z->cmbAdr[3]->count(), 2);
+        QCOMPARE(z->cmbAdr[6]->itemText(0), QStringLiteral("Zez-УД"));
+        QCOMPARE(z->RadioGroupRadioExt->itemIndex(), -1);
+        QVERIFY(!z->cbRadioSoundDGF[0]->isEnabled());
+        QVERIFY(!z->cbShlfZTime->isEnabled());
+        z->show();
+        QVERIFY(QTest::qWaitForWindowExposed(z));
+        tickAllLoops();
+        const QStringList clipped = corvalde::testing::clippedTexts(z);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral(" | "))));
+    }
+
+    // ------------------------------------------------------------ modules
+
+    void allotment_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("locked");
+        QTest::addColumn<QString>("unticked");
+        QTest::addColumn<int>("modeBits"); // bits 2-4
+        QTest::addColumn<int>("outputModules");
+        QTest::addColumn<int>("readers");
+        const QString none;
+        const QString needsExpansion = QStringLiteral("В предущем адресе должен быть ФЛНГ-8");
+        QTest::newRow("expansion at 1") << "1:F" << none << "9-16" << none << 0x04 << 0 << 0;
+        QTest::newRow("output module at 1") << "1:D" << none << "9-14" << "15-16" << 0 << 0x01 << 0;
+        QTest::newRow("expansion at 1 after output module") << "1:D 1:F" << none << "9-16" << none << 0x04 << 0 << 0;
+        QTest::newRow("expansion at 2 behind output module") << "1:D 2:F" << needsExpansion << "9-14" << "15-16"
+                                                             << 0 << 0x01 << 0;
+        QTest::newRow("expansion at 3 behind reader") << "1:F 2:U 3:F" << needsExpansion << "9-16" << none << 0x04
+                                                      << 0 << 0x02;
+        QTest::newRow("output module behind expansion") << "1:F 2:D" << none << "9-22" << "23-24" << 0x04 << 0x02 << 0;
+        QTest::newRow("two output modules behind expansion")
+            << "1:F 2:D 3:D" << none << "9-28" << "29-32" << 0x04 << 0x06 << 0;
+        QTest::newRow("three expansions") << "1:F 2:F 3:F" << none << "9-32" << none << 0x1C << 0 << 0;
+        QTest::newRow("output module behind two expansions")
+            << "1:F 2:F 3:D" << none << "9-30" << "31-32" << 0x0C << 0x04 << 0;
+        QTest::newRow("output modules at 1 and 2") << "1:D 2:D" << none << "9-20" << "21-24" << 0 << 0x03 << 0;
+        QTest::newRow("output module behind two readers")
+            << "1:U 2:U 3:D" << none << "21-26" << "27-32" << 0 << 0x04 << 0x03;
+        QTest::newRow("output module at 4 behind expansion")
+            << "1:F 2:U 3:U 4:D" << QStringLiteral("Все ШС распределены, ДГФ-6 не может быть выбран") << "9-16"
+            << none << 0x04 << 0 << 0x06;
+        QTest::newRow("output module at 4") << "1:D 2:D 3:D 4:D" << none << "9-32" << none << 0 << 0x0F << 0;
+        QTest::newRow("readers at 5 to 7") << "1:U 2:U 3:U 4:U 5:U 6:U 7:U" << none << none << none << 0 << 0 << 0x7F;
+        QTest::newRow("reader replaces an expansion") << "1:F 1:U" << none << none << "9-16" << 0 << 0 << 0x01;
+    }
+    void allotment()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, message);
+        QFETCH(QString, locked);
+        QFETCH(QString, unticked);
+        QFETCH(int, modeBits);
+        QFETCH(int, outputModules);
+        QFETCH(int, readers);
+        tickAllLoops();
+        runSteps(steps);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList messages = dialogs->messageTexts();
+        QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
+        const QList<int> lockedLoops = loops(locked);
+        const QList<int> untickedLoops = loops(unticked);
+        for (int n = 9; n <= 32; ++n) {
+            const QByteArray what = QByteArray::number(n);
+            QVERIFY2(loopBox(n)->isEnabled() != lockedLoops.contains(n), what.constData());
+            QVERIFY2(loopBox(n)->isChecked() != untickedLoops.contains(n), what.constData());
+        }
+        QCOMPARE(m->ModeByte & 0x1C, modeBits);
+        QCOMPARE(moduleByte(mo::kOutputModules) & 0x0F, outputModules);
+        QCOMPARE(int(moduleByte(mo::kZezAddresses)), readers);
+        if (!message.isEmpty()) {
+            const int a = steps.right(3).left(1).toInt();
+            QCOMPARE(z->cmbAdr[size_t(a - 1)]->currentIndex(), -1);
+        }
+    }
+
+    void untickingAddressOneFreesEveryModule_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("neverAllotted"); // keep their ticks
+        QTest::newRow("expansion, two output modules, readers") << "1:F 2:D 3:D 4:U 5:U" << QString();
+        QTest::newRow("expansion and output module") << "1:F 2:D" << "25-32";
+        QTest::newRow("three output modules") << "1:D 2:D 3:D" << "27-32";
+        QTest::newRow("output module behind two readers") << "1:U 2:U 3:D" << "9-20";
+        QTest::newRow("two expansions and output module") << "1:F 2:F 3:D 4:U" << QString();
+        QTest::newRow("four output modules") << "1:D 2:D 3:D 4:D 5:U 6:U 7:U" << QString();
+    }
+    void untickingAddressOneFreesEveryModule()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, neverAllotted);
+        runSteps(steps);
+        if (QTest::currentTestFailed())
+            return;
+        // The record holds the output modules as the last read or write left them.
+        m->DeviceConfig[sentrel::looprecord::kOutputModules] = char(moduleByte(mo::kOutputModules) & 0x0F);
+        // Loops the modules do not hold are in use as the user left them.
+        const QList<int> kept = loops(neverAllotted);
+        for (int n : kept)
+            loopBox(n)->setChecked(true);
+        z->chboxAdr[0]->setChecked(false);
+        QVERIFY(dialogs->messageTexts().isEmpty());
+        for (int a = 1; a <= 7; ++a) {
+            QVERIFY(!z->chboxAdr[size_t(a - 1)]->isChecked());
+            QCOMPARE(z->chboxAdr[size_t(a - 1)]->isEnabled(), a == 1);
+            QCOMPARE(z->cmbAdr[size_t(a - 1)]->currentIndex(), -1);
+            QVERIFY(!z->cmbAdr[size_t(a - 1)]->isEnabled());
+        }
+        for (int n = 9; n <= 32; ++n) {
+            const QByteArray what = QByteArray::number(n);
+            QVERIFY2(loopBox(n)->isEnabled(), what.constData());
+            QVERIFY2(loopBox(n)->isChecked() == kept.contains(n), what.constData());
+        }
+        QCOMPARE(m->ModeByte & 0x1C, 0);
+        QCOMPARE(moduleByte(mo::kOutputModules) & 0x0F, 0);
+        QCOMPARE(int(moduleByte(mo::kZezAddresses)), 0);
+        QCOMPARE(quint8(m->DeviceConfig.at(sentrel::looprecord::kOutputModules)) & 0x0F, 0);
+        for (int mod = 0; mod < 4; ++mod) {
+            QVERIFY(!z->cbRadioSoundDGF[size_t(mod)]->isEnabled());
+            QVERIFY(!z->cbRadioBeepDGF[size_t(mod)]->isEnabled());
+        }
+    }
+
+    void laterAddressFreesOnlyItsLoops()
+    {
+        runSteps(QStringLiteral("1:F 2:D 3:D"));
+        z->chboxAdr[2]->setChecked(false);
+        for (int n = 9; n <= 22; ++n)
+            QVERIFY(!loopBox(n)->isEnabled() && loopBox(n)->isChecked());
+        for (int n = 23; n <= 32; ++n)
+            QVERIFY(loopBox(n)->isEnabled() && !loopBox(n)->isChecked());
+        QVERIFY(z->cmbAdr[1]->isEnabled());
+        QCOMPARE(moduleByte(mo::kOutputModules) & 0x0F, 0x02);
+        QVERIFY(!z->cbRadioSoundDGF[2]->isEnabled());
+        QVERIFY(z->cbRadioSoundDGF[1]->isEnabled());
+    }
+
+    // ------------------------------------------------------------ one loop
+
+    void technicalLoop()
+    {
+        loopBox(9)->setChecked(true);
+        QVERIFY(!z->GroupBoxRadioSH->isHidden());
+        QCOMPARE(z->RadioGroupRadioSH->itemIndex(), 0);
+        z->cbRadioD->setChecked(true);
+        z->cbRadioPS->setChecked(true);
+        z->cbRadioPPS->setChecked(true);
+        z->RadioGroupRadioSH->button(2)->click();
+        QVERIFY(z->cbRadioPS->isChecked() && !z->cbRadioPS->isEnabled());
+        QVERIFY(z->cbRadioPPS->isChecked() && !z->cbRadioPPS->isEnabled());
+        QVERIFY(!z->cbRadioD->isChecked());
+        QVERIFY(!bit(m->LoopOptionsRecord, lo::kDelay, 9));
+        z->RadioGroupRadioSH->button(3)->click();
+        QVERIFY(z->cbRadioSound->isChecked());
+        QVERIFY(!z->cbShlfZTime->isEnabled());
+        QCOMPARE(z->cbShlfZTime->currentText(), QStringLiteral("255"));
+        QCOMPARE(quint8(m->LoopOptionsRecord.at(lo::kRelayTimes + 8)), quint8(255));
+        QVERIFY(bit(m->LoopOptionsRecord, lo::kPanelRelay, 9));
+        QVERIFY(bit(m->ModuleOptionsRecord, mo::kTypeTechnical, 9));
+        QVERIFY(!bit(m->LoopOptionsRecord, lo::kTypeGuard, 9));
+        QVERIFY(!bit(m->LoopOptionsRecord, lo::kTypeAlarm24h, 9));
+        // Loop 10 is left as it was.
+        QVERIFY(bit(m->LoopOptionsRecord, lo::kTypeGuard, 10));
+    }
+
+    void relayTimeFollowsTheLastRelayBox()
+    {
+        runSteps(QStringLiteral("1:D"));
+        loopBox(15)->setChecked(true);
+        showLoop(15);
+        QVERIFY(z->cbRadioSoundDGF[0]->isEnabled());
+        z->cbRadioSound->setChecked(true);
+        z->cbRadioSoundDGF[0]->setChecked(true);
+        QVERIFY(z->cbShlfZTime->isEnabled());
+        chooseIndex(z->cbShlfZTime, 1);
+        QCOMPARE(quint8(m->LoopOptionsRecord.at(lo::kRelayTimes + 14)), quint8(60));
+        QVERIFY(bit(m->ModuleOptionsRecord, mo::kModuleRelay1, 15));
+        z->cbRadioSound->setChecked(false);
+        QCOMPARE(quint8(m->LoopOptionsRecord.at(lo::kRelayTimes + 14)), quint8(60));
+        QVERIFY(z->cbShlfZTime->isEnabled());
+        z->cbRadioSoundDGF[0]->setChecked(false);
+        QCOMPARE(quint8(m->LoopOptionsRecord.at(lo::kRelayTimes + 14)), quint8(0));
+        QVERIFY(!z->cbShlfZTime->isEnabled());
+        QCOMPARE(z->cbShlfZTime->currentIndex(), -1);
+
+        z->cbRadioBeepPPKO->setChecked(true);
+        chooseIndex(z->cbRadioShlfTimeBeep, 8);
+        QCOMPARE(quint8(m->ModuleOptionsRecord.at(mo::kBeepTimes + 14)), quint8(255));
+        z->cbRadioBeepPPKO->setChecked(false);
+        QCOMPARE(quint8(m->ModuleOptionsRecord.at(mo::kBeepTimes + 14)), quint8(0));
+    }
+
+    void showingLoopsKeepsTheirTimes()
+    {
+        runSteps(QStringLiteral("1:D"));
+        loopBox(15)->setChecked(true);
+        loopBox(16)->setChecked(true);
+        showLoop(15);
+        z->cbRadioSoundDGF[0]->setChecked(true);
+        chooseIndex(z->cbShlfZTime, 1); // 60
+        z->cbRadioBeepDGF[0]->setChecked(true);
+        chooseIndex(z->cbRadioShlfTimeBeep, 3); // 120
+        z->cbRadioPS->setChecked(true);
+        chooseIndex(z->cbShlfPSTime, 2); // 90
+        showLoop(16);
+        z->cbRadioSound->setChecked(true);
+        chooseIndex(z->cbShlfZTime, 7); // 240
+        z->cbRadioBeepPPKO->setChecked(true);
+        chooseIndex(z->cbRadioShlfTimeBeep, 0); // 30
+        for (int round = 0; round < 3; ++round) {
+            showLoop(15);
+            QVERIFY(z->cbRadioSoundDGF[0]->isChecked() && !z->cbRadioSound->isChecked());
+            QCOMPARE(z->cbShlfZTime->currentText(), QStringLiteral("60"));
+            QCOMPARE(z->cbRadioShlfTimeBeep->currentText(), QStringLiteral("120"));
+            QCOMPARE(z->cbShlfPSTime->currentText(), QStringLiteral("90"));
+            QVERIFY(z->cbShlfZTime->isEnabled() && z->cbShlfPSTime->isEnabled());
+            showLoop(16);
+            QVERIFY(!z->cbRadioSoundDGF[0]->isChecked() && z->cbRadioSound->isChecked());
+            QCOMPARE(z->cbShlfZTime->currentText(), QStringLiteral("240"));
+            QCOMPARE(z->cbRadioShlfTimeBeep->currentText(), QStringLiteral("30"));
+            QCOMPARE(z->cbShlfPSTime->currentIndex(), -1);
+            QVERIFY(!z->cbShlfPSTime->isEnabled());
+        }
+        QCOMPARE(quint8(m->LoopOptionsRecord.at(lo::kRelayTimes + 14)), quint8(60));
+        QCOMPARE(quint8(m->ModuleOptionsRecord.at(mo::kBeepTimes + 14)), quint8(120));
+        QCOMPARE(quint8(m->LoopOptionsRecord.at(lo::kDisarmConfirmTimes + 14)), quint8(90));
+        QCOMPARE(quint8(m->LoopOptionsRecord.at(lo::kRelayTimes + 15)), quint8(240));
+        QCOMPARE(quint8(m->ModuleOptionsRecord.at(mo::kBeepTimes + 15)), quint8(30));
+    }
+
+    void untickedLoopShowsNoOptions()
+    {
+        showLoop(10);
+        QVERIFY(z->GroupBoxRadioSH->isHidden());
+        QVERIFY(z->GroupBoxRadio2->isHidden());
+        QVERIFY(!z->RadioGroupRadioSH->isEnabled());
+        QCOMPARE(z->RadioGroupRadioSH->itemIndex(), -1);
+        QVERIFY(!bit(m->LoopOptionsRecord, lo::kTypeGuard, 10));
+        QVERIFY(bit(m->LoopOptionsRecord, lo::kTypeGuard, 11));
+        QCOMPARE(z->LabelRadioSH->text(), QStringLiteral("ШС10"));
+        // Another loop's box re-shows the loop chosen in the list.
+        loopBox(12)->setChecked(true);
+        QCOMPARE(z->currentLoop(), 9);
+        loopBox(10)->setChecked(true);
+        QVERIFY(!z->GroupBoxRadioSH->isHidden());
+        QVERIFY(z->RadioGroupRadioSH->isEnabled());
+    }
+
+    void loopInTwoTypeMasksKeepsTheFirst()
+    {
+        QByteArray &loopsRecord = m->LoopOptionsRecord;
+        loopsRecord[lo::kTypeAlarm + 2] = char(0x01);          // loop 17 also "Тревожный снимаемый"
+        m->ModuleOptionsRecord[mo::kTypeTechnical + 2] = char(0x01);
+        loopBox(17)->setChecked(true);
+        showLoop(17);
+        QCOMPARE(z->RadioGroupRadioSH->itemIndex(), 0);
+        QVERIFY(bit(loopsRecord, lo::kTypeGuard, 17));
+        QVERIFY(!bit(loopsRecord, lo::kTypeAlarm, 17));
+        QVERIFY(!bit(m->ModuleOptionsRecord, mo::kTypeTechnical, 17));
+    }
+
+    void typedTimes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("number") << "45" << false << 45;
+        QTest::newRow("zero") << "0" << false << 0;
+        QTest::newRow("letters") << "4a" << true << 90;
+        QTest::newRow("empty") << "" << true << 90;
+        QTest::newRow("above a byte") << "300" << true << 90;
+        QTest::newRow("negative") << "-1" << true << 90;
+    }
+    void typedTimes()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, refused);
+        QFETCH(int, stored);
+        loopBox(9)->setChecked(true);
+        z->cbRadioD->setChecked(true);
+        chooseIndex(z->cbShlfDELAYTime, 2);
+        QCOMPARE(quint8(m->LoopOptionsRecord.at(lo::kDelayTimes + 8)), quint8(90));
+        z->cbShlfDELAYTime->lineEdit()->setText(text);
+        emit z->cbShlfDELAYTime->lineEdit()->textEdited(text);
+        QCOMPARE(dialogs->messageTexts().size(), refused ? 1 : 0);
+        QCOMPARE(int(quint8(m->LoopOptionsRecord.at(lo::kDelayTimes + 8))), stored);
+    }
+
+    void radioExpanderType()
+    {
+        m->ModeByte = 0x01;
+        z->RadioGroupRadioExt->button(1)->click();
+        QCOMPARE(m->ModeByte, quint8(0x21));
+        QVERIFY(!m->LaunchRavelin);
+        z->RadioGroupRadioExt->button(0)->click();
+        QCOMPARE(m->ModeByte, quint8(0x01));
+        QVERIFY(m->LaunchRavelin);
+    }
+
+    // -------------------------------------------- "Внешние шлейфы" of the main window
+
+    void addressRowsFromTheRecord_data()
+    {
+        QTest::addColumn<QString>("session"); // the window's own choices before
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("outputModules");
+        QTest::addColumn<int>("readers");
+        QTest::addColumn<QString>("choices"); // item per address, "-" unticked
+        QTest::addColumn<QString>("disabled");
+        const QString kSession = QStringLiteral("1:U 2:U 3:U");
+        const QString fresh;
+        QTest::newRow("reader at 2") << fresh << 0 << 0 << 0x02 << "-2-----" << QString();
+        QTest::newRow("expansion and output module") << kSession << 0x04 << 0x02 << 0 << "01-----" << "9-22";
+        QTest::newRow("two output modules behind readers") << kSession << 0 << 0x04 << 0x03 << "221----" << "21-26";
+        QTest::newRow("expansions at 1 to 3") << kSession << 0x1C << 0 << 0 << "000----" << "9-32";
+        QTest::newRow("output module at 4 and readers") << kSession << 0 << 0x09 << 0x70 << "1--0000" << "9-14,27-32";
+        QTest::newRow("reader over output module at 2") << kSession << 0x04 << 0x02 << 0x02 << "02-----" << "9-22";
+        QTest::newRow("radio expander Zentor") << kSession << 0x20 << 0 << 0 << "-------" << QString();
+        // Contradicting bits: the rows follow the order of the tests.
+        QTest::newRow("expansion and output module at 1") << kSession << 0x04 << 0x01 << 0 << "0------" << "9-16";
+        // Unticking address 1 from the record takes the later rows with it,
+        // so the window and the next write agree.
+        QTest::newRow("reader at 2 after the window's own rows") << kSession << 0 << 0 << 0x02 << "-------" << QString();
+        QTest::newRow("expansion at 2 only") << fresh << 0x08 << 0 << 0 << "-0-----" << "17-24";
+    }
+    void addressRowsFromTheRecord()
+    {
+        QFETCH(QString, session);
+        QFETCH(int, mode);
+        QFETCH(int, outputModules);
+        QFETCH(int, readers);
+        QFETCH(QString, choices);
+        QFETCH(QString, disabled);
+        runSteps(session);
+        m->ModeByte = quint8(mode);
+        m->ModuleOptionsRecord[mo::kOutputModules] = char(outputModules);
+        m->ModuleOptionsRecord[mo::kZezAddresses] = char(readers);
+        m->Button1->click();
+        QVERIFY(z->isVisible());
+        QVERIFY(dialogs->messageTexts().isEmpty());
+        QCOMPARE(z->RadioGroupRadioExt->itemIndex(), (mode & 0x20) ? 1 : 0);
+        QCOMPARE(m->LaunchRavelin, !(mode & 0x20));
+        int readersShown = 0;
+        for (int a = 1; a <= 7; ++a) {
+            const QChar c = choices.at(a - 1);
+            const QByteArray what = QByteArray::number(a);
+            QVERIFY2(z->chboxAdr[size_t(a - 1)]->isChecked() == (c != QLatin1Char('-')), what.constData());
+            if (c != QLatin1Char('-'))
+                QVERIFY2(z->cmbAdr[size_t(a - 1)]->currentIndex() == c.digitValue(), what.constData());
+            if (z->cmbAdr[size_t(a - 1)]->currentText() == QStringLiteral("Zez-УД"))
+                readersShown |= 1 << (a - 1);
+        }
+        QCOMPARE(int(moduleByte(mo::kZezAddresses)), readersShown);
+        const QList<int> locked = loops(disabled);
+        for (int n = 9; n <= 32; ++n)
+            QVERIFY2(loopBox(n)->isEnabled() != locked.contains(n), QByteArray::number(n).constData());
+        // The rows of the record in hand release as the window's own choices do.
+        if (z->chboxAdr[0]->isChecked()) {
+            z->chboxAdr[0]->setChecked(false);
+            for (int n = 9; n <= 32; ++n)
+                QVERIFY2(loopBox(n)->isEnabled(), QByteArray::number(n).constData());
+            QCOMPARE(m->ModeByte & 0x1C, 0);
+        }
+    }
+};
+
+CORVALDE_TEST_MAIN(TestSentrelZentor)
+#include "tst_sentrel_zentor.moc"
