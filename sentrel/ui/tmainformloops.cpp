@@ -100,11 +100,12 @@ QWidget *TMainForm::buildLoopPage(int n, QWidget *page)
         grid->addWidget(c.SoundDGF[size_t(m)], m, 1);
         grid->addWidget(c.BeepDGF[size_t(m)], m + 4, 1);
     }
+    // The captions' two lines joined by a blank: one line reads whole at any font.
     const std::pair<QString, QComboBox *> lists[] = {
-        {QStringLiteral("Время работы реле,\nсек"), c.ZTime},
-        {QStringLiteral("Время работы ВЗО,\nсек"), c.TimeBeep},
-        {QStringLiteral("Время подтв. снятия,\nсек"), c.PSTime},
-        {QStringLiteral("Время задержки на\nвход/выход, сек"), c.DELAYTime},
+        {QStringLiteral("Время работы реле, сек"), c.ZTime},
+        {QStringLiteral("Время работы ВЗО, сек"), c.TimeBeep},
+        {QStringLiteral("Время подтв. снятия, сек"), c.PSTime},
+        {QStringLiteral("Время задержки на вход/выход, сек"), c.DELAYTime},
     };
     int row = 0;
     for (const auto &l : lists) {
