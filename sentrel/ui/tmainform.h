@@ -90,6 +90,16 @@ public:
 
     void ShowDeviceModel() override;
 
+    // Key page.
+    static const QString kNoKeyZone; // an owner key with no zone chosen
+    void Button3Click();
+    void RadioButtonNewKeyHostClick();
+    void RadioButtonNewKeyMontClick();
+    void RadioButtonNewKeyGZClick();
+    void KeyButtonAddClick();
+    void KeyButtonCloseClick();
+    void Button4Click();
+
     // Loop pages; n is the loop, 1..8.
     void RadioGroupSHClick(int n);
     void cbShlfPSClick(int n);
@@ -117,6 +127,7 @@ private:
     void connectHandlers();
     QWidget *buildLoopPage(int n, QWidget *page);
     void connectLoopHandlers();
+    void connectKeyHandlers();
     // Record to window after a read or an open of a file.
     void DecodeRecord(const QByteArray &image);
 
