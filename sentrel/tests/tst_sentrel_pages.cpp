@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <memory>
 
@@ -297,9 +298,22 @@ private slots:
             QCOMPARE(c.PSTime->isEnabled(), c.PS->isChecked());
             QCOMPARE(c.DELAYTime->isEnabled(), c.D->isChecked());
         }
-        // Loop 1 "Охранный" with its relay, loop 3 "Тревожный снимаемый" with its confirmation.
-        QVERIFY(loop(*form, 1).Sound->isChecked() && loop(*form, 3).PS->isChecked());
-        QCOMPARE(loop(*form, 7).ZTime->currentText(), QStringLiteral("255"));
+        // Loop 1 "Охранный" with its relay, loop 3 "Тревожный снимаемый"
+        // with its confirmation, loop 7 "Технологический" with its relay:
+        // enabled as their types give it.
+        TMainForm::LoopControls &l1 = loop(*form, 1);
+        QVERIFY(l1.Sound->isChecked() && l1.Sound->isEnabled() && l1.ZTime->isEnabled());
+        QVERIFY(l1.TimeBeep->isEnabled() && l1.D->isEnabled());
+        TMainForm::LoopControls &l3 = loop(*form, 3);
+        QVERIFY(l3.PS->isChecked() && l3.PS->isEnabled() && l3.PSTime->isEnabled() && l3.PPS->isEnabled());
+        QVERIFY(!l3.D->isEnabled() && !l3.Sound->isEnabled() && !l3.BeepPPKO->isEnabled());
+        QVERIFY(!loop(*form, 6).PS->isEnabled());
+        TMainForm::LoopControls &l7 = loop(*form, 7);
+        QVERIFY(l7.Sound->isChecked() && !l7.Sound->isEnabled() && l7.BeepPPKO->isEnabled());
+        QCOMPARE(l7.ZTime->currentText(), QStringLiteral("255"));
+        QVERIFY(!l7.ZTime->isEnabled());
+        // Loop 2's relay time is its module 1 relay's.
+        QVERIFY(loop(*form, 2).ZTime->isEnabled() && !loop(*form, 2).Sound->isChecked());
         QCOMPARE(quint8(form->ModuleOptionsRecord[5]), quint8(0x05));
         QVERIFY(writeAndTake(*form) == writtenImage(r));
     }
@@ -374,8 +388,11 @@ private slots:
             zones << form->ComboBoxKeyZones->itemText(i);
         QCOMPARE(zones, (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5")}));
         QCOMPARE(form->ComboBoxKeyZones->currentIndex(), -1);
-        QVERIFY(!form->ComboBoxKeyZones->isEditable());
-        QCOMPARE(form->ComboBoxKeyZones->placeholderText(), QStringLiteral("Зона"));
+        QCOMPARE(form->ComboBoxKeyZones->currentText(), QStringLiteral("Зона"));
+        QVERIFY(form->ComboBoxKeyZones->lineEdit()->isReadOnly());
+        QTest::keyClicks(form->ComboBoxKeyZones, QStringLiteral("7"));
+        QCOMPARE(form->ComboBoxKeyZones->currentText(), QStringLiteral("Зона"));
+        QCOMPARE(form->ComboBoxKeyZones->count(), 3);
         QVERIFY(form->ComboBoxKeyZones->isEnabled());
         // Entry 1 is taken: the first entry with a zero byte 8 is 2.
         QCOMPARE(form->EditKeyNmb->text(), QStringLiteral("2"));

@@ -127,7 +127,10 @@ private:
     void connectHandlers();
     QWidget *buildLoopPage(int n, QWidget *page);
     void connectLoopHandlers();
+    void ShowLoopEnabling(int n);
     void connectKeyHandlers();
+    // No zone chosen, the list showing "Зона".
+    void ShowNoKeyZone();
     // Record to window after a read or an open of a file.
     void DecodeRecord(const QByteArray &image);
 

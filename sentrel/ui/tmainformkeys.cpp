@@ -50,10 +50,10 @@ const QString TMainForm::kNoKeyZone = QStringLiteral("Не выбрана зон
 
 void TMainForm::connectKeyHandlers()
 {
-    // A list that takes no typed text: an owner key goes only to a zone it offers.
-    ComboBoxKeyZones->setEditable(false);
-    ComboBoxKeyZones->setPlaceholderText(QStringLiteral("Зона"));
-    ComboBoxKeyZones->setCurrentIndex(-1);
+    // A list that takes no typed text: an owner key goes only to a zone it
+    // offers. The edit stays, read-only, to show the starting text.
+    ComboBoxKeyZones->lineEdit()->setReadOnly(true);
+    ShowNoKeyZone();
     connect(Button3, &QPushButton::clicked, this, &TMainForm::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TMainForm::Button4Click);
     connect(KeyButtonAdd, &QPushButton::clicked, this, &TMainForm::KeyButtonAddClick);
@@ -95,7 +95,13 @@ void TMainForm::Button3Click()
         }
     }
     ShowKeyEntryPanel();
+    ShowNoKeyZone();
+}
+
+void TMainForm::ShowNoKeyZone()
+{
     ComboBoxKeyZones->setCurrentIndex(-1);
+    ComboBoxKeyZones->setEditText(QStringLiteral("Зона"));
 }
 
 void TMainForm::RadioButtonNewKeyHostClick()
