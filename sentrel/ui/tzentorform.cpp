@@ -265,21 +265,29 @@ void TZentorForm::FormCreate()
     }
 
     QByteArray &loops = m_mainForm->LoopOptionsRecord;
-    QByteArray &modules = m_mainForm->ModuleOptionsRecord;
-    if (loops.size() < lo::kSize)
-        loops.resize(lo::kSize);
-    if (modules.size() < mo::kSize)
-        modules.resize(mo::kSize);
-    loops.fill('\0', lo::kSize);
-    // Bits 4-7 of byte 5 and bits 1-7 of byte 116 belong to others.
-    const quint8 keep5 = quint8(modules.at(mo::kOutputModules)) & 0xF0;
-    const quint8 keep116 = quint8(modules.at(116)) & 0xFE;
-    modules.replace(0, 116, QByteArray(116, '\0'));
-    modules[mo::kOutputModules] = char(keep5);
-    modules[116] = char(keep116);
-
+    ClearSideRecords(loops, m_mainForm->ModuleOptionsRecord);
+    // Loop 9 is shown while its box is unticked, which clears its type; the
+    // type-0 mask is set whole after it.
     ShowRadioLoop(0);
     loops.replace(lo::kTypeGuard, 4, QByteArray(4, '\xFF'));
+}
+
+void TZentorForm::ClearSideRecords(QByteArray &loopOptions, QByteArray &moduleOptions)
+{
+    if (loopOptions.size() < lo::kSize)
+        loopOptions.resize(lo::kSize);
+    if (moduleOptions.size() < mo::kSize)
+        moduleOptions.resize(mo::kSize);
+    loopOptions.fill('\0');
+    // Bits 4-7 of the output-module byte and bits 1-7 of the last byte are not
+    // the window's and survive.
+    const char modules = char(moduleOptions.at(mo::kOutputModules) & 0xF0);
+    const char last = char(moduleOptions.at(mo::kFlags) & 0xFE);
+    moduleOptions.fill('\0');
+    moduleOptions[mo::kOutputModules] = modules;
+    moduleOptions[mo::kFlags] = last;
+    for (int i = 0; i < 4; ++i)
+        loopOptions[lo::kTypeGuard + i] = char(0xFF);
 }
 
 // ------------------------------------------------------------- the loop on show

@@ -31,6 +31,10 @@ public:
     static constexpr int kAddresses = 7;
     static constexpr int kOutputModules = 4;
 
+    // The side records as the window starts them: cleared, but for the bits
+    // other windows keep, and every external loop "Охранный".
+    static void ClearSideRecords(QByteArray &loopOptions, QByteArray &moduleOptions);
+
     // Loops in use.
     QGroupBox *GroupBox1 = nullptr;
     std::array<QCheckBox *, kExternalLoops> CheckBox{}; // CheckBox[0] is CheckBox9
