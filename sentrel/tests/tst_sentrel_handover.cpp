@@ -13,6 +13,7 @@
 #include "sentrel/forms/radiohandover.h"
 #include "sentrel/forms/tfrmwarning.h"
 #include "sentrel/tests/adaptertestkit.h"
+#include "sentrel/tests/windowtestkit.h"
 #include "sentrel/tests/handovertestkit.h"
 #include "common/vcl/radiogroup.h"
 #include "sentrel/ui/sentrelforms.h"
@@ -52,15 +53,7 @@ class TestSentrelHandOver : public QObject
     RecordingClock clock;
     QString startFolder;
 
-    SentrelSetup setup()
-    {
-        SentrelSetup s;
-        s.IniFileName = folder->filePath(QStringLiteral("Sentrel.ini"));
-        s.SystemPorts = [] { return QStringList(); };
-        s.Clock = &clock;
-        s.Terminate = [] {};
-        return s;
-    }
+    SentrelSetup setup() { return windowTestSetup(*folder, &clock); }
     QString simPort() const { return host->sim->portPath(); }
     bool handOver(bool launchRavelin)
     {
@@ -138,7 +131,7 @@ private slots:
                                       QStringLiteral("cwd ") + stub->work.path(), QStringLiteral("args 0"),
                                       QStringLiteral("port ") + simPort(), QStringLiteral("opened"),
                                       QStringLiteral("sent 4"), QStringLiteral("end")}));
-        QCOMPARE(host->commands(), commands);
+        QTRY_COMPARE(host->commands(), commands);
         QCOMPARE(clock.waits, waits);
         // The stub reached the panel through the pass-through on the port we let go.
         QTRY_COMPARE(host->get<QByteArray>([this] { return host->sim->passThroughBytes(); }), QByteArray("ping"));
@@ -188,8 +181,9 @@ private slots:
         QCOMPARE(record.value(2), QStringLiteral("args 0"));
         QCOMPARE(record.value(4), QStringLiteral("opened"));
         QCOMPARE(record.last(), QStringLiteral("end"));
-        QCOMPARE(host->commands(), QByteArray("HHHHHHX"));
-        QCOMPARE(clock.waits.mid(6), (QVector<int>{3000, 1000}));
+        QTRY_COMPARE(host->commands(), QByteArray("HHHHHHX"));
+        // The splash's own waits may follow while the prompt is up.
+        QCOMPARE(clock.waits.mid(6, 2), (QVector<int>{3000, 1000}));
         QCOMPARE(memoCount(*forms.MainForm, kMemoLine), 1);
         QCOMPARE(answerer.texts, QStringList{kPrompt});
         QVERIFY(!forms.MainForm->ComPort->isOpen());
@@ -226,7 +220,7 @@ private slots:
         QCOMPARE(answerer.texts, QStringList{kPrompt});
         QVERIFY(stub->record().isEmpty());
         // The panel was switched all the same.
-        QVERIFY(host->commands().endsWith('X'));
+        QTRY_VERIFY(host->commands().endsWith('X'));
         QVERIFY(!form->ComPort->isOpen());
     }
 

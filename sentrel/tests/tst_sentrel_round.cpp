@@ -13,6 +13,7 @@
 #include "common/vcl/radiogroup.h"
 #include "common/vcl/stringgrid.h"
 #include "sentrel/tests/adaptertestkit.h"
+#include "sentrel/tests/windowtestkit.h"
 #include "sentrel/ui/sentrelforms.h"
 #include "sentrel/ui/tformzones.h"
 #include "sentrel/ui/tmainform.h"
@@ -38,15 +39,7 @@ class TestSentrelRound : public QObject
     std::unique_ptr<ScriptedDialogs> dialogs;
     RecordingClock clock;
 
-    SentrelSetup setup()
-    {
-        SentrelSetup s;
-        s.IniFileName = folder->filePath(QStringLiteral("Sentrel.ini"));
-        s.SystemPorts = [] { return QStringList(); };
-        s.Clock = &clock;
-        s.Terminate = [] {};
-        return s;
-    }
+    SentrelSetup setup() { return windowTestSetup(*folder, &clock); }
     static void choose(QComboBox *combo, int index)
     {
         combo->setCurrentIndex(index);
