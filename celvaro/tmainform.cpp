@@ -245,6 +245,8 @@ void TMainForm::connectHandlers()
     connect(submnuComTerminal, &QAction::triggered, this, &TMainForm::submnuComTerminalClick);
     connect(N4, &QAction::triggered, this, &TMainForm::N4Click);
     connect(ButtonRead, &QPushButton::clicked, this, &TMainForm::ButtonReadClick);
+    connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TMainForm::Button2Click);
     for (int a = 1; a <= 8; ++a)
         connect(chbAdrBvi[size_t(a - 1)], &QCheckBox::toggled, this, [this, a](bool) { chbAdrBviClick(a); });
 }
