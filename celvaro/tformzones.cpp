@@ -495,7 +495,9 @@ void TFormZones::SubMnuEdtGrZoneClick()
 {
     if (!m_groupZone)
         return;
-    const int zone = StringGridZones->cells(0, StringGridZones->row()).toInt();
+    // The row the menu was opened on: closing the menu reactivates the window, whose
+    // rebuild of the grid loses the current row.
+    const int zone = ContextZone;
     if (zone < 1 || zone > zones::kZones)
         return;
     m_groupZone->GroupZoneIndex = zone - 1;
