@@ -1,0 +1,162 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+#include "celvaro/celvaroforms.h"
+#include "celvaro/communicatorrecord.h"
+#include "celvaro/tformzones.h"
+#include "celvaro/tmainform.h"
+#include "celvaro/tzentorform.h"
+#include "common/serialports.h"
+#include "common/vcl/radiogroup.h"
+#include "sentrel/tests/adaptertestkit.h"
+#include "testing/sim/adapter/adaptersim.h"
+#include "testing/support/scripteddialogs.h"
+#include "testing/support/tempfolder.h"
+#include "testing/support/testmain.h"
+
+using corvalde::sim::AdapterSim;
+using corvalde::testing::ScriptedDialogs;
+using corvalde::testing::TempFolder;
+
+namespace {
+
+constexpr int kRecord = 4537;
+constexpr int kBlocks = 3194;
+constexpr int kBlock = 169;
+
+void choose(QComboBox *combo, int index)
+{
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+quint32 word(const QByteArray &bytes, int offset)
+{
+    return celvaro::mask(bytes, offset);
+}
+
+} // namespace
+
+// The communicator's radio loops and zones on their way to the device, and
+// the hand-over of its line to the radio configurator.
+class TestCelvaroHandover : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempFolder> folder;
+    std::unique_ptr<SimHost> host;
+    std::unique_ptr<ScriptedDialogs> dialogs;
+    std::unique_ptr<CelvaroForms> forms;
+    RecordingClock clock;
+
+    CelvaroSetup setup()
+    {
+        CelvaroSetup s;
+        s.IniFileName = folder->filePath(QStringLiteral("Celvaro.ini"));
+        s.SystemPorts = [] { return QStringList(); };
+        s.Clock = &clock;
+        s.Terminate = [] {};
+        return s;
+    }
+    void read()
+    {
+        host->configure([](AdapterSim *s) { s->clearRequests(); });
+        const int dots = host->commands().count('.');
+        forms->MainForm->ButtonRead->click();
+        QTRY_COMPARE(host->commands().count('.'), dots + 1);
+    }
+    void write()
+    {
+        host->configure([](AdapterSim *s) { s->setImage(QByteArray(AdapterSim::kImageSize, 'x')); });
+        forms->MainForm->ButtonWrite->click();
+        QVERIFY(forms->MainForm->MemoDescription->toPlainText().contains(QStringLiteral("Запись данных в память завершена")));
+    }
+    // Ticks loop k of a group in the radio loops window and shows it.
+    void useLoop(int group, int k)
+    {
+        TZentorForm *z = forms->ZentorForm;
+        z->selectNode(group);
+        z->ChListBoxRadioSH->item(k - 1)->setCheckState(Qt::Checked);
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<TempFolder>();
+        host = std::make_unique<SimHost>();
+        QString error;
+        QVERIFY2(host->start(&error), qPrintable(error));
+        host->configure([](AdapterSim *s) { s->loadSampleCommunicator(); });
+        dialogs = std::make_unique<ScriptedDialogs>();
+        clock.waits.clear();
+        qputenv(corvalde::kExtraPortsVariable, host->sim->portPath().toLocal8Bit());
+        forms = std::make_unique<CelvaroForms>(setup());
+    }
+    void cleanup()
+    {
+        forms.reset();
+        dialogs.reset();
+        host.reset();
+        folder.reset();
+        qunsetenv(corvalde::kExtraPortsVariable);
+    }
+
+    void loopGroupsAndZonesReachTheDevice()
+    {
+        read();
+        TMainForm *main = forms->MainForm;
+        TZentorForm *z = forms->ZentorForm;
+        main->Button1->click();
+
+        // Group 1, loop 6: relay 2 for "255".
+        useLoop(1, 6);
+        z->cbRadioRele2->click();
+        choose(z->cbShlfRele2Time, 8);
+        // Group 3, loop 5: relay 1 for 60 s; group 8, loop 32: "Тревожный снимаемый".
+        useLoop(3, 5);
+        z->cbRadioSound->click();
+        choose(z->cbShlfZTime, 1);
+        useLoop(8, 32);
+        z->RadioGroupRadioSH->button(1)->click();
+
+        // Zone 2 of group 3 with loop 5; address 8 indicator 4 shows zone 2.
+        TFormZones *zones = forms->FormZones;
+        main->Button2->click();
+        zones->TrVwZonesSHS->setCurrentItem(zones->TrVwZonesSHS->topLevelItem(0)->child(2));
+        choose(zones->ZoneNmbComboBox, 1);
+        zones->CheckBoxes[4]->click();
+        zones->chbAdrInd[7][3]->setChecked(false);
+        zones->chbAdrInd[7][3]->click();
+
+        write();
+        QVERIFY(dialogs->messageTexts().isEmpty());
+        const QByteArray image = host->image();
+        QCOMPARE(image.mid(kRecord), QByteArray(AdapterSim::kImageSize - kRecord, '\0'));
+        for (int n = 1; n <= 7; ++n)
+            QCOMPARE(image.mid(kBlocks + kBlock * (n - 1), kBlock).toHex(), main->Side.ExtenderLoops.mid(kBlock * (n - 1), kBlock).toHex());
+        QVERIFY(word(image, 0) & 0x20);
+        QVERIFY(word(image, 3125) & 0x20);
+        QCOMPARE(quint8(image.at(3129 + 5)), quint8(255));
+        const int g3 = kBlocks + kBlock;
+        QVERIFY(word(image, g3) & 0x10);
+        QVERIFY(word(image, g3 + 4) & 0x10);
+        QVERIFY(word(image, g3 + 89) & 0x10);
+        QCOMPARE(quint8(image.at(g3 + 93 + 4)), quint8(60));
+        const int g8 = kBlocks + kBlock * 6;
+        QVERIFY(word(image, g8) & 0x80000000u);
+        QVERIFY(word(image, g8 + 8) & 0x80000000u);
+        QVERIFY(!(word(image, g8 + 4) & 0x80000000u));
+        QCOMPARE(image.mid(4377 + 5, 5).toHex(), QByteArray("0310000000"));
+        QCOMPARE(quint8(image.at(3161 + 31)), quint8(2));
+    }
+};
+
+CORVALDE_TEST_MAIN(TestCelvaroHandover)
+#include "tst_celvaro_handover.moc"
