@@ -19,6 +19,7 @@
 #include "celvaro/zonetable.h"
 #include "common/vcl/radiogroup.h"
 #include "common/vcl/stringgrid.h"
+#include "testing/support/clippedtexts.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -139,6 +140,24 @@ private slots:
         forms.reset();
         dialogs.reset();
         folder.reset();
+    }
+
+    void textsFitTheirControls()
+    {
+        main->Side.ExtraSettingsRecord[0] = char(0xFF);
+        setZone(1, 1, 0x01);
+        main->Button1->click();
+        showGroup(8);
+        tick(32, true);
+        main->Button2->click();
+        zonesForm->FormActivate();
+        openCreate();
+        QStringList clipped;
+        for (QWidget *w : {static_cast<QWidget *>(zentor), static_cast<QWidget *>(zonesForm), static_cast<QWidget *>(grZone)}) {
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            clipped += corvalde::testing::clippedTexts(w);
+        }
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral(" | "))));
     }
 
     // ------------------------------------------------------------ radio loops
