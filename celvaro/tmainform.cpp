@@ -245,6 +245,12 @@ void TMainForm::connectHandlers()
     connect(submnuComTerminal, &QAction::triggered, this, &TMainForm::submnuComTerminalClick);
     connect(N4, &QAction::triggered, this, &TMainForm::N4Click);
     connect(ButtonRead, &QPushButton::clicked, this, &TMainForm::ButtonReadClick);
+    connect(MainMenuSaveFile, &QAction::triggered, this, &TMainForm::MainMenuSaveFileClick);
+    connect(MainMenuOpenFile, &QAction::triggered, this, &TMainForm::MainMenuOpenFileClick);
+    connect(MenuExportKeys, &QAction::triggered, this, &TMainForm::MenuExportKeysClick);
+    connect(MenuImportKeys, &QAction::triggered, this, &TMainForm::MenuImportKeysClick);
+    connect(submnuTestBVI, &QAction::triggered, this, &TMainForm::submnuTestBVIClick);
+    connectPageHandlers();
     for (int a = 1; a <= 8; ++a)
         connect(chbAdrBvi[size_t(a - 1)], &QCheckBox::toggled, this, [this, a](bool) { chbAdrBviClick(a); });
 }
