@@ -504,6 +504,9 @@ void TMainForm::DecodeLoopsToForm()
     const celvaro::OwnLoopsValues loops = celvaro::DecodeLoops(DeviceConfig, Side);
     for (size_t i = 0; i < loops.size(); ++i) {
         const celvaro::OwnLoopValues &loop = loops[i];
+        // The type first: its reaction unticks options, and what the record
+        // holds must stay as read.
+        t.types[i]->setItemIndex(loop.type);
         t.D[i]->setChecked(loop.delay);
         t.PPS[i]->setChecked(loop.confirmSound);
         t.PSound[i]->setChecked(loop.armSound);
@@ -513,7 +516,6 @@ void TMainForm::DecodeLoopsToForm()
             t.Rele2Time[i]->setEnabled(true);
         t.ms300[i]->setChecked(loop.reaction300ms);
         t.PS[i]->setChecked(loop.disarmConfirm);
-        t.types[i]->setItemIndex(loop.type);
         showSeconds(t.PSTime[i], loop.confirmTime);
         showSeconds(t.ZTime[i], loop.relay1Time, true);
         showSeconds(t.Rele2Time[i], loop.relay2Time);
