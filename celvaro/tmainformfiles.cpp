@@ -34,10 +34,8 @@ QByteArray TMainForm::FileKeyOrMessage()
 
 void TMainForm::MainMenuSaveFileClick()
 {
-    if (!EncodeWindow())
-        return;
     const QByteArray key = FileKeyOrMessage();
-    if (key.isEmpty())
+    if (key.isEmpty() || !EncodeWindow())
         return;
     QString path = Dialogs::instance().saveFileName(this, QStringLiteral("Сохранение файла настроек"),
                                                     QDir::current().filePath(QStringLiteral("settings.cfg")),

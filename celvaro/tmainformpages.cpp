@@ -285,11 +285,11 @@ void TMainForm::Button4Click()
     toInt(numberText, &number);
     const QString kind = StringGridKeys->cells(1, row);
     int index = -1;
-    if (kind == QLatin1String("Хозяин") && number >= 1 && number <= 191)
+    if (kind == QStringLiteral("Хозяин") && number >= 1 && number <= 191)
         index = number - 1;
-    else if (kind == QLatin1String("Монтер") && number >= 1 && number <= 31)
+    else if (kind == QStringLiteral("Монтер") && number >= 1 && number <= 31)
         index = number + 191;
-    else if (kind == QLatin1String("ГЗ") && number >= 1 && number <= 31)
+    else if (kind == QStringLiteral("ГЗ") && number >= 1 && number <= 31)
         index = number + 223;
     const bool unkinded = std::find(std::begin(kUnkindedIndexes), std::end(kUnkindedIndexes), index)
                           != std::end(kUnkindedIndexes);
