@@ -33,7 +33,7 @@ CelvaroForms::CelvaroForms(const CelvaroSetup &setup)
     FrmExtUnit = new TFrmExtUnit(MainForm);
     SelectPPKOForm = new TSelectPPKOForm(MainForm, MainForm);
     FormGrZone = new TFormGrZone(MainForm);
-    TstBviForm = new TTstBviForm(MainForm);
+    TstBviForm = new TTstBviForm(MainForm->ComPort, nullptr, MainForm);
     StartForm->show();
 }
 
