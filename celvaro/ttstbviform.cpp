@@ -250,7 +250,7 @@ void TTstBviForm::ProbeIndicationUnit(int address)
         ReadAnswer(waiting);
         return;
     }
-    Timer1->start(kAnswerTimeoutMs);
+    Timer1->start();
     Log(QStringLiteral("Ожидание ответа..."));
 }
 

@@ -200,6 +200,43 @@ private slots:
         });
     }
 
+    // An answer that comes after the probe has given up is taken when it arrives.
+    void lateAnswer()
+    {
+        host->call([this] {
+            host->sim->fit(1);
+            host->sim->setAnswerDelay(600);
+        });
+        auto form = makeForm();
+        run(*form, [&](TTstBviForm *w) {
+            // Room on a loaded machine: the answer well after the probe's wait, well before the time-out.
+            w->Timer1->setInterval(3000);
+            w->btnTestBvi[0]->click();
+            QCOMPARE(logLines(w).last(), QStringLiteral("Ожидание ответа..."));
+            QVERIFY(waitForLine(w, QStringLiteral("Тампер закрыт")));
+            QTest::qWait(300);
+            QCOMPARE(logLines(w), (QStringList{QStringLiteral("Порт открыт успешно."), QStringLiteral("Ожидание ответа..."),
+                                               QStringLiteral("БВИ 1 - Ответил"), QStringLiteral("Тампер закрыт")}));
+        });
+    }
+
+    // Ten bytes are no answer: the unit counts as silent.
+    void shortAnswer()
+    {
+        host->call([this] {
+            host->sim->fit(1);
+            host->sim->unit(1).cutTo = 10;
+        });
+        auto form = makeForm();
+        run(*form, [&](TTstBviForm *w) {
+            w->btnTestBvi[0]->click();
+            QVERIFY(waitForLine(w, QStringLiteral("БВИ 1: Нет связи (Тайм-аут)")));
+            QTest::qWait(150);
+            QCOMPARE(logLines(w), (QStringList{QStringLiteral("Порт открыт успешно."), QStringLiteral("Ожидание ответа..."),
+                                               QStringLiteral("БВИ 1: Нет связи (Тайм-аут)")}));
+        });
+    }
+
     void answers_data()
     {
         QTest::addColumn<int>("address");

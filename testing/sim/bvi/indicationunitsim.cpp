@@ -117,7 +117,7 @@ QByteArray IndicationUnitSim::answerTo(const QByteArray &probe) const
     if (corruptCrc())
         crc ^= 0x0101;
     a.append(char(crc & 0xFF)).append(char(crc >> 8));
-    return a;
+    return u.cutTo > 0 ? a.left(u.cutTo) : a;
 }
 
 } // namespace corvalde::sim

@@ -34,6 +34,7 @@ public:
         quint8 dataLength = 1; // 9 or more: the answer carries the ROM code
         QByteArray rom = QByteArray::fromHex("01a1b2c3d4e5f6"); // family and serial, CRC-8 added on the wire
         UnitFault fault = UnitFault::None;
+        int cutTo = 0; // answers cut to this many bytes; 0: whole
     };
 
     struct LoggedFrame
