@@ -34,7 +34,7 @@ CelvaroForms::CelvaroForms(const CelvaroSetup &setup)
     SelectPPKOForm = new TSelectPPKOForm(MainForm, MainForm);
     FormGrZone = new TFormGrZone(MainForm, MainForm);
     FormZones->setGroupZoneDialog(FormGrZone);
-    TstBviForm = new TTstBviForm(MainForm);
+    TstBviForm = new TTstBviForm(MainForm->ComPort, nullptr, MainForm);
     StartForm->show();
 }
 
