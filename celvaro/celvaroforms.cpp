@@ -30,6 +30,7 @@ CelvaroForms::CelvaroForms(const CelvaroSetup &setup)
     ZentorForm = new TZentorForm(MainForm, MainForm);
     AboutForm = new TAboutForm(MainForm);
     frmWarning = new TfrmWarning(MainForm);
+    ZentorForm->setRestartPrompt(frmWarning);
     FrmExtUnit = new TFrmExtUnit(MainForm);
     SelectPPKOForm = new TSelectPPKOForm(MainForm, MainForm);
     FormGrZone = new TFormGrZone(MainForm, MainForm);

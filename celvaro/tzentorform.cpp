@@ -20,6 +20,7 @@
 #include "common/vcl/radiogroup.h"
 #include "common/vcl/vcl.h"
 #include "sentrel/exchange/loopcodec.h"
+#include "sentrel/forms/radiohandover.h"
 
 using namespace corvalde;
 using corvalde::vcl::named;
@@ -632,5 +633,8 @@ void TZentorForm::FormClose()
 
 void TZentorForm::Button1Click()
 {
-    // The hand-over to the radio configurator comes with the pass-through.
+    if (!m_restartPrompt)
+        return;
+    // The communicator's radio is always bound by the radio-channel configurator.
+    RadioHandOver(m_mainForm, m_restartPrompt, QStringLiteral("Celvaro.exe")).Run(true);
 }

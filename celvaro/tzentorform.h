@@ -14,6 +14,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TMainForm;
+class TfrmWarning;
 
 namespace corvalde::vcl {
 class RadioGroup;
@@ -30,6 +31,9 @@ class TZentorForm : public QWidget
     Q_OBJECT
 public:
     explicit TZentorForm(TMainForm *mainForm, QWidget *parent = nullptr);
+
+    // The restart prompt shown after the hand-over to the radio configurator.
+    void setRestartPrompt(TfrmWarning *prompt) { m_restartPrompt = prompt; }
 
     // The masks and times one loop carries, wherever its group keeps them.
     enum class Field { InUse, Type0, Type1, Type2, ArmSound, Relay1, Relay2, Reaction300ms, Confirm, ConfirmSound, Delay };
@@ -127,6 +131,7 @@ private:
     const Option &option(QCheckBox *box) const;
 
     TMainForm *m_mainForm;
+    TfrmWarning *m_restartPrompt = nullptr;
     std::array<Option, 7> m_options{};
     bool m_tickDetached = false;
 };

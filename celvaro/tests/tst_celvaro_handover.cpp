@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -14,8 +15,11 @@
 #include "celvaro/tmainform.h"
 #include "celvaro/tzentorform.h"
 #include "common/serialports.h"
+#include "common/suitefolder.h"
 #include "common/vcl/radiogroup.h"
+#include "sentrel/forms/tfrmwarning.h"
 #include "sentrel/tests/adaptertestkit.h"
+#include "sentrel/tests/handovertestkit.h"
 #include "testing/sim/adapter/adaptersim.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
@@ -51,6 +55,8 @@ class TestCelvaroHandover : public QObject
     Q_OBJECT
 
     std::unique_ptr<TempFolder> folder;
+    std::unique_ptr<StubSuite> stub;
+    QString startFolder;
     std::unique_ptr<SimHost> host;
     std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<CelvaroForms> forms;
@@ -89,7 +95,12 @@ class TestCelvaroHandover : public QObject
 private slots:
     void init()
     {
+        startFolder = QDir::currentPath();
         folder = std::make_unique<TempFolder>();
+        stub = std::make_unique<StubSuite>();
+        corvalde::setSuiteFolder(stub->suite.path());
+        // The started program runs in our current folder.
+        QVERIFY(QDir::setCurrent(stub->work.path()));
         host = std::make_unique<SimHost>();
         QString error;
         QVERIFY2(host->start(&error), qPrintable(error));
@@ -97,6 +108,7 @@ private slots:
         dialogs = std::make_unique<ScriptedDialogs>();
         clock.waits.clear();
         qputenv(corvalde::kExtraPortsVariable, host->sim->portPath().toLocal8Bit());
+        stub->setPort(host->sim->portPath());
         forms = std::make_unique<CelvaroForms>(setup());
     }
     void cleanup()
@@ -104,6 +116,9 @@ private slots:
         forms.reset();
         dialogs.reset();
         host.reset();
+        QDir::setCurrent(startFolder);
+        corvalde::setSuiteFolder(QString());
+        stub.reset();
         folder.reset();
         qunsetenv(corvalde::kExtraPortsVariable);
     }
@@ -155,6 +170,57 @@ private slots:
         QVERIFY(!(word(image, g8 + 4) & 0x80000000u));
         QCOMPARE(image.mid(4377 + 5, 5).toHex(), QByteArray("0310000000"));
         QCOMPARE(quint8(image.at(3161 + 31)), quint8(2));
+    }
+
+    void handsTheLineToTheRadioConfigurator()
+    {
+        QVERIFY(stub->install(QStringLiteral("configurator.exe")));
+        QVERIFY(stub->install(QStringLiteral("Tollend.exe")));
+        qputenv("CORVALDE_STUB_SEND", "ping");
+        TMainForm *main = forms->MainForm;
+        main->Button1->click();
+        // Whatever the mode byte and the flag say, the communicator's radio goes to Ravelin.
+        main->ModeByte = 0x20;
+        main->LaunchRavelin = 0;
+        clock.waits.clear();
+        PromptAnswerer answerer(forms->frmWarning);
+        forms->ZentorForm->Button1->click();
+        QCOMPARE(host->commands(), QByteArray("HHHHHHX"));
+        QCOMPARE(clock.waits, (QVector<int>{100, 100, 100, 100, 100, 3000, 1000}));
+        QCOMPARE(stub->record(), (QStringList{QStringLiteral("start ") + corvalde::ProcessStart::programFileName(QStringLiteral("configurator.exe")),
+                                              QStringLiteral("cwd ") + stub->work.path(), QStringLiteral("args 0"),
+                                              QStringLiteral("port ") + host->sim->portPath(), QStringLiteral("opened"),
+                                              QStringLiteral("sent 4"), QStringLiteral("end")}));
+        QTRY_COMPARE(host->get<QByteArray>([this] { return host->sim->passThroughBytes(); }), QByteArray("ping"));
+        QVERIFY(!main->ComPort->isOpen());
+        QCOMPARE(main->MemoDescription->toPlainText().split(QLatin1Char('\n')).count(QStringLiteral("Настройка радиошлейфов")), 1);
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("\n\n               ПЕРЕЗАПУСТИТЕ ПРИБОР\n(Кнопка Reset находится на плате прибора)")});
+        QVERIFY(dialogs->asked().isEmpty());
+    }
+
+    void startFailuresStillAskForTheRestart_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << false << QStringLiteral("Ошибка - файл configurator.exe не найден");
+        QTest::newRow("may not run") << true
+                                     << QStringLiteral("Ошибка - Требуется запуск ПО Celvaro.exe от имени Администратора");
+    }
+    void startFailuresStillAskForTheRestart()
+    {
+        QFETCH(bool, installed);
+        QFETCH(QString, message);
+        if (installed)
+            QVERIFY(stub->install(QStringLiteral("configurator.exe"), false));
+        QVERIFY(stub->install(QStringLiteral("Tollend.exe")));
+        forms->MainForm->Button1->click();
+        PromptAnswerer answerer(forms->frmWarning);
+        forms->ZentorForm->Button1->click();
+        QCOMPARE(dialogs->messageTexts(), QStringList{message});
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY(stub->record().isEmpty());
+        QCOMPARE(host->commands(), QByteArray("HHHHHHX"));
+        QVERIFY(!forms->MainForm->ComPort->isOpen());
     }
 };
 
