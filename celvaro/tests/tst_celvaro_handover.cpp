@@ -1,7 +1,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,12 +14,17 @@
 
 #include "celvaro/celvaroforms.h"
 #include "celvaro/communicatorrecord.h"
+#include "celvaro/configfile.h"
+#include "celvaro/filekey.h"
+#include "celvaro/tformgrzone.h"
+#include "celvaro/zonetable.h"
 #include "celvaro/tformzones.h"
 #include "celvaro/tmainform.h"
 #include "celvaro/tzentorform.h"
 #include "common/serialports.h"
 #include "common/suitefolder.h"
 #include "common/vcl/radiogroup.h"
+#include "common/vcl/stringgrid.h"
 #include "sentrel/forms/tfrmwarning.h"
 #include "sentrel/tests/adaptertestkit.h"
 #include "sentrel/tests/handovertestkit.h"
@@ -82,14 +90,17 @@ class TestCelvaroHandover : public QObject
     {
         host->configure([](AdapterSim *s) { s->setImage(QByteArray(AdapterSim::kImageSize, 'x')); });
         forms->MainForm->ButtonWrite->click();
-        QVERIFY(forms->MainForm->MemoDescription->toPlainText().contains(QStringLiteral("Запись данных в память завершена")));
+        QVERIFY2(forms->MainForm->MemoDescription->toPlainText().contains(QStringLiteral("Запись данных в память завершена")),
+                 qPrintable(dialogs->messageTexts().join(QLatin1Char('/'))));
     }
     // Ticks loop k of a group in the radio loops window and shows it.
     void useLoop(int group, int k)
     {
         TZentorForm *z = forms->ZentorForm;
         z->selectNode(group);
+        z->ChListBoxRadioSH->setCurrentRow(k - 1);
         z->ChListBoxRadioSH->item(k - 1)->setCheckState(Qt::Checked);
+        QCOMPARE(z->CurrentLoop, k - 1);
     }
 
 private slots:
@@ -170,6 +181,88 @@ private slots:
         QVERIFY(!(word(image, g8 + 4) & 0x80000000u));
         QCOMPARE(image.mid(4377 + 5, 5).toHex(), QByteArray("0310000000"));
         QCOMPARE(quint8(image.at(3161 + 31)), quint8(2));
+    }
+
+    // The installer's whole round: read, edit, save, open, write.
+    void readEditSaveOpenWrite()
+    {
+        host->configure([](AdapterSim *s) {
+            s->setKeyCode(QByteArray::fromHex("01a1b2c3d4e5f677"));
+            s->setKeyDelay(100);
+        });
+        read();
+        TMainForm *main = forms->MainForm;
+        TZentorForm *z = forms->ZentorForm;
+        main->Button1->click();
+        useLoop(2, 3);
+        z->cbRadioRele2->click();
+        choose(z->cbShlfRele2Time, 8);
+        useLoop(4, 10);
+        z->RadioGroupRadioSH->button(2)->click();
+
+        TFormZones *zonesForm = forms->FormZones;
+        main->Button2->click();
+        const auto loopZone = [zonesForm](int group, int zone, int loop) {
+            zonesForm->TrVwZonesSHS->setCurrentItem(zonesForm->TrVwZonesSHS->topLevelItem(0)->child(group - 1));
+            choose(zonesForm->ZoneNmbComboBox, zone - 1);
+            zonesForm->CheckBoxes[size_t(loop - 1)]->click();
+        };
+        QCOMPARE(celvaro::zones::kind(main->Side.ZoneTable, 30), quint8(0));
+        QCOMPARE(celvaro::zones::kind(main->Side.ZoneTable, 31), quint8(0));
+        loopZone(2, 30, 3);
+        loopZone(4, 31, 10);
+        QCheckBox *indicator = zonesForm->chbAdrInd[2][2]; // address 3 carries a unit
+        indicator->setChecked(false);
+        indicator->click();
+        QCOMPARE(quint8(main->Side.ExtraSettingsRecord.at(37 + 8 + 2)), quint8(31));
+
+        // A group zone of zones 30 and 31, under the first free number.
+        zonesForm->FormActivate();
+        corvalde::vcl::StringGrid *grid = zonesForm->StringGridZones;
+        zonesForm->StringGridZonesContextPopup(grid->visualRect(grid->model()->index(grid->rowCount() - 1, 1)).center());
+        zonesForm->PopMenuZone->hide();
+        zonesForm->SubMnuCrtGrZone->trigger();
+        TFormGrZone *grZone = forms->FormGrZone;
+        grZone->FormActivate();
+        const int groupZone = grZone->GroupZoneIndex + 1;
+        grZone->CheckBoxes[29]->click();
+        grZone->CheckBoxes[30]->click();
+        grZone->btnSave->click();
+        QCOMPARE(celvaro::zones::kind(main->Side.ZoneTable, groupZone), quint8(0x80));
+        QCOMPARE(celvaro::zones::members(main->Side.ZoneTable, groupZone), 0x60000000u);
+
+        // An owner key for zone 30.
+        main->Button3->click();
+        main->RadioButtonNewKeyHost->click();
+        main->EditKeyNmb->setText(QStringLiteral("9"));
+        main->ComboBoxKeyZones->setEditText(QStringLiteral("30"));
+        main->KeyButtonAdd->click();
+        QCOMPARE(dialogs->messageTexts(), QStringList{QStringLiteral("Ключ хоз. органа добавлен")});
+
+        const QString path = folder->filePath(QStringLiteral("round"));
+        dialogs->pushFileName(path);
+        main->MainMenuSaveFile->trigger();
+        QFile file(path + QStringLiteral(".cfg"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray record;
+        sentrel::DeviceIdent ident;
+        QCOMPARE(celvaro::ConfigFile::decode(file.readAll(), celvaro::FileKey::fromText(QString::fromLatin1(celvaro::FileKey::kDefaultText)),
+                                             &record, &ident),
+                 celvaro::ConfigFile::Done);
+        QCOMPARE(record.mid(3194 + 169 * 0 + 137 + 2).left(1).toHex(), QByteArray("ff"));
+        QCOMPARE(record.mid(4377 + 5 * 29, 5).toHex(), QByteArray("0204000000"));
+        QCOMPARE(record.mid(4377 + 5 * 30, 5).toHex(), QByteArray("0400020000"));
+
+        // Opened into a program that has seen nothing of it.
+        forms.reset();
+        forms = std::make_unique<CelvaroForms>(setup());
+        dialogs->clear();
+        dialogs->pushFileName(path + QStringLiteral(".cfg"));
+        forms->MainForm->MainMenuOpenFile->trigger();
+        QCOMPARE(forms->MainForm->Side.ZoneTable, record.mid(4377, 160));
+        write();
+        QVERIFY(dialogs->messageTexts().isEmpty());
+        QCOMPARE(host->image().toHex(), (record + QByteArray(AdapterSim::kImageSize - record.size(), '\0')).toHex());
     }
 
     void handsTheLineToTheRadioConfigurator()
