@@ -161,7 +161,7 @@ void TFormGrZone::FillGroupZoneBoxes()
         QCheckBox *box = CheckBoxes[size_t(z - 1)];
         if (SelectableSet & bit) {
             // A zone chosen before the dialog was left keeps its tick.
-            box->setChecked(createMode() && (MemberSet & bit));
+            box->setChecked(MemberSet & bit);
             box->setEnabled(true);
             ++SelectableCount;
         } else {

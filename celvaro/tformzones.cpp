@@ -481,14 +481,22 @@ void TFormZones::SubMnuDelZoneClick()
     ZonesUpdating = false;
 }
 
+void TFormZones::showGroupZoneDialog()
+{
+    // Over the centre of its owner, the main window.
+    if (!m_groupZone->isVisible() && m_groupZone->parentWidget())
+        m_groupZone->move(m_groupZone->parentWidget()->geometry().center() - m_groupZone->rect().center());
+    m_groupZone->show();
+    m_groupZone->raise();
+    m_groupZone->activateWindow();
+}
+
 void TFormZones::SubMnuCrtGrZoneClick()
 {
     if (!m_groupZone)
         return;
     vcl::setTag(m_groupZone, 0);
-    m_groupZone->show();
-    m_groupZone->raise();
-    m_groupZone->activateWindow();
+    showGroupZoneDialog();
 }
 
 void TFormZones::SubMnuEdtGrZoneClick()
@@ -504,7 +512,5 @@ void TFormZones::SubMnuEdtGrZoneClick()
     vcl::setTag(m_groupZone, 1);
     vcl::messageBox(QStringLiteral("Для редактирования будет доступна\nтолько выделенная групповая зона"),
                     QStringLiteral("ВНИМАНИЕ"), Dialogs::Icon::Information, this);
-    m_groupZone->show();
-    m_groupZone->raise();
-    m_groupZone->activateWindow();
+    showGroupZoneDialog();
 }

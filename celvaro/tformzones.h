@@ -88,6 +88,7 @@ private:
     void buildForm();
     QWidget *buildIndicatorArea();
     void connectHandlers();
+    void showGroupZoneDialog();
     static QStringList zoneRow(int zone, quint8 kind, quint32 members);
 
     TMainForm *m_mainForm;

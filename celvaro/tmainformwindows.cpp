@@ -29,6 +29,8 @@ void TMainForm::Button1Click()
         else
             tree->setCurrentItem(node);
     }
+    if (!zentor->isVisible())
+        zentor->move(geometry().center() - zentor->rect().center());
     zentor->show();
     zentor->raise();
     zentor->activateWindow();
