@@ -265,6 +265,39 @@ private slots:
         QCOMPARE(host->image().toHex(), (record + QByteArray(AdapterSim::kImageSize - record.size(), '\0')).toHex());
     }
 
+    void unknownZoneKindFromTheDevice()
+    {
+        QByteArray image = AdapterSim::sampleCommunicatorImage();
+        image[4377 + 5 * 4] = char(0x33);
+        host->configure([image](AdapterSim *s) { s->setImage(image); });
+        read();
+        TFormZones *zonesForm = forms->FormZones;
+        forms->MainForm->Button2->click();
+        zonesForm->FormActivate();
+        corvalde::vcl::StringGrid *grid = zonesForm->StringGridZones;
+        int row = -1;
+        for (int r = 1; r < grid->rowCount(); ++r) {
+            if (grid->cells(0, r) == QLatin1String("5"))
+                row = r;
+        }
+        QVERIFY(row > 0);
+        QCOMPARE(grid->cells(1, row), QStringLiteral("51"));
+        zonesForm->StringGridZonesContextPopup(grid->visualRect(grid->model()->index(row, 2)).center());
+        zonesForm->PopMenuZone->hide();
+        QVERIFY(zonesForm->MnuZone->menuAction()->isEnabled());
+        QVERIFY(!zonesForm->MnuGrpZone->menuAction()->isEnabled());
+        TFormGrZone *grZone = forms->FormGrZone;
+        zonesForm->SubMnuCrtGrZoneClick();
+        grZone->FormActivate();
+        QVERIFY(!grZone->CheckBoxes[4]->isEnabled());
+        QVERIFY(!(grZone->SelectableSet & 0x10));
+        grZone->btnCancel->click();
+        zonesForm->SubMnuDelZone->trigger();
+        QCOMPARE(celvaro::zones::kind(forms->MainForm->Side.ZoneTable, 5), quint8(0));
+        write();
+        QCOMPARE(host->image().mid(4377 + 5 * 4, 5), QByteArray(5, '\0'));
+    }
+
     void handsTheLineToTheRadioConfigurator()
     {
         QVERIFY(stub->install(QStringLiteral("configurator.exe")));
