@@ -717,6 +717,10 @@ void MainWindow::sl_Receive_Answer(Transmitter *sender, message answer)
         Busy_Channels_Step(answer, failed);
     else if (type >= Type_Info_Devices_0 && type <= Type_Info_Devices_4)
         Terminal_Info_Step(answer, failed);
+    else if (type == Type_Read_Info_Log)
+        Read_Log_Info_Step(answer, failed);
+    else if (type == Type_Read_LogEvents)
+        Read_Log_Part_Step(answer, failed);
     // Transfers, names and the event log are handled by their sequences.
 }
 
@@ -962,6 +966,10 @@ void MainWindow::Finish_Search()
 
 void MainWindow::Fail_Running_Sequence()
 {
+    if (Log_Step != Log_Idle) {
+        Fail_Log_Read();
+        return;
+    }
     Count_Errors += ushort(1 + Classes_To_Query.size() + Channels_To_Query.size());
     Classes_To_Query.clear();
     Channels_To_Query.clear();
@@ -1101,19 +1109,10 @@ void MainWindow::sl_Send_Request_Read_DeviceTime()
 // ---- Handlers of the transfer, clock, firmware, file and log operations ----
 // Their sequences arrive with the transfer code; the actions exist and do nothing.
 
-void MainWindow::sl_SettingModel(ErrorDataBase, SqlModel *) {}
-void MainWindow::sl_InsertNextPartEvents(ErrorDataBase) {}
-void MainWindow::sl_DataIsDeleted(ErrorDataBase) {}
-void MainWindow::sl_LoadLogFromFile() {}
-void MainWindow::sl_SaveLogInFile() {}
-void MainWindow::sl_SettingOtherModel(ErrorDataBase, SqlModel *, QString) {}
-void MainWindow::sl_ClearLogEvent() {}
 void MainWindow::sl_Start_Write_Config() {}
 void MainWindow::sl_Start_Read_Config_And_Script() {}
-void MainWindow::sl_Start_Read_LogEvent() {}
 void MainWindow::sl_Sync_TimeDevice() {}
 void MainWindow::sl_LoadAllDataFromFile() {}
 void MainWindow::sl_SaveAllDataInFile() {}
 void MainWindow::sl_SetFactorySetting() {}
-void MainWindow::sl_TabWidget_CurrentChange(int) {}
 void MainWindow::sl_LoadFirmWare() {}
