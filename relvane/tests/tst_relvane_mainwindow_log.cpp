@@ -337,13 +337,15 @@ private slots:
     // next look at the page reads the log again.
     void interruptedRead_data()
     {
-        QTest::addColumn<bool>("abort");
-        QTest::newRow("abort") << true;
-        QTest::newRow("silent part") << false;
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("abort") << "abort";
+        QTest::newRow("silent part") << "silence";
+        QTest::newRow("port lost") << "disconnect";
     }
     void interruptedRead()
     {
-        QFETCH(bool, abort);
+        QFETCH(QString, fault);
+        const bool abort = fault == QLatin1String("abort");
         QList<QByteArray> records;
         for (int i = 0; i < 10; ++i)
             records << record(i);
@@ -359,7 +361,8 @@ private slots:
             if (abort && parts == 1)
                 w->Get_Waiting()->findChild<QPushButton *>(QStringLiteral("pushButton_Abort"))->click();
             if (!abort && parts == 2)
-                sim->setFault(SimDevice::Fault::Silence);
+                sim->setFault(fault == QLatin1String("silence") ? SimDevice::Fault::Silence
+                                                                : SimDevice::Fault::Disconnect);
         });
         runRead(*w, readLog(*w));
         if (abort) {
@@ -367,11 +370,18 @@ private slots:
             QCOMPARE(fileRows(logFile()).count, 0);
             QCOMPARE(logRequests(), QStringLiteral("if"));
         } else {
+            // The search's terminals and error line stay out of it when the port goes.
             QCOMPARE(statusTexts(*w), QStringList{QStringLiteral("ERROR reading log of events")});
             QCOMPARE(fileRows(logFile()).count, 2);
-            QCOMPARE(logRequests(), QStringLiteral("ifnnnn"));
         }
         QVERIFY(!w->Get_Waiting()->isVisible());
+        if (fault == QLatin1String("disconnect")) {
+            QTRY_COMPARE(int(w->Get_Address_Device()), 255);
+            QVERIFY(!readLog(*w)->isEnabled());
+            return;
+        }
+        if (!abort)
+            QCOMPARE(logRequests(), QStringLiteral("ifnnnn"));
         sim->setFault(SimDevice::Fault::None);
         runRead(*w);
         QCOMPARE(statusTexts(*w), QStringList{kSuccess});
