@@ -166,14 +166,17 @@ class TestRelvaneMainWindowLog : public QObject
         }
         return kinds;
     }
-    // Starts a read and waits for its end (table filled or read refused).
+    // Starts a read (by the action, else by opening the log page) and waits for its end.
     void runRead(MainWindow &w, QAction *action = nullptr)
     {
         QSignalSpy finished(&w, &MainWindow::sig_Sequence_Finished);
-        if (action)
+        if (action) {
             action->trigger();
-        else
-            w.sl_TabWidget_CurrentChange(1);
+        } else {
+            // Through the page itself: away from the log page, then back to it.
+            tabs(w)->setCurrentIndex(0);
+            tabs(w)->setCurrentIndex(1);
+        }
         QVERIFY(finished.wait(60000));
         QVERIFY(!w.Is_Sequence_Running());
     }
