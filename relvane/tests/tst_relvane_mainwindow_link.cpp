@@ -16,6 +16,7 @@
 #include "relvane/ui/formwaiting.h"
 #include "relvane/ui/mainwindow.h"
 #include "relvane/ui/tree_devices_widget.h"
+#include "relay_window_fixture.h"
 #include "testing/sim/mailbox/mailboxpeer.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/childprocess.h"
@@ -45,14 +46,6 @@ const QByteArray kRecordB = QByteArray::fromHex("0b000000312010");
 QString label(MainWindow &w, const char *name)
 {
     return w.findChild<QLabel *>(QLatin1String(name))->property(qstrcmp(name, "Label_Led") ? "text" : "picture").toString();
-}
-
-QStringList statusTexts(MainWindow &w)
-{
-    QStringList texts;
-    for (int i = 0; i < w.Get_List_Status()->count(); ++i)
-        texts << w.Get_List_Status()->item(i)->text();
-    return texts;
 }
 
 // Unstuffed request: level, address, flags, length, command.
@@ -97,21 +90,7 @@ class TestRelvaneMainWindowLink : public QObject
         QString error;
         QVERIFY2(sim->start(&error), qPrintable(error));
     }
-    void openLink()
-    {
-        link = Make_Link_Thread();
-        Transmitter *t = link.transmitter.data();
-        t->Set_Intervals(1000, 20); // room for a loaded machine
-        const QString port = sim->portPath();
-        QSignalSpy state(t, &Transmitter::sig_SendStatePort);
-        QMetaObject::invokeMethod(t, [t, port] { t->sl_initialization(t, port); }, Qt::QueuedConnection);
-        QVERIFY(waitUntil([&] {
-            for (const auto &args : state)
-                if (args.at(1).value<StatePort>() == Search_Coordinator)
-                    return true;
-            return false;
-        }));
-    }
+    void openLink() { QVERIFY(openRelayLink(link, sim->portPath(), 20)); }
     QList<QByteArray> requestsWith(quint8 level, quint8 cmd) const
     {
         QList<QByteArray> found;

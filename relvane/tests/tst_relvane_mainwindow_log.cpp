@@ -15,6 +15,7 @@
 #include "relvane/link/transmitter.h"
 #include "relvane/ui/formwaiting.h"
 #include "relvane/ui/mainwindow.h"
+#include "relay_window_fixture.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/arguments.h"
 #include "testing/support/scripteddialogs.h"
@@ -27,7 +28,6 @@ using corvalde::sim::SimDevice;
 using corvalde::testing::Arguments;
 using corvalde::testing::ScriptedDialogs;
 using corvalde::testing::TempFolder;
-using corvalde::testing::waitUntil;
 
 namespace {
 
@@ -56,14 +56,6 @@ QByteArray info(int count, int position, bool wrapped = false)
     a.append(char(count & 0xFF)).append(char(count >> 8));
     a.append(char(position & 0xFF)).append(char((position >> 8) | (wrapped ? 0x80 : 0)));
     return a;
-}
-
-QStringList statusTexts(MainWindow &w)
-{
-    QStringList texts;
-    for (int i = 0; i < w.Get_List_Status()->count(); ++i)
-        texts << w.Get_List_Status()->item(i)->text();
-    return texts;
 }
 
 // Rows of the log file, read on a connection of the test's own.
@@ -128,18 +120,7 @@ class TestRelvaneMainWindowLog : public QObject
     // Opens the link, adopts it and waits until whatever the adoption started is over.
     void adopt(MainWindow &w)
     {
-        link = Make_Link_Thread();
-        Transmitter *t = link.transmitter.data();
-        t->Set_Intervals(1000, 5);
-        const QString port = sim->portPath();
-        QSignalSpy state(t, &Transmitter::sig_SendStatePort);
-        QMetaObject::invokeMethod(t, [t, port] { t->sl_initialization(t, port); }, Qt::QueuedConnection);
-        QVERIFY(waitUntil([&] {
-            for (const auto &args : state)
-                if (args.at(1).value<StatePort>() == Search_Coordinator)
-                    return true;
-            return false;
-        }));
+        QVERIFY(openRelayLink(link, sim->portPath(), 5));
         QSignalSpy finished(&w, &MainWindow::sig_Sequence_Finished);
         w.sl_SET_TRANSMITTER(link.thread, link.transmitter);
         QVERIFY(finished.wait(20000));
