@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QSignalSpy>
 
 #include "relvane/config/file_configuration.h"
@@ -16,6 +17,7 @@
 #include "relvane/scripts/script_info.h"
 #include "relvane/ui/formwaiting.h"
 #include "relvane/ui/mainwindow.h"
+#include "testing/sim/mailbox/peerprocess.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/arguments.h"
 #include "testing/support/childprocess.h"
@@ -24,6 +26,7 @@
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
+using corvalde::sim::PeerProcess;
 using corvalde::sim::RadioSystemSim;
 using corvalde::sim::SimDevice;
 using corvalde::testing::Arguments;
@@ -559,6 +562,50 @@ private slots:
         QCOMPARE(w->Get_Model_Devices()->Get_Output(0, 1)->Activated_Scripts, QList<quint8>({1, 2}));
         QVERIFY(!w->Is_Configuration_Changed());
         QVERIFY(!w->Get_Waiting()->isVisible());
+    }
+
+    void childModeWithThePeerProcess()
+    {
+        const QString program = folder->filePath(QStringLiteral("Relvane"));
+        QVERIFY(QFile::copy(corvalde::testing::builtProgram(QStringLiteral("Relvane")), program));
+        const QString key = corvalde::testing::uniqueName(QStringLiteral("relvane_child"));
+        PeerProcess peer;
+        QVERIFY(peer.start(key));
+        QCOMPARE(peer.ask("relay", "relay"), QByteArray("relay"));
+        QProcess relvane;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        relvane.setProcessEnvironment(env);
+        relvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        relvane.start(program, {"ENG", key, "Block"});
+        QVERIFY(relvane.waitForStarted(5000));
+        settle(1000);
+        QVERIFY(peer.requests().isEmpty());
+
+        QVERIFY(peer.send("0: CoordinatorInfo Integrator=1 FormatCase=2 Address=1 SN=12345 Version=1.2"));
+        auto count = [&](const QByteArray &prefix) {
+            int n = 0;
+            for (const QByteArray &line : peer.requests())
+                n += line.startsWith(prefix);
+            return n;
+        };
+        // Search (busy channels of class 2), the 166 reads, then the last comment part.
+        const QByteArray lastComment = "2: c1 86 01 00 02 07 bf";
+        QVERIFY(waitUntil([&] { return count(lastComment) == 1; }, 60000));
+        QVERIFY(count("2: c1 06 01 00 03 35 ff ff") >= 1);
+        QCOMPARE(count("2: c1 86 01 00 03 01"), 8 + 126);
+        QCOMPARE(count("2: c1 86 01 00 02 02"), 32);
+        QCOMPARE(count("2: c1 86 01 00 02 07 00"), 1);
+
+        // The engine drops every terminal: everything is read again.
+        QVERIFY(peer.send("0: RemoveAllTerminals"));
+        QVERIFY(waitUntil([&] { return count(lastComment) == 2; }, 60000));
+        QCOMPARE(count("2: c1 86 01 00 03 01"), 2 * (8 + 126));
+
+        QVERIFY(peer.send("0: Exit"));
+        QVERIFY(waitUntil([&] { return relvane.state() == QProcess::NotRunning; }, 15000));
+        QCOMPARE(relvane.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(relvane.exitCode(), 0);
     }
 };
 

@@ -139,6 +139,25 @@ void RadioSystemSim::processInput(QByteArray &input)
     }
 }
 
+QByteArray RadioSystemSim::answerTo(const QByteArray &wire)
+{
+    QByteArray input = wire;
+    QByteArray raw;
+    QByteArray plain;
+    if (!takeRequest(input, &raw, &plain))
+        return {};
+    const int n = plain.size();
+    if (crc16(plain.left(n - 2)) != quint16(quint8(plain.at(n - 2)) | quint8(plain.at(n - 1)) << 8))
+        return {};
+    m_decoded.append(plain);
+    quint8 status = 0;
+    QByteArray payload;
+    if (!handle(plain, &status, &payload))
+        return {};
+    const quint8 level = quint8(plain.at(1));
+    return answerFrame(level, level == kDeviceLevel ? relayAddress : coordinatorAddress, status, payload);
+}
+
 namespace {
 QByteArray nameField(const char *text)
 {
