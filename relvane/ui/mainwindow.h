@@ -98,7 +98,9 @@ public:
     QListWidget *Get_List_Status() const { return List_Status; }
     Tree_Devices_Widget *Get_Tree_Devices() const { return Tree_Devices; }
     Central_Main_Widget *Get_Central() const { return Central; }
-    // The change check of the configuration; nothing is remembered yet, so false.
+    int Get_Version_Scripts() const { return Version_Scripts; }
+    QSharedPointer<Full_Info_About_Script> Get_Model_Scripts() const { return Model_Scripts; }
+    // True when the outputs, scripts or names differ from the remembered configuration.
     bool Is_Configuration_Changed() const;
 
 signals:
@@ -163,6 +165,35 @@ private:
     void Connect_Actions();
     void Remember_Configuration();
     void Select_Version_Scripts();
+
+    // Transfers of configuration, scripts and names
+    enum Transfer_Kind { Transfer_None, Transfer_Read_Config, Transfer_Read_Names, Transfer_Write_Config,
+                         Transfer_Write_Names };
+    void Read_Config_Step(const message &answer, bool failed);
+    void Start_Read_Names();
+    void Read_Names_Step(const message &answer, bool failed);
+    void Start_Write_Config_Sequence();
+    void Write_Config_Step(const message &answer, bool failed);
+    void Start_Write_Names();
+    void Write_Names_Step(const message &answer, bool failed);
+    void Finish_Write();
+    // Abort check, step, error count; true when the sequence goes on after it.
+    bool Transfer_Step(bool failed, bool readSequence, const QString &abortText);
+    // The link failed mid-transfer: the request in flight and the rest count as failed.
+    void Fail_Running_Transfer();
+    void Show_Error_Count(const QString &text);
+    void Apply_Outputs(const QByteArrayList &records);
+    void Apply_Scripts(const QByteArrayList &records);
+    void Apply_Output_Names(const QList<QPair<int, QString>> &names);
+    void Apply_Script_Names(const QList<QPair<int, QString>> &names);
+    void Apply_Comment(const QString &comment);
+    void Refresh_Views();
+    void Current_Configuration(QByteArrayList &outputs, QByteArrayList &scripts, QStringList &names) const;
+    static bool Has_Name_Table(int version);
+
+    // Clock and firmware
+    void Write_Device_Time();
+    void Read_Device_Time_Step(const message &answer);
 
     // Engine
     void Send_Request(message request);
@@ -236,6 +267,10 @@ private:
     QByteArrayList Saved_Outputs;
     QByteArrayList Saved_Scripts;
     QStringList Saved_Names;
+    Transfer_Kind Transfer = Transfer_None;
+    // Errors of the whole write (configuration and names): a write with any keeps
+    // the configuration unsaved.
+    int Write_Errors = 0;
     QTranslator Translator;
     bool Translator_Installed = false;
     bool Language_Russian = true;

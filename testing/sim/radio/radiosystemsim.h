@@ -62,6 +62,10 @@ public:
     // Unstuffed request frames seen, CRC included.
     const QList<QByteArray> &decodedRequests() const { return m_decoded; }
 
+    // The block behind a mailbox instead of a port: one request as it goes on the
+    // wire in, its answer as the block puts it on the wire out (empty: no answer).
+    QByteArray answerTo(const QByteArray &wire);
+
     // Builds an answer frame as the device puts it on the wire.
     static QByteArray answerFrame(quint8 level, quint8 address, quint8 status, const QByteArray &payload,
                                   bool corruptCrc = false);
