@@ -12,6 +12,7 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <fcntl.h>
 #include <poll.h>
@@ -186,15 +187,18 @@ int main(int argc, char *argv[])
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     SilentDialogs dialogs;
     corvalde::Dialogs::setInstance(&dialogs);
-    const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 3;
+    const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
     QTextStream out(stdout);
     int bad = 0;
+    QList<double> ratios;
     for (int run = 0; run < runs; ++run) {
         int requests = 0;
         int errors = 0;
         const double window = runWindow(&requests, &errors);
         const double bare = runBare();
         bad += requests != 166 || errors != 0;
+        if (bare > 0)
+            ratios << window / bare;
         out << QStringLiteral("run %1: window read %2 ms, %3 requests (%4 error lines); bare round trips %5 ms; "
                               "ratio %6\n")
                    .arg(run + 1)
@@ -205,6 +209,10 @@ int main(int argc, char *argv[])
                    .arg(bare > 0 ? window / bare : 0, 0, 'f', 2);
         out.flush();
     }
+    // The machine may be shared: the median run says more than any single one.
+    std::sort(ratios.begin(), ratios.end());
+    if (!ratios.isEmpty())
+        out << QStringLiteral("median ratio: %1 (goal: within 1.5)\n").arg(ratios.at(ratios.size() / 2), 0, 'f', 2);
     corvalde::Dialogs::setInstance(nullptr);
     return bad ? 1 : 0;
 }
