@@ -157,6 +157,8 @@ private slots:
     void readThenWriteTheBlock()
     {
         startSim();
+        sim->configs.insert(63 << 8 | 1, QByteArray::fromHex("0001")); // terminal 63 in use
+        sim->names.insert(38 + 2 * 63 + 1, QByteArray("Last terminal").leftJustified(32, '\0'));
         openLink();
         auto w = make({"Relvane", "ENG"});
         QVERIFY(!w->Is_Configuration_Changed());
@@ -193,6 +195,11 @@ private slots:
                 ++terminalNames;
             }
         QVERIFY(terminalNames >= 1);
+        // Terminal 63's names have their place in the table like the others.
+        for (const auto &output : w->Get_Model_Devices()->Get_Device(63)->Outputs)
+            if (output->Present)
+                expectedNames << QStringLiteral("07 %1").arg(38 + 126 + output->Index, 2, 16, QLatin1Char('0'));
+        QVERIFY(expectedNames.contains(QStringLiteral("07 a5")));
         for (int part = 0; part < 26; ++part)
             expectedNames << QStringLiteral("07 %1").arg(166 + part, 2, 16, QLatin1Char('0'));
         QCOMPARE(names.join(','), expectedNames.join(','));
@@ -207,6 +214,7 @@ private slots:
         QCOMPARE(w->Get_Model_Devices()->Get_Output(10, 0)->Activated_Scripts, QList<quint8>({2}));
         QVERIFY(w->Get_Model_Devices()->Get_Device(10)->In_Use);
         QCOMPARE(w->Get_Model_Scripts()->Get_Comment(), QStringLiteral("Demo block"));
+        QCOMPARE(w->Get_Model_Devices()->Get_Output(63, 1)->Name, QStringLiteral("Last terminal"));
         QVERIFY(!w->Is_Configuration_Changed());
         QVERIFY(!w->Get_Waiting()->isVisible());
 

@@ -1296,6 +1296,124 @@ Do you want to save your changes?</source>
         <location filename="../ui/mainwindow_eventlog.cpp" line="287" />
         <source>Save log of events</source>
         <translation>Сохранение журнала событий</translation>
+        <source>SUN</source>
+        <translation>ВС</translation>
+    </message>
+    <message>
+        <source>MON</source>
+        <translation>ПН</translation>
+    </message>
+    <message>
+        <source>TUE</source>
+        <translation>ВТ</translation>
+    </message>
+    <message>
+        <source>WED</source>
+        <translation>СР</translation>
+    </message>
+    <message>
+        <source>THU</source>
+        <translation>ЧТ</translation>
+    </message>
+    <message>
+        <source>FRI</source>
+        <translation>ПТ</translation>
+    </message>
+    <message>
+        <source>SAT</source>
+        <translation>СБ</translation>
+    </message>
+    <message>
+        <source>Selection file of firmware</source>
+        <translation>Выбор файла прошивки</translation>
+    </message>
+    <message>
+        <source>Firmware file error</source>
+        <translation>Ошибка файла прошивки</translation>
+    </message>
+    <message>
+        <source>File opening error </source>
+        <translation>Ошибка открытия файла </translation>
+    </message>
+    <message>
+        <source>The firmware file %1 contains an not enought data</source>
+        <translation>Файл прошивки %1 содержит недостаточно данных</translation>
+    </message>
+    <message>
+        <source>Save configuration</source>
+        <translation>Сохранение конфигурации</translation>
+    </message>
+    <message>
+        <source>ERROR writting configuration to file</source>
+        <translation>ОШИБКА записи конфигурации в файл</translation>
+    </message>
+    <message>
+        <source>The configuration WAS SUCCESSFULLY written to the file</source>
+        <translation>Конфигурация УСПЕШНО записана в файл</translation>
+    </message>
+    <message>
+        <source>Load configuration</source>
+        <translation>Загрузка конфигурации</translation>
+    </message>
+    <message>
+        <source>ERROR read configuration from file</source>
+        <translation>ОШИБКА чтения конфигурации из файла</translation>
+    </message>
+    <message>
+        <source>The configuration WAS SUCCESSFULLY read from the file</source>
+        <translation>Конфигурация УСПЕШНО прочитана из файла</translation>
+    </message>
+    <message>
+        <source>ERROR read factory file</source>
+        <translation>ОШИБКА чтения файла заводских настроек</translation>
+    </message>
+    <message>
+        <source>Reading configuration of outputs and
+scripts of work of executive terminals is in progress...</source>
+        <translation>Идёт чтение конфигурации выходов и
+сценариев работы исполнительных терминалов...</translation>
+    </message>
+    <message>
+        <source>User ABORTED the reading of the configuration and scripts</source>
+        <translation>Пользователь ПРЕРВАЛ чтение конфигурации и сценариев</translation>
+    </message>
+    <message>
+        <source>The configuration and scripts was read from device WITH ERRORS</source>
+        <translation>Конфигурация и сценарии прочитаны из устройства С ОШИБКАМИ</translation>
+    </message>
+    <message>
+        <source>Reading names outputs and scripts of work of
+executive terminals is in progress...</source>
+        <translation>Идёт чтение названий выходов и сценариев работы
+исполнительных терминалов...</translation>
+    </message>
+    <message>
+        <source>User ABORTED the reading of the names outputs and scripts</source>
+        <translation>Пользователь ПРЕРВАЛ чтение названий выходов и сценариев</translation>
+    </message>
+    <message>
+        <source>The names outputs and scripts was read from device WITH ERRORS</source>
+        <translation>Названия выходов и сценариев прочитаны из устройства С ОШИБКАМИ</translation>
+    </message>
+    <message>
+        <source>Writing configuration of outputs and
+scripts of work of executive terminals is in progress...</source>
+        <translation>Идёт запись конфигурации выходов и
+сценариев работы исполнительных терминалов...</translation>
+    </message>
+    <message>
+        <source>The configuration and scripts was written to device WITH ERRORS</source>
+        <translation>Конфигурация и сценарии записаны в устройство С ОШИБКАМИ</translation>
+    </message>
+    <message>
+        <source>Writing names of outputs and scripts of
+executive terminals is in progress...</source>
+        <translation>Идёт запись названий выходов и сценариев
+исполнительных терминалов...</translation>
+    </message>
+    <message>
+        <source>The names outputs and scripts was written from device WITH ERRORS</source>
+        <translation>Названия выходов и сценариев записаны в устройство С ОШИБКАМИ</translation>
     </message>
 </context>
 <context>
