@@ -127,6 +127,8 @@ void TMainForm::connectHandlers()
 {
     connectSharedHandlers();
     connectLoopHandlers();
+    connectKeyHandlers();
+    connectPhoneHandlers();
     connect(MainMenuSaveFile, &QAction::triggered, this, &TMainForm::MainMenuSaveFileClick);
     connect(MainMenuOpenFile, &QAction::triggered, this, &TMainForm::MainMenuOpenFileClick);
     connect(sbmnuUSB, &QAction::triggered, this, &TMainForm::sbmnuUSBClick);

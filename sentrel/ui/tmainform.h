@@ -100,6 +100,16 @@ public:
     void MainMenuTypeDeviceClick();
     // "Внешние шлейфы": the external loops window with the address rows of the record in hand.
     void Button1Click();
+    // Key page.
+    static const QString kNoKeyZone; // an owner key with no zone chosen
+    void Button3Click();
+    void RadioButtonNewKeyHostClick();
+    void RadioButtonNewKeyMontClick();
+    void RadioButtonNewKeyGZClick();
+    void KeyButtonAddClick();
+    void KeyButtonCloseClick();
+    void Button4Click();
+
     // Loop pages; n is the loop, 1..8.
     void RadioGroupSHClick(int n);
     void cbShlfPSClick(int n);
@@ -127,6 +137,10 @@ private:
     void connectHandlers();
     QWidget *buildLoopPage(int n, QWidget *page);
     void connectLoopHandlers();
+    void ShowLoopEnabling(int n);
+    void connectKeyHandlers();
+    // No zone chosen, the list showing "Зона".
+    void ShowNoKeyZone();
     // Record to window after a read or an open of a file.
     void DecodeRecord(const QByteArray &image);
 

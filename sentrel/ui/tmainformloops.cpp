@@ -180,6 +180,36 @@ void TMainForm::RadioGroupSHClick(int n)
     }
 }
 
+// Enabled states only, ticks untouched: the boxes as the loop's type gives
+// them (a sounder box of a "Технологический" loop stays usable but on loop
+// 3), each time list as its boxes' reaction leaves it.
+void TMainForm::ShowLoopEnabling(int n)
+{
+    LoopControls &c = Loop[size_t(n - 1)];
+    const int type = c.RadioGroupSH->itemIndex();
+    if (type >= 0) {
+        const bool guard = type == 0;
+        const bool confirm = type <= 1;
+        c.D->setEnabled(guard);
+        c.Sound->setEnabled(guard);
+        c.BeepPPKO->setEnabled(guard || (type == kTypeTechnical && n != 3));
+        c.PSound->setEnabled(guard);
+        c.ms300->setEnabled(guard);
+        c.PS->setEnabled(confirm);
+        c.PPS->setEnabled(confirm);
+    }
+    bool relay = c.Sound->isChecked();
+    bool beep = c.BeepPPKO->isChecked();
+    for (size_t m = 0; m < 4; ++m) {
+        relay = relay || c.SoundDGF[m]->isChecked();
+        beep = beep || c.BeepDGF[m]->isChecked();
+    }
+    c.ZTime->setEnabled(relay && type != kTypeTechnical);
+    c.TimeBeep->setEnabled(beep);
+    c.PSTime->setEnabled(c.PS->isChecked());
+    c.DELAYTime->setEnabled(c.D->isChecked());
+}
+
 void TMainForm::cbShlfPSClick(int n)
 {
     LoopControls &c = Loop[size_t(n - 1)];
@@ -313,8 +343,6 @@ void TMainForm::SetLoopValues(const sentrel::LoopFormValues &v)
         }
         c.ms300->setChecked(l.reaction300ms);
         c.PS->setChecked(l.disarmConfirm);
-        if (l.panelRelay)
-            c.Sound->setEnabled(true);
         for (size_t m = 0; m < 4; ++m) {
             if (l.moduleRelay[m])
                 c.SoundDGF[m]->setEnabled(true);
@@ -325,8 +353,7 @@ void TMainForm::SetLoopValues(const sentrel::LoopFormValues &v)
         c.ZTime->setCurrentIndex(l.relayTime);
         c.TimeBeep->setCurrentIndex(l.beepTime);
         c.DELAYTime->setCurrentIndex(l.delayTime);
-        c.PSTime->setEnabled(c.PS->isChecked());
-        c.DELAYTime->setEnabled(c.D->isChecked());
+        ShowLoopEnabling(int(i) + 1);
     }
     for (size_t i = 0; i < 24; ++i) {
         if (m_extLoopTable[i])
