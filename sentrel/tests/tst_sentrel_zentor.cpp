@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -12,6 +13,8 @@
 #include "common/clock.h"
 #include "common/vcl/radiogroup.h"
 #include "sentrel/exchange/loopcodec.h"
+#include "sentrel/exchange/settingsimagefile.h"
+#include "testing/sim/adapter/adaptersim.h"
 #include "sentrel/ui/sentrelforms.h"
 #include "sentrel/ui/tmainform.h"
 #include "sentrel/ui/tzentorform.h"
@@ -276,6 +279,67 @@ private slots:
             QVERIFY(!z->cbRadioSoundDGF[size_t(mod)]->isEnabled());
             QVERIFY(!z->cbRadioBeepDGF[size_t(mod)]->isEnabled());
         }
+    }
+
+    void mainWindowModuleOptions()
+    {
+        const auto mainBox = [this](int n, const char *kind, int module) {
+            return m->findChild<QCheckBox *>(QStringLiteral("cbShlf%1%2DGF%3").arg(n).arg(QLatin1String(kind)).arg(module));
+        };
+        QVERIFY(mainBox(1, "Sound", 2));
+        runSteps(QStringLiteral("1:F 2:D"));
+        for (int n = 1; n <= 8; ++n) {
+            QVERIFY(!mainBox(n, "Sound", 1)->isEnabled());
+            QVERIFY(mainBox(n, "Sound", 2)->isEnabled() && mainBox(n, "Beep", 2)->isEnabled());
+        }
+        mainBox(4, "Sound", 2)->setChecked(true);
+        mainBox(5, "Beep", 2)->setChecked(true);
+        z->chboxAdr[1]->setChecked(false);
+        for (int n = 1; n <= 8; ++n) {
+            QVERIFY(!mainBox(n, "Sound", 2)->isEnabled() && !mainBox(n, "Sound", 2)->isChecked());
+            QVERIFY(!mainBox(n, "Beep", 2)->isEnabled() && !mainBox(n, "Beep", 2)->isChecked());
+        }
+    }
+
+    void savedFileHoldsTheWindowsState()
+    {
+        sentrel::DeviceIdent ident;
+        ident.values = {1, 17, 3, 30};
+        const QString opened = folder->filePath(QStringLiteral("sample.bin"));
+        QVERIFY(sentrel::SettingsImageFile::save(opened, corvalde::sim::AdapterSim::samplePanelImage(), ident, nullptr));
+        dialogs->pushFileName(opened);
+        m->MainMenuOpenFile->trigger();
+        // The sample holds output modules at addresses 1 and 3.
+        m->Button1->click();
+        QCOMPARE(z->cmbAdr[0]->currentText(), QStringLiteral("ДГФ-6"));
+        QCOMPARE(z->cmbAdr[2]->currentText(), QStringLiteral("ДГФ-6"));
+        QVERIFY(!loopBox(21)->isEnabled());
+        z->chboxAdr[0]->setChecked(false);
+        runSteps(QStringLiteral("1:F 2:D"));
+        loopBox(23)->setChecked(true);
+        showLoop(23);
+        z->RadioGroupRadioSH->button(3)->click();
+        z->cbRadioBeepPPKO->setChecked(true);
+        chooseIndex(z->cbRadioShlfTimeBeep, 3);
+        z->cbRadioSoundDGF[1]->setChecked(true);
+        z->RadioGroupRadioExt->button(1)->click();
+        QVERIFY(dialogs->messageTexts().isEmpty());
+
+        dialogs->pushFileName(folder->filePath(QStringLiteral("saved.bin")));
+        m->MainMenuSaveFile->trigger();
+        QVERIFY(dialogs->messageTexts().isEmpty());
+        const QByteArray saved = folder->readFile(QStringLiteral("saved.bin"));
+        QCOMPARE(saved.size(), 8208);
+        namespace r = sentrel::looprecord;
+        QCOMPARE(quint8(saved.at(56)), quint8(0x25));
+        QCOMPARE(quint8(saved.at(r::kOutputModules)) & 0x0F, 0x02);
+        QCOMPARE(mask(saved, r::kInUse), 0x007FFFFFu);
+        QCOMPARE(mask(saved, r::kTypeTechnical), 0x00400040u);
+        QCOMPARE(mask(saved, r::kPanelRelay), 0x00400041u);
+        QCOMPARE(mask(saved, r::kPanelBeep), 0x00400001u);
+        QCOMPARE(mask(saved, r::kModuleRelay1 + 4), 0x00400000u);
+        QCOMPARE(quint8(saved.at(r::kRelayTimes + 22)), quint8(255));
+        QCOMPARE(quint8(saved.at(r::kBeepTimes + 22)), quint8(120));
     }
 
     void laterAddressFreesOnlyItsLoops()
