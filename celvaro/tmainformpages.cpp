@@ -81,9 +81,18 @@ void TMainForm::connectPageHandlers()
     }
     connect(Button3, &QPushButton::clicked, this, &TMainForm::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TMainForm::Button4Click);
-    connect(RadioButtonNewKeyHost, &QRadioButton::clicked, this, &TMainForm::RadioButtonNewKeyHostClick);
-    connect(RadioButtonNewKeyMont, &QRadioButton::clicked, this, &TMainForm::RadioButtonNewKeyMontClick);
-    connect(RadioButtonNewKeyGZ, &QRadioButton::clicked, this, &TMainForm::RadioButtonNewKeyGZClick);
+    // A radio button chosen by code runs its click as the user's does.
+    const auto onChosen = [this](QRadioButton *button, void (TMainForm::*handler)()) {
+        connect(button, &QRadioButton::toggled, this, [this, handler](bool on) {
+            if (on)
+                (this->*handler)();
+        });
+        // Clicking the button already chosen still runs it (the reactions can run twice).
+        connect(button, &QRadioButton::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    onChosen(RadioButtonNewKeyHost, &TMainForm::RadioButtonNewKeyHostClick);
+    onChosen(RadioButtonNewKeyMont, &TMainForm::RadioButtonNewKeyMontClick);
+    onChosen(RadioButtonNewKeyGZ, &TMainForm::RadioButtonNewKeyGZClick);
     connect(KeyButtonAdd, &QPushButton::clicked, this, &TMainForm::KeyButtonAddClick);
     connect(KeyButtonClose, &QPushButton::clicked, this, &TMainForm::KeyButtonCloseClick);
     connect(Button6, &QPushButton::clicked, this, &TMainForm::Button6Click);
