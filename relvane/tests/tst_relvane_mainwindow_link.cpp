@@ -16,6 +16,7 @@
 #include "relvane/ui/formwaiting.h"
 #include "relvane/ui/mainwindow.h"
 #include "relvane/ui/tree_devices_widget.h"
+#include "relay_window_fixture.h"
 #include "testing/sim/mailbox/mailboxpeer.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/childprocess.h"
@@ -45,14 +46,6 @@ const QByteArray kRecordB = QByteArray::fromHex("0b000000312010");
 QString label(MainWindow &w, const char *name)
 {
     return w.findChild<QLabel *>(QLatin1String(name))->property(qstrcmp(name, "Label_Led") ? "text" : "picture").toString();
-}
-
-QStringList statusTexts(MainWindow &w)
-{
-    QStringList texts;
-    for (int i = 0; i < w.Get_List_Status()->count(); ++i)
-        texts << w.Get_List_Status()->item(i)->text();
-    return texts;
 }
 
 // Unstuffed request: level, address, flags, length, command.
@@ -94,24 +87,16 @@ class TestRelvaneMainWindowLink : public QObject
         sim->deviceInfo.insert(0x7F << 8 | 3, kRecordA);
         sim->deviceInfo.insert(0x34 << 8 | 1, kRecordB);
         sim->overrides.insert(QByteArray::fromHex("c10603000234" "02"), QByteArray()); // silent
+        // The read that follows the search finds every block and script.
+        for (int device = 1; device < 64; ++device)
+            for (int output = 0; output < 2; ++output)
+                sim->configs.insert(device << 8 | output, QByteArray(1, 0));
+        for (int number = 0; number < 32; ++number)
+            sim->scripts.insert(number, QByteArray(32, 0));
         QString error;
         QVERIFY2(sim->start(&error), qPrintable(error));
     }
-    void openLink()
-    {
-        link = Make_Link_Thread();
-        Transmitter *t = link.transmitter.data();
-        t->Set_Intervals(1000, 20); // room for a loaded machine
-        const QString port = sim->portPath();
-        QSignalSpy state(t, &Transmitter::sig_SendStatePort);
-        QMetaObject::invokeMethod(t, [t, port] { t->sl_initialization(t, port); }, Qt::QueuedConnection);
-        QVERIFY(waitUntil([&] {
-            for (const auto &args : state)
-                if (args.at(1).value<StatePort>() == Search_Coordinator)
-                    return true;
-            return false;
-        }));
-    }
+    void openLink() { QVERIFY(openRelayLink(link, sim->portPath(), 20)); }
     QList<QByteArray> requestsWith(quint8 level, quint8 cmd) const
     {
         QList<QByteArray> found;
@@ -155,7 +140,9 @@ private slots:
             order << QString::fromLatin1(p.mid(5, p.size() - 7).toHex());
         const QStringList expected{"61", "60", "7f15ffff", "15ffff", "35ffff", "55ffff", "95ffff",
                                    "7f1401", "7f1403", "3401", "3402", "3402", "3402", "3402"};
-        QCOMPARE(order, expected);
+        // The read of the configuration follows the search.
+        QCOMPARE(order.mid(0, expected.size()), expected);
+        QCOMPARE(order.value(expected.size()), QStringLiteral("010000"));
         QCOMPARE(statusTexts(*w).last(), kSearchErrors.arg(1));
         const auto terminals = w->Get_Model_Devices()->Get_List_Connect_Terminals();
         QCOMPARE(terminals.size(), 2);
@@ -247,14 +234,29 @@ private slots:
         QSignalSpy reads(read, &QAction::triggered);
         w->sl_Remove_All_ConnectTerminal();
         QCOMPARE(reads.size(), 0);
+        // The pending read clears the status list as it starts: take the list as the search ends.
+        QStringList atEnd;
+        QMetaObject::Connection taken = connect(w.data(), &MainWindow::sig_Sequence_Finished, this, [&] {
+            if (atEnd.isEmpty())
+                atEnd = statusTexts(*w);
+        });
         w->Get_Waiting()->findChild<QPushButton *>(QStringLiteral("pushButton_Abort"))->click();
         QVERIFY(finished.wait(10000));
+        disconnect(taken);
         QCOMPARE(reads.size(), 1);
+        QVERIFY(!atEnd.isEmpty());
+        QCOMPARE(atEnd.last(), QStringLiteral("User ABORTED the searching for connected devices"));
+        // The pending read runs now; the search asks nothing more.
+        const int searchAtAbort = requestsWith(0x06, 0x7F).size() + requestsWith(0x06, 0x15).size()
+                                  + requestsWith(0x06, 0x35).size() + requestsWith(0x06, 0x55).size()
+                                  + requestsWith(0x06, 0x95).size();
+        QVERIFY(w->Is_Sequence_Running());
+        sim->setAnswerDelay(0);
+        QVERIFY(finished.wait(60000));
         QVERIFY(read->isEnabled());
-        QCOMPARE(statusTexts(*w).last(), QStringLiteral("User ABORTED the searching for connected devices"));
-        const int sentAtAbort = sim->decodedRequests().size();
-        settle(600);
-        QCOMPARE(sim->decodedRequests().size(), sentAtAbort);
+        QCOMPARE(requestsWith(0x06, 0x7F).size() + requestsWith(0x06, 0x15).size() + requestsWith(0x06, 0x35).size()
+                     + requestsWith(0x06, 0x55).size() + requestsWith(0x06, 0x95).size(),
+                 searchAtAbort);
         QVERIFY(requestsWith(0x06, 0x34).isEmpty());
         QVERIFY(w->Get_Model_Devices()->Get_List_Connect_Terminals().isEmpty());
         QVERIFY(!w->Get_Waiting()->isVisible());

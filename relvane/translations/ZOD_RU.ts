@@ -1187,6 +1187,234 @@ Do you want to save your changes?</source>
         <source>Searching for connected devices completed WITH ERRORS</source>
         <translation>Поиск подключённых устройств завершён С ОШИБКАМИ</translation>
     </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="57" />
+        <source>Log of events of device has not changed</source>
+        <translation>Журнал событий устройства не изменился</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="59" />
+        <source>The log of events WAS SUCCESSFULLY read from device</source>
+        <translation>Журнал событий УСПЕШНО прочитан из устройства</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="84" />
+        <source>ERROR reading info about log of events</source>
+        <translation>ОШИБКА чтения сведений о журнале событий</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="104" />
+        <source>Reading log of events is in progress...</source>
+        <translation>Идёт чтение журнала событий...</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="114" />
+        <source>Adding the event log to the table is in progress...</source>
+        <translation>Идёт добавление журнала событий в таблицу...</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="116" />
+        <source>User ABORTED the reading log of events</source>
+        <translation>Пользователь ПРЕРВАЛ чтение журнала событий</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="125" />
+        <source>ERROR reading log of events</source>
+        <translation>ОШИБКА чтения журнала событий</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="148" />
+        <source>The log of events was read from device WITH ERRORS</source>
+        <translation>Журнал событий прочитан из устройства С ОШИБКАМИ</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="182" />
+        <source>Fault database</source>
+        <translation>Сбой базы данных</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="196" />
+        <source>Fault of delete in database</source>
+        <translation>Сбой удаления в базе данных</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="197" />
+        <source>Fault working with the database</source>
+        <translation>Сбой работы с базой данных</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="214" />
+        <source>Fault of insert in database</source>
+        <translation>Сбой записи в базу данных</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="228" />
+        <source>Error running the program</source>
+        <translation>Ошибка запуска программы</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="229" />
+        <source>Vuvudizuvava of the relay operation may have already been run. The program will be closed</source>
+        <translation>Vuvudizuvava работы реле, возможно, уже запущена. Программа будет закрыта</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="234" />
+        <source>Error opening the database!</source>
+        <translation>Ошибка открытия базы данных!</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="237" />
+        <source>Error creating the database!</source>
+        <translation>Ошибка создания базы данных!</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="240" />
+        <source>Unknown error of database!</source>
+        <translation>Неизвестная ошибка базы данных!</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="244" />
+        <source>DataBase error</source>
+        <translation>Ошибка базы данных</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="257" />
+        <source>Load log of events</source>
+        <translation>Загрузка журнала событий</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="273" />
+        <source>The log of events WAS SUCCESSFULLY read from the file</source>
+        <translation>Журнал событий УСПЕШНО прочитан из файла</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="282" />
+        <source>ERROR reading log of events from file</source>
+        <translation>ОШИБКА чтения журнала событий из файла</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="287" />
+        <source>Save log of events</source>
+        <translation>Сохранение журнала событий</translation>
+        <source>SUN</source>
+        <translation>ВС</translation>
+    </message>
+    <message>
+        <source>MON</source>
+        <translation>ПН</translation>
+    </message>
+    <message>
+        <source>TUE</source>
+        <translation>ВТ</translation>
+    </message>
+    <message>
+        <source>WED</source>
+        <translation>СР</translation>
+    </message>
+    <message>
+        <source>THU</source>
+        <translation>ЧТ</translation>
+    </message>
+    <message>
+        <source>FRI</source>
+        <translation>ПТ</translation>
+    </message>
+    <message>
+        <source>SAT</source>
+        <translation>СБ</translation>
+    </message>
+    <message>
+        <source>Selection file of firmware</source>
+        <translation>Выбор файла прошивки</translation>
+    </message>
+    <message>
+        <source>Firmware file error</source>
+        <translation>Ошибка файла прошивки</translation>
+    </message>
+    <message>
+        <source>File opening error </source>
+        <translation>Ошибка открытия файла </translation>
+    </message>
+    <message>
+        <source>The firmware file %1 contains an not enought data</source>
+        <translation>Файл прошивки %1 содержит недостаточно данных</translation>
+    </message>
+    <message>
+        <source>Save configuration</source>
+        <translation>Сохранение конфигурации</translation>
+    </message>
+    <message>
+        <source>ERROR writting configuration to file</source>
+        <translation>ОШИБКА записи конфигурации в файл</translation>
+    </message>
+    <message>
+        <source>The configuration WAS SUCCESSFULLY written to the file</source>
+        <translation>Конфигурация УСПЕШНО записана в файл</translation>
+    </message>
+    <message>
+        <source>Load configuration</source>
+        <translation>Загрузка конфигурации</translation>
+    </message>
+    <message>
+        <source>ERROR read configuration from file</source>
+        <translation>ОШИБКА чтения конфигурации из файла</translation>
+    </message>
+    <message>
+        <source>The configuration WAS SUCCESSFULLY read from the file</source>
+        <translation>Конфигурация УСПЕШНО прочитана из файла</translation>
+    </message>
+    <message>
+        <source>ERROR read factory file</source>
+        <translation>ОШИБКА чтения файла заводских настроек</translation>
+    </message>
+    <message>
+        <source>Reading configuration of outputs and
+scripts of work of executive terminals is in progress...</source>
+        <translation>Идёт чтение конфигурации выходов и
+сценариев работы исполнительных терминалов...</translation>
+    </message>
+    <message>
+        <source>User ABORTED the reading of the configuration and scripts</source>
+        <translation>Пользователь ПРЕРВАЛ чтение конфигурации и сценариев</translation>
+    </message>
+    <message>
+        <source>The configuration and scripts was read from device WITH ERRORS</source>
+        <translation>Конфигурация и сценарии прочитаны из устройства С ОШИБКАМИ</translation>
+    </message>
+    <message>
+        <source>Reading names outputs and scripts of work of
+executive terminals is in progress...</source>
+        <translation>Идёт чтение названий выходов и сценариев работы
+исполнительных терминалов...</translation>
+    </message>
+    <message>
+        <source>User ABORTED the reading of the names outputs and scripts</source>
+        <translation>Пользователь ПРЕРВАЛ чтение названий выходов и сценариев</translation>
+    </message>
+    <message>
+        <source>The names outputs and scripts was read from device WITH ERRORS</source>
+        <translation>Названия выходов и сценариев прочитаны из устройства С ОШИБКАМИ</translation>
+    </message>
+    <message>
+        <source>Writing configuration of outputs and
+scripts of work of executive terminals is in progress...</source>
+        <translation>Идёт запись конфигурации выходов и
+сценариев работы исполнительных терминалов...</translation>
+    </message>
+    <message>
+        <source>The configuration and scripts was written to device WITH ERRORS</source>
+        <translation>Конфигурация и сценарии записаны в устройство С ОШИБКАМИ</translation>
+    </message>
+    <message>
+        <source>Writing names of outputs and scripts of
+executive terminals is in progress...</source>
+        <translation>Идёт запись названий выходов и сценариев
+исполнительных терминалов...</translation>
+    </message>
+    <message>
+        <source>The names outputs and scripts was written from device WITH ERRORS</source>
+        <translation>Названия выходов и сценариев записаны в устройство С ОШИБКАМИ</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

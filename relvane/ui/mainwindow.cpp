@@ -554,19 +554,6 @@ void MainWindow::Connect_Actions()
     connect(ui->actionSaveLog, &QAction::triggered, this, &MainWindow::sl_SaveLogInFile);
 }
 
-void MainWindow::Remember_Configuration()
-{
-}
-
-bool MainWindow::Is_Configuration_Changed() const
-{
-    return false;
-}
-
-void MainWindow::Select_Version_Scripts()
-{
-}
-
 void MainWindow::Activate_Window()
 {
     activateWindow();
@@ -696,7 +683,8 @@ void MainWindow::sl_Receive_Answer(Transmitter *sender, message answer)
         Identification_Step(answer);
         return;
     case Type_Read_DeviceTime:
-        return; // the clock answer belongs to the clock handler
+        Read_Device_Time_Step(answer);
+        return;
     case Type_Write_DeviceTime:
         if ((answer.Is_No_Answer() || answer.Is_Port_Error() || !answer.Is_Parsed()) && answer.Get_Count_Repeat() > 0)
             Resend(answer);
@@ -708,6 +696,9 @@ void MainWindow::sl_Receive_Answer(Transmitter *sender, message answer)
                         || (type >= Type_Info_Devices_0 && type <= Type_Info_Devices_4);
     if (search && !Sequence_Running)
         return; // a late answer of a search that has ended
+    const bool transfer = type >= Type_Write_Config && type <= Type_Write_Name;
+    if (transfer && Transfer == Transfer_None)
+        return; // a late answer of a transfer that has ended
     const bool failed = Is_Request_Failed(answer);
     if (failed && answer.Get_Count_Repeat() > 0) {
         Resend(answer);
@@ -717,7 +708,18 @@ void MainWindow::sl_Receive_Answer(Transmitter *sender, message answer)
         Busy_Channels_Step(answer, failed);
     else if (type >= Type_Info_Devices_0 && type <= Type_Info_Devices_4)
         Terminal_Info_Step(answer, failed);
-    // Transfers, names and the event log are handled by their sequences.
+    else if (type == Type_Read_Config || type == Type_Read_Script)
+        Read_Config_Step(answer, failed);
+    else if (type >= Type_Read_Name_Script && type <= Type_Read_Comment)
+        Read_Names_Step(answer, failed);
+    else if (type == Type_Write_Config || type == Type_Write_Script)
+        Write_Config_Step(answer, failed);
+    else if (type == Type_Write_Name)
+        Write_Names_Step(answer, failed);
+    else if (type == Type_Read_Info_Log)
+        Read_Log_Info_Step(answer, failed);
+    else if (type == Type_Read_LogEvents)
+        Read_Log_Part_Step(answer, failed);
 }
 
 void MainWindow::sl_Show_Info_In_StatusBar(QString text, uchar codeErr)
@@ -962,6 +964,14 @@ void MainWindow::Finish_Search()
 
 void MainWindow::Fail_Running_Sequence()
 {
+    if (Log_Step != Log_Idle) {
+        Fail_Log_Read();
+        return;
+    }
+    if (Transfer != Transfer_None) {
+        Fail_Running_Transfer();
+        return;
+    }
     Count_Errors += ushort(1 + Classes_To_Query.size() + Channels_To_Query.size());
     Classes_To_Query.clear();
     Channels_To_Query.clear();
@@ -1097,23 +1107,3 @@ void MainWindow::sl_Send_Request_Read_DeviceTime()
     if (Address_Device != 255)
         Send_Request(protocol_DNLZ_RK_R::Request_Read_DeviceTime(Address_Device));
 }
-
-// ---- Handlers of the transfer, clock, firmware, file and log operations ----
-// Their sequences arrive with the transfer code; the actions exist and do nothing.
-
-void MainWindow::sl_SettingModel(ErrorDataBase, SqlModel *) {}
-void MainWindow::sl_InsertNextPartEvents(ErrorDataBase) {}
-void MainWindow::sl_DataIsDeleted(ErrorDataBase) {}
-void MainWindow::sl_LoadLogFromFile() {}
-void MainWindow::sl_SaveLogInFile() {}
-void MainWindow::sl_SettingOtherModel(ErrorDataBase, SqlModel *, QString) {}
-void MainWindow::sl_ClearLogEvent() {}
-void MainWindow::sl_Start_Write_Config() {}
-void MainWindow::sl_Start_Read_Config_And_Script() {}
-void MainWindow::sl_Start_Read_LogEvent() {}
-void MainWindow::sl_Sync_TimeDevice() {}
-void MainWindow::sl_LoadAllDataFromFile() {}
-void MainWindow::sl_SaveAllDataInFile() {}
-void MainWindow::sl_SetFactorySetting() {}
-void MainWindow::sl_TabWidget_CurrentChange(int) {}
-void MainWindow::sl_LoadFirmWare() {}

@@ -98,7 +98,9 @@ public:
     QListWidget *Get_List_Status() const { return List_Status; }
     Tree_Devices_Widget *Get_Tree_Devices() const { return Tree_Devices; }
     Central_Main_Widget *Get_Central() const { return Central; }
-    // The change check of the configuration; nothing is remembered yet, so false.
+    int Get_Version_Scripts() const { return Version_Scripts; }
+    QSharedPointer<Full_Info_About_Script> Get_Model_Scripts() const { return Model_Scripts; }
+    // True when the outputs, scripts or names differ from the remembered configuration.
     bool Is_Configuration_Changed() const;
 
 signals:
@@ -164,6 +166,35 @@ private:
     void Remember_Configuration();
     void Select_Version_Scripts();
 
+    // Transfers of configuration, scripts and names
+    enum Transfer_Kind { Transfer_None, Transfer_Read_Config, Transfer_Read_Names, Transfer_Write_Config,
+                         Transfer_Write_Names };
+    void Read_Config_Step(const message &answer, bool failed);
+    void Start_Read_Names();
+    void Read_Names_Step(const message &answer, bool failed);
+    void Start_Write_Config_Sequence();
+    void Write_Config_Step(const message &answer, bool failed);
+    void Start_Write_Names();
+    void Write_Names_Step(const message &answer, bool failed);
+    void Finish_Write();
+    // Abort check, step, error count; true when the sequence goes on after it.
+    bool Transfer_Step(bool failed, bool readSequence, const QString &abortText);
+    // The link failed mid-transfer: the request in flight and the rest count as failed.
+    void Fail_Running_Transfer();
+    void Show_Error_Count(const QString &text);
+    void Apply_Outputs(const QByteArrayList &records);
+    void Apply_Scripts(const QByteArrayList &records);
+    void Apply_Output_Names(const QList<QPair<int, QString>> &names);
+    void Apply_Script_Names(const QList<QPair<int, QString>> &names);
+    void Apply_Comment(const QString &comment);
+    void Refresh_Views();
+    void Current_Configuration(QByteArrayList &outputs, QByteArrayList &scripts, QStringList &names) const;
+    static bool Has_Name_Table(int version);
+
+    // Clock and firmware
+    void Write_Device_Time();
+    void Read_Device_Time_Step(const message &answer);
+
     // Engine
     void Send_Request(message request);
     void Send_Next_Request();
@@ -192,6 +223,19 @@ private:
     void Apply_Found_Terminals(const QByteArrayList &list);
     void Set_Led(const QString &picture);
     void Activate_Window();
+
+    // Event log (mainwindow_eventlog.cpp)
+    enum Log_Stage { Log_Idle, Log_Info, Log_Parts, Log_Refill };
+    void Start_Read_Log_Info();
+    void Read_Log_Info_Step(const message &answer, bool failed);
+    void Read_Log_Part_Step(const message &answer, bool failed);
+    void Send_Log_Request(bool first);
+    void Store_Log_Records(const QByteArrayList &records, bool replace);
+    // The table is filled (or a fault ended the filling): the read is over.
+    void Finish_Log_Read();
+    // The link failed while the log was read: the step in flight counts as failed.
+    void Fail_Log_Read();
+    void Show_DataBase_Fault(const QString &text);
 
     Ui_MainWindow *ui = nullptr;
     int Mode = Mode_Standalone;
@@ -223,6 +267,10 @@ private:
     QByteArrayList Saved_Outputs;
     QByteArrayList Saved_Scripts;
     QStringList Saved_Names;
+    Transfer_Kind Transfer = Transfer_None;
+    // Errors of the whole write (configuration and names): a write with any keeps
+    // the configuration unsaved.
+    int Write_Errors = 0;
     QTranslator Translator;
     bool Translator_Installed = false;
     bool Language_Russian = true;
@@ -239,6 +287,7 @@ private:
     DataBase *DataBase_Log = nullptr;
     QThread *Thread_DataBase = nullptr;
     int Last_Log_Marker = -1;
+    int Log_Step = Log_Idle;
     QString Memory_Key;
     QString Device_Name_Arg;
     QString Device_Version_Arg;

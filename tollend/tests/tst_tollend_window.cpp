@@ -41,14 +41,16 @@ QString blanks(int n)
     return QString(n, QLatin1Char(' '));
 }
 
-// Sleeps for real and notes every pause.
+// Notes every pause and sleeps four times as long for real, so that the
+// simulator's whole answer is in before the first look even on a loaded
+// machine; the schedule under test is the one noted.
 class RecordingSleeper : public corvalde::Clock
 {
 public:
     void sleep(int ms) override
     {
         pauses.append(ms);
-        corvalde::Clock::sleep(ms);
+        corvalde::Clock::sleep(4 * ms);
     }
     QList<int> pauses;
 };
@@ -459,6 +461,8 @@ private slots:
         QFETCH(QList<int>, pauses);
         if (silent)
             sim->setFault(SimDevice::Fault::Silence);
+        else
+            sim->setAnswerDelay(20); // the answer must not be in before the first count
         runSim();
         writeSettings(sim->portPath().toLocal8Bit());
         RecordingSleeper sleeper;

@@ -8,6 +8,7 @@
 //   hold | take    leave "2: " lines in the segment / take them again
 //   lock | unlock  take the segment's lock and keep it / let it go
 //   show           print the segment's line
+//   relay          answer every "2: " request as the runner's relay block does
 //   quit           detach and end (so does the end of standard input)
 // It prints "wrote: <line>" for every line written, "request: <line>" for
 // every "2: " line taken, "segment: <line>" (or "segment-unterminated") for
@@ -23,8 +24,10 @@
 
 #include "common/logpattern.h"
 #include "testing/sim/mailbox/mailboxpeer.h"
+#include "testing/sim/radio/radiosystemsim.h"
 
 using corvalde::sim::MailboxPeer;
+using corvalde::sim::RadioSystemSim;
 
 namespace {
 void print(const QByteArray &line)
@@ -63,6 +66,18 @@ void obey(MailboxPeer &peer, const QByteArray &command)
         bool terminated = true;
         const QByteArray line = peer.segmentLine(&terminated);
         print(terminated ? "segment: " + line : QByteArray("segment-unterminated"));
+    } else if (verb == "relay") {
+        static RadioSystemSim *block = nullptr;
+        if (!block) {
+            block = new RadioSystemSim(&peer);
+            block->presentRelayBlock();
+            QObject::connect(&peer, &MailboxPeer::requestTaken, block, [&peer](const QByteArray &, const QByteArray &frame) {
+                const QByteArray answer = block->answerTo(frame);
+                if (!answer.isEmpty())
+                    peer.send("1: " + MailboxPeer::encodeHex(answer));
+            });
+        }
+        print("relay");
     } else if (verb == "quit") {
         QCoreApplication::quit();
     } else if (!verb.isEmpty()) {

@@ -139,6 +139,25 @@ void RadioSystemSim::processInput(QByteArray &input)
     }
 }
 
+QByteArray RadioSystemSim::answerTo(const QByteArray &wire)
+{
+    QByteArray input = wire;
+    QByteArray raw;
+    QByteArray plain;
+    if (!takeRequest(input, &raw, &plain))
+        return {};
+    const int n = plain.size();
+    if (crc16(plain.left(n - 2)) != quint16(quint8(plain.at(n - 2)) | quint8(plain.at(n - 1)) << 8))
+        return {};
+    m_decoded.append(plain);
+    quint8 status = 0;
+    QByteArray payload;
+    if (!handle(plain, &status, &payload))
+        return {};
+    const quint8 level = quint8(plain.at(1));
+    return answerFrame(level, level == kDeviceLevel ? relayAddress : coordinatorAddress, status, payload);
+}
+
 namespace {
 QByteArray nameField(const char *text)
 {
@@ -160,20 +179,20 @@ void RadioSystemSim::presentRelayBlock()
     deviceInfo.insert(0x14 << 8 | 5, QByteArray::fromHex("0c000000111010"));
     deviceInfo.insert(0x34 << 8 | 1, QByteArray::fromHex("0a000000211a10"));
     deviceInfo.insert(0x34 << 8 | 2, QByteArray::fromHex("0b000000312010"));
-    // Configuration records: device, output, initial state, activated scripts.
+    // Configuration as the block answers a read (the record without device and
+    // output): initial state, activated scripts.
     for (int part = 0; part < 8; ++part)
-        configs.insert(part, QByteArray(1, 0) + char(part) + char(0));
+        configs.insert(part, QByteArray(1, 0));
     for (int device = 1; device < 64; ++device)
         for (int output = 0; output < 2; ++output)
-            configs.insert(device << 8 | output, QByteArray(1, char(device)) + char(output) + char(0));
-    configs.insert(0x0000, QByteArray::fromHex("00000100"));
-    configs.insert(0x0001, QByteArray::fromHex("0001000102"));
-    configs.insert(0x0a00, QByteArray::fromHex("0a000002"));
-    // Script records of format 10: number, then 32 bytes of settings.
-    for (int number = 0; number < 3; ++number) {
-        QByteArray record(33, 0);
-        record[0] = char(number);
-        record[1] = char(number + 1); // mode
+            configs.insert(device << 8 | output, QByteArray(1, 0));
+    configs.insert(0x0000, QByteArray::fromHex("0100"));
+    configs.insert(0x0001, QByteArray::fromHex("000102"));
+    configs.insert(0x0a00, QByteArray::fromHex("0002"));
+    // Script settings of format 10 as the block answers a read (without the number).
+    for (int number = 0; number < 32; ++number) {
+        QByteArray record(32, 0);
+        record[0] = char(number < 3 ? number + 1 : 0); // mode
         scripts.insert(number, record);
     }
     names.insert(0, nameField("Siren"));
@@ -181,7 +200,7 @@ void RadioSystemSim::presentRelayBlock()
     names.insert(2, nameField("Door lock"));
     names.insert(32, nameField("Hall siren"));
     names.insert(166, nameField("Demo block"));
-    logInfo = QByteArray::fromHex("0300aa55");
+    logInfo = QByteArray::fromHex("03000300");
     logRecords.clear();
     for (char terminal : {char(0x0a), char(0x0b), char(0x0c)}) {
         QByteArray record = QByteArray::fromHex("0a0211000000e8030000640000001e0a");

@@ -39,7 +39,7 @@ public:
     QMap<int, QByteArray> configs;
     QMap<int, QByteArray> scripts;
     QMap<int, QByteArray> names;
-    QByteArray logInfo = QByteArray::fromHex("0300aa55");
+    QByteArray logInfo = QByteArray::fromHex("03000300"); // count, then position (bit 15: wrapped)
     QList<QByteArray> logRecords; // 16 bytes each, newest first
     int recordsPerPart = 2;
     // Busy-channel bitmaps by class code byte (0x15, 0x35, ...; 0x7F for class 0).
@@ -61,6 +61,10 @@ public:
     BootLoaderLogic &bootLoader() { return m_bootLogic; }
     // Unstuffed request frames seen, CRC included.
     const QList<QByteArray> &decodedRequests() const { return m_decoded; }
+
+    // The block behind a mailbox instead of a port: one request as it goes on the
+    // wire in, its answer as the block puts it on the wire out (empty: no answer).
+    QByteArray answerTo(const QByteArray &wire);
 
     // Builds an answer frame as the device puts it on the wire.
     static QByteArray answerFrame(quint8 level, quint8 address, quint8 status, const QByteArray &payload,

@@ -1,0 +1,621 @@
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QSignalSpy>
+
+#include "relvane/config/file_configuration.h"
+#include "relvane/data/device_outputs_model.h"
+#include "relvane/data/executive_device_info.h"
+#include "relvane/link/link_thread.h"
+#include "relvane/link/protocol_dnlz_rk_r.h"
+#include "relvane/link/transmitter.h"
+#include "relvane/scripts/full_info_about_script.h"
+#include "relvane/scripts/script_info.h"
+#include "relvane/ui/formwaiting.h"
+#include "relvane/ui/mainwindow.h"
+#include "testing/sim/mailbox/peerprocess.h"
+#include "testing/sim/radio/radiosystemsim.h"
+#include "testing/support/arguments.h"
+#include "testing/support/childprocess.h"
+#include "testing/support/scripteddialogs.h"
+#include "testing/support/signalwait.h"
+#include "testing/support/tempfolder.h"
+#include "testing/support/testmain.h"
+
+using corvalde::sim::PeerProcess;
+using corvalde::sim::RadioSystemSim;
+using corvalde::sim::SimDevice;
+using corvalde::testing::Arguments;
+using corvalde::testing::ScriptedDialogs;
+using corvalde::testing::settle;
+using corvalde::testing::TempFolder;
+using corvalde::testing::waitUntil;
+
+namespace {
+
+constexpr quint8 kRelayLevel = 0x86;
+
+QStringList statusTexts(MainWindow &w)
+{
+    QStringList texts;
+    for (int i = 0; i < w.Get_List_Status()->count(); ++i)
+        texts << w.Get_List_Status()->item(i)->text();
+    return texts;
+}
+
+quint8 command(const QByteArray &plain)
+{
+    return plain.size() > 5 ? quint8(plain.at(5)) : 0;
+}
+
+// Arguments of an unstuffed request (after the command, before the CRC).
+QByteArray arguments(const QByteArray &plain)
+{
+    return plain.mid(6, quint8(plain.at(4)) - 1);
+}
+
+QString factoryFile(const QString &name)
+{
+    return QFileInfo(corvalde::testing::builtProgram(QStringLiteral("Relvane"))).absolutePath()
+           + QStringLiteral("/Setting_ZOD/") + name;
+}
+
+} // namespace
+
+class TestRelvaneTransfers : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<TempFolder> folder;
+    QScopedPointer<ScriptedDialogs> dialogs;
+    QScopedPointer<RadioSystemSim> sim;
+    Link_Thread link;
+
+    QScopedPointer<MainWindow> make(const QStringList &args)
+    {
+        Arguments a(args);
+        return QScopedPointer<MainWindow>(new MainWindow(folder->path(), a.argc(), a.argv()));
+    }
+    void startSim(quint16 version = 0x0A02, quint8 model = 2)
+    {
+        sim.reset(new RadioSystemSim);
+        sim->presentRelayBlock();
+        sim->relayVersion = version;
+        sim->modelCode = model;
+        QString error;
+        QVERIFY2(sim->start(&error), qPrintable(error));
+    }
+    void openLink(int answerMs = 1000)
+    {
+        link = Make_Link_Thread();
+        Transmitter *t = link.transmitter.data();
+        t->Set_Intervals(quint16(answerMs), 20);
+        const QString port = sim->portPath();
+        QSignalSpy state(t, &Transmitter::sig_SendStatePort);
+        QMetaObject::invokeMethod(t, [t, port] { t->sl_initialization(t, port); }, Qt::QueuedConnection);
+        QVERIFY(waitUntil([&] {
+            for (const auto &args : state)
+                if (args.at(1).value<StatePort>() == Search_Coordinator)
+                    return true;
+            return false;
+        }));
+    }
+    // Adopts the link and waits until the search and the read that follows it have ended.
+    void adoptAndRead(MainWindow &w)
+    {
+        QSignalSpy finished(&w, &MainWindow::sig_Sequence_Finished);
+        w.sl_SET_TRANSMITTER(link.thread, link.transmitter);
+        QVERIFY(waitUntil([&] { return !finished.isEmpty() && !w.Is_Sequence_Running()
+                                       && !relayRequests(0x01).isEmpty(); },
+                          60000));
+    }
+    void runAction(MainWindow &w, const char *name)
+    {
+        QSignalSpy finished(&w, &MainWindow::sig_Sequence_Finished);
+        w.findChild<QAction *>(QLatin1String(name))->trigger();
+        QVERIFY(w.Is_Sequence_Running());
+        QVERIFY(finished.wait(60000));
+    }
+    QList<QByteArray> relayRequests(quint8 cmd) const
+    {
+        QList<QByteArray> found;
+        for (const QByteArray &plain : sim->decodedRequests())
+            if (quint8(plain.at(1)) == kRelayLevel && command(plain) == cmd)
+                found << plain;
+        return found;
+    }
+    // Relay-level requests after the relay search and periodic ones: "cc args" in hex.
+    QStringList transferOrder() const
+    {
+        QStringList order;
+        for (const QByteArray &plain : sim->decodedRequests()) {
+            if (quint8(plain.at(1)) != kRelayLevel || command(plain) == 0x61)
+                continue;
+            order << QString::fromLatin1(plain.mid(5, 1).toHex() + ' ' + arguments(plain).toHex());
+        }
+        return order;
+    }
+
+private slots:
+    void init()
+    {
+        folder.reset(new TempFolder);
+        dialogs.reset(new ScriptedDialogs);
+    }
+    void cleanup()
+    {
+        link = Link_Thread();
+        sim.reset();
+        dialogs.reset();
+        folder.reset();
+    }
+
+    void readThenWriteTheBlock()
+    {
+        startSim();
+        sim->configs.insert(63 << 8 | 1, QByteArray::fromHex("0001")); // terminal 63 in use
+        sim->names.insert(38 + 2 * 63 + 1, QByteArray("Last terminal").leftJustified(32, '\0'));
+        openLink();
+        auto w = make({"Relvane", "ENG"});
+        QVERIFY(!w->Is_Configuration_Changed());
+        adoptAndRead(*w);
+
+        // 166 reads in order, the clock write between the first two, then the names.
+        QStringList expected;
+        for (int part = 0; part < 8; ++part)
+            expected << QStringLiteral("01 00%1").arg(part, 2, 16, QLatin1Char('0'));
+        for (int block = 1; block <= 63; ++block)
+            for (int part = 0; part < 2; ++part)
+                expected << QStringLiteral("01 %1%2").arg(block, 2, 16, QLatin1Char('0')).arg(part, 2, 16, QLatin1Char('0'));
+        for (int script = 0; script < 32; ++script)
+            expected << QStringLiteral("02 %1").arg(script, 2, 16, QLatin1Char('0'));
+        QStringList order = transferOrder();
+        QVERIFY2(order.size() > 167, qPrintable(order.join(',')));
+        QCOMPARE(order.at(0), expected.at(0));
+        QVERIFY2(order.at(1).startsWith(QLatin1String("05 ")) && order.at(1).size() == 3 + 14, qPrintable(order.at(1)));
+        order.removeAt(1);
+        QCOMPARE(order.mid(0, 166), expected);
+        QStringList names = order.mid(166);
+        QStringList expectedNames;
+        for (int script = 0; script < 32; ++script)
+            expectedNames << QStringLiteral("07 %1").arg(script, 2, 16, QLatin1Char('0'));
+        // The block's present outputs (it is in use), and terminal 10's.
+        const auto block = w->Get_Model_Devices()->Get_Device(0);
+        for (const auto &output : block->Outputs)
+            if (output->Present)
+                expectedNames << QStringLiteral("07 %1").arg(32 + output->Index, 2, 16, QLatin1Char('0'));
+        int terminalNames = 0;
+        for (const auto &output : w->Get_Model_Devices()->Get_Device(10)->Outputs)
+            if (output->Present) {
+                expectedNames << QStringLiteral("07 %1").arg(38 + 20 + output->Index, 2, 16, QLatin1Char('0'));
+                ++terminalNames;
+            }
+        QVERIFY(terminalNames >= 1);
+        // Terminal 63's names have their place in the table like the others.
+        for (const auto &output : w->Get_Model_Devices()->Get_Device(63)->Outputs)
+            if (output->Present)
+                expectedNames << QStringLiteral("07 %1").arg(38 + 126 + output->Index, 2, 16, QLatin1Char('0'));
+        QVERIFY(expectedNames.contains(QStringLiteral("07 a5")));
+        for (int part = 0; part < 26; ++part)
+            expectedNames << QStringLiteral("07 %1").arg(166 + part, 2, 16, QLatin1Char('0'));
+        QCOMPARE(names.join(','), expectedNames.join(','));
+
+        // What came is in the models.
+        QCOMPARE(w->Get_Version_Scripts(), 10);
+        QCOMPARE(w->Get_Model_Scripts()->Get_Script(0)->Name, QStringLiteral("Siren"));
+        QCOMPARE(w->Get_Model_Scripts()->Get_Script(2)->Name, QStringLiteral("Door lock"));
+        QCOMPARE(int(w->Get_Model_Scripts()->Get_Script(1)->Mode_Value), 2);
+        QCOMPARE(w->Get_Model_Devices()->Get_Output(0, 0)->Name, QStringLiteral("Hall siren"));
+        QCOMPARE(w->Get_Model_Devices()->Get_Output(0, 1)->Activated_Scripts, QList<quint8>({1, 2}));
+        QCOMPARE(w->Get_Model_Devices()->Get_Output(10, 0)->Activated_Scripts, QList<quint8>({2}));
+        QVERIFY(w->Get_Model_Devices()->Get_Device(10)->In_Use);
+        QCOMPARE(w->Get_Model_Scripts()->Get_Comment(), QStringLiteral("Demo block"));
+        QCOMPARE(w->Get_Model_Devices()->Get_Output(63, 1)->Name, QStringLiteral("Last terminal"));
+        QVERIFY(!w->Is_Configuration_Changed());
+        QVERIFY(!w->Get_Waiting()->isVisible());
+
+        // "Save to device": clock, then the same records back, then the names.
+        const QMap<int, QByteArray> configsBefore = sim->configs;
+        const QMap<int, QByteArray> namesBefore = sim->names;
+        sim->clearRequests();
+        const int before = sim->decodedRequests().size();
+        runAction(*w, "actionWrite");
+        QStringList written;
+        for (int i = before; i < sim->decodedRequests().size(); ++i) {
+            const QByteArray &plain = sim->decodedRequests().at(i);
+            if (quint8(plain.at(1)) == kRelayLevel && command(plain) != 0x61)
+                written << QString::fromLatin1(plain.mid(5, 1).toHex());
+        }
+        QVERIFY(!written.isEmpty());
+        QCOMPARE(written.first(), QStringLiteral("05"));
+        written.removeFirst();
+        const int configs = written.count(QStringLiteral("01"));
+        const int scripts = written.count(QStringLiteral("02"));
+        QCOMPARE(scripts, 32);
+        auto repeated = [](int n, const QString &text) {
+            QStringList list;
+            for (int i = 0; i < n; ++i)
+                list << text;
+            return list;
+        };
+        QCOMPARE(written, repeated(configs, QStringLiteral("01")) + repeated(32, QStringLiteral("02"))
+                              + repeated(written.size() - configs - 32, QStringLiteral("07")));
+        QCOMPARE(written.size() - configs - 32, expectedNames.size());
+        QCOMPARE(sim->configs, configsBefore);
+        for (auto it = namesBefore.constBegin(); it != namesBefore.constEnd(); ++it)
+            QCOMPARE(sim->names.value(it.key()).toHex(), it.value().toHex());
+        QVERIFY(!w->Is_Configuration_Changed());
+        QCOMPARE(w->Get_List_Status()->count(), 0);
+    }
+
+    void clockRecord_data()
+    {
+        QTest::addColumn<QDateTime>("time");
+        QTest::addColumn<QByteArray>("record");
+        QTest::newRow("Wednesday") << QDateTime(QDate(2031, 12, 31), QTime(23, 59, 58)) << QByteArray("58592331031231");
+        QTest::newRow("Sunday") << QDateTime(QDate(2026, 12, 20), QTime(8, 5, 0)) << QByteArray("00050820001226");
+    }
+    void clockRecord()
+    {
+        QFETCH(QDateTime, time);
+        QFETCH(QByteArray, record);
+        const message m = protocol_DNLZ_RK_R::Request_Write_DeviceTime(1, time);
+        QCOMPARE(m.Get_Type(), 1u);
+        QCOMPARE(protocol_DNLZ_RK_R::Encode_Time(time).toHex(), record);
+    }
+
+    void versionChoice_data()
+    {
+        QTest::addColumn<int>("firmware");
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("blockReads");
+        QTest::addColumn<int>("lastTerminal");
+        QTest::addColumn<bool>("names");
+        QTest::newRow("variant 1") << 0x0A02 << 7 << 101 << 1 << 63 << true;
+        QTest::newRow("8.5") << 0x0805 << 2 << 6 << 8 << 31 << false;
+        QTest::newRow("9.5") << 0x0905 << 2 << 9 << 8 << 63 << false;
+        QTest::newRow("9.8") << 0x0908 << 2 << 98 << 8 << 63 << false;
+        QTest::newRow("10.0") << 0x0A00 << 2 << 10 << 8 << 63 << true;
+    }
+    void versionChoice()
+    {
+        QFETCH(int, firmware);
+        QFETCH(int, model);
+        QFETCH(int, version);
+        QFETCH(int, blockReads);
+        QFETCH(int, lastTerminal);
+        QFETCH(bool, names);
+        startSim(quint16(firmware), quint8(model));
+        openLink();
+        auto w = make({"Relvane", "ENG"});
+        adoptAndRead(*w);
+        QCOMPARE(w->Get_Version_Scripts(), version);
+        int block0 = 0;
+        int highest = 0;
+        for (const QByteArray &plain : relayRequests(0x01)) {
+            const QByteArray args = arguments(plain);
+            if (args.at(0) == 0)
+                ++block0;
+            highest = qMax(highest, int(quint8(args.at(0))));
+        }
+        QCOMPARE(block0, blockReads);
+        QCOMPARE(highest, lastTerminal);
+        QCOMPARE(relayRequests(0x02).size(), 32);
+        QCOMPARE(!relayRequests(0x07).isEmpty(), names);
+        QVERIFY(!w->Is_Configuration_Changed());
+
+        // The write follows the same version: names only where the version has them.
+        const int namesBefore = relayRequests(0x07).size();
+        runAction(*w, "actionWrite");
+        QCOMPARE(relayRequests(0x07).size() > namesBefore, names);
+    }
+
+    void deviceTime()
+    {
+        startSim();
+        openLink(400);
+        auto w = make({"Relvane", "ENG"});
+        adoptAndRead(*w);
+        QAction *sync = w->findChild<QAction *>(QStringLiteral("actionSyncTime"));
+        QLabel *label = w->findChild<QLabel *>(QStringLiteral("Label_Device_Time"));
+        const QByteArray request = QByteArray::fromHex("c186010001" "05");
+        struct Case
+        {
+            QByteArray answer; // status, then data
+            QString text;
+            bool enabled;
+        };
+        const QList<Case> cases{
+            {QByteArray::fromHex("0030451212020618"), QStringLiteral("12:45:30 12.06.2018, TUE"), true},
+            {QByteArray::fromHex("00304512"), QStringLiteral("12:45:30 "), false},
+            {QByteArray::fromHex("0030451212020618"), QStringLiteral("12:45:30 12.06.2018, TUE"), true},
+            {QByteArray::fromHex("00304512120206"), QStringLiteral("12:45:30 "), false},
+            {QByteArray::fromHex("00"), QStringLiteral("--:--:-- --.--.----"), false},
+            {QByteArray::fromHex("00593b0001090a25"), QStringLiteral("00:130:59 01.100.2025, ???"), true},
+            {QByteArray::fromHex("01"), QStringLiteral("Not supported"), false},
+            {QByteArray::fromHex("0030451212020618"), QStringLiteral("12:45:30 12.06.2018, TUE"), true},
+            {QByteArray::fromHex("03"), QStringLiteral("Not supported"), false},
+            {QByteArray::fromHex("06"), QStringLiteral("<b>-----</b>"), false},
+        };
+        for (const Case &c : cases) {
+            sim->overrides.insert(request, c.answer);
+            w->sl_Send_Request_Read_DeviceTime();
+            QVERIFY2(waitUntil([&] { return label->text() == c.text && sync->isEnabled() == c.enabled; }, 5000),
+                     qPrintable(label->text() + QStringLiteral(" for ") + QString::fromLatin1(c.answer.toHex())));
+        }
+        QVERIFY(sync->isChecked());
+    }
+
+    void saveLoadAndMalformedFiles()
+    {
+        // The script editor: no device, a file opened, edited and saved.
+        auto w = make({"Relvane", "ENG", "editor"});
+        const QString path = folder->writeFile(QStringLiteral("in.config"),
+                                               corvalde::testing::readFixture(QStringLiteral("relvane/config/sample_v9.config")));
+        QVERIFY(!path.isEmpty());
+        dialogs->pushFileName(path);
+        w->findChild<QAction *>(QStringLiteral("actionLoad"))->trigger();
+        QCOMPARE(statusTexts(*w), QStringList({QStringLiteral("The configuration WAS SUCCESSFULLY read from the file"),
+                                               QStringLiteral("(%1)").arg(path)}));
+        QCOMPARE(w->Get_Model_Scripts()->Get_Script(5)->Name, QStringLiteral("Siren"));
+        QVERIFY(!w->Is_Configuration_Changed());
+
+        w->Get_Model_Scripts()->Get_Script(5)->Name = QStringLiteral("Bell");
+        QVERIFY(w->Is_Configuration_Changed());
+        const QString out = folder->filePath(QStringLiteral("out.config"));
+        dialogs->pushFileName(out);
+        w->findChild<QAction *>(QStringLiteral("actionSave"))->trigger();
+        QCOMPARE(statusTexts(*w), QStringList({QStringLiteral("The configuration WAS SUCCESSFULLY written to the file"),
+                                               QStringLiteral("(%1)").arg(out)}));
+        QVERIFY(!w->Is_Configuration_Changed());
+        QVERIFY(folder->readFile(QStringLiteral("out.config")).contains("Name=Bell"));
+
+        // A malformed file: its messages, and the models as they were.
+        const QString bad = folder->writeFile(
+            QStringLiteral("bad.config"), corvalde::testing::readFixture(QStringLiteral("relvane/config/malformed_groups.config")));
+        dialogs->pushFileName(bad);
+        w->findChild<QAction *>(QStringLiteral("actionLoad"))->trigger();
+        const QStringList texts = statusTexts(*w);
+        QVERIFY(texts.size() > 1);
+        QCOMPARE(texts.first(), QStringLiteral("ERROR read configuration from file (%1)").arg(bad));
+        QCOMPARE(w->Get_Model_Scripts()->Get_Script(5)->Name, QStringLiteral("Bell"));
+        QVERIFY(!w->Is_Configuration_Changed());
+
+        // A file that cannot be written: the error line and the writer's text; the old file stays.
+        dialogs->pushFileName(folder->filePath(QStringLiteral("missing/folder/x.config")));
+        w->findChild<QAction *>(QStringLiteral("actionSave"))->trigger();
+        QVERIFY(statusTexts(*w).first().startsWith(QStringLiteral("ERROR writting configuration to file (")));
+        QVERIFY(statusTexts(*w).size() >= 2);
+
+        // A cancelled dialog does nothing.
+        w->findChild<QAction *>(QStringLiteral("actionLoad"))->trigger();
+        QCOMPARE(statusTexts(*w).first().left(5), QStringLiteral("ERROR"));
+    }
+
+    void closePrompt()
+    {
+        startSim();
+        openLink();
+        auto w = make({"Relvane", "ENG"});
+        QSignalSpy exits(w.data(), &MainWindow::sig_Exit_Program);
+        adoptAndRead(*w);
+        runAction(*w, "actionWrite");
+        QVERIFY(!w->Is_Configuration_Changed());
+
+        // After an edit: three buttons; "Save to file", then a cancelled dialog keeps the window.
+        w->Get_Model_Scripts()->Get_Script(1)->Name = QStringLiteral("Edited");
+        dialogs->pushChoice(2);
+        QVERIFY(!w->close());
+        QCOMPARE(dialogs->asked().last().kind, QStringLiteral("choice"));
+        QCOMPARE(dialogs->asked().last().buttons,
+                 QStringList({"Write\nto device", "Save\nto file", "Close\nprogram"}));
+        QVERIFY(waitUntil([&] { return dialogs->asked().last().kind == QLatin1String("save"); }));
+        settle(100);
+        QVERIFY(w->isVisible());
+        QVERIFY(exits.isEmpty());
+
+        // The next successful save closes it.
+        dialogs->pushFileName(folder->filePath(QStringLiteral("closing.config")));
+        w->findChild<QAction *>(QStringLiteral("actionSave"))->trigger();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(exits.size(), 1);
+        QCOMPARE(exits.first().at(0).toInt(), 0);
+    }
+
+    void failedWriteKeepsTheWindow()
+    {
+        startSim();
+        openLink();
+        auto w = make({"Relvane", "ENG"});
+        QSignalSpy exits(w.data(), &MainWindow::sig_Exit_Program);
+        adoptAndRead(*w);
+        // Script 3 is refused by the block ("parameter error").
+        QByteArray script3;
+        for (const auto &record : w->Get_Model_Scripts()->Get_Data_Scripts(10))
+            if (quint8(record.first.at(0)) == 3)
+                script3 = record.first;
+        QVERIFY(!script3.isEmpty());
+        w->Get_Model_Scripts()->Get_Script(1)->Name = QStringLiteral("Edited");
+        QByteArray key = QByteArray::fromHex("c1860100") + char(script3.size() + 1) + char(0x02) + script3;
+        sim->overrides.insert(key, QByteArray::fromHex("03"));
+        QSignalSpy finished(w.data(), &MainWindow::sig_Sequence_Finished);
+        dialogs->pushChoice(1); // "Write\nto device"
+        QVERIFY(!w->close());
+        QVERIFY(finished.wait(60000));
+        settle(100);
+        QVERIFY(w->isVisible());
+        QVERIFY(exits.isEmpty());
+        QVERIFY(statusTexts(*w).contains(
+            QStringLiteral("The configuration and scripts was written to device WITH ERRORS (Number of error = 1)")));
+        QVERIFY(w->Is_Configuration_Changed());
+        // The pending close was called off: a later good save does not close.
+        dialogs->pushFileName(folder->filePath(QStringLiteral("later.config")));
+        w->findChild<QAction *>(QStringLiteral("actionSave"))->trigger();
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->Is_Configuration_Changed());
+    }
+
+    void factorySettings()
+    {
+        startSim();
+        openLink();
+        auto w = make({"Relvane", "ENG"});
+        adoptAndRead(*w);
+        QVERIFY(QFile::copy(factoryFile(QStringLiteral("Default_Setting_ZOD_EN.config")),
+                            folder->filePath(QStringLiteral("Default_Setting_ZOD_EN.config"))));
+        const int configsBefore = relayRequests(0x01).size();
+        runAction(*w, "actionFactorySetting");
+        QCOMPARE(w->Get_Model_Scripts()->Get_Comment(), QStringLiteral("Factory settings"));
+        QCOMPARE(w->Get_Model_Scripts()->Get_Script(0)->Name, QStringLiteral("Script"));
+        // Every device is written (the block's outputs and 63 terminals' two).
+        int writes = 0;
+        for (const QByteArray &plain : relayRequests(0x01).mid(configsBefore))
+            writes += arguments(plain).size() > 2;
+        QCOMPARE(writes, 8 + 63 * 2);
+        QVERIFY(!w->Is_Configuration_Changed());
+        QCOMPARE(sim->names.value(166).left(16), QByteArray("Factory settings"));
+
+        // A failed factory write keeps the settings unsaved, under the factory error text.
+        sim->overrides.insert(QByteArray::fromHex("c18601000401000000"), QByteArray::fromHex("03"));
+        w->Get_Model_Scripts()->Set_Comment(QStringLiteral("x"));
+        dialogs->pushFileName(folder->filePath(QStringLiteral("edited.config")));
+        w->findChild<QAction *>(QStringLiteral("actionSave"))->trigger();
+        QVERIFY(!w->Is_Configuration_Changed());
+        runAction(*w, "actionFactorySetting");
+        QVERIFY(statusTexts(*w).contains(QStringLiteral("ERROR default settings")));
+        QVERIFY(w->Is_Configuration_Changed());
+
+        // A faulty factory file: its messages, nothing written.
+        folder->writeFile(QStringLiteral("Default_Setting_ZOD_EN.config"), "[Configuration]\r\nCount_Devices=x");
+        const int before = sim->decodedRequests().size();
+        w->findChild<QAction *>(QStringLiteral("actionFactorySetting"))->trigger();
+        QVERIFY(!w->Is_Sequence_Running());
+        QCOMPARE(statusTexts(*w).first(), QStringLiteral("ERROR read factory file (%1)")
+                                              .arg(folder->filePath(QStringLiteral("Default_Setting_ZOD_EN.config"))));
+        settle(300);
+        for (int i = before; i < sim->decodedRequests().size(); ++i)
+            QVERIFY(command(sim->decodedRequests().at(i)) != 0x01);
+    }
+
+    void factoryFilesShipped_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("comment");
+        QTest::newRow("ZOD RU") << "Default_Setting_ZOD_RU.config" << QStringLiteral("Заводские настройки");
+        QTest::newRow("ZOD EN") << "Default_Setting_ZOD_EN.config" << QStringLiteral("Factory settings");
+        QTest::newRow("K7T RU") << "Default_Setting_K7T_RU.config" << QStringLiteral("Заводские настройки");
+        QTest::newRow("K7T EN") << "Default_Setting_K7T_EN.config" << QStringLiteral("Factory settings");
+    }
+    void factoryFilesShipped()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, comment);
+        auto devices = QSharedPointer<Device_Outputs_Model>::create(false, folder->path());
+        auto scripts = QSharedPointer<Full_Info_About_Script>::create(devices);
+        QCOMPARE(File_Configuration::Load_Configuration(factoryFile(name), devices, scripts, 10), QStringList());
+        QCOMPARE(scripts->Get_Comment(), comment);
+    }
+
+    void firmwareFileErrors_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: no such file
+        QTest::addColumn<QString>("text");
+        QTest::newRow("missing") << QByteArray() << QStringLiteral("File opening error %1");
+        QTest::newRow("two bytes") << QByteArray("ab") << QStringLiteral("The firmware file %1 contains an not enought data");
+    }
+    void firmwareFileErrors()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, text);
+        startSim();
+        openLink(400);
+        auto w = make({"Relvane", "ENG"});
+        adoptAndRead(*w);
+        const QString path = content.isEmpty() ? folder->filePath(QStringLiteral("none.crypt"))
+                                               : folder->writeFile(QStringLiteral("fw.crypt"), content);
+        dialogs->clear();
+        dialogs->pushFileName(path);
+        const int before = sim->decodedRequests().size();
+        w->findChild<QAction *>(QStringLiteral("actionFirmware"))->trigger();
+        QCOMPARE(dialogs->asked().size(), 2);
+        QCOMPARE(dialogs->asked().at(0).title, QStringLiteral("Selection file of firmware"));
+        QCOMPARE(dialogs->asked().at(1).title, QStringLiteral("Firmware file error"));
+        QCOMPARE(dialogs->asked().at(1).text, text.arg(path));
+        QCOMPARE(statusTexts(*w), QStringList(QStringLiteral("Firmware file error")));
+        settle(300);
+        for (int i = before; i < sim->decodedRequests().size(); ++i)
+            QVERIFY(command(sim->decodedRequests().at(i)) != 0x6F);
+    }
+
+    void deviceFallsSilentMidRead()
+    {
+        // Version 6: no names, 102 requests; the block stops answering at the last two scripts.
+        startSim(0x0805);
+        openLink(300);
+        connect(sim.data(), &SimDevice::requestReceived, this, [this](const QByteArray &) {
+            const QList<QByteArray> reads = relayRequests(0x02);
+            if (!reads.isEmpty() && quint8(arguments(reads.last()).at(0)) >= 30)
+                sim->setFault(SimDevice::Fault::Silence);
+        });
+        auto w = make({"Relvane", "ENG"});
+        adoptAndRead(*w);
+        QVERIFY(statusTexts(*w).contains(
+            QStringLiteral("The configuration and scripts was read from device WITH ERRORS (Number of error = 2)")));
+        // What came is applied; the models name what is missing.
+        QCOMPARE(w->Get_Model_Devices()->Get_Output(0, 1)->Activated_Scripts, QList<quint8>({1, 2}));
+        QVERIFY(!w->Is_Configuration_Changed());
+        QVERIFY(!w->Get_Waiting()->isVisible());
+    }
+
+    void childModeWithThePeerProcess()
+    {
+        const QString program = folder->filePath(QStringLiteral("Relvane"));
+        QVERIFY(QFile::copy(corvalde::testing::builtProgram(QStringLiteral("Relvane")), program));
+        const QString key = corvalde::testing::uniqueName(QStringLiteral("relvane_child"));
+        PeerProcess peer;
+        QVERIFY(peer.start(key));
+        QCOMPARE(peer.ask("relay", "relay"), QByteArray("relay"));
+        QProcess relvane;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        relvane.setProcessEnvironment(env);
+        relvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        relvane.start(program, {"ENG", key, "Block"});
+        QVERIFY(relvane.waitForStarted(5000));
+        settle(1000);
+        QVERIFY(peer.requests().isEmpty());
+
+        QVERIFY(peer.send("0: CoordinatorInfo Integrator=1 FormatCase=2 Address=1 SN=12345 Version=1.2"));
+        auto count = [&](const QByteArray &prefix) {
+            int n = 0;
+            for (const QByteArray &line : peer.requests())
+                n += line.startsWith(prefix);
+            return n;
+        };
+        // Search (busy channels of class 2), the 166 reads, then the last comment part.
+        const QByteArray lastComment = "2: c1 86 01 00 02 07 bf";
+        QVERIFY(waitUntil([&] { return count(lastComment) == 1; }, 60000));
+        QVERIFY(count("2: c1 06 01 00 03 35 ff ff") >= 1);
+        QCOMPARE(count("2: c1 86 01 00 03 01"), 8 + 126);
+        QCOMPARE(count("2: c1 86 01 00 02 02"), 32);
+        QCOMPARE(count("2: c1 86 01 00 02 07 00"), 1);
+
+        // The engine drops every terminal: everything is read again.
+        QVERIFY(peer.send("0: RemoveAllTerminals"));
+        QVERIFY(waitUntil([&] { return count(lastComment) == 2; }, 60000));
+        QCOMPARE(count("2: c1 86 01 00 03 01"), 2 * (8 + 126));
+
+        QVERIFY(peer.send("0: Exit"));
+        QVERIFY(waitUntil([&] { return relvane.state() == QProcess::NotRunning; }, 15000));
+        QCOMPARE(relvane.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(relvane.exitCode(), 0);
+    }
+};
+
+CORVALDE_TEST_MAIN(TestRelvaneTransfers)
+#include "tst_relvane_transfers.moc"
