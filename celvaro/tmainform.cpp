@@ -245,6 +245,8 @@ void TMainForm::connectHandlers()
     connect(submnuComTerminal, &QAction::triggered, this, &TMainForm::submnuComTerminalClick);
     connect(N4, &QAction::triggered, this, &TMainForm::N4Click);
     connect(ButtonRead, &QPushButton::clicked, this, &TMainForm::ButtonReadClick);
+    connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TMainForm::Button2Click);
     connect(MainMenuSaveFile, &QAction::triggered, this, &TMainForm::MainMenuSaveFileClick);
     connect(MainMenuOpenFile, &QAction::triggered, this, &TMainForm::MainMenuOpenFileClick);
     connect(MenuExportKeys, &QAction::triggered, this, &TMainForm::MenuExportKeysClick);

@@ -73,6 +73,10 @@ public:
     void ApplyModelLayout();
     void ShowDeviceModel() override;
     void MainMenuTypeDeviceClick();
+
+    // "Внешние шлейфы" and "Програмирование зон": the radio loops window and the zones window.
+    void Button1Click();
+    void Button2Click();
     // The settings the variant dialog and the variant layout both apply.
     void ApplyCommunicatorLayout();
 

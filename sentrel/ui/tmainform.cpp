@@ -24,6 +24,7 @@
 #include "sentrel/ui/panelmodels.h"
 #include "sentrel/ui/sentrelforms.h"
 #include "sentrel/ui/taboutform.h"
+#include "sentrel/ui/tformzones.h"
 
 Q_LOGGING_CATEGORY(lcMainForm, "TMainForm")
 
@@ -136,6 +137,7 @@ void TMainForm::connectHandlers()
     connect(submnuInstruction, &QAction::triggered, this, &TMainForm::submnuInstructionClick);
     connect(N4, &QAction::triggered, this, &TMainForm::N4Click);
     connect(ButtonRead, &QPushButton::clicked, this, &TMainForm::ButtonReadClick);
+    connect(Button2, &QPushButton::clicked, this, &TMainForm::Button2Click);
 }
 
 // ---------------------------------------------------------- start-up, port
@@ -204,6 +206,16 @@ void TMainForm::N4Click()
 {
     if (m_forms && m_forms->AboutForm)
         m_forms->AboutForm->show();
+}
+
+void TMainForm::Button2Click()
+{
+    if (!m_forms || !m_forms->FormZones)
+        return;
+    m_forms->FormZones->LoadIndicatorZones();
+    m_forms->FormZones->show();
+    m_forms->FormZones->raise();
+    m_forms->FormZones->activateWindow();
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
