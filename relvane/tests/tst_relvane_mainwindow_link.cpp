@@ -15,6 +15,7 @@
 #include "relvane/link/transmitter.h"
 #include "relvane/ui/formwaiting.h"
 #include "relvane/ui/mainwindow.h"
+#include "relvane/tests/mainwindow_link_fixture.h"
 #include "relvane/ui/tree_devices_widget.h"
 #include "testing/sim/mailbox/mailboxpeer.h"
 #include "testing/sim/radio/radiosystemsim.h"
@@ -33,6 +34,8 @@ using corvalde::testing::ScriptedDialogs;
 using corvalde::testing::settle;
 using corvalde::testing::TempFolder;
 using corvalde::testing::waitUntil;
+using relvane_test::command;
+using relvane_test::statusTexts;
 
 namespace {
 
@@ -47,19 +50,7 @@ QString label(MainWindow &w, const char *name)
     return w.findChild<QLabel *>(QLatin1String(name))->property(qstrcmp(name, "Label_Led") ? "text" : "picture").toString();
 }
 
-QStringList statusTexts(MainWindow &w)
-{
-    QStringList texts;
-    for (int i = 0; i < w.Get_List_Status()->count(); ++i)
-        texts << w.Get_List_Status()->item(i)->text();
-    return texts;
-}
 
-// Unstuffed request: level, address, flags, length, command.
-quint8 command(const QByteArray &plain)
-{
-    return plain.size() > 5 ? quint8(plain.at(5)) : 0;
-}
 
 } // namespace
 
@@ -105,18 +96,7 @@ class TestRelvaneMainWindowLink : public QObject
     }
     void openLink()
     {
-        link = Make_Link_Thread();
-        Transmitter *t = link.transmitter.data();
-        t->Set_Intervals(1000, 20); // room for a loaded machine
-        const QString port = sim->portPath();
-        QSignalSpy state(t, &Transmitter::sig_SendStatePort);
-        QMetaObject::invokeMethod(t, [t, port] { t->sl_initialization(t, port); }, Qt::QueuedConnection);
-        QVERIFY(waitUntil([&] {
-            for (const auto &args : state)
-                if (args.at(1).value<StatePort>() == Search_Coordinator)
-                    return true;
-            return false;
-        }));
+        QVERIFY(relvane_test::openSimLink(link, *sim, 1000)); // room for a loaded machine
     }
     QList<QByteArray> requestsWith(quint8 level, quint8 cmd) const
     {

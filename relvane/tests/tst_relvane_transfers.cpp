@@ -17,6 +17,7 @@
 #include "relvane/scripts/script_info.h"
 #include "relvane/ui/formwaiting.h"
 #include "relvane/ui/mainwindow.h"
+#include "relvane/tests/mainwindow_link_fixture.h"
 #include "testing/sim/mailbox/peerprocess.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/arguments.h"
@@ -34,23 +35,14 @@ using corvalde::testing::ScriptedDialogs;
 using corvalde::testing::settle;
 using corvalde::testing::TempFolder;
 using corvalde::testing::waitUntil;
+using relvane_test::command;
+using relvane_test::statusTexts;
 
 namespace {
 
 constexpr quint8 kRelayLevel = 0x86;
 
-QStringList statusTexts(MainWindow &w)
-{
-    QStringList texts;
-    for (int i = 0; i < w.Get_List_Status()->count(); ++i)
-        texts << w.Get_List_Status()->item(i)->text();
-    return texts;
-}
 
-quint8 command(const QByteArray &plain)
-{
-    return plain.size() > 5 ? quint8(plain.at(5)) : 0;
-}
 
 // Arguments of an unstuffed request (after the command, before the CRC).
 QByteArray arguments(const QByteArray &plain)
@@ -91,18 +83,7 @@ class TestRelvaneTransfers : public QObject
     }
     void openLink(int answerMs = 1000)
     {
-        link = Make_Link_Thread();
-        Transmitter *t = link.transmitter.data();
-        t->Set_Intervals(quint16(answerMs), 20);
-        const QString port = sim->portPath();
-        QSignalSpy state(t, &Transmitter::sig_SendStatePort);
-        QMetaObject::invokeMethod(t, [t, port] { t->sl_initialization(t, port); }, Qt::QueuedConnection);
-        QVERIFY(waitUntil([&] {
-            for (const auto &args : state)
-                if (args.at(1).value<StatePort>() == Search_Coordinator)
-                    return true;
-            return false;
-        }));
+        QVERIFY(relvane_test::openSimLink(link, *sim, answerMs));
     }
     // Adopts the link and waits until the search and the read that follows it have ended.
     void adoptAndRead(MainWindow &w)
