@@ -182,11 +182,14 @@ void EncodeLoopsFromForm(QByteArray &record, const LoopFormValues &form, const Q
             setByte(record, t.table + b, quint8(LoopTimeOfItem(loop.*t.item)));
     }
 
+    // Side records speak for loops 9-32 only: the external-loops window starts
+    // with every loop "Охранный" in its type mask, which must not give loops
+    // 1-8 a second type before the first read.
     for (const MaskPair &m : kLoopOptionMasks)
-        orMask(record, m.record, mask(loopOptions, m.side));
+        orMask(record, m.record, mask(loopOptions, m.side) & ~kMainLoopBits);
     for (const MaskPair &m : kModuleMasks)
         orMask(record, m.record, mask(moduleOptions, m.side) & ~kMainLoopBits);
-    orMask(record, looprecord::kTypeTechnical, mask(moduleOptions, moduleoptions::kTypeTechnical));
+    orMask(record, looprecord::kTypeTechnical, mask(moduleOptions, moduleoptions::kTypeTechnical) & ~kMainLoopBits);
 
     for (int b = 8; b < 32; ++b) {
         setByte(record, looprecord::kDelayTimes + b, byteAt(loopOptions, loopoptions::kDelayTimes + b));

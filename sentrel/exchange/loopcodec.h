@@ -62,6 +62,7 @@ constexpr int kModuleBeep1 = 22;  // module m at 22 + 4(m-1)
 constexpr int kPanelBeep = 38;
 constexpr int kIndicators = 42;
 constexpr int kBeepTimes = 84;
+constexpr int kFlags = 116; // bit 0 cleared when the external-loops window is created
 } // namespace moduleoptions
 
 // The time lists of one main-window loop: the delay and confirmation lists
@@ -102,9 +103,10 @@ struct LoopFormValues
 };
 
 // Controls and side records to the loop fields of the record (at least
-// looprecord::kEnd bytes). Runs in every mode. The module relay, module ВЗО
-// and panel ВЗО bits of loops 1-8 follow the boxes; those of loops 9-32 come
-// from the module side record and accumulate with what the record held.
+// looprecord::kEnd bytes). Runs in every mode. Every option, type and module
+// bit of loops 1-8 follows the page's controls (the side records' bits 0-7
+// are ignored); the module bits of loops 9-32 come from the module side
+// record and accumulate with what the record held.
 void EncodeLoopsFromForm(QByteArray &record, const LoopFormValues &form, const QByteArray &loopOptions,
                          const QByteArray &moduleOptions);
 

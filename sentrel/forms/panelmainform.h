@@ -203,6 +203,11 @@ public:
     void FillPhonesGrid();
     void ShowKeyEntryPanel();
     void ShowKeyListPanel();
+    // Phone page: open the entry view, add, close it, delete the selected number.
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
+    void Button9Click();
 
     // The common and network controls as plain values, and back.
     sentrel::ConfigFormValues FormValues() const;
@@ -235,6 +240,7 @@ protected:
     QWidget *buildInfoArea(const QString &widestModelName);
     QWidget *buildKeyArea();
     void connectSharedHandlers();
+    void connectPhoneHandlers();
 
     // True where the model has no PING answer to forbid.
     virtual bool HidesPingBox() const = 0;

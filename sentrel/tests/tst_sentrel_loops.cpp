@@ -315,6 +315,30 @@ private slots:
         QCOMPARE(mask(out, 3124), 0x8u);
     }
 
+    // Side records as the external-loops window leaves them at its creation
+    // (every loop "Охранный" there) or with stray low bits: loops 1-8 keep
+    // the one type and the options their pages show.
+    void sideRecordsLeaveMainLoopsAlone()
+    {
+        QByteArray r = typesRecord();
+        Decoded d;
+        d.form = decode(r).form;
+        put(d.loopOptions, loopoptions::kTypeGuard, "ffffffff");
+        for (int side : {loopoptions::kTypeAlarm, loopoptions::kDelay, loopoptions::kDisarmConfirm,
+                         loopoptions::kPanelRelay, loopoptions::kDisarmSound, loopoptions::kArmSound})
+            put(d.loopOptions, side, "ff000000");
+        put(d.moduleOptions, moduleoptions::kTypeTechnical, "ff000000");
+        const QByteArray out = encode(r, d);
+        QCOMPARE(mask(out, 4), 0x21u);
+        QCOMPARE(mask(out, 8), 0x42u);
+        QCOMPARE(mask(out, 3124), 0x08u);
+        for (int offset : {17, 22, 27, 32, 36})
+            QCOMPARE(mask(out, offset), 0u);
+        // An external loop in use takes the side record's type.
+        d.form.externalInUse[0] = true;
+        QCOMPARE(mask(encode(r, d), 4), 0x121u);
+    }
+
     // Side-record output modules are added to byte 3129, never removed.
     void outputModulesAccumulate()
     {

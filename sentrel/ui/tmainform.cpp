@@ -74,6 +74,7 @@ void TMainForm::buildForm()
         QWidget *page = named(new QWidget(PageControl2), QStringLiteral("TabSheet%1").arg(n));
         PageControl2->addTab(page, QStringLiteral("ШС%1").arg(n));
         TabSheet[size_t(n - 1)] = page;
+        buildLoopPage(n, page);
     }
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(PageControl2, 3);
@@ -125,6 +126,9 @@ QWidget *TMainForm::buildDeviceArea()
 void TMainForm::connectHandlers()
 {
     connectSharedHandlers();
+    connectLoopHandlers();
+    connectKeyHandlers();
+    connectPhoneHandlers();
     connect(MainMenuSaveFile, &QAction::triggered, this, &TMainForm::MainMenuSaveFileClick);
     connect(MainMenuOpenFile, &QAction::triggered, this, &TMainForm::MainMenuOpenFileClick);
     connect(sbmnuUSB, &QAction::triggered, this, &TMainForm::sbmnuUSBClick);
@@ -234,6 +238,8 @@ bool TMainForm::HidesPingBox() const
 void TMainForm::DecodeRecord(const QByteArray &image)
 {
     DecodeCommonRecord(image);
+    DecodeLoopsToForm();
+    EnableOutputModuleOptions();
     FillKeysGrid();
 }
 

@@ -5,14 +5,21 @@
 
 #include <array>
 
+#include "sentrel/exchange/loopcodec.h"
 #include "sentrel/forms/panelmainform.h"
 #include "sentrel/ui/sentrelsetup.h"
 
 class QAction;
+class QCheckBox;
+class QComboBox;
 class QMenu;
 class QTabWidget;
 
 class SentrelForms;
+
+namespace corvalde::vcl {
+class RadioGroup;
+}
 
 // The panel configurator's main window: it owns the settings record being
 // edited and the port, and strings the adapter exchange and the record codec
@@ -45,6 +52,26 @@ public:
     // Loop pages.
     QTabWidget *PageControl2 = nullptr;
     std::array<QWidget *, 8> TabSheet{}; // TabSheet[0] is TabSheet1
+    // The controls of one loop page; loop n's carry n in their names
+    // (RadioGroupSHn, cbShlfnD, cbShlfnBeepDGF4 ...).
+    struct LoopControls
+    {
+        corvalde::vcl::RadioGroup *RadioGroupSH = nullptr;
+        QCheckBox *D = nullptr;       // "Задержка на вход/выход "
+        QCheckBox *PPS = nullptr;     // "Звук подтв. снятия"
+        QCheckBox *PSound = nullptr;  // "Звук по взятию/снятию"
+        QCheckBox *Sound = nullptr;   // "Включить реле ППКО"
+        QCheckBox *ms300 = nullptr;   // cbShlfn300ms
+        QCheckBox *PS = nullptr;      // "Подтверждение снятия"
+        std::array<QCheckBox *, 4> SoundDGF{};
+        QCheckBox *BeepPPKO = nullptr;
+        std::array<QCheckBox *, 4> BeepDGF{};
+        QComboBox *ZTime = nullptr;
+        QComboBox *TimeBeep = nullptr;
+        QComboBox *PSTime = nullptr;
+        QComboBox *DELAYTime = nullptr;
+    };
+    std::array<LoopControls, 8> Loop{}; // Loop[0] is loop 1
 
     // Start-up, settings and port.
     void FormCreate();
@@ -63,18 +90,55 @@ public:
 
     void ShowDeviceModel() override;
 
+    // Key page.
+    static const QString kNoKeyZone; // an owner key with no zone chosen
+    void Button3Click();
+    void RadioButtonNewKeyHostClick();
+    void RadioButtonNewKeyMontClick();
+    void RadioButtonNewKeyGZClick();
+    void KeyButtonAddClick();
+    void KeyButtonCloseClick();
+    void Button4Click();
+
+    // Loop pages; n is the loop, 1..8.
+    void RadioGroupSHClick(int n);
+    void cbShlfPSClick(int n);
+    void cbShlfDClick(int n);
+    void cbShlfSoundClick(int n);
+    void cbShlfBeepPPKOClick(int n);
+    void EnableOutputModuleOptions();
+    // The loop codec's view of the window: loops 1-8 and the in-use boxes of loops 9-32.
+    void BuildLoopControlTables();
+    void BuildExtLoopControlTables();
+    sentrel::LoopFormValues LoopValues();
+    void SetLoopValues(const sentrel::LoopFormValues &values);
+    void EncodeLoopsFromForm();
+    void DecodeLoopsToForm();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool HidesPingBox() const override;
+    void EncodeLoops() override { EncodeLoopsFromForm(); }
 
 private:
     void buildForm();
     QWidget *buildDeviceArea();
     void buildMenu();
     void connectHandlers();
+    QWidget *buildLoopPage(int n, QWidget *page);
+    void connectLoopHandlers();
+    void ShowLoopEnabling(int n);
+    void connectKeyHandlers();
+    // No zone chosen, the list showing "Зона".
+    void ShowNoKeyZone();
     // Record to window after a read or an open of a file.
     void DecodeRecord(const QByteArray &image);
 
     SentrelForms *m_forms = nullptr;
     bool m_closed = false;
+    // The loop tables, rebuilt at every codec call.
+    std::array<LoopControls, 8> m_loopTable{};
+    std::array<QCheckBox *, 24> m_extLoopTable{};
+    // In-use ticks of loops 9-32 when no external-loops window exists.
+    std::array<bool, 24> m_externalInUse{};
 };

@@ -44,6 +44,32 @@ void putSimProfiles(QByteArray &image)
     put(image, 2656, QByteArray("\"mts\""));
 }
 
+// The panel's own loops as a panel keeps them: loops 1-8 in use, each with
+// exactly one type, every time with its option, output modules 1 and 3.
+void putSampleLoops(QByteArray &image)
+{
+    put(image, 0, QByteArray::fromHex("ff000000"));    // loops 1-8 in use
+    put(image, 4, QByteArray::fromHex("13000000"));    // "Охранный": loops 1, 2, 5
+    put(image, 8, QByteArray::fromHex("0c000000"));    // "Тревожный снимаемый": loops 3, 4
+    put(image, 12, QByteArray::fromHex("a0000000"));   // "Тревожный круглосуточный": loops 6, 8
+    put(image, 16, QByteArray::fromHex("02"));         // 300 ms: loop 2
+    put(image, 17, QByteArray::fromHex("01000000"));   // entry/exit delay: loop 1
+    put(image, 22, QByteArray::fromHex("04000000"));   // disarm confirmation: loop 3
+    put(image, 27, QByteArray::fromHex("41000000"));   // panel relay: loops 1, 7
+    put(image, 32, QByteArray::fromHex("04000000"));   // confirmation sound: loop 3
+    put(image, 36, QByteArray::fromHex("01000000"));   // arm/disarm sound: loop 1
+    put(image, 2672, QByteArray::fromHex("1e"));       // delay of loop 1: 30 s
+    put(image, 2706, QByteArray::fromHex("3c"));       // confirmation of loop 3: 60 s
+    put(image, 2736, QByteArray::fromHex("5a7800000000ff")); // relay of loops 1, 2, 7: 90, 120, 255 s
+    put(image, 3124, QByteArray::fromHex("40000000")); // "Технологический": loop 7
+    put(image, 3129, QByteArray::fromHex("05"));       // "ДГФ-6" at addresses 1 and 3
+    put(image, 3130, QByteArray::fromHex("02000000")); // module 1 relay: loop 2
+    put(image, 3154, QByteArray::fromHex("10000000")); // module 3 ВЗО: loop 5
+    put(image, 3162, QByteArray::fromHex("01000000")); // panel ВЗО: loop 1
+    put(image, 3166, QByteArray::fromHex("0102"));     // unit 1: indicators show zones 1, 2
+    put(image, 3208, QByteArray::fromHex("1e000000f0")); // ВЗО of loop 1: 30 s, of loop 5: 240 s
+}
+
 } // namespace
 
 QByteArray AdapterSim::sampleIdentAnswer()
@@ -66,6 +92,7 @@ QByteArray AdapterSim::samplePanelImage()
     putSimProfiles(image);
     // Phone 1: +791234567890, alarm and security notices, loop 1
     put(image, 2772, QByteArray::fromHex("791234567890" "03" "01000000"));
+    putSampleLoops(image);
     return image;
 }
 

@@ -26,7 +26,8 @@ public:
     // A panel worth looking at: model 17 ("Brivon-14"), modification 3,
     // version 30, and a filled settings record (serial number 123456, both
     // SIM profiles, the Ethernet station address with DHCP, one owner and one
-    // installer key, one phone), the rest of the memory erased (0xFF).
+    // installer key, one phone, loops 1-8 of every type with options and
+    // times, output modules 1 and 3), the rest of the memory erased (0xFF).
     static QByteArray sampleIdentAnswer();
     static QByteArray samplePanelImage();
     void loadSamplePanel();

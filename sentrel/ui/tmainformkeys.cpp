@@ -1,0 +1,201 @@
+// The key page of the main window: reading a key, filing it, deleting one.
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtEndian>
+
+#include "common/vcl/stringgrid.h"
+#include "common/vcl/vcl.h"
+#include "sentrel/exchange/adapterexchange.h"
+#include "sentrel/exchange/keytable.h"
+#include "sentrel/ui/tmainform.h"
+
+using namespace corvalde;
+using sentrel::KeyTable;
+
+namespace {
+
+// Zone z's 32-bit loop mask in the record.
+constexpr int kZoneMasks = 57;
+// The page files fewer keys of each kind than the table holds.
+constexpr int kOwnerNumbers = 191;
+constexpr int kInstallerNumbers = 31;
+constexpr int kGroupZoneNumbers = 31;
+
+QString keyFamilyText(quint8 family)
+{
+    switch (family) {
+    case 0x01: return QStringLiteral("DS1990A");
+    case 0x33: return QStringLiteral("Защищенный");
+    case 0x08: return QStringLiteral("DS1992");
+    case 0x06: return QStringLiteral("DS1993");
+    case 0x04: return QStringLiteral("DS1994");
+    case 0x0A: return QStringLiteral("DS1995");
+    case 0x0C: return QStringLiteral("DS1996");
+    default: return QString();
+    }
+}
+
+void clearKeyEntry(QByteArray &record, int entry)
+{
+    record.replace(KeyTable::entryOffset(entry), KeyTable::kEntrySize, QByteArray(KeyTable::kEntrySize, '\0'));
+}
+
+} // namespace
+
+const QString TMainForm::kNoKeyZone = QStringLiteral("Не выбрана зона для ключа Хоз. органа");
+
+void TMainForm::connectKeyHandlers()
+{
+    // A list that takes no typed text: an owner key goes only to a zone it
+    // offers. The edit stays, read-only, to show the starting text.
+    ComboBoxKeyZones->lineEdit()->setReadOnly(true);
+    ShowNoKeyZone();
+    connect(Button3, &QPushButton::clicked, this, &TMainForm::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TMainForm::Button4Click);
+    connect(KeyButtonAdd, &QPushButton::clicked, this, &TMainForm::KeyButtonAddClick);
+    connect(KeyButtonClose, &QPushButton::clicked, this, &TMainForm::KeyButtonCloseClick);
+    // Selecting a radio button by code runs its click as the user's does.
+    connect(RadioButtonNewKeyHost, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RadioButtonNewKeyHostClick();
+    });
+    connect(RadioButtonNewKeyMont, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RadioButtonNewKeyMontClick();
+    });
+    connect(RadioButtonNewKeyGZ, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RadioButtonNewKeyGZClick();
+    });
+}
+
+void TMainForm::Button3Click()
+{
+    if (!OpenComPort())
+        return;
+    LastKeyCode = Exchange->ReadKeyCode();
+    if (LastKeyCode.count('\0') == LastKeyCode.size())
+        return;
+    ComboBoxKeyZones->clear();
+    const QString family = keyFamilyText(quint8(LastKeyCode.at(0)));
+    if (!family.isEmpty())
+        LabelKeyType->setText(family);
+    for (int z = 1; z <= KeyTable::kZones; ++z) {
+        if (qFromLittleEndian<quint32>(DeviceConfig.constData() + kZoneMasks + 4 * (z - 1)) != 0)
+            ComboBoxKeyZones->addItem(QString::number(z));
+    }
+    for (int e = 1; e <= KeyTable::kEntries; ++e) {
+        if (DeviceConfig.at(KeyTable::entryOffset(e) + 8) == '\0') {
+            EditKeyNmb->setText(QString::number(e));
+            break;
+        }
+    }
+    ShowKeyEntryPanel();
+    ShowNoKeyZone();
+}
+
+void TMainForm::ShowNoKeyZone()
+{
+    ComboBoxKeyZones->setCurrentIndex(-1);
+    ComboBoxKeyZones->setEditText(QStringLiteral("Зона"));
+}
+
+void TMainForm::RadioButtonNewKeyHostClick()
+{
+    ComboBoxKeyZones->setEnabled(true);
+}
+
+void TMainForm::RadioButtonNewKeyMontClick()
+{
+    ComboBoxKeyZones->setEnabled(false);
+}
+
+void TMainForm::RadioButtonNewKeyGZClick()
+{
+    ComboBoxKeyZones->setEnabled(false);
+}
+
+void TMainForm::KeyButtonAddClick()
+{
+    struct Purpose
+    {
+        QRadioButton *button;
+        int kind;
+        int numbers;
+        QString added;
+    };
+    const Purpose purposes[] = {
+        {RadioButtonNewKeyHost, KeyTable::Owner, kOwnerNumbers, QStringLiteral("Ключ хоз. органа добавлен")},
+        {RadioButtonNewKeyMont, KeyTable::Installer, kInstallerNumbers, QStringLiteral("Ключ Монтера добавлен")},
+        {RadioButtonNewKeyGZ, KeyTable::GroupZone, kGroupZoneNumbers, QStringLiteral("Ключ ГЗ добавлен")},
+    };
+    const Purpose *purpose = nullptr;
+    for (const Purpose &p : purposes) {
+        if (p.button->isChecked())
+            purpose = &p;
+    }
+    if (!purpose) {
+        vcl::showMessage(QStringLiteral("Не выбрано назначение ключа"), this);
+        return;
+    }
+    int zone = 0;
+    if (purpose->kind == KeyTable::Owner) {
+        if (ComboBoxKeyZones->currentIndex() < 0) {
+            vcl::showMessage(kNoKeyZone, this);
+            return;
+        }
+        zone = ComboBoxKeyZones->currentText().toInt();
+    }
+    const QString text = EditKeyNmb->text();
+    if (text.isEmpty())
+        return;
+    bool isNumber = false;
+    const int number = text.trimmed().toInt(&isNumber);
+    if (!isNumber) {
+        vcl::showMessage(QStringLiteral("\"%1\" не является номером ключа").arg(text), this);
+        return;
+    }
+    if (number < 1 || number > purpose->numbers) {
+        vcl::showMessage(QStringLiteral("Недопустимый номер ключа"), this);
+        return;
+    }
+    if (!KeyTable::AddKeyToTable(DeviceConfig, LastKeyCode, purpose->kind, zone, number, m_editions.keys)) {
+        vcl::showMessage(QStringLiteral("Данный номер ключа уже занесен в базу"), this);
+        return;
+    }
+    vcl::showMessage(purpose->added, this);
+    FillKeysGrid();
+    ShowKeyListPanel();
+}
+
+void TMainForm::KeyButtonCloseClick()
+{
+    ShowKeyListPanel();
+}
+
+void TMainForm::Button4Click()
+{
+    const int row = StringGridKeys->row();
+    const QString numberText = StringGridKeys->cells(0, row);
+    if (numberText.isEmpty())
+        return;
+    const int n = numberText.toInt();
+    const QString kind = StringGridKeys->cells(1, row);
+    const auto clearWhere = [this](int first, int last, int kindByte) {
+        for (int e = first; e <= last; ++e) {
+            if (quint8(DeviceConfig.at(KeyTable::entryOffset(e) + 8)) == kindByte)
+                clearKeyEntry(DeviceConfig, e);
+        }
+    };
+    if (kind == QStringLiteral("ГЗ"))
+        clearWhere(KeyTable::kGroupZoneFirst, KeyTable::kEntries, n + 128);
+    else if (kind == QStringLiteral("Монтер"))
+        clearWhere(KeyTable::kInstallerFirst, KeyTable::kGroupZoneFirst - 1, n + 64);
+    else if (n >= 1 && n <= KeyTable::kEntries)
+        clearKeyEntry(DeviceConfig, n);
+    FillKeysGrid();
+}
