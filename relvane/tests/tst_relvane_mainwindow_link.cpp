@@ -15,8 +15,8 @@
 #include "relvane/link/transmitter.h"
 #include "relvane/ui/formwaiting.h"
 #include "relvane/ui/mainwindow.h"
-#include "relvane/tests/mainwindow_link_fixture.h"
 #include "relvane/ui/tree_devices_widget.h"
+#include "relay_window_fixture.h"
 #include "testing/sim/mailbox/mailboxpeer.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/childprocess.h"
@@ -34,8 +34,6 @@ using corvalde::testing::ScriptedDialogs;
 using corvalde::testing::settle;
 using corvalde::testing::TempFolder;
 using corvalde::testing::waitUntil;
-using relvane_test::command;
-using relvane_test::statusTexts;
 
 namespace {
 
@@ -50,7 +48,11 @@ QString label(MainWindow &w, const char *name)
     return w.findChild<QLabel *>(QLatin1String(name))->property(qstrcmp(name, "Label_Led") ? "text" : "picture").toString();
 }
 
-
+// Unstuffed request: level, address, flags, length, command.
+quint8 command(const QByteArray &plain)
+{
+    return plain.size() > 5 ? quint8(plain.at(5)) : 0;
+}
 
 } // namespace
 
@@ -94,10 +96,7 @@ class TestRelvaneMainWindowLink : public QObject
         QString error;
         QVERIFY2(sim->start(&error), qPrintable(error));
     }
-    void openLink()
-    {
-        QVERIFY(relvane_test::openSimLink(link, *sim, 1000)); // room for a loaded machine
-    }
+    void openLink() { QVERIFY(openRelayLink(link, sim->portPath(), 20)); }
     QList<QByteArray> requestsWith(quint8 level, quint8 cmd) const
     {
         QList<QByteArray> found;

@@ -20,7 +20,7 @@
 #include "relvane/scripts/script_info.h"
 #include "relvane/ui/formwaiting.h"
 #include "relvane/ui/mainwindow.h"
-#include "relvane/tests/mainwindow_link_fixture.h"
+#include "relay_window_fixture.h"
 #include "testing/sim/mailbox/peerprocess.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/arguments.h"
@@ -38,12 +38,16 @@ using corvalde::testing::ScriptedDialogs;
 using corvalde::testing::settle;
 using corvalde::testing::TempFolder;
 using corvalde::testing::waitUntil;
-using relvane_test::command;
-using relvane_test::statusTexts;
 
 namespace {
 
 constexpr quint8 kRelayLevel = 0x86;
+
+// Unstuffed request: level, address, flags, length, command.
+quint8 command(const QByteArray &plain)
+{
+    return plain.size() > 5 ? quint8(plain.at(5)) : 0;
+}
 
 
 
@@ -86,7 +90,7 @@ class TestRelvaneTransfers : public QObject
     }
     void openLink(int answerMs = 1000)
     {
-        QVERIFY(relvane_test::openSimLink(link, *sim, answerMs));
+        QVERIFY(openRelayLink(link, sim->portPath(), 20, quint16(answerMs)));
     }
     // Adopts the link and waits until the search and the read that follows it have ended.
     void adoptAndRead(MainWindow &w)

@@ -1188,6 +1188,114 @@ Do you want to save your changes?</source>
         <translation>Поиск подключённых устройств завершён С ОШИБКАМИ</translation>
     </message>
     <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="57" />
+        <source>Log of events of device has not changed</source>
+        <translation>Журнал событий устройства не изменился</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="59" />
+        <source>The log of events WAS SUCCESSFULLY read from device</source>
+        <translation>Журнал событий УСПЕШНО прочитан из устройства</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="84" />
+        <source>ERROR reading info about log of events</source>
+        <translation>ОШИБКА чтения сведений о журнале событий</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="104" />
+        <source>Reading log of events is in progress...</source>
+        <translation>Идёт чтение журнала событий...</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="114" />
+        <source>Adding the event log to the table is in progress...</source>
+        <translation>Идёт добавление журнала событий в таблицу...</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="116" />
+        <source>User ABORTED the reading log of events</source>
+        <translation>Пользователь ПРЕРВАЛ чтение журнала событий</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="125" />
+        <source>ERROR reading log of events</source>
+        <translation>ОШИБКА чтения журнала событий</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="148" />
+        <source>The log of events was read from device WITH ERRORS</source>
+        <translation>Журнал событий прочитан из устройства С ОШИБКАМИ</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="182" />
+        <source>Fault database</source>
+        <translation>Сбой базы данных</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="196" />
+        <source>Fault of delete in database</source>
+        <translation>Сбой удаления в базе данных</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="197" />
+        <source>Fault working with the database</source>
+        <translation>Сбой работы с базой данных</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="214" />
+        <source>Fault of insert in database</source>
+        <translation>Сбой записи в базу данных</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="228" />
+        <source>Error running the program</source>
+        <translation>Ошибка запуска программы</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="229" />
+        <source>Vuvudizuvava of the relay operation may have already been run. The program will be closed</source>
+        <translation>Vuvudizuvava работы реле, возможно, уже запущена. Программа будет закрыта</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="234" />
+        <source>Error opening the database!</source>
+        <translation>Ошибка открытия базы данных!</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="237" />
+        <source>Error creating the database!</source>
+        <translation>Ошибка создания базы данных!</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="240" />
+        <source>Unknown error of database!</source>
+        <translation>Неизвестная ошибка базы данных!</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="244" />
+        <source>DataBase error</source>
+        <translation>Ошибка базы данных</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="257" />
+        <source>Load log of events</source>
+        <translation>Загрузка журнала событий</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="273" />
+        <source>The log of events WAS SUCCESSFULLY read from the file</source>
+        <translation>Журнал событий УСПЕШНО прочитан из файла</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="282" />
+        <source>ERROR reading log of events from file</source>
+        <translation>ОШИБКА чтения журнала событий из файла</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="287" />
+        <source>Save log of events</source>
+        <translation>Сохранение журнала событий</translation>
         <source>SUN</source>
         <translation>ВС</translation>
     </message>

@@ -716,7 +716,10 @@ void MainWindow::sl_Receive_Answer(Transmitter *sender, message answer)
         Write_Config_Step(answer, failed);
     else if (type == Type_Write_Name)
         Write_Names_Step(answer, failed);
-    // The event log is handled by its sequence.
+    else if (type == Type_Read_Info_Log)
+        Read_Log_Info_Step(answer, failed);
+    else if (type == Type_Read_LogEvents)
+        Read_Log_Part_Step(answer, failed);
 }
 
 void MainWindow::sl_Show_Info_In_StatusBar(QString text, uchar codeErr)
@@ -961,6 +964,10 @@ void MainWindow::Finish_Search()
 
 void MainWindow::Fail_Running_Sequence()
 {
+    if (Log_Step != Log_Idle) {
+        Fail_Log_Read();
+        return;
+    }
     if (Transfer != Transfer_None) {
         Fail_Running_Transfer();
         return;
@@ -1100,16 +1107,3 @@ void MainWindow::sl_Send_Request_Read_DeviceTime()
     if (Address_Device != 255)
         Send_Request(protocol_DNLZ_RK_R::Request_Read_DeviceTime(Address_Device));
 }
-
-// ---- Handlers of the transfer, clock, firmware, file and log operations ----
-// The event log's sequences arrive with the log code.
-
-void MainWindow::sl_SettingModel(ErrorDataBase, SqlModel *) {}
-void MainWindow::sl_InsertNextPartEvents(ErrorDataBase) {}
-void MainWindow::sl_DataIsDeleted(ErrorDataBase) {}
-void MainWindow::sl_LoadLogFromFile() {}
-void MainWindow::sl_SaveLogInFile() {}
-void MainWindow::sl_SettingOtherModel(ErrorDataBase, SqlModel *, QString) {}
-void MainWindow::sl_ClearLogEvent() {}
-void MainWindow::sl_Start_Read_LogEvent() {}
-void MainWindow::sl_TabWidget_CurrentChange(int) {}

@@ -232,6 +232,19 @@ private:
     void Set_Led(const QString &picture);
     void Activate_Window();
 
+    // Event log (mainwindow_eventlog.cpp)
+    enum Log_Stage { Log_Idle, Log_Info, Log_Parts, Log_Refill };
+    void Start_Read_Log_Info();
+    void Read_Log_Info_Step(const message &answer, bool failed);
+    void Read_Log_Part_Step(const message &answer, bool failed);
+    void Send_Log_Request(bool first);
+    void Store_Log_Records(const QByteArrayList &records, bool replace);
+    // The table is filled (or a fault ended the filling): the read is over.
+    void Finish_Log_Read();
+    // The link failed while the log was read: the step in flight counts as failed.
+    void Fail_Log_Read();
+    void Show_DataBase_Fault(const QString &text);
+
     Ui_MainWindow *ui = nullptr;
     int Mode = Mode_Standalone;
     QString Settings_Folder;
@@ -282,6 +295,7 @@ private:
     DataBase *DataBase_Log = nullptr;
     QThread *Thread_DataBase = nullptr;
     int Last_Log_Marker = -1;
+    int Log_Step = Log_Idle;
     QString Memory_Key;
     QString Device_Name_Arg;
     QString Device_Version_Arg;

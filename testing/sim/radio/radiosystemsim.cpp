@@ -200,7 +200,7 @@ void RadioSystemSim::presentRelayBlock()
     names.insert(2, nameField("Door lock"));
     names.insert(32, nameField("Hall siren"));
     names.insert(166, nameField("Demo block"));
-    logInfo = QByteArray::fromHex("0300aa55");
+    logInfo = QByteArray::fromHex("03000300");
     logRecords.clear();
     for (char terminal : {char(0x0a), char(0x0b), char(0x0c)}) {
         QByteArray record = QByteArray::fromHex("0a0211000000e8030000640000001e0a");

@@ -39,7 +39,7 @@ public:
     QMap<int, QByteArray> configs;
     QMap<int, QByteArray> scripts;
     QMap<int, QByteArray> names;
-    QByteArray logInfo = QByteArray::fromHex("0300aa55");
+    QByteArray logInfo = QByteArray::fromHex("03000300"); // count, then position (bit 15: wrapped)
     QList<QByteArray> logRecords; // 16 bytes each, newest first
     int recordsPerPart = 2;
     // Busy-channel bitmaps by class code byte (0x15, 0x35, ...; 0x7F for class 0).

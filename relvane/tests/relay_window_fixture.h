@@ -1,19 +1,15 @@
 #pragma once
 
-#include <QByteArray>
 #include <QListWidget>
-#include <QMetaObject>
 #include <QSignalSpy>
 #include <QStringList>
 
 #include "relvane/link/link_thread.h"
 #include "relvane/link/transmitter.h"
 #include "relvane/ui/mainwindow.h"
-#include "testing/sim/simdevice.h"
 #include "testing/support/signalwait.h"
 
-// What the main-window tests against the relay-block simulator share.
-namespace relvane_test {
+// What the main-window tests on a simulated relay block share.
 
 inline QStringList statusTexts(MainWindow &w)
 {
@@ -23,19 +19,13 @@ inline QStringList statusTexts(MainWindow &w)
     return texts;
 }
 
-// Unstuffed request: level, address, flags, length, command.
-inline quint8 command(const QByteArray &plain)
-{
-    return plain.size() > 5 ? quint8(plain.at(5)) : 0;
-}
-
-// A link thread on the simulator's port, waited for until it searches the coordinator.
-inline bool openSimLink(Link_Thread &link, const corvalde::sim::SimDevice &sim, int answerMs)
+// A real transmitter in its thread on the port; true once it searches for the
+// coordinator there. The default answer time-out leaves room for a loaded machine.
+inline bool openRelayLink(Link_Thread &link, const QString &port, quint16 sendInterval, quint16 answerTimeout = 1000)
 {
     link = Make_Link_Thread();
     Transmitter *t = link.transmitter.data();
-    t->Set_Intervals(quint16(answerMs), 20);
-    const QString port = sim.portPath();
+    t->Set_Intervals(answerTimeout, sendInterval);
     QSignalSpy state(t, &Transmitter::sig_SendStatePort);
     QMetaObject::invokeMethod(t, [t, port] { t->sl_initialization(t, port); }, Qt::QueuedConnection);
     return corvalde::testing::waitUntil([&] {
@@ -45,5 +35,3 @@ inline bool openSimLink(Link_Thread &link, const corvalde::sim::SimDevice &sim, 
         return false;
     });
 }
-
-} // namespace relvane_test
