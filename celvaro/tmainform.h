@@ -112,11 +112,6 @@ public:
     void KeyButtonAddClick();
     void KeyButtonCloseClick();
     void Button4Click();
-    // Phone page.
-    void Button6Click();
-    void Button7Click();
-    void Button8Click();
-    void Button9Click();
 
     // The indication-unit test: one modal run of a fresh test window.
     void submnuTestBVIClick();

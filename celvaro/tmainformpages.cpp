@@ -1,4 +1,5 @@
-// The main window's loop pages "ШС1".."ШС4", the key page and the phone page.
+// The main window's loop pages "ШС1".."ШС4" and the key page (the phone
+// page is the panels' one, with the communicator's phone edition).
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -13,11 +14,9 @@
 #include "common/vcl/vcl.h"
 #include "sentrel/exchange/adapterexchange.h"
 #include "sentrel/exchange/keytable.h"
-#include "sentrel/exchange/phonetable.h"
 
 using namespace corvalde;
 using sentrel::KeyTable;
-using sentrel::PhoneTable;
 
 namespace {
 
@@ -38,20 +37,6 @@ constexpr int kUnkindedIndexes[] = {191, 223};
 bool indexHoldsKey(const QByteArray &record, int index)
 {
     return KeyTable::entryHoldsKey(record, index + 1);
-}
-
-QString familyText(quint8 family)
-{
-    switch (family) {
-    case 0x01: return QStringLiteral("DS1990A");
-    case 0x33: return QStringLiteral("Защищенный");
-    case 0x08: return QStringLiteral("DS1992");
-    case 0x06: return QStringLiteral("DS1993");
-    case 0x04: return QStringLiteral("DS1994");
-    case 0x0A: return QStringLiteral("DS1995");
-    case 0x0C: return QStringLiteral("DS1996");
-    default: return QString();
-    }
 }
 
 bool toInt(const QString &text, int *value)
@@ -81,15 +66,21 @@ void TMainForm::connectPageHandlers()
     }
     connect(Button3, &QPushButton::clicked, this, &TMainForm::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TMainForm::Button4Click);
-    connect(RadioButtonNewKeyHost, &QRadioButton::clicked, this, &TMainForm::RadioButtonNewKeyHostClick);
-    connect(RadioButtonNewKeyMont, &QRadioButton::clicked, this, &TMainForm::RadioButtonNewKeyMontClick);
-    connect(RadioButtonNewKeyGZ, &QRadioButton::clicked, this, &TMainForm::RadioButtonNewKeyGZClick);
+    // A radio button chosen by code runs its click as the user's does.
+    const auto onChosen = [this](QRadioButton *button, void (TMainForm::*handler)()) {
+        connect(button, &QRadioButton::toggled, this, [this, handler](bool on) {
+            if (on)
+                (this->*handler)();
+        });
+        // Clicking the button already chosen still runs it (the reactions can run twice).
+        connect(button, &QRadioButton::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    onChosen(RadioButtonNewKeyHost, &TMainForm::RadioButtonNewKeyHostClick);
+    onChosen(RadioButtonNewKeyMont, &TMainForm::RadioButtonNewKeyMontClick);
+    onChosen(RadioButtonNewKeyGZ, &TMainForm::RadioButtonNewKeyGZClick);
     connect(KeyButtonAdd, &QPushButton::clicked, this, &TMainForm::KeyButtonAddClick);
     connect(KeyButtonClose, &QPushButton::clicked, this, &TMainForm::KeyButtonCloseClick);
-    connect(Button6, &QPushButton::clicked, this, &TMainForm::Button6Click);
-    connect(Button7, &QPushButton::clicked, this, &TMainForm::Button7Click);
-    connect(Button8, &QPushButton::clicked, this, &TMainForm::Button8Click);
-    connect(Button9, &QPushButton::clicked, this, &TMainForm::Button9Click);
+    connectPhoneHandlers();
 }
 
 // ------------------------------------------------ loop pages
@@ -161,7 +152,7 @@ void TMainForm::Button3Click()
     if (code.count('\0') == code.size())
         return;
     ComboBoxKeyZones->clear();
-    const QString family = familyText(quint8(code.at(0)));
+    const QString family = KeyTable::KeyFamilyText(quint8(code.at(0)));
     if (!family.isEmpty())
         LabelKeyType->setText(family);
     for (int z = 1; z <= celvaro::zonetable::kZones; ++z) {
@@ -298,77 +289,4 @@ void TMainForm::Button4Click()
         DeviceConfig.replace(at, KeyTable::kEntrySize, QByteArray(KeyTable::kEntrySize, '\0'));
     }
     FillKeysGrid();
-}
-
-// ------------------------------------------------ phones
-
-void TMainForm::Button6Click()
-{
-    GroupBox24->hide();
-    GroupBox21->show();
-    NewPhoneEdit->setFocus();
-    Button7->setEnabled(true);
-    for (QCheckBox *box : PhoneCheckBox)
-        box->setChecked(false);
-    for (QCheckBox *box : {CheckBox2, CheckBox3, CheckBox4})
-        box->setChecked(false);
-}
-
-void TMainForm::Button8Click()
-{
-    NewPhoneEdit->clear();
-    GroupBox24->show();
-    GroupBox21->hide();
-}
-
-void TMainForm::Button7Click()
-{
-    sentrel::PhoneEntryValues values;
-    for (size_t k = 0; k < PhoneCheckBox.size(); ++k) {
-        if (PhoneCheckBox[k]->isChecked())
-            values.loops |= 1u << k;
-    }
-    if (values.loops == 0) {
-        vcl::showMessage(m_editions.phones.noLoopsText, this);
-        return;
-    }
-    values.number = NewPhoneEdit->text();
-    if (values.number.size() < m_editions.phones.minDigits) {
-        vcl::showMessage(QStringLiteral("Неверный номер телефона"), this);
-        NewPhoneEdit->setFocus();
-        return;
-    }
-    values.alarm = CheckBox2->isChecked();
-    values.service = CheckBox3->isChecked();
-    values.security = CheckBox4->isChecked();
-    QString message;
-    if (PhoneTable::AddPhoneToTable(DeviceConfig, values, &message, m_editions.phones)
-        != PhoneTable::AddResult::Added) {
-        vcl::showMessage(message, this);
-        return;
-    }
-    FillPhonesGrid();
-    Button8Click();
-}
-
-void TMainForm::Button9Click()
-{
-    const int row = StringGrid2->row();
-    const QString text = StringGrid2->cells(0, row);
-    if (text.isEmpty()) {
-        vcl::showMessage(QStringLiteral("Вы не выбрали телефон"), this);
-        return;
-    }
-    const QByteArray number = PhoneTable::PackNumber(text.mid(1, PhoneTable::kDigits));
-    int match = 0;
-    for (int p = 1; p <= PhoneTable::kEntries; ++p) {
-        if (DeviceConfig.mid(PhoneTable::entryOffset(p), PhoneTable::kNumberBytes) == number)
-            match = p;
-    }
-    if (match == 0)
-        return;
-    DeviceConfig.replace(PhoneTable::entryOffset(match), PhoneTable::kEntrySize,
-                         QByteArray(PhoneTable::kEntrySize, '\0'));
-    StringGrid2->removeRow(row);
-    StringGrid2->setRowCountVcl(StringGrid2->rowCount());
 }

@@ -238,6 +238,8 @@ void TTstBviForm::ProbeIndicationUnit(int address)
     PaintPanel(address, palette().color(QPalette::Button));
     m_port->write(ProbeFrame(address, m_counter));
     ++m_counter;
+    if (!m_port->isOpen())
+        return; // lost on the write: the exception has ended the run
     int waiting = 0;
     for (int round = 0; round < kWaitRounds && m_port->isOpen(); ++round) {
         m_clock->sleep(kWaitRoundMs);

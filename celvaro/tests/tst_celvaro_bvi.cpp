@@ -19,6 +19,7 @@
 #include "common/vcl/radiogroup.h"
 #include "sentrel/exchange/comport.h"
 #include "testing/sim/bvi/indicationunitsim.h"
+#include "testing/support/clippedtexts.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -415,6 +416,7 @@ private slots:
             int width = 0;
             int height = 0;
             int logLines = -1;
+            QStringList clipped;
         };
         const auto look = [main, &forms](Seen *seen) {
             QTimer::singleShot(0, main, [main, &forms, seen] {
@@ -427,6 +429,7 @@ private slots:
                     seen->width = w->width();
                     seen->height = w->height();
                     seen->logLines = logLines(w).size();
+                    seen->clipped = corvalde::testing::clippedTexts(w);
                     w->btnCloseTstBvi->click();
                 }
             });
@@ -443,6 +446,7 @@ private slots:
         look(&all);
         QCOMPARE(all.panels, QVector<bool>(8, true));
         QCOMPARE(all.logLines, 0); // a fresh log
+        QVERIFY2(all.clipped.isEmpty(), qPrintable(all.clipped.join(QStringLiteral(" | "))));
         QVERIFY2(all.width <= 420, qPrintable(QString::number(all.width)));
         QVERIFY(all.height > few.height);
     }

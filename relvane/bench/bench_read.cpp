@@ -191,6 +191,8 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     int bad = 0;
     QList<double> ratios;
+    double bestWindow = 0;
+    double bestBare = 0;
     for (int run = 0; run < runs; ++run) {
         int requests = 0;
         int errors = 0;
@@ -199,6 +201,8 @@ int main(int argc, char *argv[])
         bad += requests != 166 || errors != 0;
         if (bare > 0)
             ratios << window / bare;
+        bestWindow = run == 0 ? window : qMin(bestWindow, window);
+        bestBare = run == 0 ? bare : qMin(bestBare, bare);
         out << QStringLiteral("run %1: window read %2 ms, %3 requests (%4 error lines); bare round trips %5 ms; "
                               "ratio %6\n")
                    .arg(run + 1)
@@ -211,8 +215,13 @@ int main(int argc, char *argv[])
     }
     // The machine may be shared: the median run says more than any single one.
     std::sort(ratios.begin(), ratios.end());
-    if (!ratios.isEmpty())
+    if (!ratios.isEmpty()) {
         out << QStringLiteral("median ratio: %1 (goal: within 1.5)\n").arg(ratios.at(ratios.size() / 2), 0, 'f', 2);
+        out << QStringLiteral("best window %1 ms / best bare %2 ms: %3\n")
+                   .arg(bestWindow, 0, 'f', 1)
+                   .arg(bestBare, 0, 'f', 1)
+                   .arg(bestBare > 0 ? bestWindow / bestBare : 0, 0, 'f', 2);
+    }
     corvalde::Dialogs::setInstance(nullptr);
     return bad ? 1 : 0;
 }

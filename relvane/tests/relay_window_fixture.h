@@ -20,12 +20,12 @@ inline QStringList statusTexts(MainWindow &w)
 }
 
 // A real transmitter in its thread on the port; true once it searches for the
-// coordinator there. The answer time-out leaves room for a loaded machine.
-inline bool openRelayLink(Link_Thread &link, const QString &port, quint16 sendInterval)
+// coordinator there. The default answer time-out leaves room for a loaded machine.
+inline bool openRelayLink(Link_Thread &link, const QString &port, quint16 sendInterval, quint16 answerTimeout = 1000)
 {
     link = Make_Link_Thread();
     Transmitter *t = link.transmitter.data();
-    t->Set_Intervals(1000, sendInterval);
+    t->Set_Intervals(answerTimeout, sendInterval);
     QSignalSpy state(t, &Transmitter::sig_SendStatePort);
     QMetaObject::invokeMethod(t, [t, port] { t->sl_initialization(t, port); }, Qt::QueuedConnection);
     return corvalde::testing::waitUntil([&] {

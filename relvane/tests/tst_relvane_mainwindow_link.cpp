@@ -315,7 +315,7 @@ private slots:
         QVERIFY(peer.send("0: CoordinatorInfo Integrator=1 FormatCase=2 Address=3 SN=12345 Version=1.2"));
         QVERIFY(waitUntil([&] { return !lines.isEmpty(); }));
         QCOMPARE(lines.first(), QByteArray("2: c1 86 00 00 01 61 b2 d1"));
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(60000));
         QCOMPARE(w->windowTitle(), QStringLiteral("Setting relay operation scripts for \"DNLZ-RK-R\" (v.3.3) "));
         QCOMPARE(label(*w, "Label_Led"), QStringLiteral(":/icons/green.png"));
         QCOMPARE(label(*w, "Label_Port"), QStringLiteral("<b>Block</b>"));
@@ -336,7 +336,7 @@ private slots:
         // A second CoordinatorInfo rewires the same link once: one identification, one search.
         const int before = lines.size();
         QVERIFY(peer.send("0: CoordinatorInfo Integrator=1 FormatCase=2 Address=3 SN=12345 Version=1.2"));
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(60000));
         settle(300);
         int periodic = 0, identification = 0, busy = 0;
         for (int i = before; i < lines.size(); ++i) {

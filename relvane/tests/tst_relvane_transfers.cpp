@@ -1,4 +1,7 @@
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +20,7 @@
 #include "relvane/scripts/script_info.h"
 #include "relvane/ui/formwaiting.h"
 #include "relvane/ui/mainwindow.h"
+#include "relay_window_fixture.h"
 #include "testing/sim/mailbox/peerprocess.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/arguments.h"
@@ -39,18 +43,13 @@ namespace {
 
 constexpr quint8 kRelayLevel = 0x86;
 
-QStringList statusTexts(MainWindow &w)
-{
-    QStringList texts;
-    for (int i = 0; i < w.Get_List_Status()->count(); ++i)
-        texts << w.Get_List_Status()->item(i)->text();
-    return texts;
-}
-
+// Unstuffed request: level, address, flags, length, command.
 quint8 command(const QByteArray &plain)
 {
     return plain.size() > 5 ? quint8(plain.at(5)) : 0;
 }
+
+
 
 // Arguments of an unstuffed request (after the command, before the CRC).
 QByteArray arguments(const QByteArray &plain)
@@ -91,18 +90,7 @@ class TestRelvaneTransfers : public QObject
     }
     void openLink(int answerMs = 1000)
     {
-        link = Make_Link_Thread();
-        Transmitter *t = link.transmitter.data();
-        t->Set_Intervals(quint16(answerMs), 20);
-        const QString port = sim->portPath();
-        QSignalSpy state(t, &Transmitter::sig_SendStatePort);
-        QMetaObject::invokeMethod(t, [t, port] { t->sl_initialization(t, port); }, Qt::QueuedConnection);
-        QVERIFY(waitUntil([&] {
-            for (const auto &args : state)
-                if (args.at(1).value<StatePort>() == Search_Coordinator)
-                    return true;
-            return false;
-        }));
+        QVERIFY(openRelayLink(link, sim->portPath(), 20, quint16(answerMs)));
     }
     // Adopts the link and waits until the search and the read that follows it have ended.
     void adoptAndRead(MainWindow &w)
@@ -125,6 +113,14 @@ class TestRelvaneTransfers : public QObject
         QList<QByteArray> found;
         for (const QByteArray &plain : sim->decodedRequests())
             if (quint8(plain.at(1)) == kRelayLevel && command(plain) == cmd)
+                found << plain;
+        return found;
+    }
+    QList<QByteArray> relayOrCoordinatorCommand(quint8 cmd) const
+    {
+        QList<QByteArray> found;
+        for (const QByteArray &plain : sim->decodedRequests())
+            if (command(plain) == cmd)
                 found << plain;
         return found;
     }
@@ -395,6 +391,58 @@ private slots:
         // A cancelled dialog does nothing.
         w->findChild<QAction *>(QStringLiteral("actionLoad"))->trigger();
         QCOMPARE(statusTexts(*w).first().left(5), QStringLiteral("ERROR"));
+
+        // Closing after an edit: two buttons in the script editor.
+        w->Get_Model_Scripts()->Get_Script(5)->Name = QStringLiteral("Horn");
+        dialogs->pushChoice(2); // "Close\nprogram"
+        QVERIFY(w->close());
+        QCOMPARE(dialogs->asked().last().buttons, QStringList({"Save\nto file", "Close\nprogram"}));
+    }
+
+    void factorySettingsOfVariant1WithoutALink()
+    {
+        // Only the file of variant 1 in English is there.
+        QVERIFY(QFile::copy(factoryFile(QStringLiteral("Default_Setting_K7T_EN.config")),
+                            folder->filePath(QStringLiteral("Default_Setting_K7T_EN.config"))));
+        auto w = make({"Relvane", "ENG"});
+        w->Get_Model_Devices()->Set_Variant_Device(1);
+        w->Get_Model_Scripts()->Set_Comment(QStringLiteral("before"));
+        w->sl_SetFactorySetting();
+        QCOMPARE(statusTexts(*w), QStringList());
+        QCOMPARE(w->Get_Model_Scripts()->Get_Comment(), QStringLiteral("Factory settings"));
+        QVERIFY(!w->Is_Sequence_Running());
+        // Nothing was written, so nothing counts as saved.
+        QVERIFY(w->Is_Configuration_Changed());
+        // The other variant's file is missing.
+        w->Get_Model_Devices()->Set_Variant_Device(0);
+        w->sl_SetFactorySetting();
+        QCOMPARE(statusTexts(*w).first(), QStringLiteral("ERROR read factory file (%1)")
+                                              .arg(folder->filePath(QStringLiteral("Default_Setting_ZOD_EN.config"))));
+    }
+
+    void firmwareOfThreeBytesStartsTheDialog()
+    {
+        startSim();
+        openLink(400);
+        auto w = make({"Relvane", "ENG"});
+        adoptAndRead(*w);
+        dialogs->pushFileName(folder->writeFile(QStringLiteral("fw.crypt"), "abc"));
+        QSignalSpy loading(w.data(), &MainWindow::sig_LoadingFirmwareCurrentPort);
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            // The dialog runs modally: look at it, then close it.
+            QVERIFY(waitUntil([&] { return QApplication::activeModalWidget() != nullptr; }, 5000));
+            QWidget *dialog = QApplication::activeModalWidget();
+            seen = dialog->objectName() == QLatin1String("Loading");
+            QCOMPARE(loading.size(), 1);
+            QVERIFY(waitUntil([&] { return !relayOrCoordinatorCommand(0x6F).isEmpty(); }, 5000));
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        w->findChild<QAction *>(QStringLiteral("actionFirmware"))->trigger();
+        QVERIFY(seen);
+        QCOMPARE(loading.size(), 2);
+        QCOMPARE(loading.at(0).at(0).toBool(), true);
+        QCOMPARE(loading.at(1).at(0).toBool(), false);
     }
 
     void closePrompt()

@@ -177,6 +177,10 @@ private:
     void Start_Write_Names();
     void Write_Names_Step(const message &answer, bool failed);
     void Finish_Write();
+    // The ends of the sequences: apply what was read, or count the write's errors; hide, error line.
+    void End_Read_Config();
+    void End_Read_Names();
+    void End_Write_Part(const QString &errorText);
     // Abort check, step, error count; true when the sequence goes on after it.
     bool Transfer_Step(bool failed, bool readSequence, const QString &abortText);
     // The link failed mid-transfer: the request in flight and the rest count as failed.
@@ -190,6 +194,10 @@ private:
     void Refresh_Views();
     void Current_Configuration(QByteArrayList &outputs, QByteArrayList &scripts, QStringList &names) const;
     static bool Has_Name_Table(int version);
+
+    // Files: the status lines of a result; true on success.
+    bool Show_File_Result(const QStringList &errors, const QString &path, const QString &success,
+                          const QString &failure);
 
     // Clock and firmware
     void Write_Device_Time();

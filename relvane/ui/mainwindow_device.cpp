@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 
 #include "common/dialogs.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
@@ -95,19 +96,20 @@ void MainWindow::sl_LoadFirmWare()
         sl_Show_Info_In_StatusBar(tr("Firmware file error"), 1);
         return;
     }
-    Loading dialog;
-    dialog.setObjectName(QStringLiteral("Loading"));
-    dialog.Set_Parameters(Address_Device, qMax(0, Transmitter_Link->Port_Baudrate()), path, image);
+    // The dialog deletes itself when it closes.
+    QPointer<Loading> dialog = new Loading;
+    dialog->setObjectName(QStringLiteral("Loading"));
+    dialog->Set_Parameters(Address_Device, qMax(0, Transmitter_Link->Port_Baudrate()), path, image);
     if (Mode == Mode_Standalone && Coordinator_Choice)
-        connect(Coordinator_Choice, &FormChoiceCoordinator::sig_sendAnswerFirmWare, &dialog,
+        connect(Coordinator_Choice, &FormChoiceCoordinator::sig_sendAnswerFirmWare, dialog.data(),
                 &Loading::sl_receiveMessage);
-    connect(&dialog, &Loading::sig_SendResultOperation, this, &MainWindow::sl_Show_Info_In_StatusBar);
+    connect(dialog.data(), &Loading::sig_SendResultOperation, this, &MainWindow::sl_Show_Info_In_StatusBar);
     // Boot frames carry their own rate: forwarded as they are.
-    connect(&dialog, &Loading::sig_SendMessage, this, [this](message request) {
+    connect(dialog.data(), &Loading::sig_SendMessage, this, [this](message request) {
         if (Transmitter_Link)
             emit sig_Send_Message_In_Port(Transmitter_Link.data(), request);
     });
     emit sig_LoadingFirmwareCurrentPort(true);
-    dialog.exec();
+    dialog->exec();
     emit sig_LoadingFirmwareCurrentPort(false);
 }

@@ -8,6 +8,31 @@
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/scripts/script_widget.h"
 
+namespace {
+QString In_Brackets(const QString &path)
+{
+    return QStringLiteral("(") + path + QStringLiteral(")");
+}
+} // namespace
+
+// The status lines of a file operation: success and the path, or the failure
+// naming the file and then the reader's or writer's own texts.
+bool MainWindow::Show_File_Result(const QStringList &errors, const QString &path, const QString &success,
+                                  const QString &failure)
+{
+    if (errors.isEmpty()) {
+        if (!success.isEmpty()) {
+            sl_Show_Info_In_StatusBar(success, 0);
+            sl_Show_Info_In_StatusBar(In_Brackets(path), 0);
+        }
+        return true;
+    }
+    sl_Show_Info_In_StatusBar(failure + QStringLiteral(" ") + In_Brackets(path), 1);
+    for (const QString &text : errors)
+        sl_Show_Info_In_StatusBar(text, 1);
+    return false;
+}
+
 void MainWindow::sl_SaveAllDataInFile()
 {
     const QString path = corvalde::Dialogs::instance().saveFileName(nullptr, tr("Save configuration"),
@@ -16,16 +41,9 @@ void MainWindow::sl_SaveAllDataInFile()
         return;
     sl_Show_Info_In_StatusBar(QStringLiteral("C_L_E_A_R"), 0);
     const QStringList errors = File_Configuration::Save_Configuration(path, Model_Devices, Model_Scripts, Version_Scripts);
-    if (!errors.isEmpty()) {
-        sl_Show_Info_In_StatusBar(tr("ERROR writting configuration to file") + QStringLiteral(" (") + path
-                                      + QStringLiteral(")"),
-                                  1);
-        for (const QString &text : errors)
-            sl_Show_Info_In_StatusBar(text, 1);
+    if (!Show_File_Result(errors, path, tr("The configuration WAS SUCCESSFULLY written to the file"),
+                          tr("ERROR writting configuration to file")))
         return;
-    }
-    sl_Show_Info_In_StatusBar(tr("The configuration WAS SUCCESSFULLY written to the file"), 0);
-    sl_Show_Info_In_StatusBar(QStringLiteral("(") + path + QStringLiteral(")"), 0);
     Remember_Configuration();
     if (Close_After_Save) {
         Close_Confirmed = true;
@@ -41,16 +59,9 @@ void MainWindow::sl_LoadAllDataFromFile()
         return;
     sl_Show_Info_In_StatusBar(QStringLiteral("C_L_E_A_R"), 0);
     const QStringList errors = File_Configuration::Load_Configuration(path, Model_Devices, Model_Scripts, Version_Scripts);
-    if (!errors.isEmpty()) {
-        sl_Show_Info_In_StatusBar(tr("ERROR read configuration from file") + QStringLiteral(" (") + path
-                                      + QStringLiteral(")"),
-                                  1);
-        for (const QString &text : errors)
-            sl_Show_Info_In_StatusBar(text, 1);
+    if (!Show_File_Result(errors, path, tr("The configuration WAS SUCCESSFULLY read from the file"),
+                          tr("ERROR read configuration from file")))
         return;
-    }
-    sl_Show_Info_In_StatusBar(tr("The configuration WAS SUCCESSFULLY read from the file"), 0);
-    sl_Show_Info_In_StatusBar(QStringLiteral("(") + path + QStringLiteral(")"), 0);
     if (Mode == Mode_Script_Editor)
         Script_Panel->Set_Version_Scripts(Version_Scripts);
     Refresh_Views();
@@ -64,12 +75,8 @@ void MainWindow::sl_SetFactorySetting()
     const QString file = File_Configuration::Get_Path_Factory_Settings(
         Settings_Folder, Model_Devices->Get_Variant_Device(), Language_Russian);
     const QStringList errors = File_Configuration::Load_Configuration(file, Model_Devices, Model_Scripts, Version_Scripts);
-    if (!errors.isEmpty()) {
-        sl_Show_Info_In_StatusBar(tr("ERROR read factory file") + QStringLiteral(" (") + file + QStringLiteral(")"), 1);
-        for (const QString &text : errors)
-            sl_Show_Info_In_StatusBar(text, 1);
+    if (!Show_File_Result(errors, file, QString(), tr("ERROR read factory file")))
         return;
-    }
     Refresh_Views();
     if (Transmitter_Link)
         Flag_Factory_Write = true;

@@ -145,12 +145,7 @@ void MainWindow::Read_Config_Step(const message &answer, bool failed)
         Send_Next_Request();
         return;
     }
-    Apply_Outputs(Read_Outputs_Data);
-    Read_Outputs_Data.clear();
-    Apply_Scripts(Read_Scripts_Data);
-    Read_Scripts_Data.clear();
-    Waiting->hide();
-    Show_Error_Count(tr("The configuration and scripts was read from device WITH ERRORS"));
+    End_Read_Config();
     if (Has_Name_Table(Version_Scripts) && Transmitter_Link) {
         Start_Read_Names();
         return;
@@ -158,6 +153,16 @@ void MainWindow::Read_Config_Step(const message &answer, bool failed)
     Remember_Configuration();
     Transfer = Transfer_None;
     End_Sequence();
+}
+
+void MainWindow::End_Read_Config()
+{
+    Apply_Outputs(Read_Outputs_Data);
+    Read_Outputs_Data.clear();
+    Apply_Scripts(Read_Scripts_Data);
+    Read_Scripts_Data.clear();
+    Waiting->hide();
+    Show_Error_Count(tr("The configuration and scripts was read from device WITH ERRORS"));
 }
 
 void MainWindow::Apply_Outputs(const QByteArrayList &records)
@@ -227,6 +232,14 @@ void MainWindow::Read_Names_Step(const message &answer, bool failed)
         Send_Next_Name_Request();
         return;
     }
+    End_Read_Names();
+    Remember_Configuration();
+    Transfer = Transfer_None;
+    End_Sequence();
+}
+
+void MainWindow::End_Read_Names()
+{
     Apply_Output_Names(Read_Output_Names);
     Apply_Script_Names(Read_Script_Names);
     Apply_Comment(Read_Comment);
@@ -235,9 +248,6 @@ void MainWindow::Read_Names_Step(const message &answer, bool failed)
     Read_Comment.clear();
     Waiting->hide();
     Show_Error_Count(tr("The names outputs and scripts was read from device WITH ERRORS"));
-    Remember_Configuration();
-    Transfer = Transfer_None;
-    End_Sequence();
 }
 
 void MainWindow::Apply_Output_Names(const QList<QPair<int, QString>> &names)
@@ -312,9 +322,7 @@ void MainWindow::Write_Config_Step(const message &, bool failed)
         Send_Next_Request();
         return;
     }
-    Waiting->hide();
-    Show_Error_Count(tr("The configuration and scripts was written to device WITH ERRORS"));
-    Write_Errors += Count_Errors;
+    End_Write_Part(tr("The configuration and scripts was written to device WITH ERRORS"));
     if (Has_Name_Table(Version_Scripts) && Transmitter_Link)
         Start_Write_Names();
     else
@@ -362,10 +370,15 @@ void MainWindow::Write_Names_Step(const message &, bool failed)
         Send_Next_Name_Request();
         return;
     }
-    Waiting->hide();
-    Show_Error_Count(tr("The names outputs and scripts was written from device WITH ERRORS"));
-    Write_Errors += Count_Errors;
+    End_Write_Part(tr("The names outputs and scripts was written from device WITH ERRORS"));
     Finish_Write();
+}
+
+void MainWindow::End_Write_Part(const QString &errorText)
+{
+    Waiting->hide();
+    Show_Error_Count(errorText);
+    Write_Errors += Count_Errors;
 }
 
 void MainWindow::Finish_Write()
@@ -393,39 +406,26 @@ void MainWindow::Fail_Running_Transfer()
                                : List_Operations;
     Count_Errors += ushort(1 + list.size());
     list.clear();
-    Waiting->hide();
+    // What came is applied; the follow-up (names) does not start on a dead link.
     switch (Transfer) {
     case Transfer_Read_Config:
-        Apply_Outputs(Read_Outputs_Data);
-        Apply_Scripts(Read_Scripts_Data);
-        Read_Outputs_Data.clear();
-        Read_Scripts_Data.clear();
-        Show_Error_Count(tr("The configuration and scripts was read from device WITH ERRORS"));
-        Remember_Configuration();
+        End_Read_Config();
         break;
     case Transfer_Read_Names:
-        Apply_Output_Names(Read_Output_Names);
-        Apply_Script_Names(Read_Script_Names);
-        Apply_Comment(Read_Comment);
-        Read_Output_Names.clear();
-        Read_Script_Names.clear();
-        Read_Comment.clear();
-        Show_Error_Count(tr("The names outputs and scripts was read from device WITH ERRORS"));
-        Remember_Configuration();
+        End_Read_Names();
         break;
     case Transfer_Write_Config:
-        Show_Error_Count(tr("The configuration and scripts was written to device WITH ERRORS"));
-        Write_Errors += Count_Errors;
+        End_Write_Part(tr("The configuration and scripts was written to device WITH ERRORS"));
         Finish_Write();
         return;
     case Transfer_Write_Names:
-        Show_Error_Count(tr("The names outputs and scripts was written from device WITH ERRORS"));
-        Write_Errors += Count_Errors;
+        End_Write_Part(tr("The names outputs and scripts was written from device WITH ERRORS"));
         Finish_Write();
         return;
     case Transfer_None:
         return;
     }
+    Remember_Configuration();
     Transfer = Transfer_None;
     End_Sequence();
 }

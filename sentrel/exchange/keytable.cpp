@@ -18,6 +18,20 @@ const KeyColour KeyTable::kDuplicateColours[KeyTable::kDuplicateColourCount] = {
     {204, 255, 187}, {255, 204, 204}, {192, 224, 255}, {255, 255, 204}, {255, 204, 255}, {224, 224, 224},
 };
 
+QString KeyTable::KeyFamilyText(quint8 family)
+{
+    switch (family) {
+    case 0x01: return QStringLiteral("DS1990A");
+    case 0x33: return QStringLiteral("Защищенный");
+    case 0x08: return QStringLiteral("DS1992");
+    case 0x06: return QStringLiteral("DS1993");
+    case 0x04: return QStringLiteral("DS1994");
+    case 0x0A: return QStringLiteral("DS1995");
+    case 0x0C: return QStringLiteral("DS1996");
+    default: return QString();
+    }
+}
+
 bool KeyTable::entryHoldsKey(const QByteArray &record, int entry)
 {
     if (entry < 1 || entry > kEntries || record.size() < entryOffset(entry) + kEntrySize)

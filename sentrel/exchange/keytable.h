@@ -74,6 +74,10 @@ public:
     // range, or an entry that already holds a key.
     static bool AddKeyToTable(QByteArray &record, const QByteArray &keyCode, int kind, int zone, int number,
                               const KeyTableEdition &edition = KeyTableEdition::sentrel());
+    // The key page's label for a key's family code (its first byte); empty
+    // for a family the page does not name.
+    static QString KeyFamilyText(quint8 family);
+
     // Rows for StringGridKeys, owner entries first, then installers, then group zones.
     static QVector<KeyGridRow> FillKeysGrid(const QByteArray &record,
                                             const KeyTableEdition &edition = KeyTableEdition::sentrel());

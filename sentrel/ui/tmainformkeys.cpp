@@ -25,20 +25,6 @@ constexpr int kOwnerNumbers = 191;
 constexpr int kInstallerNumbers = 31;
 constexpr int kGroupZoneNumbers = 31;
 
-QString keyFamilyText(quint8 family)
-{
-    switch (family) {
-    case 0x01: return QStringLiteral("DS1990A");
-    case 0x33: return QStringLiteral("Защищенный");
-    case 0x08: return QStringLiteral("DS1992");
-    case 0x06: return QStringLiteral("DS1993");
-    case 0x04: return QStringLiteral("DS1994");
-    case 0x0A: return QStringLiteral("DS1995");
-    case 0x0C: return QStringLiteral("DS1996");
-    default: return QString();
-    }
-}
-
 void clearKeyEntry(QByteArray &record, int entry)
 {
     record.replace(KeyTable::entryOffset(entry), KeyTable::kEntrySize, QByteArray(KeyTable::kEntrySize, '\0'));
@@ -81,7 +67,7 @@ void TMainForm::Button3Click()
     if (LastKeyCode.count('\0') == LastKeyCode.size())
         return;
     ComboBoxKeyZones->clear();
-    const QString family = keyFamilyText(quint8(LastKeyCode.at(0)));
+    const QString family = KeyTable::KeyFamilyText(quint8(LastKeyCode.at(0)));
     if (!family.isEmpty())
         LabelKeyType->setText(family);
     for (int z = 1; z <= KeyTable::kZones; ++z) {
