@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "relvane/ui/relvane_services.h"
@@ -41,6 +42,10 @@ FormWaiting::FormWaiting(QWidget *parent)
     resize(QSize(402, 192).expandedTo(layout->sizeHint()));
     setFixedSize(size());
     connect(pushButton_Abort, &QPushButton::clicked, this, [this] { Abort_Requested = true; });
+    Step_Timer = new QTimer(this);
+    Step_Timer->setSingleShot(true);
+    Step_Timer->setInterval(kStepShowMs);
+    connect(Step_Timer, &QTimer::timeout, this, [this] { progressBar->setValue(Steps_Value); });
 }
 
 void FormWaiting::Set_Operation(const QString &text, int minimum, int maximum, bool abortShown)
@@ -48,13 +53,20 @@ void FormWaiting::Set_Operation(const QString &text, int minimum, int maximum, b
     label->setText(text);
     progressBar->setRange(minimum, maximum);
     progressBar->setValue(0);
+    Steps_Value = 0;
+    Step_Timer->stop();
     Abort_Requested = false;
     pushButton_Abort->setVisible(abortShown);
 }
 
 void FormWaiting::Step()
 {
-    progressBar->setValue(qMin(progressBar->value() + 1, progressBar->maximum()));
+    // A progress bar repaints at once whenever its text changes, which costs
+    // more than a whole exchange; steps that come close together are shown
+    // together.
+    Steps_Value = qMin(qMax(Steps_Value, progressBar->value()) + 1, progressBar->maximum());
+    if (!Step_Timer->isActive())
+        Step_Timer->start();
 }
 
 void FormWaiting::Set_Maximum(int maximum)

@@ -8,6 +8,8 @@ class QPushButton;
 
 // The modal progress form of a device sequence. The abort button only raises a
 // flag; the running sequence looks at it when its next answer arrives.
+class QTimer;
+
 class FormWaiting : public QWidget
 {
     Q_OBJECT
@@ -28,5 +30,8 @@ private:
     QLabel *label = nullptr;
     QProgressBar *progressBar = nullptr;
     QPushButton *pushButton_Abort = nullptr;
+    QTimer *Step_Timer = nullptr;
+    int Steps_Value = 0;
     bool Abort_Requested = false;
+    static constexpr int kStepShowMs = 40;
 };
