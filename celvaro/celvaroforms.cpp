@@ -26,14 +26,16 @@ CelvaroForms::CelvaroForms(const CelvaroSetup &setup)
     MainForm = new TMainForm(s);
     MainForm->setForms(this);
     StartForm->setMainForm(MainForm);
-    FormZones = new TFormZones(MainForm);
+    FormZones = new TFormZones(MainForm, MainForm);
     ZentorForm = new TZentorForm(MainForm, MainForm);
     AboutForm = new TAboutForm(MainForm);
     frmWarning = new TfrmWarning(MainForm);
+    ZentorForm->setRestartPrompt(frmWarning);
     FrmExtUnit = new TFrmExtUnit(MainForm);
     SelectPPKOForm = new TSelectPPKOForm(MainForm, MainForm);
-    FormGrZone = new TFormGrZone(MainForm);
-    TstBviForm = new TTstBviForm(MainForm);
+    FormGrZone = new TFormGrZone(MainForm, MainForm);
+    FormZones->setGroupZoneDialog(FormGrZone);
+    TstBviForm = new TTstBviForm(MainForm->ComPort, nullptr, MainForm);
     StartForm->show();
 }
 

@@ -245,6 +245,14 @@ void TMainForm::connectHandlers()
     connect(submnuComTerminal, &QAction::triggered, this, &TMainForm::submnuComTerminalClick);
     connect(N4, &QAction::triggered, this, &TMainForm::N4Click);
     connect(ButtonRead, &QPushButton::clicked, this, &TMainForm::ButtonReadClick);
+    connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TMainForm::Button2Click);
+    connect(MainMenuSaveFile, &QAction::triggered, this, &TMainForm::MainMenuSaveFileClick);
+    connect(MainMenuOpenFile, &QAction::triggered, this, &TMainForm::MainMenuOpenFileClick);
+    connect(MenuExportKeys, &QAction::triggered, this, &TMainForm::MenuExportKeysClick);
+    connect(MenuImportKeys, &QAction::triggered, this, &TMainForm::MenuImportKeysClick);
+    connect(submnuTestBVI, &QAction::triggered, this, &TMainForm::submnuTestBVIClick);
+    connectPageHandlers();
     for (int a = 1; a <= 8; ++a)
         connect(chbAdrBvi[size_t(a - 1)], &QCheckBox::toggled, this, [this, a](bool) { chbAdrBviClick(a); });
 }
@@ -498,6 +506,9 @@ void TMainForm::DecodeLoopsToForm()
     const celvaro::OwnLoopsValues loops = celvaro::DecodeLoops(DeviceConfig, Side);
     for (size_t i = 0; i < loops.size(); ++i) {
         const celvaro::OwnLoopValues &loop = loops[i];
+        // The type first: its reaction unticks options, and what the record
+        // holds must stay as read.
+        t.types[i]->setItemIndex(loop.type);
         t.D[i]->setChecked(loop.delay);
         t.PPS[i]->setChecked(loop.confirmSound);
         t.PSound[i]->setChecked(loop.armSound);
@@ -507,7 +518,6 @@ void TMainForm::DecodeLoopsToForm()
             t.Rele2Time[i]->setEnabled(true);
         t.ms300[i]->setChecked(loop.reaction300ms);
         t.PS[i]->setChecked(loop.disarmConfirm);
-        t.types[i]->setItemIndex(loop.type);
         showSeconds(t.PSTime[i], loop.confirmTime);
         showSeconds(t.ZTime[i], loop.relay1Time, true);
         showSeconds(t.Rele2Time[i], loop.relay2Time);

@@ -73,6 +73,10 @@ public:
     void ApplyModelLayout();
     void ShowDeviceModel() override;
     void MainMenuTypeDeviceClick();
+
+    // "Внешние шлейфы" and "Програмирование зон": the radio loops window and the zones window.
+    void Button1Click();
+    void Button2Click();
     // The settings the variant dialog and the variant layout both apply.
     void ApplyCommunicatorLayout();
 
@@ -84,6 +88,38 @@ public:
     void BuildLoopControlTables();
     void EncodeLoopsFromForm();
     void DecodeLoopsToForm();
+
+    // Settings file ".cfg" (and reading ".bin"), keys backup file ".dat".
+    void MainMenuSaveFileClick();
+    void MainMenuOpenFileClick();
+    void MenuExportKeysClick();
+    void MenuImportKeysClick();
+    // The files' key from the ini; empty, with the message shown, when the ini's text is not a key.
+    QByteArray FileKeyOrMessage();
+
+    // Loop pages: the reactions of page n (1..4).
+    void RadioGroupSHClick(int n);
+    void cbShlfPSClick(int n);
+    void cbShlfDClick(int n);
+    void cbShlfSoundClick(int n);
+    void cbShlfRele2Click(int n);
+    // Key page.
+    void Button3Click();
+    void NextFreeKeyNumber();
+    void RadioButtonNewKeyHostClick();
+    void RadioButtonNewKeyMontClick();
+    void RadioButtonNewKeyGZClick();
+    void KeyButtonAddClick();
+    void KeyButtonCloseClick();
+    void Button4Click();
+    // Phone page.
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
+    void Button9Click();
+
+    // The indication-unit test: one modal run of a fresh test window.
+    void submnuTestBVIClick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -97,6 +133,9 @@ private:
     QWidget *buildLoopPage(int n);
     QGroupBox *buildAddressGroup();
     void connectHandlers();
+    void connectPageHandlers();
+    // Applies a record and identification read from a file to the window.
+    void ShowOpenedRecord();
 
     CelvaroForms *m_forms = nullptr;
     bool m_closed = false;

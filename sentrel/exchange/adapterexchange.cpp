@@ -362,8 +362,16 @@ bool AdapterExchange::SwitchToPassThrough()
 {
     if (!openPort())
         return false;
-    WakeDevice();
-    sleep(kPassThroughWakeMs);
+    if (m_profile.wake == ExchangeProfile::Wake::ByAdapterKind) {
+        WakeDevice();
+        sleep(kPassThroughWakeMs);
+    } else {
+        // The communicator's own burst: the long wait takes the place of the sixth short one.
+        for (int i = 0; i < kCommunicatorPassThroughWakeCount; ++i) {
+            send('H');
+            sleep(i + 1 < kCommunicatorPassThroughWakeCount ? kCommunicatorPassThroughWakeMs : kPassThroughWakeMs);
+        }
+    }
     m_port->clearBuffers();
     send('X');
     memo(QStringLiteral("Настройка радиошлейфов"));

@@ -43,9 +43,12 @@ constexpr int kCodePadGapMs = 100;
 constexpr int kCodeAnswerMs = 500;
 constexpr int kAfterCodeAnswerMs = 50;
 
-// Pass-through.
+// Pass-through: the panel's wake-up (the communicator's six "H", five of
+// them 100 ms apart), then 3000 ms before "X" and 1000 ms after it.
 constexpr int kPassThroughWakeMs = 3000;
 constexpr int kPassThroughSwitchMs = 1000;
+constexpr int kCommunicatorPassThroughWakeCount = 6;
+constexpr int kCommunicatorPassThroughWakeMs = 100;
 
 // DTR pulse that restarts the panel.
 constexpr int kDtrOnMs = 100;

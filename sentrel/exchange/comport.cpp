@@ -14,6 +14,22 @@ namespace sentrel {
 ComPort::ComPort(QObject *parent) : QObject(parent), m_line(new corvalde::SerialLink(this))
 {
     connect(m_line, &corvalde::SerialLink::errorOccurred, this, &ComPort::onLineError);
+    // readyRead also fires inside the blocking waits of read(); the
+    // notification goes out on the next turn of the event loop instead.
+    connect(m_line, &corvalde::SerialLink::readyRead, this, [this] {
+        if (m_rxQueued)
+            return;
+        m_rxQueued = true;
+        QMetaObject::invokeMethod(this, &ComPort::notifyReceived, Qt::QueuedConnection);
+    });
+}
+
+void ComPort::notifyReceived()
+{
+    m_rxQueued = false;
+    const int count = inputCount();
+    if (count > 0)
+        emit rxChar(count);
 }
 
 ComPort::~ComPort()

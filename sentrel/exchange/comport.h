@@ -67,14 +67,20 @@ signals:
     // A port error (not opened, lost, write failure) as a text for the windows;
     // accessDenied when the system refused the port (held by another program).
     void error(const QString &text, bool accessDenied);
+    // Bytes have arrived: the number waiting. Delivered through the event
+    // loop only, never inside a blocking call that pulled the bytes itself,
+    // and only while some are still waiting.
+    void rxChar(int count);
 
 private:
     void onLineError(corvalde::SerialError error);
     void report(const QString &text, bool accessDenied = false);
+    void notifyReceived();
 
     corvalde::SerialLink *m_line;
     Settings m_settings;
     QString m_lastError;
+    bool m_rxQueued = false;
 };
 
 } // namespace sentrel

@@ -174,6 +174,8 @@ public:
     QPushButton *Button8 = nullptr;
 
     // The port.
+    // Opens the port for a command; on failure shows the port's error and returns false.
+    bool OpenComPort();
     void ShowPortSettings();
     void ComPortMenuClick();
     void mnuClosePortClick();
@@ -247,8 +249,6 @@ protected:
     // The no-SIM box unticked: the communicator keeps only the autonomous bit.
     bool m_noSimUntickKeepsOnlyAutonomous = false;
 
-    // Opens the port for a command; on failure shows the port's error and returns false.
-    bool OpenComPort();
     void Memo(const QString &text);
     // At window creation: the stored port is checked against the machine's
     // ports, the component takes its stored settings, and a port that is not

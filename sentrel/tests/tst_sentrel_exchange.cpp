@@ -438,6 +438,52 @@ private slots:
         QCOMPARE(simCommands(), QByteArray("HHHHHHX"));
         QCOMPARE(clock.waits.mid(6), (QVector<int>{3000, 1000}));
     }
+
+    void passThroughWakesByProfile_data()
+    {
+        QTest::addColumn<bool>("communicator");
+        QTest::addColumn<QString>("adapter");
+        QTest::addColumn<QByteArray>("commands");
+        QTest::addColumn<QVector<int>>("waits");
+        QTest::newRow("serial adapter") << false << QStringLiteral("УС-ППК") << QByteArray("HHHHHHX")
+                                        << QVector<int>{100, 100, 100, 100, 100, 100, 3000, 1000};
+        QTest::newRow("usb adapter") << false << QStringLiteral("УСБ-ППК") << QByteArray("HHX")
+                                     << QVector<int>{500, 500, 3000, 1000};
+        // Six letters, not the communicator's three of a read; the sixth waits 3000 ms alone.
+        QTest::newRow("communicator") << true << QString() << QByteArray("HHHHHHX")
+                                      << QVector<int>{100, 100, 100, 100, 100, 3000, 1000};
+    }
+    void passThroughWakesByProfile()
+    {
+        QFETCH(bool, communicator);
+        QFETCH(QString, adapter);
+        QFETCH(QByteArray, commands);
+        QFETCH(QVector<int>, waits);
+        if (communicator)
+            makeExchange(ExchangeProfile::celvaro());
+        else
+            exchange->setProgrammingAdapterType(adapter);
+        QVERIFY(exchange->SwitchToPassThrough());
+        QVERIFY(!port->isOpen());
+        QCOMPARE(memo, QStringList{QStringLiteral("Настройка радиошлейфов")});
+        QTRY_VERIFY(host->get<bool>([this] { return host->sim->inPassThrough(); }));
+        QCOMPARE(simCommands(), commands);
+        QCOMPARE(clock.waits, waits);
+    }
+
+    void passThroughStopsOnPortThatWillNotOpen()
+    {
+        ComPort::Settings settings = port->settings();
+        settings.port = QStringLiteral("/dev/corvalde-no-such-port");
+        port->setSettings(settings);
+        QSignalSpy errors(port.get(), &ComPort::error);
+        QVERIFY(!exchange->SwitchToPassThrough());
+        QCOMPARE(errors.count(), 1);
+        QVERIFY(memo.isEmpty());
+        QVERIFY(clock.waits.isEmpty());
+        QTest::qWait(20);
+        QVERIFY(simCommands().isEmpty());
+    }
 };
 
 CORVALDE_TEST_MAIN(TestSentrelExchange)

@@ -24,6 +24,7 @@
 #include "sentrel/ui/panelmodels.h"
 #include "sentrel/ui/sentrelforms.h"
 #include "sentrel/ui/taboutform.h"
+#include "sentrel/ui/tformzones.h"
 
 Q_LOGGING_CATEGORY(lcMainForm, "TMainForm")
 
@@ -138,6 +139,7 @@ void TMainForm::connectHandlers()
     connect(ButtonRead, &QPushButton::clicked, this, &TMainForm::ButtonReadClick);
     connect(MainMenuTypeDevice, &QAction::triggered, this, &TMainForm::MainMenuTypeDeviceClick);
     connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TMainForm::Button2Click);
 }
 
 // ---------------------------------------------------------- start-up, port
@@ -206,6 +208,16 @@ void TMainForm::N4Click()
 {
     if (m_forms && m_forms->AboutForm)
         m_forms->AboutForm->show();
+}
+
+void TMainForm::Button2Click()
+{
+    if (!m_forms || !m_forms->FormZones)
+        return;
+    m_forms->FormZones->LoadIndicatorZones();
+    m_forms->FormZones->show();
+    m_forms->FormZones->raise();
+    m_forms->FormZones->activateWindow();
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

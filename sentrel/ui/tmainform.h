@@ -41,6 +41,7 @@ public:
 
     // The other forms of the program, for the handlers that show them.
     void setForms(SentrelForms *forms) { m_forms = forms; }
+    SentrelForms *forms() const { return m_forms; }
 
     // Data.
     QByteArray LoopOptionsRecord;   // 136 bytes
@@ -91,6 +92,8 @@ public:
     void MainMenuSaveFileClick();
     void MainMenuOpenFileClick();
     void ShowPanelMode();
+    // "Програмирование зон": the indicator zones loaded, the zones window shown.
+    void Button2Click();
 
     void ShowDeviceModel() override;
 

@@ -1,5 +1,5 @@
 // Starts one simulated device on a pseudo-terminal and prints its port path:
-//   corvalde-sim radio|boot|adapter|extender|loop [--memory panel|communicator] [--fault NAME]
+//   corvalde-sim radio|boot|adapter|extender|loop|bvi [--memory panel|communicator] [--fault NAME]
 //                [--speed BAUD] [--record FILE]
 // The device runs until the process is ended. With --record, every request it
 // takes ("> " and the bytes in hex) and every answer it sends ("< ...") goes to
@@ -15,6 +15,7 @@
 #include "common/logpattern.h"
 #include "testing/sim/adapter/adaptersim.h"
 #include "testing/sim/boot/bootloadersim.h"
+#include "testing/sim/bvi/indicationunitsim.h"
 #include "testing/sim/extender/extendersim.h"
 #include "testing/sim/loop/loopcoordinatorsim.h"
 #include "testing/sim/radio/radiosystemsim.h"
@@ -28,8 +29,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Simulated device on a pseudo-terminal"));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("device"), QStringLiteral("radio (coordinator with relay block), boot (boot loader), adapter (panel programming adapter), extender (panel in pass-through with a radio extender) or loop (loop coordinator)"));
-    parser.addOption({QStringLiteral("fault"), QStringLiteral("none, silence, split, garbage, badcrc or disconnect"), QStringLiteral("name")});
+    parser.addPositionalArgument(QStringLiteral("device"), QStringLiteral("radio (coordinator with relay block), boot (boot loader), adapter (panel programming adapter), extender (panel in pass-through with a radio extender), loop (loop coordinator) or bvi (eight RS485 indication units)"));
+    parser.addOption({QStringLiteral("fault"), QStringLiteral("none, silence, split, garbage, badcrc or disconnect; bvi also otheraddress or badcrc8"), QStringLiteral("name")});
     parser.addOption({QStringLiteral("speed"), QStringLiteral("answer only at this baud rate"), QStringLiteral("baud")});
     parser.addOption({QStringLiteral("memory"), QStringLiteral("adapter: the memory behind it, panel (default) or communicator"), QStringLiteral("kind")});
     parser.addOption({QStringLiteral("record"), QStringLiteral("write every request and answer to this file"), QStringLiteral("file")});
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
     const QStringList args = parser.positionalArguments();
     const QString kind = args.value(0, QStringLiteral("radio"));
     std::unique_ptr<SimDevice> device;
+    bool unitsOwnFault = false;
     if (kind == QLatin1String("radio")) {
         auto radio = std::make_unique<RadioSystemSim>();
         radio->presentRelayBlock();
@@ -62,12 +64,24 @@ int main(int argc, char *argv[])
         device = std::move(adapter);
     } else if (kind == QLatin1String("loop")) {
         device = std::make_unique<LoopCoordinatorSim>();
+    } else if (kind == QLatin1String("bvi")) {
+        // Every address fitted; a DS1990A key lies on the reader of unit 1.
+        auto units = std::make_unique<IndicationUnitSim>();
+        IndicationUnitSim::UnitFault unitFault = IndicationUnitSim::UnitFault::None;
+        unitsOwnFault = IndicationUnitSim::unitFaultFromName(parser.value(QStringLiteral("fault")), &unitFault)
+                        && unitFault != IndicationUnitSim::UnitFault::None;
+        for (int a = 1; a <= IndicationUnitSim::kUnits; ++a) {
+            units->fit(a);
+            units->unit(a).fault = unitFault;
+        }
+        units->unit(1).dataLength = 9;
+        device = std::move(units);
     }
     if (!device) {
         err << "Unknown device: " << kind << Qt::endl;
         return 2;
     }
-    if (parser.isSet(QStringLiteral("fault"))) {
+    if (parser.isSet(QStringLiteral("fault")) && !unitsOwnFault) {
         SimDevice::Fault fault;
         if (!SimDevice::faultFromName(parser.value(QStringLiteral("fault")), &fault)) {
             err << "Unknown fault: " << parser.value(QStringLiteral("fault")) << Qt::endl;

@@ -1,0 +1,26 @@
+// The main window's start of the indication-unit test.
+#include <QCheckBox>
+
+#include "celvaro/tmainform.h"
+#include "celvaro/ttstbviform.h"
+#include "common/vcl/vcl.h"
+#include "sentrel/exchange/comport.h"
+
+void TMainForm::submnuTestBVIClick()
+{
+    // A fresh window, and so a fresh log, counter and indication state, for every run.
+    auto *form = new TTstBviForm(ComPort, m_setup.Clock, this);
+    form->BindRun();
+    for (size_t i = 0; i < chbAdrBvi.size(); ++i)
+        form->PanelBVI[i]->setVisible(chbAdrBvi[i]->isChecked());
+    form->adjustSize();
+    form->move(geometry().center() - form->rect().center());
+    form->exec();
+    form->UnbindRun();
+    const QString error = form->RunError();
+    if (ComPort->isOpen())
+        ComPort->close();
+    delete form;
+    if (!error.isEmpty())
+        corvalde::vcl::messageBox(error, QStringLiteral("Celvaro"), corvalde::Dialogs::Icon::Critical, this);
+}

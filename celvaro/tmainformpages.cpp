@@ -1,0 +1,374 @@
+// The main window's loop pages "ШС1".."ШС4", the key page and the phone page.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtEndian>
+
+#include "celvaro/tmainform.h"
+#include "common/vcl/radiogroup.h"
+#include "common/vcl/stringgrid.h"
+#include "common/vcl/vcl.h"
+#include "sentrel/exchange/adapterexchange.h"
+#include "sentrel/exchange/keytable.h"
+#include "sentrel/exchange/phonetable.h"
+
+using namespace corvalde;
+using sentrel::KeyTable;
+using sentrel::PhoneTable;
+
+namespace {
+
+enum LoopType { Guard = 0, AlarmDisarmable = 1, AlarmAllDay = 2 };
+
+// Entry indexes counted from 0: index i is the key table's entry i + 1.
+struct KindRange
+{
+    int first;
+    int last;
+    int numberOffset; // number = index - numberOffset
+};
+constexpr KindRange kOwnerRange{0, 190, -1};
+constexpr KindRange kInstallerRange{192, 222, 191};
+constexpr KindRange kGroupZoneRange{224, 254, 223};
+constexpr int kUnkindedIndexes[] = {191, 223};
+
+bool indexHoldsKey(const QByteArray &record, int index)
+{
+    return KeyTable::entryHoldsKey(record, index + 1);
+}
+
+QString familyText(quint8 family)
+{
+    switch (family) {
+    case 0x01: return QStringLiteral("DS1990A");
+    case 0x33: return QStringLiteral("Защищенный");
+    case 0x08: return QStringLiteral("DS1992");
+    case 0x06: return QStringLiteral("DS1993");
+    case 0x04: return QStringLiteral("DS1994");
+    case 0x0A: return QStringLiteral("DS1995");
+    case 0x0C: return QStringLiteral("DS1996");
+    default: return QString();
+    }
+}
+
+bool toInt(const QString &text, int *value)
+{
+    bool ok = false;
+    *value = text.trimmed().toInt(&ok);
+    return ok;
+}
+
+void untickOff(QCheckBox *box)
+{
+    box->setChecked(false);
+    box->setEnabled(false);
+}
+
+} // namespace
+
+void TMainForm::connectPageHandlers()
+{
+    for (int n = 1; n <= celvaro::kOwnLoops; ++n) {
+        const size_t i = size_t(n - 1);
+        connect(RadioGroupSH[i], &vcl::RadioGroup::click, this, [this, n] { RadioGroupSHClick(n); });
+        connect(cbShlfPS[i], &QCheckBox::toggled, this, [this, n](bool) { cbShlfPSClick(n); });
+        connect(cbShlfD[i], &QCheckBox::toggled, this, [this, n](bool) { cbShlfDClick(n); });
+        connect(cbShlfSound[i], &QCheckBox::toggled, this, [this, n](bool) { cbShlfSoundClick(n); });
+        connect(cbShlfRele2[i], &QCheckBox::toggled, this, [this, n](bool) { cbShlfRele2Click(n); });
+    }
+    connect(Button3, &QPushButton::clicked, this, &TMainForm::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TMainForm::Button4Click);
+    connect(RadioButtonNewKeyHost, &QRadioButton::clicked, this, &TMainForm::RadioButtonNewKeyHostClick);
+    connect(RadioButtonNewKeyMont, &QRadioButton::clicked, this, &TMainForm::RadioButtonNewKeyMontClick);
+    connect(RadioButtonNewKeyGZ, &QRadioButton::clicked, this, &TMainForm::RadioButtonNewKeyGZClick);
+    connect(KeyButtonAdd, &QPushButton::clicked, this, &TMainForm::KeyButtonAddClick);
+    connect(KeyButtonClose, &QPushButton::clicked, this, &TMainForm::KeyButtonCloseClick);
+    connect(Button6, &QPushButton::clicked, this, &TMainForm::Button6Click);
+    connect(Button7, &QPushButton::clicked, this, &TMainForm::Button7Click);
+    connect(Button8, &QPushButton::clicked, this, &TMainForm::Button8Click);
+    connect(Button9, &QPushButton::clicked, this, &TMainForm::Button9Click);
+}
+
+// ------------------------------------------------ loop pages
+
+void TMainForm::cbShlfPSClick(int n)
+{
+    QComboBox *time = cbShlfPSTime[size_t(n - 1)];
+    time->setEnabled(cbShlfPS[size_t(n - 1)]->isChecked());
+    if (!time->isEnabled())
+        time->setCurrentIndex(-1);
+}
+
+void TMainForm::cbShlfDClick(int n)
+{
+    QComboBox *time = cbShlfDELAYTime[size_t(n - 1)];
+    time->setEnabled(cbShlfD[size_t(n - 1)]->isChecked());
+    if (!time->isEnabled())
+        time->setCurrentIndex(-1);
+}
+
+void TMainForm::cbShlfSoundClick(int n)
+{
+    QComboBox *time = cbShlfZTime[size_t(n - 1)];
+    const bool on = cbShlfSound[size_t(n - 1)]->isChecked();
+    time->setEnabled(on);
+    time->setCurrentIndex(on ? 0 : -1);
+}
+
+void TMainForm::cbShlfRele2Click(int n)
+{
+    QComboBox *time = cbShlfRele2Time[size_t(n - 1)];
+    const bool on = cbShlfRele2[size_t(n - 1)]->isChecked();
+    time->setEnabled(on);
+    time->setCurrentIndex(on ? 0 : -1);
+}
+
+void TMainForm::RadioGroupSHClick(int n)
+{
+    const size_t i = size_t(n - 1);
+    const int type = RadioGroupSH[i]->itemIndex();
+    if (type == Guard) {
+        for (QCheckBox *box : {cbShlfD[i], cbShlfSound[i], cbShlfPSound[i], cbShlf300ms[i], cbShlfPS[i], cbShlfPPS[i]})
+            box->setEnabled(true);
+        if (n == 1)
+            cbShlfRele2[i]->setEnabled(true);
+    } else if (type == AlarmDisarmable || type == AlarmAllDay) {
+        for (QCheckBox *box : {cbShlfD[i], cbShlfSound[i], cbShlfPSound[i], cbShlf300ms[i]})
+            untickOff(box);
+        for (QCheckBox *box : {cbShlfPS[i], cbShlfPPS[i]}) {
+            box->setChecked(false);
+            box->setEnabled(type == AlarmDisarmable);
+        }
+        // Only loop 1 has no second relay on an alarm loop.
+        if (n == 1)
+            untickOff(cbShlfRele2[i]);
+    } else {
+        return;
+    }
+    cbShlfZTime[i]->setEnabled(false);
+    cbShlfRele2Time[i]->setEnabled(false);
+}
+
+// ------------------------------------------------ keys
+
+void TMainForm::Button3Click()
+{
+    const QByteArray code = Exchange->ReadKeyCode();
+    LastKeyCode = code;
+    if (code.count('\0') == code.size())
+        return;
+    ComboBoxKeyZones->clear();
+    const QString family = familyText(quint8(code.at(0)));
+    if (!family.isEmpty())
+        LabelKeyType->setText(family);
+    for (int z = 1; z <= celvaro::zonetable::kZones; ++z) {
+        if (celvaro::mask(Side.ZoneTable, celvaro::zonetable::kEntrySize * (z - 1) + 1) != 0)
+            ComboBoxKeyZones->addItem(QString::number(z));
+    }
+    RadioButtonNewKeyHost->setChecked(true);
+    NextFreeKeyNumber();
+    ShowKeyEntryPanel();
+}
+
+void TMainForm::NextFreeKeyNumber()
+{
+    const KindRange *range = nullptr;
+    if (RadioButtonNewKeyHost->isChecked())
+        range = &kOwnerRange;
+    else if (RadioButtonNewKeyMont->isChecked())
+        range = &kInstallerRange;
+    else if (RadioButtonNewKeyGZ->isChecked())
+        range = &kGroupZoneRange;
+    if (!range) {
+        EditKeyNmb->clear();
+        return;
+    }
+    for (int index = range->first; index <= range->last; ++index) {
+        if (!indexHoldsKey(DeviceConfig, index)) {
+            EditKeyNmb->setText(QString::number(index - range->numberOffset));
+            return;
+        }
+    }
+    EditKeyNmb->setText(QStringLiteral("Нет свободного места"));
+}
+
+void TMainForm::RadioButtonNewKeyHostClick()
+{
+    ComboBoxKeyZones->setEnabled(true);
+    NextFreeKeyNumber();
+}
+
+void TMainForm::RadioButtonNewKeyMontClick()
+{
+    ComboBoxKeyZones->setEnabled(false);
+    NextFreeKeyNumber();
+}
+
+void TMainForm::RadioButtonNewKeyGZClick()
+{
+    ComboBoxKeyZones->setEnabled(false);
+    NextFreeKeyNumber();
+}
+
+void TMainForm::KeyButtonAddClick()
+{
+    if (EditKeyNmb->text().isEmpty())
+        return;
+    int number = 0;
+    if (!toInt(EditKeyNmb->text(), &number)) {
+        vcl::showMessage(QStringLiteral("Некорректный формат номера ключа"), this);
+        return;
+    }
+    const QString taken = QStringLiteral("Данный номер ключа уже занят");
+    QString success;
+    if (RadioButtonNewKeyHost->isChecked()) {
+        const QString zoneText = ComboBoxKeyZones->currentText();
+        if (zoneText.isEmpty()) {
+            vcl::showMessage(QStringLiteral("Не выбрана зона для ключа Хоз. органа"), this);
+            return;
+        }
+        // Byte 8 of an owner entry is zone + 32: a zone outside 1-32 would
+        // read back as an installer or group-zone key.
+        int zone = 0;
+        if (!toInt(zoneText, &zone) || zone < 1 || zone > KeyTable::kZones
+            || ComboBoxKeyZones->findText(QString::number(zone)) < 0) {
+            vcl::showMessage(QStringLiteral("Неверный формат номера зоны"), this);
+            return;
+        }
+        if (number < 1 || number > kOwnerRange.last + 1) {
+            vcl::showMessage(QStringLiteral("Недопустимый номер ключа Хоз (1-191)"), this);
+            return;
+        }
+        if (!KeyTable::AddKeyToTable(DeviceConfig, LastKeyCode, KeyTable::Owner, zone, number,
+                                     m_editions.keys)) {
+            vcl::showMessage(taken, this);
+            return;
+        }
+        success = QStringLiteral("Ключ хоз. органа добавлен");
+    } else {
+        const bool groupZone = RadioButtonNewKeyGZ->isChecked();
+        if (!groupZone && !RadioButtonNewKeyMont->isChecked()) {
+            vcl::showMessage(QStringLiteral("Не выбрано назначение ключа"), this);
+            return;
+        }
+        if (number < 1 || number > 31) {
+            vcl::showMessage(QStringLiteral("Недопустимый номер ключа (1-31)"), this);
+            return;
+        }
+        if (!KeyTable::AddKeyToTable(DeviceConfig, LastKeyCode, groupZone ? KeyTable::GroupZone : KeyTable::Installer,
+                                     0, number, m_editions.keys)) {
+            vcl::showMessage(taken, this);
+            return;
+        }
+        success = groupZone ? QStringLiteral("Ключ ГЗ добавлен") : QStringLiteral("Ключ Монтера добавлен");
+    }
+    vcl::showMessage(success, this);
+    FillKeysGrid();
+    ShowKeyListPanel();
+}
+
+void TMainForm::KeyButtonCloseClick()
+{
+    ShowKeyListPanel();
+}
+
+void TMainForm::Button4Click()
+{
+    const int row = StringGridKeys->row();
+    const QString numberText = StringGridKeys->cells(0, row);
+    if (numberText.isEmpty())
+        return;
+    int number = 0;
+    toInt(numberText, &number);
+    const QString kind = StringGridKeys->cells(1, row);
+    int index = -1;
+    if (kind == QStringLiteral("Хозяин") && number >= 1 && number <= 191)
+        index = number - 1;
+    else if (kind == QStringLiteral("Монтер") && number >= 1 && number <= 31)
+        index = number + 191;
+    else if (kind == QStringLiteral("ГЗ") && number >= 1 && number <= 31)
+        index = number + 223;
+    const bool unkinded = std::find(std::begin(kUnkindedIndexes), std::end(kUnkindedIndexes), index)
+                          != std::end(kUnkindedIndexes);
+    if (index >= 0 && index < KeyTable::kEntries && !unkinded) {
+        const int at = KeyTable::entryOffset(index + 1);
+        DeviceConfig.replace(at, KeyTable::kEntrySize, QByteArray(KeyTable::kEntrySize, '\0'));
+    }
+    FillKeysGrid();
+}
+
+// ------------------------------------------------ phones
+
+void TMainForm::Button6Click()
+{
+    GroupBox24->hide();
+    GroupBox21->show();
+    NewPhoneEdit->setFocus();
+    Button7->setEnabled(true);
+    for (QCheckBox *box : PhoneCheckBox)
+        box->setChecked(false);
+    for (QCheckBox *box : {CheckBox2, CheckBox3, CheckBox4})
+        box->setChecked(false);
+}
+
+void TMainForm::Button8Click()
+{
+    NewPhoneEdit->clear();
+    GroupBox24->show();
+    GroupBox21->hide();
+}
+
+void TMainForm::Button7Click()
+{
+    sentrel::PhoneEntryValues values;
+    for (size_t k = 0; k < PhoneCheckBox.size(); ++k) {
+        if (PhoneCheckBox[k]->isChecked())
+            values.loops |= 1u << k;
+    }
+    if (values.loops == 0) {
+        vcl::showMessage(m_editions.phones.noLoopsText, this);
+        return;
+    }
+    values.number = NewPhoneEdit->text();
+    if (values.number.size() < m_editions.phones.minDigits) {
+        vcl::showMessage(QStringLiteral("Неверный номер телефона"), this);
+        NewPhoneEdit->setFocus();
+        return;
+    }
+    values.alarm = CheckBox2->isChecked();
+    values.service = CheckBox3->isChecked();
+    values.security = CheckBox4->isChecked();
+    QString message;
+    if (PhoneTable::AddPhoneToTable(DeviceConfig, values, &message, m_editions.phones)
+        != PhoneTable::AddResult::Added) {
+        vcl::showMessage(message, this);
+        return;
+    }
+    FillPhonesGrid();
+    Button8Click();
+}
+
+void TMainForm::Button9Click()
+{
+    const int row = StringGrid2->row();
+    const QString text = StringGrid2->cells(0, row);
+    if (text.isEmpty()) {
+        vcl::showMessage(QStringLiteral("Вы не выбрали телефон"), this);
+        return;
+    }
+    const QByteArray number = PhoneTable::PackNumber(text.mid(1, PhoneTable::kDigits));
+    int match = 0;
+    for (int p = 1; p <= PhoneTable::kEntries; ++p) {
+        if (DeviceConfig.mid(PhoneTable::entryOffset(p), PhoneTable::kNumberBytes) == number)
+            match = p;
+    }
+    if (match == 0)
+        return;
+    DeviceConfig.replace(PhoneTable::entryOffset(match), PhoneTable::kEntrySize,
+                         QByteArray(PhoneTable::kEntrySize, '\0'));
+    StringGrid2->removeRow(row);
+    StringGrid2->setRowCountVcl(StringGrid2->rowCount());
+}

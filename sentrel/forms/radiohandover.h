@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include "common/processstart.h"
+
+class PanelMainForm;
+class TfrmWarning;
+
+// Hands the panel's serial line over to the outside radio configurator
+// (Ravelin, "configurator.exe") or to Tollend: pass-through, port released,
+// the program started from the suite's folder without arguments in our own
+// current folder and awaited without a time-out on the GUI thread, then the
+// restart prompt. The panel stays in pass-through until it is restarted, so
+// the prompt comes after a failed start as well.
+class RadioHandOver
+{
+public:
+    static const QString kRavelinFile; // "configurator.exe"
+    static const QString kTollendFile; // "Tollend.exe"
+
+    // callerFile names the running configurator in the elevation message ("Sentrel.exe").
+    RadioHandOver(PanelMainForm *mainForm, TfrmWarning *prompt, const QString &callerFile);
+
+    // The button's whole work. A port that will not open shows the port's
+    // error and ends it before anything is sent (false).
+    bool Run(bool launchRavelin);
+
+    // The started program's path in the suite's folder (".exe" on Windows only).
+    static QString ProgramPath(const QString &windowsFile);
+    // Empty for a program that started; else the message box's text.
+    static QString StartFailureText(const corvalde::ProcessStart::Result &result, const QString &windowsFile,
+                                    const QString &callerFile);
+    static QString RestartPromptText();
+
+private:
+    PanelMainForm *m_mainForm;
+    TfrmWarning *m_prompt;
+    QString m_callerFile;
+};
