@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <memory>
 
@@ -12,8 +13,12 @@
 #include "sentrel/forms/radiohandover.h"
 #include "sentrel/forms/tfrmwarning.h"
 #include "sentrel/tests/adaptertestkit.h"
+#include "sentrel/tests/windowtestkit.h"
 #include "sentrel/tests/handovertestkit.h"
+#include "common/vcl/radiogroup.h"
+#include "sentrel/ui/sentrelforms.h"
 #include "sentrel/ui/tmainform.h"
+#include "sentrel/ui/tzentorform.h"
 #include "testing/sim/adapter/adaptersim.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
@@ -48,15 +53,7 @@ class TestSentrelHandOver : public QObject
     RecordingClock clock;
     QString startFolder;
 
-    SentrelSetup setup()
-    {
-        SentrelSetup s;
-        s.IniFileName = folder->filePath(QStringLiteral("Sentrel.ini"));
-        s.SystemPorts = [] { return QStringList(); };
-        s.Clock = &clock;
-        s.Terminate = [] {};
-        return s;
-    }
+    SentrelSetup setup() { return windowTestSetup(*folder, &clock); }
     QString simPort() const { return host->sim->portPath(); }
     bool handOver(bool launchRavelin)
     {
@@ -134,7 +131,7 @@ private slots:
                                       QStringLiteral("cwd ") + stub->work.path(), QStringLiteral("args 0"),
                                       QStringLiteral("port ") + simPort(), QStringLiteral("opened"),
                                       QStringLiteral("sent 4"), QStringLiteral("end")}));
-        QCOMPARE(host->commands(), commands);
+        QTRY_COMPARE(host->commands(), commands);
         QCOMPARE(clock.waits, waits);
         // The stub reached the panel through the pass-through on the port we let go.
         QTRY_COMPARE(host->get<QByteArray>([this] { return host->sim->passThroughBytes(); }), QByteArray("ping"));
@@ -148,6 +145,49 @@ private slots:
         QVERIFY(handOver(launchRavelin));
         QCOMPARE(memoCount(*form, kMemoLine), 2);
         QCOMPARE(answerer.texts.size(), 2);
+    }
+
+    // The external loops window's "Связывание радиодатчиков", by the expander type chosen there.
+    void radioBindingButtonStartsByExpanderType_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("started");
+        QTest::newRow("Zentor-ГУФ") << 1 << QStringLiteral("Tollend.exe");
+        QTest::newRow("Brivon-ДНЛЗ") << 0 << QStringLiteral("configurator.exe");
+        QTest::newRow("no item") << -1 << QStringLiteral("configurator.exe");
+    }
+    void radioBindingButtonStartsByExpanderType()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, started);
+        QVERIFY(stub->install(QStringLiteral("configurator.exe")));
+        QVERIFY(stub->install(QStringLiteral("Tollend.exe")));
+        qputenv("CORVALDE_STUB_DELAY_MS", "200");
+        prompt.reset();
+        form.reset();
+        SentrelForms forms(setup());
+        TZentorForm *zentor = forms.ZentorForm;
+        // From the other item, so that the group's reaction runs.
+        zentor->RadioGroupRadioExt->setItemIndex(item == 1 ? 0 : 1);
+        zentor->RadioGroupRadioExt->setItemIndex(item);
+        if (item < 0)
+            zentor->RadioGroupRadioExtClick(); // the group shows no item once its reaction has run
+        QCOMPARE(forms.MainForm->LaunchRavelin, item != 1);
+        clock.waits.clear();
+        PromptAnswerer answerer(forms.frmWarning);
+        zentor->Button1->click();
+        const QStringList record = stub->record();
+        QCOMPARE(record.value(0), QStringLiteral("start ") + corvalde::ProcessStart::programFileName(started));
+        QCOMPARE(record.value(2), QStringLiteral("args 0"));
+        QCOMPARE(record.value(4), QStringLiteral("opened"));
+        QCOMPARE(record.last(), QStringLiteral("end"));
+        QTRY_COMPARE(host->commands(), QByteArray("HHHHHHX"));
+        // The splash's own waits may follow while the prompt is up.
+        QCOMPARE(clock.waits.mid(6, 2), (QVector<int>{3000, 1000}));
+        QCOMPARE(memoCount(*forms.MainForm, kMemoLine), 1);
+        QCOMPARE(answerer.texts, QStringList{kPrompt});
+        QVERIFY(!forms.MainForm->ComPort->isOpen());
+        QVERIFY(dialogs->asked().isEmpty());
     }
 
     void startFailuresStillAskForTheRestart_data()
@@ -180,7 +220,7 @@ private slots:
         QCOMPARE(answerer.texts, QStringList{kPrompt});
         QVERIFY(stub->record().isEmpty());
         // The panel was switched all the same.
-        QVERIFY(host->commands().endsWith('X'));
+        QTRY_VERIFY(host->commands().endsWith('X'));
         QVERIFY(!form->ComPort->isOpen());
     }
 

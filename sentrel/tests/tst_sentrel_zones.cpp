@@ -8,6 +8,7 @@
 #include "common/vcl/stringgrid.h"
 #include "common/vcl/vcl.h"
 #include "sentrel/tests/adaptertestkit.h"
+#include "sentrel/tests/windowtestkit.h"
 #include "sentrel/ui/sentrelforms.h"
 #include "sentrel/ui/tformzones.h"
 #include "sentrel/ui/tmainform.h"
@@ -35,15 +36,7 @@ class TestSentrelZones : public QObject
     TMainForm *main = nullptr;
     TFormZones *zones = nullptr;
 
-    SentrelSetup setup()
-    {
-        SentrelSetup s;
-        s.IniFileName = folder->filePath(QStringLiteral("Sentrel.ini"));
-        s.SystemPorts = [] { return QStringList(); };
-        s.Clock = &clock;
-        s.Terminate = [] {};
-        return s;
-    }
+    SentrelSetup setup() { return windowTestSetup(*folder, &clock); }
     QCheckBox *loop(int n) const { return zones->LoopBoxes[size_t(n - 1)]; }
     QCheckBox *indicator(int a, int k) const
     {

@@ -14,6 +14,7 @@
 #include "common/vcl/stringgrid.h"
 #include "common/vcl/vcl.h"
 #include "sentrel/exchange/loopcodec.h"
+#include "sentrel/ui/modellayout.h"
 #include "sentrel/ui/tmainform.h"
 
 using corvalde::vcl::named;
@@ -23,19 +24,12 @@ namespace {
 
 constexpr int kZoneLoopsOffset = 57; // zone z at 57 + 4(z - 1), least significant byte first
 
-// Loops of the panel's own eight that the model lacks: 6-loop models end at
-// loop 6, 4-loop models (the VOD4 family among them) at loop 4.
+// Loops of the panel's own eight that the model has: the 6-loop models end
+// at loop 6, the 4-loop ones (the VOD4 family among them) at loop 4.
 int OwnLoopCount(int modelCode)
 {
-    switch (modelCode) {
-    case 18: case 21: case 24: case 29: case 32:
-        return 6;
-    case 19: case 22: case 25: case 30: case 33: case 38: case 40: case 42: case 44:
-    case 45: case 46: case 47: case 48:
-        return 4;
-    default:
-        return 8;
-    }
+    const std::optional<ModelLayout::Settings> layout = ModelLayout::OfModel(modelCode);
+    return layout && layout->loops > 0 ? layout->loops : 8;
 }
 
 using IndicatorHandler = void (TFormZones::*)();

@@ -137,9 +137,9 @@ void TMainForm::connectHandlers()
     connect(submnuInstruction, &QAction::triggered, this, &TMainForm::submnuInstructionClick);
     connect(N4, &QAction::triggered, this, &TMainForm::N4Click);
     connect(ButtonRead, &QPushButton::clicked, this, &TMainForm::ButtonReadClick);
+    connect(Button2, &QPushButton::clicked, this, &TMainForm::Button2Click);
     connect(MainMenuTypeDevice, &QAction::triggered, this, &TMainForm::MainMenuTypeDeviceClick);
     connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TMainForm::Button2Click);
 }
 
 // ---------------------------------------------------------- start-up, port

@@ -249,6 +249,7 @@ void TZentorForm::connectHandlers()
                 [this, a] { cmbAdrChange(a); });
     }
     connect(RadioGroupRadioExt, &corvalde::vcl::RadioGroup::click, this, &TZentorForm::RadioGroupRadioExtClick);
+    connect(Button1, &QPushButton::clicked, this, &TZentorForm::Button1Click);
 }
 
 void TZentorForm::FormCreate()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QWidget>
 
 #include <array>
@@ -82,6 +81,9 @@ public:
     void chboxAdrClick(int address);
     void cmbAdrChange(int address);
     void RadioGroupRadioExtClick();
+    // "Связывание радиодатчиков": the panel's line handed over to the radio
+    // configurator of the chosen expander type, awaited, then the restart prompt.
+    void Button1Click();
 
     // The main window's "Внешние шлейфы": the address rows from the mode
     // byte and the module side record (ticks, combo choices, locked loops).
