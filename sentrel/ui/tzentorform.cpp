@@ -401,32 +401,34 @@ void TZentorForm::optionClick(QCheckBox *box, QByteArray &record, int maskOffset
 
 void TZentorForm::relayGroupClick(QCheckBox *box, QByteArray &record, int maskOffset)
 {
-    if (m_restoring)
-        return;
-    setMaskBit(record, maskOffset, m_current, box->isChecked());
-    if (box->isChecked()) {
-        cbShlfZTime->setEnabled(true);
-    } else if (!anyTicked({cbRadioSound, cbRadioSoundDGF[0], cbRadioSoundDGF[1], cbRadioSoundDGF[2],
-                           cbRadioSoundDGF[3]})) {
-        m_mainForm->LoopOptionsRecord[lo::kRelayTimes + m_current] = '\0';
-        clearList(cbShlfZTime);
-    }
-    cbShlfZTime->update();
+    groupClick(box, record, maskOffset,
+               {cbRadioSound, cbRadioSoundDGF[0], cbRadioSoundDGF[1], cbRadioSoundDGF[2], cbRadioSoundDGF[3]},
+               cbShlfZTime, m_mainForm->LoopOptionsRecord, lo::kRelayTimes);
 }
 
 void TZentorForm::beepGroupClick(QCheckBox *box, QByteArray &record, int maskOffset)
+{
+    groupClick(box, record, maskOffset,
+               {cbRadioBeepPPKO, cbRadioBeepDGF[0], cbRadioBeepDGF[1], cbRadioBeepDGF[2], cbRadioBeepDGF[3]},
+               cbRadioShlfTimeBeep, m_mainForm->ModuleOptionsRecord, mo::kBeepTimes);
+}
+
+// A box of the relay or the ВЗО group: the group's time list is in use while
+// any of its five boxes is ticked; the last untick takes the loop's time away.
+void TZentorForm::groupClick(QCheckBox *box, QByteArray &record, int maskOffset,
+                             std::initializer_list<QCheckBox *> group, QComboBox *list, QByteArray &timeRecord,
+                             int timeOffset)
 {
     if (m_restoring)
         return;
     setMaskBit(record, maskOffset, m_current, box->isChecked());
     if (box->isChecked()) {
-        cbRadioShlfTimeBeep->setEnabled(true);
-    } else if (!anyTicked({cbRadioBeepPPKO, cbRadioBeepDGF[0], cbRadioBeepDGF[1], cbRadioBeepDGF[2],
-                           cbRadioBeepDGF[3]})) {
-        m_mainForm->ModuleOptionsRecord[mo::kBeepTimes + m_current] = '\0';
-        clearList(cbRadioShlfTimeBeep);
+        list->setEnabled(true);
+    } else if (!anyTicked(group)) {
+        timeRecord[timeOffset + m_current] = '\0';
+        clearList(list);
     }
-    cbRadioShlfTimeBeep->update();
+    list->update();
 }
 
 void TZentorForm::timedOptionClick(QCheckBox *box, int maskOffset, QComboBox *list, int timeOffset)

@@ -107,6 +107,8 @@ private:
     void optionClick(QCheckBox *box, QByteArray &record, int maskOffset);
     void relayGroupClick(QCheckBox *box, QByteArray &record, int maskOffset);
     void beepGroupClick(QCheckBox *box, QByteArray &record, int maskOffset);
+    void groupClick(QCheckBox *box, QByteArray &record, int maskOffset, std::initializer_list<QCheckBox *> group,
+                    QComboBox *list, QByteArray &timeRecord, int timeOffset);
     void timedOptionClick(QCheckBox *box, int maskOffset, QComboBox *list, int timeOffset);
     void timeChange(QComboBox *list, QByteArray &record, int timeOffset);
     bool anyTicked(std::initializer_list<QCheckBox *> boxes) const;
