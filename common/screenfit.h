@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QScrollArea>
 #include <QSize>
 
-class QScrollArea;
 class QWidget;
 
 namespace corvalde {
@@ -18,7 +18,12 @@ constexpr int kFrameAllowanceHeight = 40;
 void fitToScreen(QWidget *window, const QSize &wanted = QSize());
 
 // Puts content into a frameless scroll area: shown whole where the window
-// has the room, scrolled where it has not.
+// has the room, scrolled where it has not. The area asks for the room the
+// content asks for, and needs little itself, so a window around it can be
+// made as small as its screen.
 QScrollArea *scrollable(QWidget *content, QWidget *parent = nullptr);
+// Gives window such a scroll area as its whole content and returns the
+// widget inside it, on which the window's own layout goes.
+QWidget *scrolledBody(QWidget *window);
 
 } // namespace corvalde

@@ -2,12 +2,15 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QAbstractItemModel>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTextDocument>
 
 namespace corvalde::testing {
@@ -83,6 +86,55 @@ QStringList clippedTexts(const QWidget *window)
         option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
         const QRect frame = g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, g);
         check(g, drawnText(g->title()), frame.width());
+    }
+    const auto headers = window->findChildren<QHeaderView *>();
+    for (const QHeaderView *h : headers) {
+        const QAbstractItemModel *model = h->model();
+        if (!model || !h->isVisibleTo(window))
+            continue;
+        const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int section = 0; section < h->count(); ++section) {
+            if (h->isSectionHidden(section))
+                continue;
+            const QString text = model->headerData(section, h->orientation()).toString();
+            int room = (h->orientation() == Qt::Horizontal ? h->sectionSize(section) : h->width()) - 2 * margin;
+            if (h->isSortIndicatorShown() && h->sortIndicatorSection() == section)
+                room -= h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + margin;
+            const QVariant font = model->headerData(section, h->orientation(), Qt::FontRole);
+            const QFontMetrics metrics(font.canConvert<QFont>() ? font.value<QFont>() : h->font());
+            int needs = 0;
+            for (const QString &line : text.split(QLatin1Char('\n')))
+                needs = qMax(needs, metrics.horizontalAdvance(line));
+            if (needs > room)
+                found.append(QStringLiteral("%1 section %2: \"%3\" (needs %4, has %5)")
+                                 .arg(h->objectName()).arg(section).arg(text).arg(needs).arg(room));
+        }
+    }
+    const auto tabBars = window->findChildren<QTabBar *>();
+    for (const QTabBar *t : tabBars) {
+        if (!t->isVisibleTo(window))
+            continue;
+        const int space = t->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, t);
+        for (int i = 0; i < t->count(); ++i) {
+            if (!t->isTabVisible(i))
+                continue;
+            const QString text = drawnText(t->tabText(i));
+            if (text.isEmpty() && t->tabIcon(i).isNull()) {
+                found.append(QStringLiteral("%1 tab %2: no title").arg(t->objectName()).arg(i));
+                continue;
+            }
+            int room = t->tabRect(i).width() - space;
+            if (!t->tabIcon(i).isNull())
+                room -= t->iconSize().width() + 4;
+            for (QTabBar::ButtonPosition side : {QTabBar::LeftSide, QTabBar::RightSide}) {
+                if (const QWidget *b = t->tabButton(i, side))
+                    room -= b->width();
+            }
+            const int needs = t->fontMetrics().horizontalAdvance(text);
+            if (needs > room)
+                found.append(QStringLiteral("%1 tab %2: \"%3\" (needs %4, has %5)")
+                                 .arg(t->objectName()).arg(i).arg(text).arg(needs).arg(room));
+        }
     }
     return found;
 }
