@@ -12,6 +12,7 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QtMath>
 
 namespace corvalde::testing {
 
@@ -71,9 +72,34 @@ QStringList clippedTexts(const QWidget *window)
     for (const QLabel *l : labels) {
         const bool rich = l->textFormat() == Qt::RichText
                           || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
-        if (l->wordWrap() || rich)
-            continue; // wrapped and rich text are measured by their layout, not one line
-        check(l, l->text(), labelRoom(l));
+        if (!l->wordWrap() && !rich) {
+            check(l, l->text(), labelRoom(l));
+            continue;
+        }
+        if (!l->isVisibleTo(window) || l->text().isEmpty())
+            continue;
+        // Wrapped and rich text as the label lays it out: no word wider than
+        // the label, no line below its bottom.
+        const int room = labelRoom(l);
+        QTextDocument document;
+        document.setDefaultFont(l->font());
+        document.setDocumentMargin(0);
+        if (rich)
+            document.setHtml(l->text());
+        else
+            document.setPlainText(l->text());
+        if (l->wordWrap())
+            document.setTextWidth(room);
+        const int needs = qCeil(document.idealWidth());
+        const int height = qCeil(document.size().height());
+        const int hasHeight = l->contentsRect().height() - 2 * l->margin();
+        if (needs > room || (l->wordWrap() && height > hasHeight))
+            found.append(QStringLiteral("%1: \"%2\" (needs %3x%4, has %5x%6)")
+                             .arg(l->objectName(), l->text())
+                             .arg(needs)
+                             .arg(height)
+                             .arg(room)
+                             .arg(hasHeight));
     }
     const auto buttons = window->findChildren<QAbstractButton *>();
     for (const QAbstractButton *b : buttons)
