@@ -431,6 +431,9 @@ void MainWindow::Build_Status_Bar()
     font.setBold(true);
     List_Status->setFont(font);
     List_Status->setWordWrap(true);
+    // A message wrapped to more lines than the bar is high scrolls line by
+    // line instead of showing only its top.
+    List_Status->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     List_Status->setStyleSheet(QStringLiteral("QFrame{border: 1px solid black; background-color: white;} "
                                               "QToolTip{font: 15px \"Arial\";} ")
                                + Style_Scroll_Bars);

@@ -4,6 +4,8 @@
 
 #include "sentrel/tests/adaptertestkit.h"
 #include "sentrel/tests/windowtestkit.h"
+#include "common/vcl/stringgrid.h"
+#include "sentrel/exchange/loopcodec.h"
 #include "sentrel/ui/sentrelforms.h"
 #include "sentrel/ui/taboutform.h"
 #include "sentrel/ui/tformzones.h"
@@ -43,6 +45,7 @@ private slots:
         for (const char *name : {"StartForm", "MainForm", "FormZones", "ZentorForm", "AboutForm", "frmWarning",
                                  "FrmExtUnit", "SelectPPKOForm"})
             QTest::newRow(name) << QString::fromLatin1(name);
+        QTest::newRow("FormZones, every unit") << QStringLiteral("FormZones units");
     }
 
     void everyWindowFits()
@@ -57,11 +60,32 @@ private slots:
             {QStringLiteral("AboutForm"), forms.AboutForm},   {QStringLiteral("frmWarning"), forms.frmWarning},
             {QStringLiteral("FrmExtUnit"), forms.FrmExtUnit}, {QStringLiteral("SelectPPKOForm"), forms.SelectPPKOForm},
         };
-        QWidget *window = windows.value(form);
+        const bool units = form == QLatin1String("FormZones units");
+        QWidget *window = units ? forms.FormZones : windows.value(form);
         QVERIFY(window);
+        if (units) {
+            // Output modules at addresses 1-4, reader units at 5-8: the longest captions.
+            forms.MainForm->ModuleOptionsRecord[sentrel::moduleoptions::kOutputModules] = char(0x0F);
+            forms.MainForm->ModuleOptionsRecord[sentrel::moduleoptions::kZezAddresses] = char(0xF0);
+            forms.FormZones->EnableIndicatorBoxes();
+        }
         if (form != QLatin1String("StartForm"))
             forms.StartForm->hide();
-        const QStringList faults = corvalde::testing::shownWindowFaults(window);
+        QStringList faults = corvalde::testing::shownWindowFaults(window);
+        if (units) {
+            // The grid's captions fit their column, and every column can be scrolled to.
+            const corvalde::vcl::StringGrid *grid = forms.FormZones->StringGridIndZones;
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                const QString caption = grid->cells(0, row);
+                if (grid->fontMetrics().horizontalAdvance(caption) > grid->columnWidth(0) - 6)
+                    faults << QStringLiteral("StringGridIndZones: \"%1\" wider than %2").arg(caption).arg(grid->columnWidth(0));
+            }
+            int columns = 0;
+            for (int c = 0; c < grid->columnCount(); ++c)
+                columns += grid->columnWidth(c);
+            if (columns > grid->viewport()->width() && grid->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+                faults << QStringLiteral("StringGridIndZones: columns cut, no scroll bar");
+        }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 };
