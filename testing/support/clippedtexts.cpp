@@ -112,6 +112,14 @@ QStringList clippedTexts(const QWidget *window)
         option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
         const QRect frame = g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, g);
         check(g, drawnText(g->title()), frame.width());
+        // A title placed in from the frame's edge (a style sheet's offset and
+        // padding) must still end inside it.
+        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, g);
+        if (!g->title().isEmpty() && g->isVisibleTo(window) && label.right() > frame.right())
+            found.append(QStringLiteral("%1: title \"%2\" ends at %3, past the frame's %4")
+                             .arg(g->objectName(), g->title())
+                             .arg(label.right())
+                             .arg(frame.right()));
     }
     const auto headers = window->findChildren<QHeaderView *>();
     for (const QHeaderView *h : headers) {
