@@ -357,7 +357,14 @@ private slots:
             script.waitForFinished(5000);
         });
         if (interrupt) {
-            QVERIFY(waitUntil([&] { return QFile::exists(tree.filePath(QStringLiteral("started"))); }, 10000));
+            // Both the simulator and the program are sleeping in the tree by now.
+            const QString here = QFileInfo(tree.path()).canonicalFilePath();
+            QVERIFY(waitUntil([&] {
+                return processes([&](const QStringList &c, const QString &cwd) {
+                           return cwd == here && c.value(0) == QLatin1String("sleep");
+                       }).size() == 2;
+            }, 10000));
+            QVERIFY(QFile::exists(tree.filePath(QStringLiteral("started"))));
             QVERIFY(!QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
             ::kill(-pid_t(script.processId()), SIGINT);
         }
