@@ -1,7 +1,9 @@
 #include "varnock/tests/modelharness.h"
 
 #include <QAction>
+#include <QMetaMethod>
 #include <QMetaObject>
+#include <QSignalSpy>
 
 #include "testing/support/signalwait.h"
 #include "varnock/models/modelclass.h"
@@ -19,6 +21,20 @@ ModelHarness::ModelHarness(QObject *source, ModelClass *driven) : model(driven)
     record(source, SIGNAL(addActionsMonitorMenu(addMenuRequested_t)), SLOT(takeMonitorMenu(addMenuRequested_t)));
     record(source, SIGNAL(closeAdditionalStatus()), SLOT(takeAdditionalStatusClosed()));
     record(source, SIGNAL(closeGreltASettingsDialog()), SLOT(takeSettingsDialogClosed()));
+
+    const QMetaObject *meta = source->metaObject();
+    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() != QMetaMethod::Signal)
+            continue;
+        const QByteArray signal = "2" + method.methodSignature();
+        spies.insert(method.name(), new QSignalSpy(source, signal.constData()));
+    }
+}
+
+ModelHarness::~ModelHarness()
+{
+    qDeleteAll(spies);
 }
 
 ModelHarness::ModelHarness(ModelClass *driven) : ModelHarness(driven, driven)
@@ -83,30 +99,54 @@ bool ModelHarness::feedAnswer(quint8 address, structSendMessageASH_t answer)
     return model && model->processDeviceData(address, &lastAnswer);
 }
 
+QStringList ModelHarness::entryTexts(const addMenuRequested_t &menu)
+{
+    QStringList texts;
+    for (const addMenuRequested_t::Action &entry : menu.actions)
+        texts.append(entry.action ? entry.action->text() : QString());
+    return texts;
+}
+
 QStringList ModelHarness::settingsMenu(quint8 address)
 {
     const int before = settingsMenus.size();
     if (model)
         model->settingsMenuRequested(address);
-    QStringList texts;
-    if (settingsMenus.size() == before)
-        return texts;
-    for (const addMenuRequested_t::Action &entry : settingsMenus.last().actions)
-        texts.append(entry.action ? entry.action->text() : QString());
-    return texts;
+    return settingsMenus.size() == before ? QStringList() : entryTexts(settingsMenus.last());
 }
 
-bool ModelHarness::choose(const QString &text)
+QStringList ModelHarness::monitorMenu(quint8 address)
 {
-    if (settingsMenus.isEmpty())
+    const int before = monitorMenus.size();
+    if (model)
+        model->monitorMenuRequested(address);
+    return monitorMenus.size() == before ? QStringList() : entryTexts(monitorMenus.last());
+}
+
+bool ModelHarness::choose(const QString &text, Menu menu)
+{
+    const QList<addMenuRequested_t> &menus = menu == Menu::Settings ? settingsMenus : monitorMenus;
+    if (menus.isEmpty())
         return false;
-    for (const addMenuRequested_t::Action &entry : settingsMenus.last().actions) {
+    for (const addMenuRequested_t::Action &entry : menus.last().actions) {
         if (entry.action && entry.action->text() == text) {
             entry.action->trigger();
             return true;
         }
     }
     return false;
+}
+
+void ModelHarness::doubleClick(quint8 address, int column)
+{
+    if (model)
+        model->settingDoubleClicked(address, uchar(column));
+}
+
+QList<QVariantList> ModelHarness::emitted(const QByteArray &signalName) const
+{
+    const QSignalSpy *spy = spies.value(signalName);
+    return spy ? QList<QVariantList>(*spy) : QList<QVariantList>();
 }
 
 bool ModelHarness::waitForEvents(int count, int timeoutMs)
@@ -156,6 +196,8 @@ void ModelHarness::clear()
     additionalStatusClosed = 0;
     settingsDialogClosed = 0;
     dialogs.clear();
+    for (QSignalSpy *spy : qAsConst(spies))
+        spy->clear();
 }
 
 void ModelHarness::takeSettingsCell(int row, int column, QString text, QBrush color)

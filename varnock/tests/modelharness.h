@@ -3,6 +3,8 @@
 #include <QBrush>
 #include <QByteArray>
 #include <QList>
+#include <QMap>
+#include <QVariant>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -12,6 +14,7 @@
 #include "varnock/link/linkrecords.h"
 
 class QAction;
+class QSignalSpy;
 class ModelClass;
 
 // Drives one device-model object (or a command layer, whose relays carry the
@@ -39,6 +42,7 @@ public:
     // when given, is the object the harness drives directly.
     explicit ModelHarness(QObject *source, ModelClass *model = nullptr);
     explicit ModelHarness(ModelClass *model);
+    ~ModelHarness() override;
 
     // A registration record as the coordinator reports it.
     static deviceInformation_t device(quint8 address, quint8 model, quint32 id = 0, quint16 version = 0,
@@ -55,10 +59,14 @@ public:
     bool feedStatus(quint8 address, const QByteArray &status, int lengthByte = -1);
     bool feedAnswer(quint8 address, structSendMessageASH_t answer);
 
-    // Asks for the settings menu and returns the texts of its entries.
+    enum class Menu { Settings, Monitor };
+    // Asks for the settings (or monitor) menu and returns the texts of its entries.
     QStringList settingsMenu(quint8 address);
-    // Triggers the entry of the last menu with this text; false when there is none.
-    bool choose(const QString &text);
+    QStringList monitorMenu(quint8 address);
+    // Triggers the entry of the last menu of that kind with this text; false when there is none.
+    bool choose(const QString &text, Menu menu = Menu::Settings);
+    // A double click on a settings-table cell of the device.
+    void doubleClick(quint8 address, int column);
     // The answer to the next deletion prompt: 1 "Да", 2 "Нет", 0 cancel.
     void answerPrompt(int position) { dialogs.pushChoice(position); }
 
@@ -70,6 +78,11 @@ public:
     Cell settingsCell(int row, int column) const;
     Cell monitorCell(int row, int column) const;
     static QBrush gray();
+
+    // The arguments of every emission of a signal of the source, by name
+    // ("showAdditionalStatus"), in order; every signal the source declares
+    // beyond QObject's is recorded.
+    QList<QVariantList> emitted(const QByteArray &signalName) const;
 
     void clear();
 
@@ -103,5 +116,8 @@ private:
     void record(QObject *source, const char *signal, const char *slot);
     static Cell lastCell(const QList<Cell> &cells, int row, int column);
 
+    static QStringList entryTexts(const addMenuRequested_t &menu);
+
     QPointer<ModelClass> model;
+    QMap<QByteArray, QSignalSpy *> spies;
 };

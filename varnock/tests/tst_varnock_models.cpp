@@ -32,6 +32,13 @@ QByteArray status(const QByteArray &hex)
 
 Q_DECLARE_METATYPE(QBrush)
 
+// A model whose settings dialog is open for an address, as model 3 opens it.
+class DialogModel : public ModelClass
+{
+public:
+    void openDialogFor(uchar address) { settingsDialogAddress = address; }
+};
+
 class TestVarnockModels : public QObject
 {
     Q_OBJECT
@@ -443,7 +450,7 @@ private slots:
         ModelHarness h(&model);
         h.registerDevice(ModelHarness::device(5, 2, 1, 0x0100, 1, 20, quint8(options), 0x01));
         QVERIFY(h.feedStatus(5, status(statusHex.toLatin1())));
-        model.settingDoubleClicked(5, uchar(column));
+        h.doubleClick(5, column);
         if (code < 0) {
             QVERIFY(h.commands.isEmpty());
             QVERIFY(h.settings.isEmpty());
@@ -552,6 +559,50 @@ private slots:
         QCOMPARE(h.additionalStatusClosed, 4);
         model.connectionStatusChanged();
         QCOMPARE(h.additionalStatusClosed, 4);
+    }
+
+    void settingsDialogCloses()
+    {
+        DialogModel model;
+        ModelHarness h(&model);
+        model.openDialogFor(4);
+        h.registerDevice(ModelHarness::device(4, 3));
+        QCOMPARE(h.settingsDialogClosed, 1);
+        QCOMPARE(h.emitted("closeGreltASettingsDialog").size(), 1);
+        // The address stays set until the dialog is rejected.
+        model.deleteDevice(4);
+        QCOMPARE(h.settingsDialogClosed, 2);
+        // Deleting an address not registered here closes nothing.
+        model.deleteDevice(4);
+        QCOMPARE(h.settingsDialogClosed, 2);
+        h.registerDevice(ModelHarness::device(4, 3));
+        QCOMPARE(h.settingsDialogClosed, 3);
+        model.rejectGreltASettingsDialog();
+        model.deleteDevice(4);
+        h.registerDevice(ModelHarness::device(4, 3));
+        QCOMPARE(h.settingsDialogClosed, 3);
+    }
+
+    // The monitor menu sets the address a later action acts on, or clears it.
+    void monitorMenuAddress()
+    {
+        LvAclass model;
+        ModelHarness h(&model);
+        h.registerDevice(ModelHarness::device(5, 2));
+        h.registerDevice(ModelHarness::device(6, 2));
+        h.settingsMenu(5);
+        QVERIFY(h.monitorMenu(7).isEmpty()); // the base has no monitor menu
+        QVERIFY(h.choose(QStringLiteral("Обновить напряжение")));
+        QVERIFY(h.commands.isEmpty());
+        h.settingsMenu(5);
+        model.monitorMenuRequested(6);
+        QVERIFY(h.choose(QStringLiteral("Обновить напряжение")));
+        QCOMPARE(h.commands.size(), 1);
+        QCOMPARE(h.commands.first().command.address, quint8(6));
+        // Dialog data for the base goes nowhere.
+        model.commandFromDialogToDevice(5, 1, 2, dataDeviceDialog_t());
+        QCOMPARE(h.emitted("commandToDevice").size(), 1);
+        QVERIFY(h.emitted("commandFromDeviceToDialog").isEmpty());
     }
 
     void connectionChangeForgetsMenu()
