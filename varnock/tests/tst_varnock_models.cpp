@@ -1,4 +1,7 @@
+#include <QAbstractButton>
 #include <QAction>
+#include <QMessageBox>
+#include <QPushButton>
 #include <memory>
 
 #include "testing/support/testmain.h"
@@ -31,6 +34,34 @@ QByteArray status(const QByteArray &hex)
 } // namespace
 
 Q_DECLARE_METATYPE(QBrush)
+
+// Dresses a box the way the widget dialogs build it and notes what the
+// caller's style made of it, then answers as scripted.
+class StyleProbe : public corvalde::testing::ScriptedDialogs
+{
+public:
+    int pointSize = 0;
+    QString defaultButton;
+    QStringList shownButtons;
+
+    int choice(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons,
+               const std::function<void(QMessageBox &)> &style) override
+    {
+        QMessageBox box;
+        box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+        for (const QString &b : buttons)
+            box.addButton(b, QMessageBox::NoRole);
+        if (style)
+            style(box);
+        pointSize = box.font().pointSize();
+        defaultButton = box.defaultButton() ? box.defaultButton()->text() : QString();
+        for (QAbstractButton *b : box.buttons()) {
+            if (!b->isHidden())
+                shownButtons.append(b->text());
+        }
+        return ScriptedDialogs::choice(parent, title, text, buttons, {});
+    }
+};
 
 // A model whose settings dialog is open for an address, as model 3 opens it.
 class DialogModel : public ModelClass
@@ -515,6 +546,21 @@ private slots:
         QCOMPARE(h.settings, QStringList{QStringLiteral("Адрес 9. Удаление адреса: Удаление адреса 9")});
         // The record goes only when the coordinator has answered.
         QVERIFY(h.settingsMenu(9).contains(QStringLiteral("Удаление адреса 9")));
+    }
+
+    void deletionPromptStyle()
+    {
+        LvAclass model;
+        ModelHarness h(&model);
+        StyleProbe probe; // answers instead of the harness's dialogs while it lives
+        h.registerDevice(ModelHarness::device(9, 2));
+        h.settingsMenu(9);
+        probe.pushChoice(1);
+        QVERIFY(h.choose(QStringLiteral("Удаление адреса 9")));
+        QCOMPARE(probe.pointSize, 12);
+        QCOMPARE(probe.defaultButton, QStringLiteral("Да"));
+        QCOMPARE(probe.shownButtons, (QStringList{QStringLiteral("Да"), QStringLiteral("Нет")}));
+        QCOMPARE(h.commands.size(), 1);
     }
 
     void deleteDevice()
