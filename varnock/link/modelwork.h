@@ -41,7 +41,6 @@ public:
     static constexpr int kManualDataChars = 150;
     // Coordinators from this version on (or with a loop board) take command 106.
     static constexpr quint16 kRefreshStatesVersion = 0x0143;
-    static constexpr int kModelCount = 21;
 
     // One registered device of the coordinator.
     struct DeviceEntry
