@@ -258,6 +258,10 @@ private slots:
         FogGeneratorLogic device;
         QCOMPARE(device.answer(hex("fa030010d6c6")), hex("fa03000057d6"));
         QVERIFY(device.inBootLoader());
+        // Packets that claim more than they hold get no answer.
+        QVERIFY(device.answer(hex("fac802c2f9")).isEmpty());
+        QVERIFY(device.answer(hex("fa")).isEmpty());
+        QVERIFY(device.answer(QByteArray()).isEmpty());
         QByteArray image(1000, '\0');
         for (int i = 0; i < image.size(); ++i)
             image[i] = char(i * 31 + 5);

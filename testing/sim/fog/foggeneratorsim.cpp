@@ -248,6 +248,9 @@ QByteArray FogGeneratorLogic::deviceData(quint8 command, const QByteArray &paylo
 QByteArray FogGeneratorLogic::answer(const QByteArray &frame, bool corruptCrc)
 {
     if (m_bootMode) {
+        // A packet handed in whole may claim more than it holds.
+        if (frame.size() < 2 || frame.size() < quint8(frame.at(1)) + 2)
+            return QByteArray();
         const QByteArray a = m_boot.answer(frame, corruptCrc);
         if (m_boot.finished())
             m_bootMode = false; // the new firmware starts
