@@ -1,16 +1,11 @@
 #include "varnock/link/connectionstatemachine.h"
 
-#include <QLoggingCategory>
 #include <QTimer>
 
 #include <cstring>
 
-Q_LOGGING_CATEGORY(lcConnectionStateMachine, "ConnectionStateMachine")
-
 namespace {
 using F = CoordinatorFrame;
-
-const char kReceiveError[] = "Ошибка приема";
 
 // Result codes 4 and above 10 are not answers the link acts on.
 bool ignoredResult(quint8 result)
@@ -343,7 +338,7 @@ int ConnectionStateMachine::decideAnswer(const ParsedAnswer &parsed)
         }
         return GiveBack;
     case StateFirmwareRestart:
-        beginFirmwareTransfer();
+        firmwareLoader.beginTransfer();
         emit resultUpdateFirmware(0, 1);
         reopenNext = true;
         state = StateInfo;
@@ -505,7 +500,7 @@ void ConnectionStateMachine::handleTimeout()
             schedule(timings.searchMs);
         } else {
             // A loop board may restart without answering.
-            beginFirmwareTransfer();
+            firmwareLoader.beginTransfer();
             emit resultUpdateFirmware(0, 0);
             schedule(timings.bootFrameMs);
         }
@@ -695,11 +690,6 @@ void ConnectionStateMachine::scanUnanswered()
 
 // ---- firmware
 
-void ConnectionStateMachine::beginFirmwareTransfer()
-{
-    firmwareLoader.beginTransfer();
-}
-
 void ConnectionStateMachine::startUpdateFirmware(startUdateFirmware_t data)
 {
     restartRetried = false;
@@ -745,10 +735,8 @@ void ConnectionStateMachine::handleLoaderData(const QByteArray &chunk)
     default:
         break;
     }
-    const QString bytes = frameHexText(firmwareLoader.rxFrame);
-    emit receivePacket(verdict == FirmwareLoader::CrcError
-                           ? QString::fromUtf8(kReceiveError) + QStringLiteral(": ") + bytes
-                           : bytes);
+    emit receivePacket(verdict == FirmwareLoader::CrcError ? receiveErrorText(firmwareLoader.rxFrame)
+                                                           : frameHexText(firmwareLoader.rxFrame));
     exchangeActive = false;
     timeoutCount = 0;
     if (verdict == FirmwareLoader::Acknowledged || verdict == FirmwareLoader::CrcError) {

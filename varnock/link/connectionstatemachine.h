@@ -131,7 +131,6 @@ private:
     int decideAnswer(const ParsedAnswer &parsed);
     void monitoringAnswer(const ParsedAnswer &parsed);
     void emitRecords(const ParsedAnswer &parsed);
-    void beginFirmwareTransfer();
     void commandFailed();
     // Reports pendingCommand with a link result (0xFD, 0xFE, 0xFF, or 0 for a
     // kind-4 command without registered devices).
@@ -177,5 +176,3 @@ private:
     AnswerReceiveState receive;
     CoordinatorRequest request; // the request in flight
 };
-
-Q_DECLARE_METATYPE(ConnectionStatus_Value)

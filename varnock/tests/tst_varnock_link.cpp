@@ -445,6 +445,47 @@ private slots:
         QCOMPARE(int(statuses.at(count)), int(StatusCheck));
     }
 
+    // Two coordinators on one loop, each with its own link, share the port owner.
+    void twoLinksShareThePort()
+    {
+        sim->otherCoordinators = {7};
+        sim->coordinatorRecord = coordinatorRecord(0xFF19, 1);
+        auto *second = new ConnectionStateMachine(7);
+        connect(second, &ConnectionStateMachine::appToWaitList, work, &ComPortWork::appToWaitList);
+        connect(second, &ConnectionStateMachine::sendMessage, work, &ComPortWork::sendMessage);
+        connect(second, &ConnectionStateMachine::stopWaitAnswer, work, &ComPortWork::stopWaitAnswer);
+        connect(second, &ConnectionStateMachine::removeFromWaitList, work, &ComPortWork::removeFromWaitList);
+        connect(work, &ComPortWork::nowTurnID, second, &ConnectionStateMachine::nowTurnID, Qt::QueuedConnection);
+        connect(work, &ComPortWork::answerMessage, second, &ConnectionStateMachine::answerMessage,
+                Qt::QueuedConnection);
+        QList<uchar> secondStatuses;
+        int secondDevices = 0;
+        connect(second, &ConnectionStateMachine::changeConnectionStatus, context,
+                [&](uchar s) { secondStatuses << s; });
+        connect(second, &ConnectionStateMachine::updateDeviceInfo, context, [&](deviceInformation_t) { ++secondDevices; });
+        second->timings = fast();
+        second->moveToThread(serial);
+        start(fast());
+        const QString port = sim->portPath();
+        QMetaObject::invokeMethod(second, [second, port] {
+            second->setPortName(port);
+            second->startWork();
+        }, Qt::QueuedConnection);
+        QVERIFY(normal());
+        QVERIFY(waitUntil([&] { return secondStatuses.contains(StatusNormal) && secondDevices == 2; }));
+        QVERIFY(waitUntil([&] {
+            QSet<int> polled;
+            for (const QByteArray &r : sim->decodedRequests())
+                if (r.at(5) == 'i')
+                    polled.insert(quint8(r.at(2)));
+            return polled == QSet<int>{1, 7};
+        }));
+        QCOMPARE(devices.size(), 2);
+        serial->quit();
+        QVERIFY(serial->wait(5000));
+        delete second;
+    }
+
     void scan_data()
     {
         QTest::addColumn<int>("first");
