@@ -91,7 +91,7 @@ void currentStamp(char *stamp)
 
 } // namespace
 
-LogFile::LogFile(QObject *parent) : QObject(parent), directory(QDir::currentPath())
+LogFile::LogFile(QObject *parent) : QObject(parent), directory(QDir::currentPath()), file(this)
 {
     // Reserved: resize(0) then keeps the room from text to text.
     encoded.reserve(kLinePitch * 4);

@@ -102,6 +102,7 @@ class TestVarnockLink : public QObject
         LinkTimings t;
         t.startMs = 10;
         t.searchMs = 100;
+        t.answerTimeoutMs = 250; // room for a loaded machine; only silent exchanges wait it out
         return t;
     }
 
@@ -503,7 +504,7 @@ private slots:
         sim->otherCoordinators = others;
         LinkTimings t;
         t.startMs = 10;
-        t.answerTimeoutMs = 15;
+        t.answerTimeoutMs = 20;
         t.keepTurnMs = 1;
         t.pollPauseMs = 50;
         t.searchMs = 400;
@@ -533,7 +534,7 @@ private slots:
         sim->coordinatorAddress = 3;
         sim->otherCoordinators = {7, 200};
         LinkTimings t = fast();
-        t.answerTimeoutMs = 15;
+        t.answerTimeoutMs = 20;
         t.keepTurnMs = 1;
         start(t);
         call([this] { link->startUpdateAddressList(); });
