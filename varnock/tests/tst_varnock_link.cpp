@@ -446,6 +446,33 @@ private slots:
         QCOMPARE(int(statuses.at(count)), int(StatusCheck));
     }
 
+    // restartWork reads the coordinator again; restartCoord probes it first
+    // and waits before the information request.
+    void restarts()
+    {
+        sim->coordinatorRecord = coordinatorRecord(0xFF19, 1);
+        LinkTimings t = fast();
+        t.probeAnsweredMs = 500;
+        start(t);
+        QVERIFY(monitoring());
+        int resets = 0;
+        connect(link, &ConnectionStateMachine::resetCoord, context, [&] { ++resets; });
+        int from = sim->decodedRequests().size();
+        call([this] { link->restartWork(); });
+        QVERIFY(waitUntil([&] { return letters(from).contains("abcci"); }));
+        QCOMPARE(coordinatorInfos, 2);
+        from = sim->decodedRequests().size();
+        const int statusCount = statuses.size();
+        call([this] { link->restartCoord(); });
+        QVERIFY(waitUntil([&] { return letters(from).contains("oa"); }));
+        QCOMPARE(resets, 1);
+        QCOMPARE(int(statuses.at(statusCount)), int(StatusCheck));
+        const int probe = from + letters(from).indexOf('o');
+        QVERIFY2(requestTimes.at(probe + 1) - requestTimes.at(probe) >= 450,
+                 qPrintable(QString::number(requestTimes.at(probe + 1) - requestTimes.at(probe))));
+        QVERIFY(normal());
+    }
+
     // Two coordinators on one loop, each with its own link, share the port owner.
     void twoLinksShareThePort()
     {
