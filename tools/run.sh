@@ -4,8 +4,8 @@
 #   tools/run.sh <Program> --hardware    alone, on the machine's real ports
 #   tools/run.sh <Program> arguments...  alone, with these arguments
 #   tools/run.sh Sentrel|Celvaro PORT    alone, with PORT offered in its port list
-#   tools/run.sh sim radio|boot|adapter|extender|loop [--memory panel|communicator] [--fault NAME]
-#                [--speed BAUD] [--record FILE]
+#   tools/run.sh sim radio|boot|adapter|extender|loop|fog [--memory panel|communicator] [--fault NAME]
+#                [--speed BAUD] [--record FILE] [--image FILE]
 #                                        the device simulator runner, which prints its port
 # CORVALDE_BUILD_DIR names the build folder (default build/). CORVALDE_BUILT names
 # an already built folder: its programs run as they are, nothing is installed or
