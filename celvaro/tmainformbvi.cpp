@@ -15,7 +15,9 @@ void TMainForm::submnuTestBVIClick()
         form->PanelBVI[i]->setVisible(chbAdrBvi[i]->isChecked());
     form->adjustSize();
     form->move(geometry().center() - form->rect().center());
+    m_portLossShownElsewhere = true; // the run ends with its own text for it
     form->exec();
+    m_portLossShownElsewhere = false;
     form->UnbindRun();
     const QString error = form->RunError();
     if (ComPort->isOpen())
