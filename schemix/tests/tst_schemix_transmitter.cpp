@@ -88,6 +88,42 @@ QByteArray stuffed(const QByteArray &plain)
     return out;
 }
 
+// A reader that claims every chunk decided without taking an answer.
+class DecidingReader : public cc::PacketReader
+{
+public:
+    bool appendData(const QByteArray &chunk) override
+    {
+        m_receive += chunk;
+        return true;
+    }
+    QByteArray packet() const override { return QByteArray(); }
+    QByteArray &packetBuffer() override { return m_packet; }
+    QByteArray &receiveBuffer() override { return m_receive; }
+    void setMessage(Message *message) override { m_message = message; }
+    Message *message() const override { return m_message; }
+    int state() const override { return Idle; }
+    void reset() override
+    {
+        m_receive.clear();
+        m_message = nullptr;
+    }
+
+private:
+    QByteArray m_packet;
+    QByteArray m_receive;
+    Message *m_message = nullptr;
+};
+
+class DecidingProtocol : public cc::TessivaRkProtocol
+{
+public:
+    std::unique_ptr<cc::PacketReader> createPacketReader() const override
+    {
+        return std::make_unique<DecidingReader>();
+    }
+};
+
 } // namespace
 
 // What the transmitter reports, collected in the test's thread.
@@ -394,19 +430,66 @@ private slots:
         QCOMPARE(cc::toByteArray(next->answerData()).toHex(), QByteArray("0107"));
     }
 
+    void readerDecidingWithoutAnswerEndsTheMessage()
+    {
+        startTransmitter();
+        setPort(sim->portPath());
+        const MessagePtr m = message(4);
+        m->setProtocolBinding(std::make_shared<MessageProtocol>(std::make_shared<DecidingProtocol>()));
+        send(m);
+        QVERIFY(waitReturned(1));
+        QCOMPARE(m->failureCode(), quint8(3));
+        QCOMPARE(m->answerCode(), quint8(12));
+        // The next one still goes out.
+        const MessagePtr next = message(4);
+        send(next);
+        QVERIFY(waitReturned(2));
+        QCOMPARE(next->answerCode(), quint8(0));
+        settle(100);
+        QCOMPARE(rec->returned.size(), 2);
+    }
+
+    void refreshAndClose()
+    {
+        startTransmitter();
+        QSignalSpy refreshed(tx, &cc::Transmitter::refreshComplete);
+        setPort(sim->portPath());
+        call(&cc::Transmitter::refreshNode);
+        QVERIFY(refreshed.wait(2000));
+        call(&cc::Transmitter::closePort);
+        call(&cc::Transmitter::refreshNode); // reopens the closed port
+        QVERIFY(refreshed.wait(2000));
+        const MessagePtr m = message(4);
+        send(m);
+        QVERIFY(waitReturned(1));
+        QCOMPARE(m->answerCode(), quint8(0));
+    }
+
+    void lostPortInManualMode_data()
+    {
+        QTest::addColumn<bool>("manual");
+        QTest::newRow("manual mode") << true;
+        QTest::newRow("no manual mode") << false;
+    }
     void lostPortInManualMode()
     {
-        startTransmitter(true);
+        QFETCH(bool, manual);
+        startTransmitter(manual);
         setPort(sim->portPath());
         QVERIFY(waitUntil([&] { return rec->isPort.contains(true); }));
         sim->disconnect();
-        QVERIFY(waitUntil([&] { return !rec->manualStates.isEmpty(); }));
+        QVERIFY(waitUntil([&] { return !rec->portErrors.isEmpty(); }));
+        QVERIFY(rec->portErrors.first().startsWith(QStringLiteral("Port 'ResourceError': (")));
         settle(200);
+        QCOMPARE(rec->portErrors.size(), 1); // reported once: the port does not spin
+        if (!manual) {
+            QVERIFY(rec->manualStates.isEmpty());
+            return;
+        }
         QCOMPARE(rec->manualStates.size(), 1);
         QCOMPARE(rec->manualStates.first().first, int(cc::Error_Create));
         QCOMPARE(rec->manualStates.first().second,
                  cc::Transmitter::portNameOf(sim->portPath()) + QStringLiteral(" (9600)"));
-        QVERIFY(rec->portErrors.first().startsWith(QStringLiteral("Port 'ResourceError': (")));
     }
 
     void portVanishingMidExchange()
