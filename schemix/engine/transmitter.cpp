@@ -115,6 +115,8 @@ bool Transmitter::isBootReset(const Message &m) const
 
 void Transmitter::log(const QString &text) const
 {
+    if (!lcEngineTransmitter().isDebugEnabled())
+        return;
     qCDebug(lcEngineTransmitter).noquote()
         << timeText() + QStringLiteral(" : (%1) %2(%3)").arg(m_transmitterId).arg(portName()).arg(portBaudRate())
                + text;
@@ -122,6 +124,8 @@ void Transmitter::log(const QString &text) const
 
 void Transmitter::log(const QString &text, const QByteArray &bytes) const
 {
+    if (!lcEngineTransmitter().isDebugEnabled())
+        return;
     log(text + corvalde::toHexText(bytes));
 }
 
