@@ -3,6 +3,8 @@
 #include <QSerialPort>
 
 #include "schemix/engine/enginetypes.h"
+#include "schemix/engine/inode.h"
+#include "schemix/engine/nodestate.h"
 #include "schemix/engine/messageprotocol.h"
 #include "schemix/engine/protocol.h"
 
@@ -101,6 +103,15 @@ void registerEngineMetaTypes()
         qRegisterMetaType<cc::StatePort>("StatePort");
         qRegisterMetaType<cc::StatePort>("cc::StatePort");
         qRegisterMetaType<QSerialPort::SerialPortError>("QSerialPort::SerialPortError");
+        qRegisterMetaType<cc::NodeState>("cc::NodeState");
+        qRegisterMetaType<cc::INode *>("cc::INode*");
+        qRegisterMetaType<const cc::INode *>("const cc::INode*");
+        qRegisterMetaType<std::shared_ptr<cc::INode>>("std::shared_ptr<cc::INode>");
+        qRegisterMetaType<std::shared_ptr<cc::PropertyDescription>>("cc::PropertyPtr");
+        qRegisterMetaType<cc::Byte>("cc::Byte");
+        qRegisterMetaType<QList<cc::Byte>>("QList<cc::Byte>");
+        qRegisterMetaType<cc::NodeActionType>("cc::NodeActionType");
+        qRegisterMetaType<size_t>("size_t");
         return true;
     }();
     Q_UNUSED(registered)
