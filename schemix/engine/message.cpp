@@ -3,6 +3,7 @@
 #include <QSerialPort>
 
 #include "schemix/engine/enginetypes.h"
+#include "schemix/engine/channel.h"
 #include "schemix/engine/inode.h"
 #include "schemix/engine/nodestate.h"
 #include "schemix/engine/messageprotocol.h"
@@ -112,6 +113,7 @@ void registerEngineMetaTypes()
         qRegisterMetaType<QList<cc::Byte>>("QList<cc::Byte>");
         qRegisterMetaType<cc::NodeActionType>("cc::NodeActionType");
         qRegisterMetaType<size_t>("size_t");
+        qRegisterMetaType<cc::ChannelAddress>("cc::ChannelAddress");
         return true;
     }();
     Q_UNUSED(registered)
