@@ -5,6 +5,7 @@
 
 #include "common/clock.h"
 #include "common/workerthread.h"
+#include "schemix/engine/nodebuilder.h"
 #include "schemix/engine/specialtimer.h"
 
 Q_LOGGING_CATEGORY(lcDeviceSystem, "cc.DeviceSystem")
@@ -32,6 +33,8 @@ DeviceSystem::DeviceSystem(std::shared_ptr<DeviceScheme> scheme, const Settings 
     registerEngineMetaTypes();
     for (auto &c : m_confirmations)
         c = 0;
+    if (m_scheme)
+        m_nodeBuilder = std::make_unique<NodeBuilder>(m_scheme, this);
 }
 
 DeviceSystem::~DeviceSystem()

@@ -18,6 +18,7 @@ class WorkerThread;
 
 namespace cc {
 
+class NodeBuilder;
 class SpecialTimer;
 
 constexpr int kHandshakeCount = 7;
@@ -82,6 +83,8 @@ public:
     void stopFirmwareLoadingOnPort(INode *hub, const QString &portName);
 
     std::shared_ptr<DeviceScheme> scheme() const { return m_scheme; }
+    // None without a scheme.
+    NodeBuilder *nodeBuilder() const { return m_nodeBuilder.get(); }
     bool manualMode() const { return m_manualMode; }
     QList<qint32> baudRates() const { return m_baudRates; }
 
@@ -151,6 +154,7 @@ private:
 
     Settings m_settings;
     std::shared_ptr<DeviceScheme> m_scheme;
+    std::unique_ptr<NodeBuilder> m_nodeBuilder;
     std::array<std::atomic<quint8>, kHandshakeCount> m_confirmations{};
     std::atomic<bool> m_exitFromInfinity{false};
     std::atomic<bool> m_quitFromProgram{false};
