@@ -262,6 +262,39 @@ private slots:
         QCOMPARE(terminal->surveyPeriod(), period);
     }
 
+    void ticksDriveSurveyAndResend()
+    {
+        buildTree({makeChannel(cc::DeviceId(0x11, 0, 0), 0x10, 1, 0)});
+        terminal->setSurveyCommands({getter("61")});
+        auto tick = [this](int n) {
+            for (int i = 0; i < n; ++i)
+                QVERIFY(QMetaObject::invokeMethod(terminal.get(), "onTimerTimeout", Qt::DirectConnection));
+        };
+        tick(60);
+        QVERIFY(coordinator->received.isEmpty()); // no period reported yet
+        MessagePtr period = getter("0c", "03");
+        terminal->receiveMessage(period);
+        terminal->restartSurvey();
+        tick(29);
+        QVERIFY(coordinator->received.isEmpty());
+        tick(1);
+        QCOMPARE(coordinator->received.size(), 1);
+        QCOMPARE(coordinator->received.first()->waitTime(), Terminal::kSurveyPriority);
+        // A queued command goes again on the tenth tick.
+        terminal->queuePendingCommand(getter("0101"));
+        coordinator->received.clear();
+        tick(9);
+        const int before = coordinator->received.size();
+        tick(10);
+        QCOMPARE(coordinator->received.size(), before + 1);
+        QVERIFY(terminal->pendingCommands().empty());
+        // No survey while the coordinator is inaccessible.
+        coordinator->setStatus(cc::Inaccessible, {QStringLiteral("Coordinator #1")}, false);
+        coordinator->received.clear();
+        tick(30);
+        QVERIFY(coordinator->received.isEmpty());
+    }
+
     void pendingCommands()
     {
         buildTree({makeChannel(cc::DeviceId(0x21, 0, 0), 0x20, 1, 0)});
