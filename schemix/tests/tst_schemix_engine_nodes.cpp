@@ -44,12 +44,12 @@ int loggedCount(const QString &part)
     return n;
 }
 
-// Polls that take twice their millisecond, so that the engine timer ends a
+// Polls that take five times their millisecond, so that the engine timer ends a
 // wait before the wait's own count does.
 class SlowPollClock : public corvalde::Clock
 {
 public:
-    void sleep(int ms) override { Clock::sleep(2 * ms); }
+    void sleep(int ms) override { Clock::sleep(5 * ms); }
 };
 
 // Node kinds of the tree, as far as the base gives them.
