@@ -5,6 +5,7 @@
 
 #include "common/clock.h"
 #include "common/crc16.h"
+#include "common/serialports.h"
 #include "common/workerthread.h"
 #include "schemix/engine/message.h"
 #include "schemix/engine/messageprotocol.h"
@@ -176,15 +177,16 @@ class TestSchemixTransmitter : public QObject
     std::atomic<int> listCalls{0};
     int listMissingFor = 0; // the restart wait's first polls do not see the port
 
-    void startTransmitter(bool manual = false)
+    void startTransmitter(bool manual = false, bool systemPortList = false)
     {
         tx = new cc::Transmitter;
         tx->setClock(clock);
         tx->setManualPortMode(manual);
         const QString path = sim->portPath();
-        tx->setPortListSource([this, path] {
-            return ++listCalls <= listMissingFor ? QStringList() : QStringList{path};
-        });
+        if (!systemPortList)
+            tx->setPortListSource([this, path] {
+                return ++listCalls <= listMissingFor ? QStringList() : QStringList{path};
+            });
         connect(tx, &cc::Transmitter::sig_receiveMessageInHub, rec, &Recorder::onReturned);
         connect(tx, &cc::Transmitter::packetSentTransmitter, rec, &Recorder::onSent);
         connect(tx, &cc::Transmitter::packetReceivedTransmitter, rec, &Recorder::onReceived);
@@ -556,6 +558,19 @@ private slots:
         send(next);
         QVERIFY(waitReturned(2));
         QCOMPARE(next->answerCode(), quint8(0));
+    }
+
+    void restartWaitReadsTheExtraPorts()
+    {
+        qputenv(corvalde::kExtraPortsVariable, sim->portPath().toLocal8Bit());
+        startTransmitter(false, true);
+        setPort(sim->portPath());
+        send(message(19));
+        QVERIFY(waitReturned(1));
+        QVERIFY(waitUntil([] { return logged(QStringLiteral("): ____ PORT REOPEN AFTER RESTART")); }));
+        qunsetenv(corvalde::kExtraPortsVariable);
+        QVERIFY(logged(QStringLiteral(" : PORT Not disconnected. Restore working")));
+        QCOMPARE(clock->count(cc::Transmitter::kRestartPollInterval), 16);
     }
 
     void restartOnAPortThatGoesAndComesBack()
