@@ -289,7 +289,7 @@ void TMainForm::FormClose()
     m_closed = true;
     IniFile ini(m_setup.IniFileName);
     if (!sentrel::StoreComPortSettings(*ComPort, ini))
-        qCWarning(lcMainForm) << "port settings not stored" << ini.fileName() << ini.errorString();
+        ReportIniNotWrittenAtClose(ini);
     ComPort->close();
     Terminate();
 }

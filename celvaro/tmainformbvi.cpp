@@ -15,7 +15,9 @@ void TMainForm::submnuTestBVIClick()
     for (size_t i = 0; i < chbAdrBvi.size(); ++i)
         form->PanelBVI[i]->setVisible(chbAdrBvi[i]->isChecked());
     corvalde::fitToScreen(form);
+    m_portLossShownElsewhere = true; // the run ends with its own text for it
     form->exec();
+    m_portLossShownElsewhere = false;
     form->UnbindRun();
     const QString error = form->RunError();
     if (ComPort->isOpen())

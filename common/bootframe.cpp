@@ -32,7 +32,8 @@ BootFrame parseBootFrame(const QByteArray &bytes)
         result.error = BootParseError::Truncated;
         return result;
     }
-    const int len = qint8(bytes.at(lenPos));
+    // LEN is unsigned: a 128-byte data block has LEN 132.
+    const int len = quint8(bytes.at(lenPos));
     if (lenPos + len >= bytes.size()) {
         result.error = BootParseError::Truncated;
         return result;

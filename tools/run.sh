@@ -4,8 +4,8 @@
 #   tools/run.sh <Program> --hardware    alone, on the machine's real ports
 #   tools/run.sh <Program> arguments...  alone, with these arguments
 #   tools/run.sh Sentrel|Celvaro PORT    alone, with PORT offered in its port list
-#   tools/run.sh sim radio|boot|adapter|extender|loop|bvi [--memory panel|communicator] [--fault NAME]
-#                [--speed BAUD] [--record FILE]
+#   tools/run.sh sim radio|boot|adapter|extender|loop|fog|bvi [--memory panel|communicator] [--fault NAME]
+#                [--speed BAUD] [--record FILE] [--image FILE]
 #                                        the device simulator runner, which prints its port
 # CORVALDE_BUILD_DIR names the build folder (default build/). CORVALDE_BUILT names
 # an already built folder: its programs run as they are, nothing is installed or
@@ -76,10 +76,14 @@ if [ "$program" != "corvalde-sim" ]; then
 fi
 
 # Sets Section/Key=value in an ini file, keeping every other line as it is.
+# Fails, leaving the file as it was, when the file cannot be written.
 store_ini_value() {
-    local file="$1" section="${2%%/*}" key="${2#*/}" value="$3" tmp
-    tmp="$(mktemp)"
-    [ -f "$file" ] || : >"$file"
+    local file="$1" section="${2%%/*}" key="${2#*/}" value="$3" tmp="$work/ini"
+    if [ -e "$file" ]; then
+        [ -f "$file" ] && [ -w "$file" ] || return 1
+    else
+        { : >"$file"; } 2>/dev/null || return 1
+    fi
     awk -v section="$section" -v key="$key" -v value="$value" '
         function flush() { if (inside && !done) { print key "=" value "\r"; done = 1 } }
         {
@@ -97,8 +101,8 @@ store_ini_value() {
         END {
             flush()
             if (!done) print "[" section "]\r\n" key "=" value "\r"
-        }' "$file" >"$tmp" && cat "$tmp" >"$file"
-    rm -f "$tmp"
+        }' "$file" >"$tmp" || return 1
+    { cat "$tmp" >"$file"; } 2>/dev/null
 }
 
 if [ -n "${CORVALDE_BUILT:-}" ]; then
@@ -134,18 +138,22 @@ fi
 
 # The simulator runs in the background for as long as the program does; it is
 # stopped however the script ends (the program's exit, Ctrl+C, a failure).
+# Every temporary file of the script lives in $work, which goes with it.
 sim_pid=""
-work="$(mktemp -d)"
+work=""
 stop_simulator() {
     if [ -n "$sim_pid" ]; then
         kill "$sim_pid" 2>/dev/null || true
         wait "$sim_pid" 2>/dev/null || true
     fi
-    rm -rf "$work"
+    if [ -n "$work" ]; then
+        rm -rf "$work"
+    fi
 }
 trap stop_simulator EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
+work="$(mktemp -d)"
 
 runner="$bin/corvalde-sim"
 if [ ! -x "$runner" ]; then
@@ -155,6 +163,7 @@ fi
 record=()
 [ -n "${CORVALDE_SIM_RECORD:-}" ] && record=(--record "$CORVALDE_SIM_RECORD")
 read -r -a device_args <<<"$device"
+: >"$work/port" # read below before the runner may have opened it
 "$runner" "${device_args[@]}" ${record[@]+"${record[@]}"} >"$work/port" 2>"$work/errors" </dev/null &
 sim_pid=$!
 
@@ -175,8 +184,11 @@ fi
 export CORVALDE_EXTRA_PORTS="$port${CORVALDE_EXTRA_PORTS:+:$CORVALDE_EXTRA_PORTS}"
 echo "$device_text on $port"
 if [ -n "$ini_key" ]; then
-    store_ini_value "$bin/$program.ini" "$ini_key" "$port"
-    echo "stored as $ini_key in $bin/$program.ini"
+    if store_ini_value "$bin/$program.ini" "$ini_key" "$port"; then
+        echo "stored as $ini_key in $bin/$program.ini"
+    else
+        echo "cannot write $bin/$program.ini: the stored port was left as it is, $port is offered in the port list"
+    fi
 fi
 if ! run_dir="$(mkdir -p "$built/run/$program" && cd "$built/run/$program" && pwd)"; then
     echo "Cannot make the run folder $built/run/$program; $program not started." >&2
@@ -184,9 +196,13 @@ if ! run_dir="$(mkdir -p "$built/run/$program" && cd "$built/run/$program" && pw
 fi
 if [ -n "$port_file" ]; then
     # Written whole: the program reads the port name from its first line.
-    printf '%s' "$port" >"$run_dir/$port_file.new"
-    mv -f "$run_dir/$port_file.new" "$run_dir/$port_file"
-    echo "stored in $run_dir/$port_file"
+    if { printf '%s' "$port" >"$run_dir/$port_file.new"; } 2>/dev/null \
+        && mv -fT "$run_dir/$port_file.new" "$run_dir/$port_file" 2>/dev/null; then
+        echo "stored in $run_dir/$port_file"
+    else
+        rm -f "$run_dir/$port_file.new"
+        echo "cannot write $run_dir/$port_file: the stored port was left as it is, $port is offered in the port list"
+    fi
 fi
 status=0
 (cd "$run_dir" && exec "$bin/$program" ${example[@]+"${example[@]}"}) || status=$?

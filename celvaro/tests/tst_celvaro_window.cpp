@@ -34,6 +34,7 @@
 #include "sentrel/forms/tfrmextunit.h"
 #include "sentrel/forms/tfrmwarning.h"
 #include "sentrel/tests/adaptertestkit.h"
+#include "sentrel/tests/lostportkit.h"
 #include "testing/sim/adapter/adaptersim.h"
 #include "testing/support/clippedtexts.h"
 #include "testing/support/scripteddialogs.h"
@@ -584,13 +585,49 @@ private slots:
 
     // ------------------------------------------------------------ bad input
 
+    // A settings file that cannot be written at close: one box naming it and the reason, and the program ends.
+    void settingsNotWrittenAtClose_data()
+    {
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("window closed") << false;
+        QTest::newRow("menu item") << true;
+    }
+    void settingsNotWrittenAtClose()
+    {
+        QFETCH(bool, byMenu);
+        const QString ini = folder->filePath(QStringLiteral("Celvaro.ini"));
+        QVERIFY(QDir().mkdir(ini)); // a folder in the file's place refuses every save
+        auto form = makeForm();
+        form->show();
+        if (byMenu)
+            form->MainMenuClose->trigger();
+        else
+            form->close();
+        QCOMPARE(dialogs->messageTexts().size(), 1);
+        const QString text = dialogs->messageTexts().first();
+        const QString head = QStringLiteral("Не удалось записать файл %1: ").arg(QDir::toNativeSeparators(ini));
+        QVERIFY2(text.startsWith(head) && text.size() > head.size(), qPrintable(text));
+        QCOMPARE(dialogs->asked().first().icon, corvalde::Dialogs::Icon::Critical);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(terminated, 1);
+    }
+
+    // The simulator closes its end of the line in the middle of a read.
+    void portLostDuringRead_data() { addLostReadRows(); }
+    void portLostDuringRead()
+    {
+        QFETCH(LostAt, at);
+        auto form = makeForm();
+        checkLostRead(*form, *host, *dialogs, at, folder->path());
+    }
+
     void badReadsChangeNothing_data()
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
         QTest::newRow("lower-case digit") << "lower" << "Ошибка";
         QTest::newRow("silent adapter") << "silence" << "Ошибка";
-        QTest::newRow("line lost") << "lost" << "Неизвестная ошибка.";
+        QTest::newRow("line lost") << "lost" << "Порт ";
     }
     void badReadsChangeNothing()
     {

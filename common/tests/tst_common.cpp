@@ -190,7 +190,21 @@ private slots:
         QTest::newRow("bad crc") << QByteArray::fromHex("fa0300d0db") << 8 << 0 << QByteArray();
         QTest::newRow("len 0") << QByteArray::fromHex("fa00") << 7 << 0 << QByteArray();
         QTest::newRow("len 2, cut") << QByteArray::fromHex("fa02") << 6 << 0 << QByteArray();
-        QTest::newRow("negative len") << QByteArray::fromHex("fa800102") << 7 << 0 << QByteArray();
+        QTest::newRow("len 128, cut") << QByteArray::fromHex("fa800102") << 6 << 0 << QByteArray();
+        {
+            // A data block of 128 bytes: LEN 132, above what a signed byte holds.
+            QByteArray block(129, '\0');
+            for (int i = 0; i < block.size(); ++i)
+                block[i] = char(i * 7 + 3);
+            QByteArray frame = QByteArray::fromHex("fa8405") + block;
+            const quint16 crc = corvalde::crc16(frame, 1, frame.size());
+            frame.append(char(crc & 0xFF));
+            frame.append(char(crc >> 8));
+            QTest::newRow("len 132") << frame << 0 << 5 << block;
+            frame[frame.size() - 1] = char(frame.at(frame.size() - 1) ^ 0x01);
+            QTest::newRow("len 132, bad crc") << frame << 8 << 0 << QByteArray();
+            QTest::newRow("len 132, cut") << frame.left(frame.size() - 1) << 6 << 0 << QByteArray();
+        }
         QTest::newRow("lone fa") << QByteArray::fromHex("fa") << 6 << 0 << QByteArray();
         QTest::newRow("no start") << QByteArray::fromHex("0102") << 4 << 0 << QByteArray();
         QTest::newRow("empty") << QByteArray() << 2 << 0 << QByteArray();

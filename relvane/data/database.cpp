@@ -10,7 +10,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryFile>
 #include <QThread>
+
+#include <cerrno>
 #include <QTime>
 
 #include "common/savefile.h"
@@ -42,6 +45,15 @@ QString Printable(const QString &text)
     for (const QChar c : text.left(64))
         out += c.isPrint() ? c : QChar('?');
     return text.size() > 64 ? out + QStringLiteral("...") : out;
+}
+
+// Why nothing can be created in the folder, in the system's words.
+QString Write_Fault_Reason(const QString &folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("probe.XXXXXX")));
+    if (!probe.open())
+        return probe.errorString();
+    return qt_error_string(EACCES);
 }
 
 bool Same_File(const QString &a, const QString &b)
@@ -95,6 +107,7 @@ DataBase::DataBase(const QString &name, const QString &settingsFolder, QObject *
 
     view = new Event_Log_View(connectionName + QStringLiteral("_View"), titles);
     connect(view, &Event_Log_View::sig_ResultConnectDB, this, &DataBase::sig_ResultConnectDB, Qt::DirectConnection);
+    connect(view, &Event_Log_View::sig_ConnectFault, this, &DataBase::sig_ConnectFault, Qt::DirectConnection);
     connect(view, &Event_Log_View::sig_ResultConnectOtherDB, this, &DataBase::sig_ResultConnectOtherDB,
             Qt::DirectConnection);
     connect(view, &Event_Log_View::sig_FilterComplete, this, &DataBase::sig_FilterComplete, Qt::DirectConnection);
@@ -218,6 +231,7 @@ void DataBase::sl_connectToDataBase()
             emit sig_ResultConnectDB(ErrorDataBase::Error_Delete, nullptr);
         } else {
             Debug_Line(QStringLiteral("ERROR OPEN DATABASE AFTER CREATE (no lock file)"));
+            emit sig_ConnectFault(path, Write_Fault_Reason(QFileInfo(path).absolutePath()));
             emit sig_ResultConnectDB(ErrorDataBase::Error_Open, nullptr);
         }
         return;
@@ -241,6 +255,7 @@ void DataBase::sl_connectToDataBase()
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(Lock_Wait_Ms));
     if (!db.open()) {
         Debug_Line(QStringLiteral("ERROR OPEN DATABASE AFTER CREATE"));
+        emit sig_ConnectFault(path, db.lastError().text());
         emit sig_ResultConnectDB(ErrorDataBase::Error_Open, nullptr);
         return;
     }
@@ -254,6 +269,7 @@ void DataBase::sl_connectToDataBase()
         if (!query.exec(Create_Table_Statement)) {
             Debug_Line(QStringLiteral("ERROR CREATE TABLE ") + Table_Name + QStringLiteral(" (")
                        + query.lastError().text() + QStringLiteral(")"));
+            emit sig_ConnectFault(path, query.lastError().text());
             emit sig_ResultConnectDB(ErrorDataBase::Error_Create, nullptr);
             return;
         }

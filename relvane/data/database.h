@@ -57,6 +57,8 @@ signals:
     void sig_FilterComplete(int rowCount, bool filter);
     void sig_RefreshComplete(int rowCount, bool filter);
     void sig_ResultConnectDB(ErrorDataBase error, SqlModel *model);
+    // Ahead of a failed sig_ResultConnectDB: the file and the system's reason.
+    void sig_ConnectFault(QString fileName, QString reason);
     void sig_ResultConnectOtherDB(ErrorDataBase error, SqlModel *model, QString fileName);
     void sig_ResultInsertIntoTable(ErrorDataBase error);
     void sig_ResultDeleteFromTable(ErrorDataBase error);

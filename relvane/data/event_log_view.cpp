@@ -44,6 +44,7 @@ void Event_Log_View::Open(const QString &path, int lockWaitMs)
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMs));
     if (!db.open()) {
         qCDebug(lcEventLogView).noquote() << "ERROR OPEN DATABASE FOR THE VIEW" << db.lastError().text();
+        emit sig_ConnectFault(path, db.lastError().text());
         emit sig_ResultConnectDB(ErrorDataBase::Error_Open, nullptr);
         return;
     }

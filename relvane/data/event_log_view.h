@@ -40,6 +40,7 @@ signals:
     void sig_FilterComplete(int rowCount, bool filter);
     void sig_RefreshComplete(int rowCount, bool filter);
     void sig_ResultConnectDB(ErrorDataBase error, SqlModel *model);
+    void sig_ConnectFault(QString fileName, QString reason);
     void sig_ResultConnectOtherDB(ErrorDataBase error, SqlModel *model, QString fileName);
     void sig_MessageForForm(QString text, uchar kind);
     // After each request above has been carried out.

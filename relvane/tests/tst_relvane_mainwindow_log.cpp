@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QProgressBar>
@@ -18,6 +19,7 @@
 #include "relay_window_fixture.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/arguments.h"
+#include "testing/support/diskfaults.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
@@ -99,10 +101,11 @@ class TestRelvaneMainWindowLog : public QObject
     QScopedPointer<RadioSystemSim> sim;
     Link_Thread link;
 
-    QScopedPointer<MainWindow> make()
+    QScopedPointer<MainWindow> make(const QString &settingsFolder = QString())
     {
         Arguments a({"Relvane", "ENG"});
-        return QScopedPointer<MainWindow>(new MainWindow(folder->path(), a.argc(), a.argv()));
+        return QScopedPointer<MainWindow>(
+            new MainWindow(settingsFolder.isEmpty() ? folder->path() : settingsFolder, a.argc(), a.argv()));
     }
     QString logFile() const { return folder->filePath(QStringLiteral("Log.db")); }
     void startSim(const QList<QByteArray> &records, const QByteArray &logInfo, int perPart)
@@ -425,6 +428,48 @@ private slots:
         QCOMPARE(statusTexts(*w), status.isEmpty() ? QStringList{} : QStringList{status});
         QVERIFY(!w->Get_Waiting()->isVisible());
         QVERIFY(exits.isEmpty());
+    }
+
+    // A settings folder that cannot be written: the box names the log file and
+    // the reason, a log read is never reported as stored, and a close with
+    // nothing changed asks nothing.
+    void readOnlySettingsFolder()
+    {
+        corvalde::testing::ReadOnlyFolder settings;
+        if (!settings.isValid())
+            QSKIP(qPrintable(settings.skipReason()));
+        QVERIFY(settings.seal());
+        // The block with its three terminals, whose names come from the catalogue that is not there.
+        sim.reset(new RadioSystemSim);
+        sim->presentRelayBlock();
+        sim->logRecords = {record(1), record(2), record(3)};
+        sim->logInfo = info(3, 3);
+        sim->recordsPerPart = 2;
+        QString error;
+        QVERIFY2(sim->start(&error), qPrintable(error));
+        auto w = make(settings.path());
+        QTRY_VERIFY(!dialogs->asked().isEmpty());
+        QCOMPARE(dialogs->asked().first().title, QStringLiteral("DataBase error"));
+        const QString head = QStringLiteral("Error opening the database!\n%1: ")
+                                 .arg(QDir::toNativeSeparators(settings.filePath(QStringLiteral("Log.db"))));
+        const QString text = dialogs->asked().first().text;
+        QVERIFY2(text.startsWith(head) && text.size() > head.size(), qPrintable(text));
+        adopt(*w);
+        dialogs->clear();
+
+        runRead(*w, readLog(*w));
+        const QStringList texts = statusTexts(*w);
+        QVERIFY2(texts.contains(QStringLiteral("The log of events was read from device, but NOT STORED in the database")),
+                 qPrintable(texts.join('|')));
+        QVERIFY(!texts.contains(kSuccess));
+        QVERIFY(!w->Get_Waiting()->isVisible());
+        QCOMPARE(dialogs->asked().size(), 1);
+        QCOMPARE(dialogs->asked().first().title, QStringLiteral("Fault database"));
+
+        dialogs->clear();
+        QVERIFY(!w->Is_Configuration_Changed());
+        QVERIFY(w->close());
+        QVERIFY(dialogs->asked().isEmpty());
     }
 
     // A log that another running instance holds ends this one, after its box, as a failure.

@@ -641,6 +641,62 @@ private slots:
         QVERIFY(!w->Get_Waiting()->isVisible());
     }
 
+    // The link is lost at the 60th request of a read: nothing of it is applied, the
+    // window keeps what the read before it showed, and the count is in the window's language.
+    void linkLostMidRead_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("ENG") << QStringList{"Relvane", "ENG"}
+                             << QStringLiteral("The configuration and scripts was read from device WITH ERRORS "
+                                               "(Number of error = %1)");
+        QTest::newRow("RU") << QStringList{"Relvane", "RU"}
+                            << QStringLiteral("Конфигурация и сценарии прочитаны из устройства С ОШИБКАМИ "
+                                              "(Количество ошибок = %1)");
+    }
+    void linkLostMidRead()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, status);
+        QVERIFY(QDir().mkpath(folder->filePath(QStringLiteral("Translations"))));
+        QVERIFY(QFile::copy(QStringLiteral(RELVANE_QM_FILE), folder->filePath(QStringLiteral("Translations/ZOD_RU.qm"))));
+        startSim();
+        openLink(400);
+        auto w = make(args);
+        adoptAndRead(*w);
+        const auto records = [&w] {
+            QByteArrayList scripts;
+            for (const auto &record : w->Get_Model_Scripts()->Get_Data_Scripts(10))
+                scripts << record.first;
+            return QVariantList{QVariant::fromValue(w->Get_Model_Devices()->Get_Data_Outputs(false)),
+                                QVariant::fromValue(scripts),
+                                w->Get_Model_Scripts()->Get_Names_Scripts() + w->Get_Model_Devices()->Get_Names_Outputs()
+                                    + w->Get_Model_Scripts()->Get_Parts_Comment()};
+        };
+        const QVariantList before = records();
+        QVERIFY(!w->Is_Configuration_Changed());
+
+        // What the block would send now differs from what the window shows.
+        sim->configs.insert(1 << 8 | 0, QByteArray::fromHex("0001"));
+        int requests = 0;
+        connect(sim.data(), &SimDevice::requestReceived, this, [this, &requests](const QByteArray &) {
+            if (++requests == 60)
+                QTimer::singleShot(0, sim.data(), [this] { sim->disconnect(); });
+        });
+        runAction(*w, "actionRead");
+        QVERIFY(requests >= 60);
+        const QVariantList after = records();
+        QCOMPARE(after.at(0).value<QByteArrayList>(), before.at(0).value<QByteArrayList>());
+        QCOMPARE(after.at(1).value<QByteArrayList>(), before.at(1).value<QByteArrayList>());
+        QCOMPARE(after.at(2).toStringList(), before.at(2).toStringList());
+        QVERIFY(!w->Is_Configuration_Changed());
+        QVERIFY(!w->Get_Waiting()->isVisible());
+        const QStringList texts = statusTexts(*w);
+        const QString head = status.arg(QString()).chopped(1);
+        QVERIFY2(std::any_of(texts.cbegin(), texts.cend(), [&](const QString &t) { return t.startsWith(head); }),
+                 qPrintable(texts.join(QLatin1Char('|'))));
+    }
+
     void childModeWithThePeerProcess()
     {
         const QString program = folder->filePath(QStringLiteral("Relvane"));

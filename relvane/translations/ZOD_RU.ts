@@ -1233,6 +1233,14 @@ Do you want to save your changes?</source>
         <translation>Журнал событий прочитан из устройства С ОШИБКАМИ</translation>
     </message>
     <message>
+        <source>(Number of error = %1)</source>
+        <translation>(Количество ошибок = %1)</translation>
+    </message>
+    <message>
+        <source>The log of events was read from device, but NOT STORED in the database</source>
+        <translation>Журнал событий прочитан из устройства, но НЕ СОХРАНЁН в базе данных</translation>
+    </message>
+    <message>
         <location filename="../ui/mainwindow_eventlog.cpp" line="182" />
         <source>Fault database</source>
         <translation>Сбой базы данных</translation>

@@ -451,6 +451,7 @@ void MainWindow::Build_DataBase()
     DataBase_Log->moveToThread(Thread_DataBase);
     connect(Thread_DataBase, &QThread::started, DataBase_Log, &DataBase::sl_connectToDataBase);
     connect(Thread_DataBase, &QThread::finished, DataBase_Log, &DataBase::sl_closeDataBase);
+    connect(DataBase_Log, &DataBase::sig_ConnectFault, this, &MainWindow::sl_DataBaseFault);
     connect(DataBase_Log, &DataBase::sig_ResultConnectDB, this, &MainWindow::sl_SettingModel);
     Thread_DataBase->start();
     connect(this, &MainWindow::sig_insertDataToTable, DataBase_Log, &DataBase::sl_insertIntoTable);
@@ -963,7 +964,7 @@ void MainWindow::Finish_Search()
     Apply_Found_Terminals(found);
     if (errors != 0)
         sl_Show_Info_In_StatusBar(tr("Searching for connected devices completed WITH ERRORS")
-                                      + QStringLiteral(" (Number of error = %1)").arg(errors),
+                                      + Error_Count_Text(errors),
                                   1);
     if (!Sequence_Running)
         End_Sequence();

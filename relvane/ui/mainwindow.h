@@ -119,6 +119,7 @@ signals:
 
 public slots:
     void sl_SettingModel(ErrorDataBase error, SqlModel *model);
+    void sl_DataBaseFault(QString fileName, QString reason);
     void sl_InsertNextPartEvents(ErrorDataBase error);
     void sl_DataIsDeleted(ErrorDataBase error);
     void sl_LoadLogFromFile();
@@ -186,6 +187,8 @@ private:
     // The link failed mid-transfer: the request in flight and the rest count as failed.
     void Fail_Running_Transfer();
     void Show_Error_Count(const QString &text);
+    // " (Number of error = N)", translated, for the status lines of a sequence with errors.
+    QString Error_Count_Text(int count) const;
     void Apply_Outputs(const QByteArrayList &records);
     void Apply_Scripts(const QByteArrayList &records);
     void Apply_Output_Names(const QList<QPair<int, QString>> &names);
@@ -239,8 +242,9 @@ private:
     void Read_Log_Part_Step(const message &answer, bool failed);
     void Send_Log_Request(bool first);
     void Store_Log_Records(const QByteArrayList &records, bool replace);
-    // The table is filled (or a fault ended the filling): the read is over.
-    void Finish_Log_Read();
+    // The table is filled (or a fault ended the filling): the read is over. The
+    // outcome of a whole read is shown only once its records are stored.
+    void Finish_Log_Read(bool stored = true);
     // The link failed while the log was read: the step in flight counts as failed.
     void Fail_Log_Read();
     void Show_DataBase_Fault(const QString &text);
@@ -296,6 +300,9 @@ private:
     QThread *Thread_DataBase = nullptr;
     int Last_Log_Marker = -1;
     int Log_Step = Log_Idle;
+    QString Log_Read_Status; // shown when the records read are stored
+    uchar Log_Read_Status_Code = 0;
+    QString DataBase_Fault_Detail; // the file and the reason of a failed open
     QString Memory_Key;
     QString Device_Name_Arg;
     QString Device_Version_Arg;

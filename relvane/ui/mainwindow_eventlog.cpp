@@ -66,6 +66,7 @@ void MainWindow::Start_Read_Log_Info()
         return;
     Begin_Sequence();
     Log_Step = Log_Info;
+    Log_Read_Status.clear();
     Send_Request(protocol_DNLZ_RK_R::Request_Read_Info_LogEvents(Address_Device));
 }
 
@@ -143,14 +144,15 @@ void MainWindow::Read_Log_Part_Step(const message &answer, bool failed)
         return;
     }
     Log_Step = Log_Refill;
-    Store_Log_Records(records, true);
-    if (Count_Errors != 0)
-        sl_Show_Info_In_StatusBar(tr("The log of events was read from device WITH ERRORS")
-                                      + QStringLiteral(" (Number of error = %1)").arg(Count_Errors),
-                                  1);
-    else
-        sl_Show_Info_In_StatusBar(tr("The log of events WAS SUCCESSFULLY read from device"), 0);
+    if (Count_Errors != 0) {
+        Log_Read_Status = tr("The log of events was read from device WITH ERRORS") + Error_Count_Text(Count_Errors);
+        Log_Read_Status_Code = 1;
+    } else {
+        Log_Read_Status = tr("The log of events WAS SUCCESSFULLY read from device");
+        Log_Read_Status_Code = 0;
+    }
     Waiting->Set_Text(adding);
+    Store_Log_Records(records, true);
 }
 
 void MainWindow::Fail_Log_Read()
@@ -168,12 +170,19 @@ void MainWindow::Store_Log_Records(const QByteArrayList &records, bool replace)
         emit sig_deleteDataFromTable();
 }
 
-void MainWindow::Finish_Log_Read()
+void MainWindow::Finish_Log_Read(bool stored)
 {
     Waiting->hide();
     if (Log_Step == Log_Idle)
         return;
     Log_Step = Log_Idle;
+    if (!Log_Read_Status.isEmpty()) {
+        if (stored)
+            sl_Show_Info_In_StatusBar(Log_Read_Status, Log_Read_Status_Code);
+        else
+            sl_Show_Info_In_StatusBar(tr("The log of events was read from device, but NOT STORED in the database"), 1);
+        Log_Read_Status.clear();
+    }
     End_Sequence();
 }
 
@@ -193,9 +202,9 @@ void MainWindow::sl_DataIsDeleted(ErrorDataBase error)
         sl_InsertNextPartEvents(ErrorDataBase::No_Error);
         return;
     }
+    Finish_Log_Read(false);
     Show_DataBase_Fault(error == ErrorDataBase::Error_Query ? tr("Fault of delete in database")
                                                             : tr("Fault working with the database"));
-    Finish_Log_Read();
 }
 
 void MainWindow::sl_InsertNextPartEvents(ErrorDataBase error)
@@ -210,10 +219,10 @@ void MainWindow::sl_InsertNextPartEvents(ErrorDataBase error)
         }
         return;
     }
+    Finish_Log_Read(false);
     Show_DataBase_Fault(error == ErrorDataBase::Error_No_Data || error == ErrorDataBase::Error_Query
                             ? tr("Fault of insert in database")
                             : tr("Fault working with the database"));
-    Finish_Log_Read();
 }
 
 void MainWindow::sl_SettingModel(ErrorDataBase error, SqlModel *model)
@@ -241,7 +250,14 @@ void MainWindow::sl_SettingModel(ErrorDataBase error, SqlModel *model)
         break;
     }
     sl_Show_Info_In_StatusBar(text, 1);
+    if (!DataBase_Fault_Detail.isEmpty())
+        text += QLatin1Char('\n') + DataBase_Fault_Detail;
     corvalde::Dialogs::instance().message(nullptr, corvalde::Dialogs::Icon::Critical, tr("DataBase error"), text);
+}
+
+void MainWindow::sl_DataBaseFault(QString fileName, QString reason)
+{
+    DataBase_Fault_Detail = QDir::toNativeSeparators(fileName) + QStringLiteral(": ") + reason;
 }
 
 // ---- Log files ----

@@ -82,7 +82,12 @@ void MainWindow::Refresh_Views()
 void MainWindow::Show_Error_Count(const QString &text)
 {
     if (Count_Errors != 0)
-        sl_Show_Info_In_StatusBar(text + QStringLiteral(" (Number of error = %1)").arg(Count_Errors), 1);
+        sl_Show_Info_In_StatusBar(text + Error_Count_Text(Count_Errors), 1);
+}
+
+QString MainWindow::Error_Count_Text(int count) const
+{
+    return QLatin1Char(' ') + tr("(Number of error = %1)").arg(count);
 }
 
 bool MainWindow::Transfer_Step(bool failed, bool readSequence, const QString &abortText)
@@ -406,14 +411,27 @@ void MainWindow::Fail_Running_Transfer()
                                : List_Operations;
     Count_Errors += ushort(1 + list.size());
     list.clear();
-    // What came is applied; the follow-up (names) does not start on a dead link.
+    // A read cut off by the link is not applied: the window keeps what it showed
+    // (the user may read again), and the follow-up (names) does not start on a
+    // dead link. A names read comes after a whole configuration read.
     switch (Transfer) {
     case Transfer_Read_Config:
-        End_Read_Config();
-        break;
-    case Transfer_Read_Names:
-        End_Read_Names();
-        break;
+    case Transfer_Read_Names: {
+        const bool names = Transfer == Transfer_Read_Names;
+        Read_Outputs_Data.clear();
+        Read_Scripts_Data.clear();
+        Read_Output_Names.clear();
+        Read_Script_Names.clear();
+        Read_Comment.clear();
+        Waiting->hide();
+        Show_Error_Count(names ? tr("The names outputs and scripts was read from device WITH ERRORS")
+                               : tr("The configuration and scripts was read from device WITH ERRORS"));
+        if (names)
+            Remember_Configuration();
+        Transfer = Transfer_None;
+        End_Sequence();
+        return;
+    }
     case Transfer_Write_Config:
         End_Write_Part(tr("The configuration and scripts was written to device WITH ERRORS"));
         Finish_Write();
@@ -425,7 +443,4 @@ void MainWindow::Fail_Running_Transfer()
     case Transfer_None:
         return;
     }
-    Remember_Configuration();
-    Transfer = Transfer_None;
-    End_Sequence();
 }

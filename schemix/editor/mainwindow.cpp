@@ -423,6 +423,14 @@ bool MainWindow::openProfileFolder(const QString &path)
     }
     applyGuiScheme(scheme);
     m_profileNameEditor->setText(scheme->profile()->name());
+    QStringList held;
+    for (const HeldColumn &column : scheme->heldColumns())
+        held << column.id;
+    if (!held.isEmpty())
+        statusBar()->showMessage(tr("Columns not shown (kept as they are in the file): %1")
+                                     .arg(held.join(QStringLiteral(", "))));
+    else if (QStatusBar *bar = findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly))
+        bar->clearMessage();
     if (!loader.errors().isEmpty())
         showMessage(this, Dialogs::Icon::Warning, tr("Open profile"), loader.errors().join(QLatin1Char('\n')));
     return true;
@@ -711,7 +719,7 @@ void MainWindow::restoreSettings()
     m_propertiesEditor->loadSettings(settings);
 }
 
-void MainWindow::saveSettings()
+QString MainWindow::saveSettings()
 {
     const std::unique_ptr<QSettings> store = iniSettings();
     QSettings &settings = *store;
@@ -730,6 +738,13 @@ void MainWindow::saveSettings()
     if (m_guiScheme && m_guiScheme->profile())
         settings.setValue(kLastProfile, m_guiScheme->profile()->path());
     settings.sync();
+    if (settings.status() == QSettings::NoError)
+        return QString();
+    // QSettings keeps no reason of its own; the file itself tells it.
+    QFile probe(settings.fileName());
+    const QString reason = probe.open(QIODevice::Append) ? tr("access error") : probe.errorString();
+    qCWarning(lcMainWindow) << "settings not written" << settings.fileName() << reason;
+    return tr("Could not write the settings file %1: %2").arg(QDir::toNativeSeparators(settings.fileName()), reason);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -738,7 +753,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    saveSettings();
+    const QString error = saveSettings();
+    if (!error.isEmpty())
+        showMessage(this, Dialogs::Icon::Warning, windowTitle(), error);
     QMainWindow::closeEvent(event);
 }
 

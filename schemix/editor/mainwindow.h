@@ -46,7 +46,8 @@ public:
     const EditorModels &editorModels() const { return m_models; }
 
     void restoreSettings();
-    void saveSettings();
+    // An empty text, or why the settings file could not be written.
+    QString saveSettings();
     // Copies every entry of from into to; false at the first entry that
     // cannot be copied (an existing file is never overwritten).
     static bool copyProfileFolder(const QString &from, const QString &to);

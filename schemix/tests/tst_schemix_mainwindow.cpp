@@ -2,12 +2,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QtTest>
 #include <memory>
@@ -54,6 +58,17 @@ QStringList filesUnder(const QString &folder)
         names << QDir(folder).relativeFilePath(it.next());
     names.sort();
     return names;
+}
+
+// The text of the column entry with this id, braces included.
+QByteArray columnEntry(const QByteArray &file, const QByteArray &id)
+{
+    const int at = file.indexOf("\"id\": \"" + id + '"');
+    if (at < 0)
+        return QByteArray();
+    const int begin = file.lastIndexOf('{', at);
+    const int end = file.indexOf('}', at);
+    return begin < 0 || end < 0 ? QByteArray() : file.mid(begin, end - begin + 1);
 }
 
 QSettings ini()
@@ -403,6 +418,53 @@ private slots:
         QCOMPARE(window->editorModels().channelsModel->rowCount(), rows);
         QCOMPARE(profilePath(*window), m_profile);
         QVERIFY(messages().join('\n').contains("Cannot load scheme from"));
+    }
+
+    // A column the editor cannot draw stays in the file as it was, through saves and a reopen.
+    void undrawnColumnIsKept()
+    {
+        const QByteArray before = m_temp->readFile("profiles/work/columns.json");
+        const QByteArray entry = columnEntry(before, "OutputModes");
+        QVERIFY(entry.contains("mode_array"));
+        const auto place = [](const QByteArray &file) {
+            const QJsonArray columns = QJsonDocument::fromJson(file).array();
+            for (int i = 0; i < columns.size(); ++i) {
+                if (columns.at(i).toObject().value("id").toString() == "OutputModes")
+                    return i;
+            }
+            return -1;
+        };
+        const int position = place(before);
+        QVERIFY(position >= 0);
+        for (int round = 0; round < 2; ++round) {
+            auto window = openWindow(m_profile);
+            QCOMPARE(profilePath(*window), m_profile);
+            QCOMPARE(window->guiScheme()->columnIndex("OutputModes"), int(window->guiScheme()->columns().size()));
+            auto *bar = window->findChild<QStatusBar *>();
+            QVERIFY(bar);
+            QVERIFY2(bar->currentMessage().contains("OutputModes"), qPrintable(bar->currentMessage()));
+            action(*window, "actionSave")->trigger();
+            QVERIFY2(messages().isEmpty(), qPrintable(messages().join('\n')));
+            const QByteArray after = m_temp->readFile("profiles/work/columns.json");
+            QCOMPARE(columnEntry(after, "OutputModes"), entry);
+            QCOMPARE(place(after), position);
+        }
+    }
+
+    // The settings file cannot be written at close: one box names it with the reason, and the window closes.
+    void settingsNotWrittenAtClose()
+    {
+        auto window = openWindow(m_profile);
+        window->show();
+        const QString file = ini().fileName();
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkdir(file)); // a folder in the file's place refuses every save
+        QVERIFY(window->close());
+        QVERIFY(!window->isVisible());
+        QCOMPARE(messages().size(), 1);
+        const QString head = QStringLiteral("Could not write the settings file %1: ").arg(QDir::toNativeSeparators(file));
+        QVERIFY2(messages().first().startsWith(head) && messages().first().size() > head.size(),
+                 qPrintable(messages().first()));
     }
 
     void closeAsksAndStoresSettings()

@@ -97,6 +97,10 @@ bool AdapterExchange::ReadDeviceMemory(QByteArray &image)
     sleep(m_profile.identifyAnswerMs);
     // The answer goes to a buffer of its own: a failed read must leave the image all zero.
     const QByteArray answer = m_port->read(kIdentAnswerSize);
+    // A port lost meanwhile has been reported by the port itself; what little
+    // arrived says nothing about the device.
+    if (m_port->lost())
+        return false;
     QString conversionError;
     if (!DecodeIdentAnswer(answer, &m_ident, &conversionError)) {
         qCDebug(lcAdapterExchange) << "identification refused" << answer.toHex();
@@ -120,6 +124,10 @@ bool AdapterExchange::ReadDeviceMemory(QByteArray &image)
         sleep(kReadPollMs);
     }
     received = m_port->inputCount();
+    if (m_port->lost()) {
+        emit progressPosition(0);
+        return false;
+    }
 
     memo(kSeparatorLine);
     if (received == 0) {
@@ -181,6 +189,8 @@ bool AdapterExchange::WriteDeviceMemory(const QByteArray &image)
                 answered = true;
                 break;
             }
+            if (m_port->lost())
+                break;
             sleep(kWriteAnswerPollMs);
         }
         if (!answered) {

@@ -50,15 +50,19 @@ bool ComPort::open()
 {
     if (m_line->isOpen())
         return true;
+    m_lost = false;
     const corvalde::SerialError error = m_line->open(LineOf(m_settings), m_settings.bufferSize);
     if (error != corvalde::SerialError::None) {
-        report(m_line->errorString(), error == corvalde::SerialError::AccessDenied);
+        // The system's text alone ("No such file or directory") does not say which port.
+        report(QStringLiteral("Не удалось открыть порт %1: %2").arg(m_settings.port, m_line->errorString()),
+               error == corvalde::SerialError::AccessDenied);
         return false;
     }
     // DTR and RTS are not driven by the component; only the restart pulse raises DTR.
     m_line->setDataTerminalReady(false);
     m_line->setRequestToSend(false);
     qCDebug(lcComPort) << "opened" << m_settings.port << m_settings.baudRate;
+    emit opened();
     return true;
 }
 
@@ -141,6 +145,7 @@ void ComPort::onLineError(corvalde::SerialError error)
 {
     if (error == corvalde::SerialError::Lost) {
         qCDebug(lcComPort) << "lost" << m_settings.port << m_line->errorString();
+        m_lost = true;
         report(QStringLiteral("Порт %1 отключен").arg(m_settings.port));
         return;
     }

@@ -60,13 +60,17 @@ public:
     bool setDtr(bool on);
 
     QString lastError() const { return m_lastError; }
+    // The device went away since the last open attempt (the port has been closed).
+    bool lost() const { return m_lost; }
 
     static QStringList portList();
 
 signals:
     // A port error (not opened, lost, write failure) as a text for the windows;
     // accessDenied when the system refused the port (held by another program).
+    // A lost device is reported once per open, with lost() already true.
     void error(const QString &text, bool accessDenied);
+    void opened();
     // Bytes have arrived: the number waiting. Delivered through the event
     // loop only, never inside a blocking call that pulled the bytes itself,
     // and only while some are still waiting.
@@ -81,6 +85,7 @@ private:
     Settings m_settings;
     QString m_lastError;
     bool m_rxQueued = false;
+    bool m_lost = false;
 };
 
 } // namespace sentrel

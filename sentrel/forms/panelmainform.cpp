@@ -50,6 +50,11 @@ const QString PanelMainForm::kAutonomousNoSim = QStringLiteral("Автономн
 const QString PanelMainForm::kErrorTitle = QStringLiteral("Ошибка");
 
 namespace {
+const QString kConnectedTo = QStringLiteral("Подключено к");
+const QString kDisconnectedFrom = QStringLiteral("Отключено от");
+} // namespace
+
+namespace {
 
 std::array<QLineEdit *, 4> octetRow(QWidget *parent, const QString &prefix, QGridLayout *grid, int row,
                                     const QString &caption)
@@ -343,7 +348,9 @@ QWidget *PanelMainForm::buildInfoArea(const QString &widestModelName)
 
     GroupBox12 = named(new QGroupBox(QStringLiteral("Информация"), area), QStringLiteral("GroupBox12"));
     auto *grid = new QGridLayout(GroupBox12);
-    grid->addWidget(new QLabel(QStringLiteral("Подключено к"), GroupBox12), 0, 0);
+    LabelConnected = named(new QLabel(kConnectedTo, GroupBox12), QStringLiteral("LabelConnected"));
+    LabelConnected->setMinimumWidth(LabelConnected->fontMetrics().horizontalAdvance(kDisconnectedFrom) + 4);
+    grid->addWidget(LabelConnected, 0, 0);
     LabelInfoCOM = named(new QLabel(GroupBox12), QStringLiteral("LabelInfoCOM"));
     grid->addWidget(LabelInfoCOM, 0, 1);
     Label34 = named(new QLabel(QStringLiteral("Тип прибора:"), GroupBox12), QStringLiteral("Label34"));
@@ -474,7 +481,12 @@ void PanelMainForm::connectSharedHandlers()
     });
     // The component reports through the window's queue, as its events arrive
     // between handlers; an error of the window's own open is answered at once.
+    connect(ComPort, &sentrel::ComPort::opened, this, [this] { LabelConnected->setText(kConnectedTo); });
     connect(ComPort, &sentrel::ComPort::error, this, [this](const QString &text, bool accessDenied) {
+        if (ComPort->lost()) {
+            ComPortLost(text);
+            return;
+        }
         if (m_openingPort) {
             m_openError = text;
             m_openDenied = accessDenied;
@@ -506,11 +518,27 @@ bool PanelMainForm::LoadStoredPort(IniFile &ini)
     return ini.writeString(section, portKey, designPort);
 }
 
+namespace {
+QString iniNotWrittenText(const IniFile &ini)
+{
+    return QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(ini.fileName()),
+                                                                 ini.errorString());
+}
+} // namespace
+
 void PanelMainForm::ReportIniNotWritten(const IniFile &ini)
 {
     qCWarning(lcPanelForm) << "ini not written" << ini.fileName() << ini.errorString();
-    Memo(QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(ini.fileName()),
-                                                               ini.errorString()));
+    Memo(iniNotWrittenText(ini));
+}
+
+void PanelMainForm::ReportIniNotWrittenAtClose(const IniFile &ini)
+{
+    qCWarning(lcPanelForm) << "ini not written at close" << ini.fileName() << ini.errorString();
+    if (m_iniCloseReported)
+        return;
+    m_iniCloseReported = true;
+    vcl::messageBox(iniNotWrittenText(ini), kErrorTitle, Dialogs::Icon::Critical, this);
 }
 
 void PanelMainForm::WriteGridHeaders()
@@ -606,11 +634,23 @@ void PanelMainForm::ComPortError(const QString &text, bool accessDenied)
     }
 }
 
+void PanelMainForm::ComPortLost(const QString &text)
+{
+    qCDebug(lcPanelForm) << "port lost" << text;
+    LabelConnected->setText(kDisconnectedFrom);
+    Memo(text);
+    if (m_portLossShownElsewhere)
+        return;
+    // After the command has given up, as the component's events come between handlers.
+    QMetaObject::invokeMethod(
+        this, [text] { vcl::messageBox(text, kErrorTitle, Dialogs::Icon::Critical); }, Qt::QueuedConnection);
+}
+
 void PanelMainForm::MainMenuCloseClick()
 {
     IniFile ini(m_setup.IniFileName);
     if (!sentrel::StoreComPortSettings(*ComPort, ini))
-        qCWarning(lcPanelForm) << "port settings not stored" << ini.fileName() << ini.errorString();
+        ReportIniNotWrittenAtClose(ini);
     ComPort->close();
     close();
     Terminate();

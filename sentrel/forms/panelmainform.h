@@ -130,6 +130,7 @@ public:
     // "Информация", log, progress, commands.
     QGroupBox *GroupBox12 = nullptr;
     QLabel *LabelInfoCOM = nullptr;
+    QLabel *LabelConnected = nullptr; // "Подключено к", "Отключено от" once the port is lost
     QLabel *Label34 = nullptr;
     QLabel *LabelTipPPKO = nullptr;
     QLabel *lblTxtVerPO = nullptr;
@@ -181,6 +182,9 @@ public:
     void mnuClosePortClick();
     // The port component's error event: accessDenied when the system refused the port.
     void ComPortError(const QString &text, bool accessDenied);
+    // The device went away during a command: the log and the information
+    // group say so, and one box names the port.
+    void ComPortLost(const QString &text);
     void MainMenuCloseClick();
 
     // Device memory.
@@ -248,6 +252,8 @@ protected:
     virtual bool HidesPingBox() const = 0;
     // The no-SIM box unticked: the communicator keeps only the autonomous bit.
     bool m_noSimUntickKeepsOnlyAutonomous = false;
+    // A window that reports a lost port itself (a test run) sets this meanwhile.
+    bool m_portLossShownElsewhere = false;
 
     void Memo(const QString &text);
     // At window creation: the stored port is checked against the machine's
@@ -256,6 +262,9 @@ protected:
     // the ini file could not be written.
     bool LoadStoredPort(corvalde::IniFile &ini);
     void ReportIniNotWritten(const corvalde::IniFile &ini);
+    // At close: one box for a settings file that could not be written, however
+    // many stores failed; the program still closes.
+    void ReportIniNotWrittenAtClose(const corvalde::IniFile &ini);
     void WriteGridHeaders();
     void OpenInstruction(const QString &relativePath);
     // Window to record before a write or a save; false (with its message shown) stops the command.
@@ -277,6 +286,7 @@ protected:
     bool m_terminated = false;
 
 private:
+    bool m_iniCloseReported = false;
     bool m_openingPort = false;
     QString m_openError;
     bool m_openDenied = false;

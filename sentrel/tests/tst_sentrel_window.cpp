@@ -22,6 +22,7 @@
 #include "sentrel/exchange/comport.h"
 #include "sentrel/exchange/settingsimagefile.h"
 #include "sentrel/tests/adaptertestkit.h"
+#include "sentrel/tests/lostportkit.h"
 #include "sentrel/ui/sentrelforms.h"
 #include "sentrel/ui/taboutform.h"
 #include "sentrel/ui/tformzones.h"
@@ -703,6 +704,42 @@ private slots:
         QCOMPARE(dialogs->messageTexts().size(), 1); // no second report through the error event
     }
 
+    // A settings file that cannot be written at close: one box naming it and the reason, and the program ends.
+    void settingsNotWrittenAtClose_data()
+    {
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("window closed") << false;
+        QTest::newRow("menu item") << true;
+    }
+    void settingsNotWrittenAtClose()
+    {
+        QFETCH(bool, byMenu);
+        const QString ini = folder->filePath(QStringLiteral("Sentrel.ini"));
+        QVERIFY(QDir().mkdir(ini)); // a folder in the file's place refuses every save
+        auto form = makeForm();
+        form->show();
+        if (byMenu)
+            form->MainMenuClose->trigger();
+        else
+            form->close();
+        QCOMPARE(dialogs->messageTexts().size(), 1);
+        const QString text = dialogs->messageTexts().first();
+        const QString head = QStringLiteral("Не удалось записать файл %1: ").arg(QDir::toNativeSeparators(ini));
+        QVERIFY2(text.startsWith(head) && text.size() > head.size(), qPrintable(text));
+        QCOMPARE(dialogs->asked().first().icon, corvalde::Dialogs::Icon::Critical);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(terminated, 1);
+    }
+
+    // The simulator closes its end of the line in the middle of a read.
+    void portLostDuringRead_data() { addLostReadRows(); }
+    void portLostDuringRead()
+    {
+        QFETCH(LostAt, at);
+        auto form = makeForm();
+        checkLostRead(*form, *host, *dialogs, at, folder->path());
+    }
+
     void portHeldByAnotherProgram()
     {
         sentrel::ComPort holder;
@@ -744,7 +781,7 @@ private slots:
         auto form = makeForm();
         form->ButtonRead->click();
         QTRY_VERIFY(!dialogs->messageTexts().isEmpty());
-        QCOMPARE(dialogs->messageTexts().first(), QStringLiteral("Неизвестная ошибка."));
+        QCOMPARE(dialogs->messageTexts().first(), QStringLiteral("Порт %1 отключен").arg(form->ComPort->port()));
         QVERIFY(!form->ComPort->isOpen());
         QVERIFY(form->ButtonRead->isEnabled());
         QVERIFY(form->EditSerial->text().isEmpty());

@@ -239,7 +239,7 @@ void TMainForm::FormClose()
                         && ini.writeString(QString::fromLatin1(sentrel::comportstore::kSection),
                                            QString::fromLatin1(sentrel::comportstore::kPort), ComPort->port());
         if (!ok)
-            qCWarning(lcMainForm) << "ini not written" << ini.fileName() << ini.errorString();
+            ReportIniNotWrittenAtClose(ini);
     }
     ShowProgrammingAdapter();
     ComPort->close();

@@ -30,11 +30,13 @@ int speedToBaud(speed_t s)
 PtyPair::~PtyPair()
 {
     close();
+    release();
 }
 
 bool PtyPair::open(QString *error)
 {
     close();
+    release();
     char name[128] = {};
     int master = -1;
     int slave = -1;
@@ -68,12 +70,22 @@ int PtyPair::slaveSpeed() const
 
 void PtyPair::close()
 {
-    if (m_slave >= 0)
-        ::close(m_slave);
     if (m_master >= 0)
         ::close(m_master);
-    m_slave = -1;
     m_master = -1;
+    // The node is gone with the master; the number stays taken while we hold the slave.
+    if (m_slave >= 0) {
+        release();
+        m_held = m_slave;
+    }
+    m_slave = -1;
+}
+
+void PtyPair::release()
+{
+    if (m_held >= 0)
+        ::close(m_held);
+    m_held = -1;
 }
 
 } // namespace corvalde::sim

@@ -22,12 +22,18 @@ public:
     QString slavePath() const { return m_slavePath; }
     // Baud rate the slave side is set to (what the program asked for), 0 if unknown.
     int slaveSpeed() const;
-    // Closes both our descriptors: the slave device node goes away, as a pulled adapter does.
+    // Closes the master: the slave device node goes away, as a pulled adapter
+    // does. Our slave descriptor is held until the pair is reopened or
+    // destroyed, so that tests running beside this one cannot get a new
+    // pseudo-terminal under the same path meanwhile.
     void close();
 
 private:
+    void release();
+
     int m_master = -1;
     int m_slave = -1;
+    int m_held = -1;
     QString m_slavePath;
 };
 

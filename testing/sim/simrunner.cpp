@@ -1,9 +1,11 @@
 // Starts one simulated device on a pseudo-terminal and prints its port path:
-//   corvalde-sim radio|boot|adapter|extender|loop|bvi [--memory panel|communicator] [--fault NAME]
-//                [--speed BAUD] [--record FILE]
+//   corvalde-sim radio|boot|adapter|extender|loop|bvi|fog [--memory panel|communicator] [--fault NAME]
+//                [--speed BAUD] [--record FILE] [--image FILE]
 // The device runs until the process is ended. With --record, every request it
 // takes ("> " and the bytes in hex) and every answer it sends ("< ...") goes to
 // FILE as one line, written at once, so another process can follow the exchange.
+// With --image, the fog generator's boot loader saves every complete firmware
+// image it took to FILE.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -13,10 +15,12 @@
 
 #include "common/hextext.h"
 #include "common/logpattern.h"
+#include "common/savefile.h"
 #include "testing/sim/adapter/adaptersim.h"
 #include "testing/sim/boot/bootloadersim.h"
 #include "testing/sim/bvi/indicationunitsim.h"
 #include "testing/sim/extender/extendersim.h"
+#include "testing/sim/fog/foggeneratorsim.h"
 #include "testing/sim/loop/loopcoordinatorsim.h"
 #include "testing/sim/radio/radiosystemsim.h"
 
@@ -29,11 +33,12 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Simulated device on a pseudo-terminal"));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("device"), QStringLiteral("radio (coordinator with relay block), boot (boot loader), adapter (panel programming adapter), extender (panel in pass-through with a radio extender), loop (loop coordinator) or bvi (eight RS485 indication units)"));
+    parser.addPositionalArgument(QStringLiteral("device"), QStringLiteral("radio (coordinator with relay block), boot (boot loader), adapter (panel programming adapter), extender (panel in pass-through with a radio extender), loop (loop coordinator), bvi (eight RS485 indication units) or fog (fog generator and its boot loader)"));
     parser.addOption({QStringLiteral("fault"), QStringLiteral("none, silence, split, garbage, badcrc or disconnect; bvi also otheraddress or badcrc8"), QStringLiteral("name")});
     parser.addOption({QStringLiteral("speed"), QStringLiteral("answer only at this baud rate"), QStringLiteral("baud")});
     parser.addOption({QStringLiteral("memory"), QStringLiteral("adapter: the memory behind it, panel (default) or communicator"), QStringLiteral("kind")});
     parser.addOption({QStringLiteral("record"), QStringLiteral("write every request and answer to this file"), QStringLiteral("file")});
+    parser.addOption({QStringLiteral("image"), QStringLiteral("fog: save each firmware image the boot loader completes to this file"), QStringLiteral("file")});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -82,6 +87,17 @@ int main(int argc, char *argv[])
         }
         units->unit(1).dataLength = 9;
         device = std::move(units);
+    } else if (kind == QLatin1String("fog")) {
+        auto fog = std::make_unique<FogGeneratorSim>();
+        if (parser.isSet(QStringLiteral("image"))) {
+            const QString path = parser.value(QStringLiteral("image"));
+            QObject::connect(fog.get(), &FogGeneratorSim::imageComplete, [path, &err](const QByteArray &image) {
+                QString error;
+                if (!corvalde::SaveFile::save(path, image, &error))
+                    err << "Cannot save the image to " << path << ": " << error << Qt::endl;
+            });
+        }
+        device = std::move(fog);
     }
     if (!device) {
         err << "Unknown device: " << kind << Qt::endl;

@@ -13,6 +13,7 @@
 #include "testing/sim/extender/extendersim.h"
 #include "testing/sim/ptypair.h"
 #include "testing/support/childprocess.h"
+#include "testing/support/diskfaults.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -316,6 +317,103 @@ private slots:
                        return c.contains(QStringLiteral("sleep")) && cwd == QFileInfo(tree.path()).canonicalFilePath();
                    }).isEmpty();
         }, 5000));
+    }
+
+    // A stored port that cannot be written: the program still starts on the
+    // simulator, whose port it is offered, and the file is left as it was.
+    void readOnlyIni_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("Sentrel") << "Sentrel";
+        QTest::newRow("Celvaro") << "Celvaro";
+    }
+    void readOnlyIni()
+    {
+        QFETCH(QString, program);
+        corvalde::testing::ReadOnlyFolder bin;
+        if (!bin.isValid())
+            QSKIP(qPrintable(bin.skipReason()));
+        const QByteArray ini = "[ComPort]\r\nPort=/dev/gone\r\n";
+        const QString iniPath = bin.writeFile(program + QStringLiteral(".ini"), ini);
+        const QByteArray runner = "echo \"PORT /dev/pts/77\"\nexec sleep 30\n";
+        const QByteArray stand = "printf '%s' \"$CORVALDE_EXTRA_PORTS\" > started\n";
+        QVERIFY(!bin.writeFile(QStringLiteral("corvalde-sim"), "#!/bin/sh\n" + runner).isEmpty());
+        QVERIFY(!bin.writeFile(program, "#!/bin/sh\n" + stand).isEmpty());
+        const QFile::Permissions exec = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
+        QVERIFY(QFile::setPermissions(bin.filePath(QStringLiteral("corvalde-sim")), exec));
+        QVERIFY(QFile::setPermissions(bin.filePath(program), exec));
+        QVERIFY(QFile::setPermissions(iniPath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(bin.seal());
+        TempFolder tree;
+        QVERIFY(QFile::link(bin.path(), tree.filePath(QStringLiteral("bin"))));
+        TempFolder tmp;
+        QProcessEnvironment env = scriptEnvironment(tree.path());
+        env.insert(QStringLiteral("TMPDIR"), tmp.path());
+
+        QProcess script;
+        script.setProcessEnvironment(env);
+        script.setWorkingDirectory(tree.path());
+        script.start(QStringLiteral("setsid"), {kScript, program});
+        QVERIFY(script.waitForFinished(15000));
+        const QString output = QString::fromLocal8Bit(script.readAllStandardOutput() + script.readAllStandardError());
+        QCOMPARE(script.exitCode(), 0);
+        QCOMPARE(tree.readFile(QStringLiteral("started")), QByteArray("/dev/pts/77"));
+        QVERIFY2(output.contains(QStringLiteral("the stored port was left as it is")), qPrintable(output));
+        QCOMPARE(output.count(QLatin1Char('\n')), 2); // what was started, and the port not stored
+        QFile kept(iniPath);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), ini);
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    // The script's temporary files go with it, however it ends.
+    void noTemporaryFileLeft_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("program ends") << "exit";
+        QTest::newRow("Ctrl+C") << "interrupt";
+        QTest::newRow("simulator fails to start") << "no simulator";
+    }
+    void noTemporaryFileLeft()
+    {
+        QFETCH(QString, end);
+        TempFolder tree;
+        const bool interrupt = end == QLatin1String("interrupt");
+        const QByteArray runner = end == QLatin1String("no simulator")
+                                      ? QByteArray("echo 'Cannot open a pseudo-terminal' >&2\nexit 1\n")
+                                      : QByteArray("echo \"PORT /dev/pts/77\"\nexec sleep 30\n");
+        QVERIFY(writeScript(tree, QStringLiteral("bin/corvalde-sim"), runner));
+        QVERIFY(writeScript(tree, QStringLiteral("bin/Sentrel"),
+                            interrupt ? "touch started\nexec sleep 30\n" : "touch started\n"));
+        TempFolder tmp;
+        QProcessEnvironment env = scriptEnvironment(tree.path());
+        env.insert(QStringLiteral("TMPDIR"), tmp.path());
+
+        QProcess script;
+        script.setProcessEnvironment(env);
+        script.setWorkingDirectory(tree.path());
+        script.start(QStringLiteral("setsid"), {kScript, QStringLiteral("Sentrel")});
+        QVERIFY(script.waitForStarted(5000));
+        const auto stop = qScopeGuard([&] {
+            if (script.state() != QProcess::NotRunning)
+                ::kill(-pid_t(script.processId()), SIGKILL);
+            script.waitForFinished(5000);
+        });
+        if (interrupt) {
+            // Both the simulator and the program are sleeping in the tree by now.
+            const QString here = QFileInfo(tree.path()).canonicalFilePath();
+            QVERIFY(waitUntil([&] {
+                return processes([&](const QStringList &c, const QString &cwd) {
+                           return cwd == here && c.value(0) == QLatin1String("sleep");
+                       }).size() == 2;
+            }, 10000));
+            QVERIFY(QFile::exists(tree.filePath(QStringLiteral("started"))));
+            QVERIFY(!QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+            ::kill(-pid_t(script.processId()), SIGINT);
+        }
+        QVERIFY(script.waitForFinished(15000));
+        QCOMPARE(script.exitCode(), interrupt ? 130 : end == QLatin1String("exit") ? 0 : 1);
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 };
 

@@ -37,10 +37,6 @@ void storeByte(AnswerReceiveState &state, quint8 byte, bool *stored = nullptr)
         *stored = room;
 }
 
-QString receiveErrorText(const AnswerReceiveState &state)
-{
-    return QString::fromUtf8(kReceiveError) + QStringLiteral(": ") + frameHexText(state.bytes());
-}
 
 void copyData(structSendMessageASH_t &record, const QByteArray &bytes, int from, int count)
 {
@@ -214,6 +210,11 @@ QString frameHexText(const QByteArray &bytes)
     return QString::fromLatin1(bytes.toHex().toUpper());
 }
 
+QString receiveErrorText(const QByteArray &bytes)
+{
+    return QString::fromUtf8(kReceiveError) + QStringLiteral(": ") + frameHexText(bytes);
+}
+
 RequestFrame buildRequest(const CoordinatorRequest &request, qint32 baudRate)
 {
     RequestFrame out;
@@ -283,7 +284,7 @@ ParsedAnswer parseAnswer(AnswerReceiveState &state, const CoordinatorRequest &re
         || len > F::kMaxAnswerLength) {
         qCDebug(lcCoordinatorFrame) << "Error stack";
         parsed.check = AnswerCheck::Bad;
-        parsed.errorText = receiveErrorText(state);
+        parsed.errorText = receiveErrorText(state.bytes());
         return parsed;
     }
     if (state.rxLength < len + F::kAnswerOverhead)
@@ -293,7 +294,7 @@ ParsedAnswer parseAnswer(AnswerReceiveState &state, const CoordinatorRequest &re
     if (corvalde::crc16(buf, 1, len + 5) != corvalde::storedCrc16(buf, len + 5)) {
         qCDebug(lcCoordinatorFrame) << "Error CRC";
         parsed.check = AnswerCheck::Bad;
-        parsed.errorText = receiveErrorText(state);
+        parsed.errorText = receiveErrorText(state.bytes());
         return parsed;
     }
     parsed.check = AnswerCheck::Good;

@@ -165,3 +165,5 @@ QList<structSendMessageASH_t> decodeEventRecords(const QByteArray &payload, stru
 
 // Upper-case hex digits without separators.
 QString frameHexText(const QByteArray &bytes);
+// "Ошибка приема: " and the bytes received, for a bad answer.
+QString receiveErrorText(const QByteArray &bytes);

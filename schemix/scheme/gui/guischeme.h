@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonValue>
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -11,6 +13,17 @@
 namespace cc::gui {
 
 using SystemModelColumns = std::vector<SystemModelColumnPtr>;
+
+// A column entry the editor cannot draw (no generator for its type, or one
+// that does not bind): kept as read, with its place among the entries, so
+// that a save writes it back unchanged.
+struct HeldColumn
+{
+    int position = 0;
+    QString id;
+    QJsonValue entry;
+};
+using HeldColumns = std::vector<HeldColumn>;
 
 // Everything the editor edits: the device scheme, the table columns, the
 // node names and the profile folder they came from.
@@ -26,6 +39,8 @@ public:
     void setColumns(const SystemModelColumns &columns) { m_columns = columns; }
     // The first column with exactly this id; the column count when none has it.
     int columnIndex(const QString &id) const;
+    HeldColumns &heldColumns() { return m_heldColumns; }
+    const HeldColumns &heldColumns() const { return m_heldColumns; }
 
     NodeNameStore *nodeNames() const { return m_nodeNames.get(); }
     // Takes the store over; the previous one is destroyed.
@@ -37,6 +52,7 @@ public:
 
 private:
     SystemModelColumns m_columns;
+    HeldColumns m_heldColumns;
     std::unique_ptr<NodeNameStore> m_nodeNames;
     DeviceSchemePtr m_deviceScheme;
     SchemeProfilePtr m_profile;

@@ -66,6 +66,7 @@ bool GuiSchemeLoader::loadGuiScheme(const DeviceSchemePtr &scheme, const SchemeP
     m_guiScheme->setDeviceScheme(scheme);
     m_guiScheme->setNodeNames(new NodeNameStore);
     m_guiScheme->columns().clear();
+    m_guiScheme->heldColumns().clear();
 
     readNodeNames(*m_guiScheme->nodeNames(), *profile);
 
@@ -138,11 +139,15 @@ bool GuiSchemeLoader::loadColumns(const QString &path)
     // A joint column names other columns: it is bound a second time, with its
     // whole entry, once every column is known. A later entry of one id wins.
     QMap<QString, std::pair<QVariant, SystemModelColumnPtr>> joints;
-    for (const QJsonValue &value : array) {
+    for (int position = 0; position < array.size(); ++position) {
+        const QJsonValue value = array.at(position);
         const QVariant entry = value.toVariant();
         std::unique_ptr<SystemModelColumn> made = createColumn(entry);
-        if (!made)
+        if (!made) {
+            m_guiScheme->heldColumns().push_back(
+                {position, entry.toMap().value(QStringLiteral("id")).toString(), value});
             continue;
+        }
         SystemModelColumnPtr column(made.release());
         if (column->id() == kChannelStatusJoint || std::dynamic_pointer_cast<JointItemsGenerator>(column->generator()))
             joints.insert(column->id(), {entry, column});
@@ -287,13 +292,26 @@ bool GuiSchemeLoader::createDataFiles()
 
 bool GuiSchemeLoader::saveColumns(const GuiScheme &guiScheme, const QString &path)
 {
-    QVariantList list;
+    // The held entries go back to their places, counted among all entries;
+    // those past the end of a shortened list follow it.
+    QJsonArray array;
+    auto held = guiScheme.heldColumns().cbegin();
+    const auto heldEnd = guiScheme.heldColumns().cend();
+    const auto placeHeld = [&] {
+        while (held != heldEnd && held->position <= array.size())
+            array.append((held++)->entry);
+    };
     for (const SystemModelColumnPtr &column : guiScheme.columns()) {
-        if (column)
-            list << column->toVariant();
+        if (!column)
+            continue;
+        placeHeld();
+        array.append(QJsonValue::fromVariant(column->toVariant()));
     }
+    placeHeld();
+    while (held != heldEnd)
+        array.append((held++)->entry);
     m_writeError.clear();
-    return writeJsonFile(path, QJsonDocument(QJsonArray::fromVariantList(list)), &m_writeError);
+    return writeJsonFile(path, QJsonDocument(array), &m_writeError);
 }
 
 } // namespace cc::gui

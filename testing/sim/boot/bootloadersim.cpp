@@ -53,7 +53,8 @@ QByteArray BootLoaderLogic::answer(const QByteArray &frame, bool corruptCrc)
         m_image.clear();
         m_blocks = 0;
         m_blockNumbers.clear();
-        return frameOf(kAccepted, QByteArray(), corruptCrc);
+        m_shortBlockSeen = false;
+        return frameOf(kAccepted, m_identification, corruptCrc);
     case 3:
         if (m_reportedBlockSize > 0)
             return frameOf(kBlockSize, QByteArray(1, char(m_reportedBlockSize)), corruptCrc);
@@ -70,6 +71,10 @@ QByteArray BootLoaderLogic::answer(const QByteArray &frame, bool corruptCrc)
         m_blockNumbers.append(number);
         m_image.append(payload.mid(1));
         ++m_blocks;
+        if (m_completeOnShortBlock && !m_shortBlockSeen && payload.size() - 1 < kWholeBlock) {
+            m_shortBlockSeen = true;
+            return frameOf(kComplete, QByteArray(), corruptCrc);
+        }
         return frameOf(kAccepted, QByteArray(), corruptCrc);
     }
     case 1:

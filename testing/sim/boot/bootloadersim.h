@@ -27,6 +27,13 @@ public:
     void setReportedBlockSize(int size) { m_reportedBlockSize = size; }
     // Block number whose frame is answered with a write error; -1 for none.
     void setFailBlock(int block) { m_failBlock = block; }
+    // A loop board's boot loader: the start answer names it in 32 bytes after
+    // the status (answer bytes 3..34); empty: a bare "accepted".
+    void setIdentification(const QByteArray &identification) { m_identification = identification; }
+    // The first data block shorter than a whole block is answered "complete"
+    // (the loader has the whole image) instead of "accepted".
+    void setCompleteOnShortBlock(bool on) { m_completeOnShortBlock = on; }
+    static constexpr int kWholeBlock = 128;
 
     bool finished() const { return m_finished; }
     QByteArray image() const { return m_image; }
@@ -38,6 +45,9 @@ private:
 
     int m_reportedBlockSize = 0;
     int m_failBlock = -1;
+    QByteArray m_identification;
+    bool m_completeOnShortBlock = false;
+    bool m_shortBlockSeen = false;
     bool m_finished = false;
     int m_blocks = 0;
     QByteArray m_image;

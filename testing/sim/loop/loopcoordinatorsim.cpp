@@ -102,8 +102,59 @@ bool LoopCoordinatorSim::takeRequest(QByteArray &input, QByteArray *raw, QByteAr
     return true;
 }
 
+void LoopCoordinatorSim::queueDeviceStatus(quint8 address, const QByteArray &status)
+{
+    QByteArray record;
+    record.append(char(4 + status.size())); // short form: body length
+    record.append(char(address));
+    record.append(char(kDeviceStatusCode));
+    record.append(char(0));
+    record.append(char(kResultDone));
+    record.append(status);
+    pendingEvents.append(record);
+}
+
+void LoopCoordinatorSim::presentLoopBoardLoader()
+{
+    firmwareMode = FirmwareMode::LoopBoard;
+    QByteArray id("RELE-ASH-BOOT v.1.01");
+    id.append(32 - id.size(), ' ');
+    m_boot.setIdentification(id);
+    m_boot.setCompleteOnShortBlock(true);
+}
+
+bool LoopCoordinatorSim::isCoordinator(quint8 address) const
+{
+    return address == coordinatorAddress || otherCoordinators.contains(address);
+}
+
+bool LoopCoordinatorSim::processBootInput(QByteArray &input)
+{
+    for (;;) {
+        // The application's frames again: the link gave up, the device restarts normally.
+        if (!input.isEmpty() && input.at(0) == kRequestMark) {
+            m_inBoot = false;
+            return false;
+        }
+        QByteArray frame;
+        if (!BootLoaderLogic::takeFrame(input, &frame))
+            return true;
+        if (!acceptRequest(frame))
+            continue;
+        const QByteArray a = m_boot.answer(frame, corruptCrc());
+        if (!a.isEmpty())
+            sendAnswer(a);
+        if (m_boot.finished()) {
+            m_inBoot = false;
+            return false;
+        }
+    }
+}
+
 void LoopCoordinatorSim::processInput(QByteArray &input)
 {
+    if (m_inBoot && processBootInput(input))
+        return;
     QByteArray raw;
     QByteArray plain;
     while (takeRequest(input, &raw, &plain)) {
@@ -117,12 +168,20 @@ void LoopCoordinatorSim::processInput(QByteArray &input)
         if (!handle(plain, &result, &payload))
             continue;
         sendAnswer(answerFrame(byteAt(plain, 1), byteAt(plain, 2), byteAt(plain, 3), result, payload, corruptCrc()));
+        const quint8 code = byteAt(plain, 5);
+        if (byteAt(plain, 6) == kPollParam
+            && ((code == 'r' && firmwareMode == FirmwareMode::Coordinator)
+                || (code == 'o' && firmwareMode == FirmwareMode::LoopBoard))) {
+            m_inBoot = true;
+            if (processBootInput(input))
+                return;
+        }
     }
 }
 
 bool LoopCoordinatorSim::handle(const QByteArray &plain, quint8 *result, QByteArray *payload)
 {
-    if (byteAt(plain, 2) != coordinatorAddress)
+    if (!isCoordinator(byteAt(plain, 2)))
         return false;
     const quint8 code = byteAt(plain, 5);
     const quint8 param = byteAt(plain, 6);

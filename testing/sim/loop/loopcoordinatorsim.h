@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 
+#include "testing/sim/boot/bootloadersim.h"
 #include "testing/sim/simdevice.h"
 
 namespace corvalde::sim {
@@ -22,10 +23,13 @@ public:
     static constexpr quint8 kResultDone = 0;
     static constexpr quint8 kResultFailed = 1;   // what the device answers when it cannot
     static constexpr quint8 kPollParam = 4;
+    static constexpr quint8 kDeviceStatusCode = 1; // device status record of an 'i' answer
 
     explicit LoopCoordinatorSim(QObject *parent = nullptr);
 
     quint8 coordinatorAddress = 1;
+    // Further coordinators on the same loop; they answer from the same tables.
+    QList<quint8> otherCoordinators;
     // 'a': serial 123456, version 0140, made 05.23, Morvane, registration CRC,
     // loop board 1 at version 0102.
     QByteArray coordinatorRecord = QByteArray::fromHex("40e20100400105170078563412010201");
@@ -41,6 +45,20 @@ public:
     // Commands by code: result byte, then the payload. Codes not listed get
     // result 0 and no payload.
     QHash<quint8, QByteArray> commandAnswers;
+
+    // A device status record (code 1) of a loop device for the next 'i':
+    // short form, header, address, code 1, parameter 0, result 0, the status bytes.
+    void queueDeviceStatus(quint8 address, const QByteArray &status);
+
+    // Which restart request hands the line to the boot loader: 'r' (the
+    // coordinator's own) or 'o' (a loop board's); the request is answered first.
+    enum class FirmwareMode { None, Coordinator, LoopBoard };
+    FirmwareMode firmwareMode = FirmwareMode::None;
+    BootLoaderLogic &bootLoader() { return m_boot; }
+    bool inBootLoader() const { return m_inBoot; }
+    // The boot loader as a loop board's: identifies itself with its header
+    // and completes on the first short block.
+    void presentLoopBoardLoader();
 
     // Unstuffed requests that passed the CRC check, CRC included.
     const QList<QByteArray> &decodedRequests() const { return m_decoded; }
@@ -64,8 +82,14 @@ private:
     QByteArray deviceBitmap() const;
     QByteArray takeEvents();
 
+    bool isCoordinator(quint8 address) const;
+    // The boot loader's frames; false when the line went back to the application.
+    bool processBootInput(QByteArray &input);
+
     QList<QByteArray> m_decoded;
     int m_restarts = 0;
+    BootLoaderLogic m_boot;
+    bool m_inBoot = false;
 };
 
 } // namespace corvalde::sim

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "nebrix/link/message.h"
+
+// The answer layout the device and its boot loader share:
+//   0xFA, LEN (little-endian, lengthBytes wide), status, data, CRC-16 low byte first
+// LEN counts status, data and CRC; the CRC covers LEN .. data. Bytes before
+// the first 0xFA and after the CRC are ignored; a stray first 0xFA fails the
+// parse, no later one is tried.
+//
+// Positions are as wide as LEN: only the first 256 (boot loader) or 65536
+// (device) bytes received are looked at, a 0xFA first found at the last of
+// those positions counts as none, and a frame must end within them.
+//
+// Sets the record's error code and, for a correct frame, appends its data;
+// returns the status byte, or -1 when the frame is not correct.
+int parseAnswerFrame(message &mess, int lengthBytes);

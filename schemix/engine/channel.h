@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QMetaType>
+#include <unordered_map>
+
+#include "schemix/engine/basenode.h"
+
+namespace cc {
+
+// Where a channel is on its coordinator's network: class code and number.
+struct ChannelAddress
+{
+    DeviceType channelClass = 0;
+    quint8 number = 0;
+
+    bool operator==(const ChannelAddress &o) const { return channelClass == o.channelClass && number == o.number; }
+    bool operator!=(const ChannelAddress &o) const { return !(*this == o); }
+};
+
+// The leaf of the tree: one zone, output, user or sensor of a terminal. Keeps
+// the values the device reports and those the user set and the device has
+// not confirmed yet (pending), which win over received ones.
+class Channel : public GeneralNode<ChildlessNode>
+{
+    Q_OBJECT
+public:
+    explicit Channel(const QStringList &labelPath = QStringList());
+
+    void refresh() override;
+    void detach() override;
+    void executeAction(NodeActionType action, const QVariant &value) override;
+    NodeType::Type type() const override { return NodeType::Channel; }
+    QVariant address() const override;
+    // Inaccessible unless its terminal's status is the same as its own.
+    NodeStatus status() const override;
+    bool hasNewData(const PropertyPtr &property) const override;
+    void updateProperty(const PropertyPtr &property, const QVariant &value) override;
+    QVariant newDataValue(const PropertyPtr &property) const override;
+    void setNewData(const PropertyPtr &property, const QVariant &value) override;
+    void removeNewData(const PropertyPtr &property) override;
+    // The channel number goes into the channel address and the NodeId.
+    void setAddress(quint8 number, quint8 index) override;
+
+    ChannelAddress channelAddress() const { return m_channelAddress; }
+    void setChannelClass(quint8 code) { m_channelAddress.channelClass = code; }
+    QStringList labelPath() const;
+    void setLabelPath(const QStringList &path) { m_labelPath = path; }
+    // The pending value becomes the shown one, marked "(*)".
+    void confirmNewData(const PropertyPtr &property);
+    bool hasPendingValues() const { return !m_pending.empty(); }
+    bool actionFlag() const { return m_actionFlag; }
+    QString occupancyText() const { return m_occupancyText; }
+
+signals:
+    void sig_updatePropertyChannel(cc::PropertyPtr property, cc::Byte address, uchar value);
+
+private:
+    QVariant adjustedThreshold(const QVariant &value) const;
+
+    ChannelAddress m_channelAddress;
+    std::unordered_map<PropertyPtr, QVariant> m_pending;
+    QStringList m_labelPath;
+    bool m_actionFlag = false;
+    QString m_occupancyText = QStringLiteral("...");
+};
+
+} // namespace cc
+
+Q_DECLARE_METATYPE(cc::ChannelAddress)

@@ -1,0 +1,206 @@
+#include "schemix/engine/devicesystem.h"
+
+#include <QLoggingCategory>
+#include <QTime>
+
+#include "common/clock.h"
+#include "common/workerthread.h"
+#include "schemix/engine/nodebuilder.h"
+#include "schemix/engine/specialtimer.h"
+
+Q_LOGGING_CATEGORY(lcDeviceSystem, "cc.DeviceSystem")
+
+namespace cc {
+
+namespace {
+QString pointerText(const void *p)
+{
+    return QStringLiteral("0x%1").arg(quintptr(p), 0, 16);
+}
+
+QString removeAllSuffix(bool restart)
+{
+    return restart ? QStringLiteral("(Restart)") : QStringLiteral("(Clear Memory)");
+}
+} // namespace
+
+DeviceSystem::DeviceSystem(std::shared_ptr<DeviceScheme> scheme, const Settings &settings)
+    : GeneralNode<INode>(nullptr, NodeId(NodeType::System, DeviceId())),
+      m_settings(settings),
+      m_scheme(std::move(scheme)),
+      m_clock(corvalde::Clock::system())
+{
+    registerEngineMetaTypes();
+    for (auto &c : m_confirmations)
+        c = 0;
+    if (m_scheme)
+        m_nodeBuilder = std::make_unique<NodeBuilder>(m_scheme, this);
+}
+
+DeviceSystem::~DeviceSystem()
+{
+    m_quitFromProgram = true;
+    m_timerThread.reset(); // quits and waits; the timer dies in its thread
+}
+
+void DeviceSystem::setClock(corvalde::Clock *clock)
+{
+    m_clock = clock ? clock : corvalde::Clock::system();
+}
+
+void DeviceSystem::logLine(const QString &text) const
+{
+    qCDebug(lcDeviceSystem).noquote() << QTime::currentTime().toString(QStringLiteral("HH:mm:ss:zzz")) + text;
+}
+
+void DeviceSystem::initialization()
+{
+    if (m_timerThread)
+        return;
+    m_specialTimer = new SpecialTimer;
+    connect(this, &DeviceSystem::sig_runTimer, m_specialTimer, &SpecialTimer::setAndRunTimer);
+    connect(this, &DeviceSystem::sig_stopTimer, m_specialTimer, &SpecialTimer::stopTimer);
+    // Direct: the flag is set from the timer thread while the engine thread waits.
+    connect(m_specialTimer, &SpecialTimer::sig_timeIsOver, this, &DeviceSystem::setExitFromInfinity,
+            Qt::DirectConnection);
+    m_timerThread = std::make_unique<corvalde::WorkerThread>(m_specialTimer, QStringLiteral("engine timer"));
+    // The thread runs already: its started signal has gone, so the timer is made by a queued call.
+    QMetaObject::invokeMethod(m_specialTimer, &SpecialTimer::initialization, Qt::QueuedConnection);
+    m_exitFromInfinity = false;
+}
+
+void DeviceSystem::sendNodeCommandFromGUI(std::shared_ptr<INode> node, NodeActionType action, QVariant value)
+{
+    if (node)
+        node->executeAction(action, value);
+}
+
+void DeviceSystem::beginWait(Handshake kind)
+{
+    m_confirmations[kind] = 0;
+    m_exitFromInfinity = false;
+}
+
+void DeviceSystem::waitForWindows(Handshake kind)
+{
+    // The engine timer ends a wait the windows leave unanswered; the wait
+    // also counts its own polls, so that it ends without that timer too.
+    int polls = 0;
+    while (m_confirmations[kind] < m_settings.expectedCounts[kind] && !m_exitFromInfinity && !m_quitFromProgram
+           && polls < m_settings.waitTime) {
+        m_clock->sleep(1);
+        ++polls;
+    }
+}
+
+void DeviceSystem::announceNewNode(const std::shared_ptr<INode> &node)
+{
+    beginWait(NewNode);
+    emit sig_newNode(node, true);
+    emit sig_runTimer(m_settings.waitTime);
+    logLine(QStringLiteral(" - DEVICE SYSTEM: START waiting signal <NEW NODE> (") + pointerText(node.get())
+            + QLatin1Char(')'));
+    waitForWindows(NewNode);
+    logLine(QStringLiteral(" - DEVICE SYSTEM: END waiting signal <NEW NODE>"));
+    emit sig_stopTimer();
+}
+
+void DeviceSystem::announceNodeRemoved(INode *parentNode, INode *childNode, size_t index)
+{
+    beginWait(NodeRemoved);
+    emit sig_nodeRemoved(parentNode, childNode, index);
+    emit sig_runTimer(m_settings.waitTime);
+    logLine(QStringLiteral(" - DEVICE SYSTEM: START waiting signal <NODE REMOVED> (") + pointerText(childNode)
+            + QLatin1Char(')'));
+    waitForWindows(NodeRemoved);
+    logLine(QStringLiteral(" - DEVICE SYSTEM: END waiting signal <NODE REMOVED>"));
+    emit sig_stopTimer();
+}
+
+void DeviceSystem::announceTerminalTransferredToRouter(const INode *terminal, const INode *router, bool request)
+{
+    beginWait(TerminalTransferredToRouter);
+    emit sig_terminalTransferredToRouter(terminal, router, request);
+    emit sig_runTimer(m_settings.waitTime);
+    logLine(QStringLiteral(" - DEVICE SYSTEM: START waiting signal <TERMINAL TRANSFERRED TO ROUTER>"));
+    waitForWindows(TerminalTransferredToRouter);
+    logLine(QStringLiteral(" - DEVICE SYSTEM: END waiting signal <TERMINAL TRANSFERRED TO ROUTER>"));
+    emit sig_stopTimer();
+}
+
+void DeviceSystem::announceTerminalRemovedFromRouter(const INode *terminal, const INode *router, bool request)
+{
+    beginWait(TerminalRemovedFromRouter);
+    emit sig_terminalRemovedFromRouter(terminal, router, request);
+    emit sig_runTimer(m_settings.waitTime);
+    logLine(QStringLiteral(" - DEVICE SYSTEM: START waiting signal <TERMINAL REMOVED FROM ROUTER>"));
+    waitForWindows(TerminalRemovedFromRouter);
+    logLine(QStringLiteral(" - DEVICE SYSTEM: END waiting signal <TERMINAL REMOVED FROM ROUTER>"));
+    emit sig_stopTimer();
+}
+
+void DeviceSystem::announceRemoveAllTerminals(INode *coordinator, bool restart)
+{
+    beginWait(RemoveAllTerminals);
+    emit sig_RemoveAllTerminals(coordinator, restart);
+    emit sig_runTimer(m_settings.waitTime);
+    logLine(QStringLiteral(" - DEVICE SYSTEM: START waiting signal <REMOVE ALL TERMINAL> ") + removeAllSuffix(restart));
+    waitForWindows(RemoveAllTerminals);
+    logLine(QStringLiteral(" - DEVICE SYSTEM: END waiting signal <REMOVE ALL TERMINAL> ") + removeAllSuffix(restart));
+    emit sig_stopTimer();
+}
+
+void DeviceSystem::announceNodeDataChanged(INode *node, const PropertyPtr &property, bool requested)
+{
+    beginWait(NodeDataChanged);
+    emit sig_nodeDataChanged(node, property, requested);
+    emit sig_runTimer(m_settings.waitTime);
+    const DeviceId id = node ? node->nodeId().deviceId() : DeviceId();
+    logLine(QStringLiteral(" - DEVICE SYSTEM: START waiting signal <NODE DATA CHANGED> (%1) - %2.%3.%4")
+                .arg(node ? int(node->type()) : int(NodeType::None))
+                .arg(id.b0())
+                .arg(id.b1())
+                .arg(id.b2()));
+    qCDebug(lcDeviceSystem).noquote() << "___IGNORE WAITING SIGNAL___";
+    logLine(QStringLiteral(" - DEVICE SYSTEM: END waiting signal <NODE DATA CHANGED>"));
+    emit sig_stopTimer();
+}
+
+void DeviceSystem::announceNodeStatusChanged(INode *node, NodeStatus status, bool noSignal)
+{
+    beginWait(NodeStatusChanged);
+    emit sig_nodeStatusChanged(node, status, noSignal);
+    emit sig_runTimer(m_settings.waitTime);
+    logLine(QStringLiteral(" - DEVICE SYSTEM: START waiting signal <NODE STATUS CHANGED>"));
+    qCDebug(lcDeviceSystem).noquote() << "___IGNORE WAITING SIGNAL___";
+    logLine(QStringLiteral(" - DEVICE SYSTEM: END waiting signal <NODE STATUS CHANGED>"));
+    emit sig_stopTimer();
+}
+
+void DeviceSystem::addFirmwareLoading(const QString &entry)
+{
+    m_firmwareLoading.append(entry);
+}
+
+void DeviceSystem::removeFirmwareLoading(const QString &entry)
+{
+    m_firmwareLoading.removeAll(entry);
+}
+
+bool DeviceSystem::isFirmwareLoading(const QString &text) const
+{
+    for (const QString &entry : m_firmwareLoading)
+        if (entry.contains(text, Qt::CaseSensitive))
+            return true;
+    return false;
+}
+
+void DeviceSystem::stopFirmwareLoadingOnPort(INode *hub, const QString &portName)
+{
+    const QStringList entries = m_firmwareLoading;
+    for (const QString &entry : entries)
+        if (entry.contains(portName))
+            emit sig_StopBoolLoadingDeactivePort(hub, entry);
+}
+
+} // namespace cc

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <QBrush>
+#include <QColor>
+#include <QList>
+#include <QModelIndex>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+
+#include "varnock/link/linkrecords.h"
+
+class ModelClass;
+
+// The command layer of one coordinator: owns one object of every device
+// model, turns the windows' and the models' requests into commands for the
+// link, gives the coordinator's command and status texts, decodes its event
+// log and routes the requests about one device to that device's model.
+// Lives in the GUI thread.
+class ModelWork : public QObject
+{
+    Q_OBJECT
+public:
+    // Coordinator command codes the layer builds.
+    enum Command : quint8 {
+        kCommandResetRegistration = 2, kCommandVoltage = 3, kCommandIdent = 5, kCommandInfo = 97,
+        kCommandRegistrationList = 99, kCommandRegister = 100, kCommandStop = 101, kCommandAddress = 104,
+        kCommandRefreshStates = 106, kCommandRegisterAll = 107, kCommandClearMemory = 110,
+        kCommandDateTime = 115, kCommandReadLog = 116, kCommandClearLog = 117, kCommandReadRelay = 118,
+        kCommandWriteRelay = 119
+    };
+    // Command kinds of commandToSend_t.
+    enum Kind : quint8 { kKindCoordinator = 0, kKindAddress = 2, kKindId = 3, kKindAllAddresses = 4 };
+
+    static constexpr quint8 kFirstRollingParam = 10;
+    static constexpr quint8 kLastRollingParam = 19;
+    // The parameter that marks a command typed by the user.
+    static constexpr quint8 kManualParam = 2;
+    static constexpr int kManualDataChars = 150;
+    // Coordinators from this version on (or with a loop board) take command 106.
+    static constexpr quint16 kRefreshStatesVersion = 0x0143;
+
+    // One registered device of the coordinator.
+    struct DeviceEntry
+    {
+        bool busy = false;
+        quint8 address = 0;
+        QPointer<ModelClass> model;
+    };
+
+    explicit ModelWork(QObject *parent = nullptr);
+    ~ModelWork() override;
+
+    QString commandName(uchar code) const;
+    QString commandShortName(uchar code) const;
+
+    // One record of the coordinator's event log as a line of text.
+    QString decodeLogEvent(logReleEvent_t record) const;
+
+    // The model object of index 0..21 (0: the unknown model); null after haveFinishedWork.
+    ModelClass *modelObject(int index) const;
+
+public slots:
+    void requestAddress();
+    void setAddress(uchar address);
+    void sendCommandCoordinator(uchar code);
+    void stopIsPressed();
+    void updateAllVoltage();
+    void manualCommand(uchar type, uint ID, QString codeCommand, QString command);
+    void setDateTimeRele(dateTimeRele_t dateTimeRele);
+    void startReadLogRele();
+    void clearLogRele();
+    void getReleConfig(uchar address, uchar event);
+    void writeReleConfig(uchar address, uchar config, uchar event, eventScriptInfo_t eventScriptInfo);
+    void startUpdateRegistrationList();
+    void startIDindDetection(uint ID, bool indON);
+    void settingsMenuRequested(uchar address);
+    void monitorMenuRequested(uchar address);
+    void settingDoubleClicked(QModelIndex index);
+    void changeConnectionStatus(uchar connectionStatus);
+    void changeCoordStatus(coordStatus_t coordStatusCur);
+    void transmitCommand(uchar errorTransmit);
+    void haveCoordinatorInfo(coordinatorInfo_t coordinatorInfo);
+    void haveFinishedWork();
+
+signals:
+    void startCommandToSend(commandToSend_t command);
+    void commandToDevice(commandToSend_t command, QString shortName);
+    void setNewSetting(QString newSetting);
+    void changeStatusCoord(QString status);
+    void updateCoordinatorInfo(coordinatorInfo_t coordinatorInfo);
+    void disableInterface(bool disable);
+    void connectionStatusChanged();
+    void finishedWork();
+
+    // Relayed between the model objects and the windows.
+    void setNewEvent(QString newEvent);
+    void setSettingsTable(int row, int column, QString text, QBrush color);
+    void setMonitorTable(int row, int column, QString text, QBrush color);
+    void showAdditionalStatus(uchar address, QString name, uchar countStatus);
+    void setAdditionalStatus(uchar index, QString text, QColor color);
+    void closeAdditionalStatus();
+    void addActionsSettingsMenu(addMenuRequested_t menuRequested);
+    void addActionsMonitorMenu(addMenuRequested_t menuRequested);
+    void openGreltASettingsDialog(uchar address, greltASettingsData_t settings, bool angle);
+    void closeGreltASettingsDialog();
+    void commandFromDeviceToDialog(uchar address, uchar numDialog, uchar command, dataDeviceDialog_t data);
+    void resultDisableInterface(bool disable);
+    void doneGreltASettingsDialog(uchar address, greltASettingsData_t settings);
+    void rejectGreltASettingsDialog();
+    void commandFromDialogToDevice(uchar address, uchar numDialog, uchar command, dataDeviceDialog_t data);
+
+private slots:
+    void haveCommandToDevice(commandToSend_t command, QString shortName);
+
+private:
+    struct StateFlags
+    {
+        bool listReset = false;       // the device list was re-read since the link last changed
+        bool commandPending = false;  // pendingCommand's end has not been seen
+        bool commandSent = false;     // it was transmitted, or one idle status came since
+    };
+
+    void connectModel(ModelClass *model);
+    // A command of the given kind and code with the rolling parameter.
+    void sendCommand(quint8 kind, quint8 code, const QByteArray &data = QByteArray(), quint32 value = 0);
+    // The first model object 1..21 of the code, else the unknown model.
+    ModelClass *modelForCode(quint8 code) const;
+    // The model object of the first device entry with the address, else the unknown model.
+    ModelClass *modelForAddress(uchar address) const;
+    QString coordinatorStatusBody(const logReleEvent_t &record) const;
+    QString coordinatorEventsBody(const logReleEvent_t &record) const;
+    QString deviceBody(const logReleEvent_t &record) const;
+
+    QList<QPointer<ModelClass>> modelObjects;
+    QList<DeviceEntry> deviceList;
+    quint16 coordinatorVersion = 0;
+    quint8 coordinatorOption = 0;
+    StateFlags stateFlags;
+    QString pendingShortName;
+    commandToSend_t pendingCommand;
+    quint8 stateRefreshSent = 0;
+    quint8 nextParam = kFirstRollingParam;
+    std::array<QString, 31> coordinatorEventTexts;
+    // Kept per coordinator, so one coordinator's status never decides for another.
+    bool lastStatusIdle = false;
+};

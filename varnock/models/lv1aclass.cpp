@@ -1,0 +1,15 @@
+#include "varnock/models/lv1aclass.h"
+
+Lv1Aclass::Lv1Aclass(QObject *parent) : ModelClass(parent)
+{
+}
+
+int Lv1Aclass::modelCode() const
+{
+    return 7;
+}
+
+QString Lv1Aclass::modelName(uchar) const
+{
+    return QStringLiteral("ЛВ-1-А(7)");
+}

@@ -1,0 +1,15 @@
+#include "varnock/models/lv2aclass.h"
+
+Lv2Aclass::Lv2Aclass(QObject *parent) : ModelClass(parent)
+{
+}
+
+int Lv2Aclass::modelCode() const
+{
+    return 8;
+}
+
+QString Lv2Aclass::modelName(uchar) const
+{
+    return QStringLiteral("ЛВ-2-А(8)");
+}
