@@ -357,7 +357,7 @@ private slots:
         QVERIFY(script.waitForFinished(15000));
         const QString output = QString::fromLocal8Bit(script.readAllStandardOutput() + script.readAllStandardError());
         QCOMPARE(script.exitCode(), 0);
-        QCOMPARE(tree.readFile(QStringLiteral("started")), QByteArray("/dev/pts/77"));
+        QCOMPARE(tree.readFile(QStringLiteral("run/%1/started").arg(program)), QByteArray("/dev/pts/77"));
         QVERIFY2(output.contains(QStringLiteral("the stored port was left as it is")), qPrintable(output));
         QCOMPARE(output.count(QLatin1Char('\n')), 2); // what was started, and the port not stored
         QFile kept(iniPath);
@@ -400,14 +400,15 @@ private slots:
             script.waitForFinished(5000);
         });
         if (interrupt) {
-            // Both the simulator and the program are sleeping in the tree by now.
+            // The simulator sleeping in the tree and the program in its run folder by now.
             const QString here = QFileInfo(tree.path()).canonicalFilePath();
+            const QString runFolder = here + QStringLiteral("/run/Sentrel");
             QVERIFY(waitUntil([&] {
                 return processes([&](const QStringList &c, const QString &cwd) {
-                           return cwd == here && c.value(0) == QLatin1String("sleep");
+                           return (cwd == here || cwd == runFolder) && c.value(0) == QLatin1String("sleep");
                        }).size() == 2;
             }, 10000));
-            QVERIFY(QFile::exists(tree.filePath(QStringLiteral("started"))));
+            QVERIFY(QFile::exists(tree.filePath(QStringLiteral("run/Sentrel/started"))));
             QVERIFY(!QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
             ::kill(-pid_t(script.processId()), SIGINT);
         }
