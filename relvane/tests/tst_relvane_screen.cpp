@@ -1,7 +1,9 @@
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QScopedPointer>
 
+#include "common/serialports.h"
 #include "relvane/ui/formchoicecoordinator.h"
 #include "relvane/ui/formwaiting.h"
 #include "relvane/ui/loading.h"
@@ -36,6 +38,8 @@ private slots:
         for (const char *language : {"RU", "ENG"}) {
             for (const char *window : {"MainWindow", "FormChoiceCoordinator", "FormWaiting", "Loading"})
                 QTest::addRow("%s %s", window, language) << QString::fromLatin1(window) << QString::fromLatin1(language);
+            QTest::addRow("FormChoiceCoordinator with a port %s", language) << QStringLiteral("port row")
+                                                                      << QString::fromLatin1(language);
         }
     }
 
@@ -47,17 +51,27 @@ private slots:
         ScriptedDialogs dialogs;
         QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("Translations"))));
         QVERIFY(QFile::copy(QStringLiteral(RELVANE_QM_FILE), folder.filePath(QStringLiteral("Translations/ZOD_RU.qm"))));
+        const bool portRow = window == QLatin1String("port row");
+        if (portRow)
+            qputenv(corvalde::kExtraPortsVariable, folder.filePath(QStringLiteral("no-such-port")).toLocal8Bit());
+        const auto unset = qScopeGuard([] { qunsetenv(corvalde::kExtraPortsVariable); });
         Arguments args({QStringLiteral("Relvane"), language});
         QScopedPointer<MainWindow> main(new MainWindow(folder.path(), args.argc(), args.argv()));
+        const QString className = portRow ? QStringLiteral("FormChoiceCoordinator") : window;
         QWidget *shown = nullptr;
         if (window == QLatin1String("MainWindow"))
             shown = main.data();
-        else if (window == QLatin1String("FormChoiceCoordinator"))
-            shown = main->findChild<FormChoiceCoordinator *>();
-        if (!shown) {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (w->metaObject()->className() == window)
-                    shown = w;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!shown && w->metaObject()->className() == className)
+                shown = w;
+        }
+        if (portRow) {
+            // A row at its widest: every button of its cell shown.
+            QVERIFY(shown);
+            QTRY_VERIFY(shown->findChild<QWidget *>(QStringLiteral("cellWidget")));
+            for (const char *name : {"cellWidget", "firmwareButton", "connectButton", "checkBox"}) {
+                for (QWidget *w : shown->findChildren<QWidget *>(QLatin1String(name)))
+                    w->show();
             }
         }
         QScopedPointer<Loading> loading;
