@@ -4,6 +4,7 @@
 
 #include "sentrel/tests/adaptertestkit.h"
 #include "sentrel/tests/windowtestkit.h"
+#include "common/vcl/portsettingsdialog.h"
 #include "common/vcl/stringgrid.h"
 #include "sentrel/exchange/loopcodec.h"
 #include "sentrel/ui/sentrelforms.h"
@@ -46,6 +47,7 @@ private slots:
                                  "FrmExtUnit", "SelectPPKOForm"})
             QTest::newRow(name) << QString::fromLatin1(name);
         QTest::newRow("FormZones, every unit") << QStringLiteral("FormZones units");
+        QTest::newRow("port settings") << QStringLiteral("PortSettingsDialog");
     }
 
     void everyWindowFits()
@@ -61,7 +63,10 @@ private slots:
             {QStringLiteral("FrmExtUnit"), forms.FrmExtUnit}, {QStringLiteral("SelectPPKOForm"), forms.SelectPPKOForm},
         };
         const bool units = form == QLatin1String("FormZones units");
-        QWidget *window = units ? forms.FormZones : windows.value(form);
+        corvalde::vcl::PortSettingsDialog portSettings(forms.MainForm);
+        portSettings.setLine(corvalde::SerialLine(), {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/pts/12")});
+        QWidget *window = units ? forms.FormZones
+                                : form == QLatin1String("PortSettingsDialog") ? &portSettings : windows.value(form);
         QVERIFY(window);
         if (units) {
             // Output modules at addresses 1-4, reader units at 5-8: the longest captions.
