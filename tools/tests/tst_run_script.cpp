@@ -366,6 +366,27 @@ private slots:
         QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 
+    // Tollend's port file in its run folder that cannot be written: the
+    // program still starts there, the simulator's port offered in its menu.
+    void tollendPortFileUnwritable()
+    {
+        TempFolder tree;
+        QVERIFY(writeScript(tree, QStringLiteral("bin/corvalde-sim"), "echo \"PORT /dev/pts/77\"\nexec sleep 30\n"));
+        QVERIFY(writeScript(tree, QStringLiteral("bin/Tollend"), "printf '%s' \"$CORVALDE_EXTRA_PORTS\" > started\n"));
+        QVERIFY(QDir().mkpath(tree.filePath(QStringLiteral("run/Tollend/configurator.ini"))));
+        QProcess script;
+        script.setProcessEnvironment(scriptEnvironment(tree.path()));
+        script.setWorkingDirectory(tree.path());
+        script.start(QStringLiteral("setsid"), {kScript, QStringLiteral("Tollend")});
+        QVERIFY(script.waitForFinished(15000));
+        const QString output = QString::fromLocal8Bit(script.readAllStandardOutput() + script.readAllStandardError());
+        QCOMPARE(script.exitCode(), 0);
+        QVERIFY2(output.contains(QStringLiteral("the stored port was left as it is")), qPrintable(output));
+        QCOMPARE(tree.readFile(QStringLiteral("run/Tollend/started")), QByteArray("/dev/pts/77"));
+        QVERIFY(QFileInfo(tree.filePath(QStringLiteral("run/Tollend/configurator.ini"))).isDir());
+        QVERIFY(!QFile::exists(tree.filePath(QStringLiteral("run/Tollend/configurator.ini.new"))));
+    }
+
     // The script's temporary files go with it, however it ends.
     void noTemporaryFileLeft_data()
     {
