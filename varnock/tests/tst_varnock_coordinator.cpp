@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 
+#include <functional>
 #include <memory>
 
 #include "common/workerthread.h"
@@ -50,6 +51,11 @@ QByteArray requestData(const QByteArray &request)
     return request.mid(7, quint8(request.at(4)) - 2);
 }
 } // namespace
+
+using Action = std::function<void(ConnectionClass &)>;
+using SimCheck = std::function<bool(const LoopCoordinatorSim &)>;
+Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(SimCheck)
 
 // The link and command layer headless against the simulated coordinator, held
 // and wired as the main window holds them: the port owner and the link in the
@@ -282,6 +288,73 @@ private slots:
         QVERIFY(read.wait(kWaitMs));
         QCOMPARE(recordBytes(read.at(1).at(1).value<eventScriptInfo_t>()), QByteArray(64, '\0'));
         QVERIFY(eventLogHas(QStringLiteral("Координатор 1: Координатор. Запись конфигурации реле. Выполнено")));
+    }
+
+    // Commands of the coordinator window, answered from the simulator's state.
+    void coordinatorCommands_data()
+    {
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<SimCheck>("check");
+        const SimCheck none = [](const LoopCoordinatorSim &) { return true; };
+        QTest::newRow("address") << Action([](ConnectionClass &c) { c.checkRequestAddress(); })
+                                 << QStringList{"Сообщить адрес координатора",
+                                                "Координатор. Сообщить/установить адрес координатора. Выполнено. "
+                                                "Адрес координатора 1"}
+                                 << none;
+        QTest::newRow("all voltages") << Action([](ConnectionClass &c) { c.checkUpdateAllVoltage(); })
+                                      << QStringList{"Адрес 5. Обновить напряжение. Выполнено. 12,3 V",
+                                                     "Адрес 17. Обновить напряжение. Выполнено. 0,5 V"}
+                                      << none;
+        const dateTimeRele_t time = dateTimeRele_t::fromDateTime(QDateTime(QDate(2025, 6, 1), QTime(8, 30, 15)));
+        QTest::newRow("clock") << Action([time](ConnectionClass &c) { c.checkSetDateTimeRele(time); })
+                               << QStringList{"Координатор. Установить дату и время. Выполнено"}
+                               << SimCheck([time](const LoopCoordinatorSim &sim) { return sim.clock == recordBytes(time); });
+        QTest::newRow("clear the log") << Action([](ConnectionClass &c) { c.checkClearLogRele(); })
+                                       << QStringList{"Координатор. Очистить журнал. Выполнено"}
+                                       << SimCheck([](const LoopCoordinatorSim &sim) { return sim.eventLog.isEmpty(); });
+        QTest::newRow("reset of an unknown ID")
+            << Action([](ConnectionClass &c) {
+                   registrationSet_t set;
+                   set.mode = 3;
+                   set.address = 9;
+                   set.id = 777;
+                   c.prepareStartRegistration(set);
+               })
+            << QStringList{"Старт регистрации адреса 9. ID 777",
+                           "Координатор. Сброс регистрации. Ошибка: команда не выполнена"}
+            << none;
+        QTest::newRow("clear the memory")
+            << Action([](ConnectionClass &c) { c.checkSendCommandCoordinator(110); })
+            << QStringList{"Координатор. Очистить память координатора. Выполнено"}
+            << SimCheck([](const LoopCoordinatorSim &sim) { return sim.devices.isEmpty(); });
+    }
+    void coordinatorCommands()
+    {
+        QFETCH(Action, action);
+        QFETCH(QStringList, lines);
+        QFETCH(SimCheck, check);
+        sim->deviceVoltages.insert(17, 5);
+        sim->eventLog.append(QByteArray(16, '\1'));
+        QVERIFY(devicesReported());
+        action(*connection);
+        for (const QString &line : lines)
+            QVERIFY2(waitUntil([&] { return eventLogHas(QStringLiteral("Координатор 1: ") + line); }, kWaitMs),
+                     qPrintable(line));
+        QVERIFY(check(*sim));
+    }
+
+    // 110 clears the coordinator: the link reads its list again and the devices go.
+    void clearedMemory()
+    {
+        QVERIFY(devicesReported());
+        connection->checkSendCommandCoordinator(110);
+        QVERIFY(waitUntil([&] { return work->devices().isEmpty(); }, kWaitMs));
+        QVERIFY(waitUntil([&] { return settingsText(4, ModelClass::SettingsId).isEmpty(); }, kWaitMs));
+        // 107 registers them again.
+        connection->checkSendCommandCoordinator(107);
+        QVERIFY(waitUntil([&] { return work->devices().size() == 2; }, kWaitMs));
+        QVERIFY(waitUntil([&] { return settingsText(4, ModelClass::SettingsId) == QStringLiteral("1001"); }, kWaitMs));
     }
 
     void eventLogOfTheCoordinator()
