@@ -856,7 +856,7 @@ void ModelWork::checkMessage(structSendMessageASH_t structSendMessage)
     QString outcome;
     switch (m.result) {
     case 0:
-        outcome = doneText(m, address, isFound ? found.data() : nullptr, voltage);
+        outcome = doneText(m, address, found.data(), voltage);
         if (outcome.isEmpty())
             return;
         break;
