@@ -58,11 +58,22 @@ QValidator::State CircleSpinBox::validate(QString &input, int &pos) const
     if (ok) {
         // The base calls validate on every set or edit of the text, stepping
         // included: that is where a sentinel shows up.
+        // A wrap runs only while the sentinel still stands: a text shown
+        // while the range is being set up (the base's 0 before the circle
+        // minimum is set) must not overwrite the value set after it.
         auto *self = const_cast<CircleSpinBox *>(this);
-        if (v == maximum())
-            QTimer::singleShot(kWrapDelayMs, self, &CircleSpinBox::sl_setValueMinimum);
-        if (v == minimum())
-            QTimer::singleShot(kWrapDelayMs, self, &CircleSpinBox::sl_setValueMaximum);
+        if (v == maximum()) {
+            QTimer::singleShot(kWrapDelayMs, self, [self] {
+                if (self->value() == self->maximum())
+                    self->sl_setValueMinimum();
+            });
+        }
+        if (v == minimum()) {
+            QTimer::singleShot(kWrapDelayMs, self, [self] {
+                if (self->value() == self->minimum())
+                    self->sl_setValueMaximum();
+            });
+        }
     }
     return QSpinBox::validate(input, pos);
 }
