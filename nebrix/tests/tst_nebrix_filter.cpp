@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QToolTip>
 
 #include <cstdlib>
 #include <ctime>
@@ -11,6 +12,7 @@
 #include "nebrix/ui/filterbynameevent.h"
 #include "nebrix/ui/widgets/circledateedit.h"
 #include "nebrix/ui/widgets/circletimeedit.h"
+#include "testing/support/clippedtexts.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/testmain.h"
 
@@ -344,6 +346,29 @@ private slots:
             dailySwitch()->click();
         QVERIFY(!marked("beginTimeEdit") && !dateMarked("endDateEdit") && !marked("dailyEndTimeEdit"));
         QVERIFY(apply()->isEnabled());
+    }
+
+    void errorTipShown()
+    {
+        Choice c;
+        c.dateTimeOn = true;
+        c.begin = at("01.01.2020 10:00:00");
+        c.end = at("01.01.2020 10:00:00");
+        choose(c);
+        showActive();
+        // The editor whose change caused the error shows its tip just below its top-left corner.
+        QTest::keyClick(field("endTimeEdit", "lineEditHour"), Qt::Key_Down);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), kEndDateTimeTip);
+        QVERIFY(!apply()->isEnabled());
+        QToolTip::hideText();
+    }
+
+    void textsReadable()
+    {
+        showActive();
+        const QStringList clipped = corvalde::testing::clippedTexts(dlg.get());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
 
     void switchesLockFrames()

@@ -6,6 +6,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScreen>
 #include <QTimer>
 #include <QToolTip>
@@ -65,6 +66,20 @@ CircleTimeEdit *makeTimeEdit(QWidget *parent, const char *name, const QPoint &at
     edit->setGeometry(QRect(at, QSize(100, 57)));
     edit->setEditMode(0);
     return edit;
+}
+
+// The fixed places were measured for Calibri; a wider font gets the room its
+// text needs, and the frame around it grows to hold it.
+void widenToText(QLabel *label)
+{
+    label->ensurePolished();
+    const int needed = label->sizeHint().width();
+    if (needed > label->width())
+        label->resize(needed, label->height());
+    QWidget *frame = label->parentWidget();
+    const int right = label->geometry().right() + 1 + label->x();
+    if (right > frame->width())
+        frame->resize(right, frame->height());
 }
 
 // Wall-clock values as entered, read as UTC, in whole seconds cut to 32 bits.
@@ -128,6 +143,8 @@ FilterByNameEvent::FilterByNameEvent(QWidget *parent)
     setStyleSheet(QString::fromLatin1(kDialogStyle));
     ui->pushButtonRunFilter->setStyleSheet(QString::fromLatin1(kRunButtonStyle));
     ui->label->setStyleSheet(QString::fromLatin1(kNoteLabelStyle));
+    for (QLabel *label : {ui->label_29, ui->label_28, ui->label_33, ui->label, ui->label_20, ui->label_21})
+        widenToText(label);
 
     resetFilter();
 }
