@@ -421,10 +421,13 @@ private slots:
         QTRY_VERIFY(source->hasFocus());
         source->setCursorPosition(cursor);
         QTest::keyClick(source, Qt::Key(key));
-        settle(30);
-        QVERIFY(target->hasFocus());
-        if (target != source)
+        if (target != source) {
+            QTRY_VERIFY(target->hasFocus());
             QCOMPARE(target->selectedText(), target->text());
+        } else {
+            settle(30);
+            QVERIFY(target->hasFocus());
+        }
     }
 
     void timeFocusOutSignals()
