@@ -1,7 +1,6 @@
 #include "nebrix/ui/filterbynameevent.h"
 
 #include <QCalendarWidget>
-#include <functional>
 #include <QCheckBox>
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
@@ -10,6 +9,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolTip>
+
+#include <functional>
 
 #include "nebrix/ui/filterbynameeventform.h"
 #include "nebrix/ui/widgets/circledateedit.h"
