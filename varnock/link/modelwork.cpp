@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include "common/crc32.h"
+
 #include "varnock/models/chimvaraclass.h"
 #include "varnock/models/chimvaraisp1class.h"
 #include "varnock/models/dvmurmex5class.h"
@@ -152,6 +154,7 @@ ModelWork::ModelWork(QObject *parent) : QObject(parent)
     };
 
     // Commands are handed to the link only after the slot that built them has returned.
+    connect(this, &ModelWork::sig_DeleteDevice, this, &ModelWork::deleteDevice, Qt::QueuedConnection);
     connect(this, &ModelWork::commandToDevice, this, &ModelWork::haveCommandToDevice, Qt::QueuedConnection);
     connect(this, &ModelWork::updateCoordinatorInfo, this, &ModelWork::haveCoordinatorInfo, Qt::QueuedConnection);
     connect(this, &ModelWork::finishedWork, this, &ModelWork::haveFinishedWork);
@@ -180,6 +183,8 @@ void ModelWork::connectModel(ModelClass *model)
     connect(model, &ModelClass::openGreltASettingsDialog, this, &ModelWork::openGreltASettingsDialog, queued);
     connect(model, &ModelClass::closeGreltASettingsDialog, this, &ModelWork::closeGreltASettingsDialog, queued);
     connect(model, &ModelClass::commandFromDeviceToDialog, this, &ModelWork::commandFromDeviceToDialog, queued);
+    connect(model, &ModelClass::disableInterface, this, &ModelWork::haveDisableInterface, queued);
+    connect(model, &ModelClass::openRegistrationDialog, this, &ModelWork::prepareOpenRegistrationDialog, queued);
 
     connect(this, &ModelWork::connectionStatusChanged, model, &ModelClass::connectionStatusChanged, queued);
     connect(this, &ModelWork::showAdditionalStatus, model, &ModelClass::setAdditionalStatusAddress, queued);
@@ -393,34 +398,38 @@ void ModelWork::changeConnectionStatus(uchar)
 
 void ModelWork::changeCoordStatus(coordStatus_t coordStatusCur)
 {
+    bool idle = true;
     if (coordStatusCur.commandRunning) {
         lastStatusIdle = false;
         emit changeStatusCoord(stateFlags.commandPending ? pendingShortName : QStringLiteral("Неизвестная"));
-        return;
-    }
-    if (stateFlags.commandSent) {
+        idle = false;
+    } else if (stateFlags.commandSent) {
         stateFlags.commandPending = false;
     } else {
         stateFlags.commandSent = true;
         if (stateFlags.commandPending) {
             emit changeStatusCoord(pendingShortName);
             lastStatusIdle = true;
-            return;
+            idle = false;
         }
     }
-    if (coordStatusCur.initializing) {
-        emit changeStatusCoord(QStringLiteral("Инициализация"));
-    } else {
-        emit changeStatusCoord(QStringLiteral("Мониторинг"));
-        // One state refresh after each device-list reset, on an idle status
-        // that follows another non-busy one, where the coordinator takes it.
-        const bool takesRefresh = coordinatorVersion >= kRefreshStatesVersion || coordinatorOption != 0;
-        if (stateFlags.listReset && lastStatusIdle && takesRefresh && stateRefreshSent == 0) {
-            stateRefreshSent = 250;
-            sendCommand(kKindCoordinator, kCommandRefreshStates);
+    if (idle) {
+        if (coordStatusCur.initializing) {
+            emit changeStatusCoord(QStringLiteral("Инициализация"));
+        } else {
+            emit changeStatusCoord(QStringLiteral("Мониторинг"));
+            // One state refresh after each device-list reset, on an idle status
+            // that follows another non-busy one, where the coordinator takes it.
+            const bool takesRefresh = coordinatorVersion >= kRefreshStatesVersion || coordinatorOption != 0;
+            if (stateFlags.listReset && lastStatusIdle && takesRefresh && stateRefreshSent == 0) {
+                stateRefreshSent = 250;
+                sendCommand(kKindCoordinator, kCommandRefreshStates);
+            }
         }
+        lastStatusIdle = true;
     }
-    lastStatusIdle = true;
+    if (configDirty)
+        calcConfigCRC32();
 }
 
 void ModelWork::transmitCommand(uchar)
@@ -569,5 +578,367 @@ QString ModelWork::deviceBody(const logReleEvent_t &record) const
         return body.text + model->unknownEventText(record);
     default:
         return body.text + model->stateText(record);
+    }
+}
+
+// ---- Device list, registration, relay configuration
+
+int ModelWork::entryOf(uchar address) const
+{
+    for (int i = 0; i < deviceList.size(); ++i) {
+        if (deviceList.at(i).address == address)
+            return i;
+    }
+    return -1;
+}
+
+void ModelWork::registrationDevice(deviceInformation_t deviceInformation)
+{
+    configDirty = true;
+    ModelClass *model = modelForCode(deviceInformation.model);
+    const uchar address = deviceInformation.address;
+    // A second registration of an address replaces its entry: a duplicate would
+    // count twice in the checksum and paint one row from two models.
+    const int existing = entryOf(address);
+    if (existing >= 0) {
+        DeviceEntry &entry = deviceList[existing];
+        if (entry.model && entry.model != model)
+            entry.model->deleteDevice(address);
+        entry.busy = false;
+        entry.model = model;
+    } else {
+        DeviceEntry entry;
+        entry.address = address;
+        entry.model = model;
+        int at = 0;
+        while (at < deviceList.size() && deviceList.at(at).address <= address)
+            ++at;
+        deviceList.insert(at, entry);
+    }
+    if (model)
+        model->registrationDevice(deviceInformation);
+    emit sig_RegistrationDevice(address);
+    emit updateRegistrationList(0, deviceInformation);
+}
+
+void ModelWork::deleteDevice(uchar address)
+{
+    configDirty = true;
+    const int index = entryOf(address);
+    if (index >= 0) {
+        const QPointer<ModelClass> model = deviceList.at(index).model;
+        deviceList.removeAt(index);
+        if (model)
+            model->deleteDevice(address);
+    } else if (ModelClass *unknown = modelObject(0)) {
+        unknown->deleteDevice(address);
+    }
+    haveDisableInterface(address, false);
+}
+
+void ModelWork::resetDeviceList()
+{
+    emit changeStatusCoord(QStringLiteral("Перезагрузка"));
+    for (int address = 1; address <= kLoopAddressMax; ++address)
+        deleteDevice(uchar(address));
+    stateRefreshSent = 0;
+    nextParam = kFirstRollingParam;
+    stateFlags.listReset = true;
+    stateFlags.commandPending = false;
+    stateFlags.commandSent = false;
+}
+
+void ModelWork::haveDisableInterface(uchar address, bool disable)
+{
+    bool anyBusy = false;
+    for (DeviceEntry &entry : deviceList) {
+        if (entry.address == address)
+            entry.busy = disable;
+        anyBusy = anyBusy || entry.busy;
+    }
+    emit disableInterface(anyBusy);
+}
+
+void ModelWork::calcConfigCRC32()
+{
+    QByteArray bytes;
+    for (const DeviceEntry &entry : qAsConst(deviceList)) {
+        const quint32 id = entry.model ? entry.model->deviceIdByAddress(entry.address) : 0;
+        bytes.append(char(entry.address));
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.append(char(id >> shift));
+    }
+    const quint32 crc = bytes.isEmpty() ? 0 : corvalde::crc32(bytes);
+    configDirty = false;
+    emit updateConfigCRC32(crc);
+}
+
+void ModelWork::prepareOpenRegistrationDialog(uchar address)
+{
+    infoRegistrationDialog_t info;
+    info.address = address;
+    for (int i = 1; i < modelObjects.size(); ++i) {
+        const ModelClass *model = modelObjects.at(i);
+        if (!model)
+            continue;
+        info.modelCodes.append(quint8(model->modelCode()));
+        info.modelNames.append(model->modelName(address));
+    }
+    emit openRegistrationDialog(info);
+}
+
+void ModelWork::startRegistration(registrationSet_t registrationSet)
+{
+    registrationRequest = registrationSet;
+    const bool withId = registrationSet.mode & 0x02;
+    QByteArray data;
+    quint8 kind = kKindCoordinator;
+    quint8 code = kCommandRegister;
+    quint32 value = 0;
+    if ((registrationSet.mode & 0x03) == 0x03) {
+        // Re-registration: the device's old registration goes first.
+        kind = kKindId;
+        code = kCommandResetRegistration;
+        value = registrationSet.id;
+    } else {
+        data.append(char(registrationSet.address));
+        if (withId) {
+            data.append(char(registrationSet.model));
+            for (int shift = 0; shift < 32; shift += 8)
+                data.append(char(registrationSet.id >> shift));
+        } else if (registrationSet.model != kAnyModel) {
+            data.append(char(registrationSet.model));
+        }
+    }
+    QString text = QStringLiteral("Старт регистрации адреса %1").arg(registrationSet.address);
+    if (registrationSet.model != kAnyModel) {
+        const ModelClass *model = modelForCode(registrationSet.model);
+        if (model && model != modelObject(0))
+            text += QStringLiteral(". ") + model->modelName(registrationSet.address);
+    }
+    if (withId)
+        text += QStringLiteral(". ID %1").arg(registrationSet.id);
+    sendCommand(kind, code, data, value);
+    emit setNewSetting(text);
+}
+
+quint8 ModelWork::registrationListMode(const deviceInformation_t &information) const
+{
+    for (const DeviceEntry &entry : deviceList) {
+        if (entry.model && entry.model->deviceIdByAddress(entry.address) == information.id)
+            return 3;
+    }
+    return information.address == kNoAddress ? 1 : 2;
+}
+
+// ---- Answer checking
+
+QString ModelWork::resultText(quint8 result)
+{
+    switch (result) {
+    case 0: return QStringLiteral("Выполнено");
+    case 1: return QStringLiteral("Ошибка: недопустимые параметры");
+    case 2: return QStringLiteral("Ошибка: команда не поддерживается");
+    case 3: return QStringLiteral("Ошибка: потеря связи");
+    case 4: return QStringLiteral("Ошибка: CRC");
+    case 5: return QStringLiteral("Ошибка регистрации");
+    case 6: return QStringLiteral("Ошибка: прервана");
+    case 7: return QStringLiteral("Начато выполнение");
+    case 8: return QStringLiteral("Ошибка: неверный адрес");
+    case 9: return QStringLiteral("Ошибка: команда не выполнена");
+    case 10: return QStringLiteral("Ошибка: инициализация");
+    case kResultReplaced: return QStringLiteral("Ошибка: команда перезаписана");
+    case kResultAborted: return QStringLiteral("Ошибка COM-порта");
+    case kResultNoAnswer: return QStringLiteral("Нет ответа от координатора");
+    default: return QStringLiteral("Неизвестный результат");
+    }
+}
+
+QString ModelWork::registrationErrorText(quint8 detail)
+{
+    switch (detail) {
+    case 1: return QStringLiteral("истекло время ожидания");
+    case 2: return QStringLiteral("недопустимые параметры");
+    case 3: return QStringLiteral("с данным ID обнаружена другая модель устройства");
+    case 4: return QStringLiteral("устройство уже зарегистрировано в системе");
+    case 5: return QStringLiteral("адрес занят");
+    default: return QString();
+    }
+}
+
+void ModelWork::checkMessage(structSendMessageASH_t structSendMessage)
+{
+    structSendMessageASH_t m = structSendMessage;
+    const bool longForm = m.header & structSendMessageASH_t::kLongForm;
+    const uchar address = (m.kind == kKindAddress || m.kind == kKindAllAddresses) ? m.address : m.recordAddress;
+
+    // The device's model object, for short-form records of a registered address.
+    QPointer<ModelClass> found;
+    bool isFound = false;
+    if (!longForm && address >= 1 && address <= kLoopAddressMax) {
+        const int index = entryOf(address);
+        if (index >= 0) {
+            isFound = true;
+            found = deviceList.at(index).model;
+        }
+    }
+    QString voltage;
+    if (isFound) {
+        if (m.recordCode == kCommandVoltage && m.result == 0) {
+            if (m.dataCount() != 0) {
+                voltage = voltageText(m.data[0]);
+                emit setMonitorTable(address - 1, ModelClass::MonitorVoltage, voltage, QBrush(Qt::NoBrush));
+            } else {
+                m.result = 1;
+            }
+        }
+        if (found && found->processDeviceData(address, &m))
+            return;
+    }
+    const int n = m.dataCount();
+    const QByteArray data(reinterpret_cast<const char *>(m.data), n);
+
+    // Coordinator data, whatever caused it.
+    if (m.result == 0) {
+        if (m.recordCode == kCodeFullStatus && n >= int(sizeof(fullStatusDevice_t)))
+            emit changeFullStatusCoord(recordFromBytes<fullStatusDevice_t>(data));
+        else if (m.recordCode == kCodePower && n >= int(sizeof(reportPowerRele_t)))
+            emit updatePowerRele(recordFromBytes<reportPowerRele_t>(data));
+        else if (m.recordCode == kCommandDateTime && n >= int(sizeof(dateTimeRele_t)))
+            emit updateDateTimeRele(recordFromBytes<dateTimeRele_t>(data));
+    }
+
+    // Only what this layer sent with a rolling parameter gets a line.
+    if (m.recordParam < kFirstRollingParam || m.recordParam > kLastRollingParam)
+        return;
+
+    switch (m.recordCode) {
+    case kCommandReadRelay:
+        if (m.result == 0 && (m.flags & structSendMessageASH_t::kFlagPendingAnswer)
+            && m.received >= 1 + int(sizeof(eventScriptInfo_t))) {
+            const QByteArray all(reinterpret_cast<const char *>(m.data), m.received);
+            emit recReleConfig(m.data[0], recordFromBytes<eventScriptInfo_t>(all, 1));
+        }
+        break;
+    case kCommandWriteRelay:
+        if (m.result == 0)
+            emit doneWriteReleConfig();
+        break;
+    case kCommandReadLog:
+        if (m.result == kResultStarted && n >= int(sizeof(logReleEvent_t))) {
+            emit addLogReleEvent(decodeLogEvent(recordFromBytes<logReleEvent_t>(data)));
+            return;
+        }
+        break;
+    case kCommandRegistrationList:
+        if (m.result != kResultStarted)
+            emit stopUpdateRegistrationList();
+        break;
+    default:
+        break;
+    }
+
+    const ModelClass *named = found ? found.data() : modelObject(0);
+    QString name = named ? named->commandName(m.recordCode) : QString();
+    if (name.isEmpty())
+        name = commandName(m.recordCode);
+
+    QString prefix;
+    if (m.result >= kResultReplaced)
+        prefix = QStringLiteral("ПК");
+    else if (longForm)
+        prefix = QStringLiteral("ID %1").arg(m.recordId());
+    else if (address != 0)
+        prefix = QStringLiteral("Адрес %1").arg(address);
+    else
+        prefix = QStringLiteral("Координатор");
+
+    QString outcome;
+    switch (m.result) {
+    case 0:
+        outcome = doneText(m, address, found.data(), voltage);
+        if (outcome.isEmpty())
+            return;
+        break;
+    case 5:
+        outcome = resultText(5);
+        if (n != 0)
+            outcome += QStringLiteral(": ") + registrationErrorText(m.data[0]);
+        break;
+    case kResultStarted:
+        if (m.recordCode == kCommandRegistrationList && n >= int(sizeof(deviceInformation_t))) {
+            const deviceInformation_t information = recordFromBytes<deviceInformation_t>(data);
+            emit updateRegistrationList(registrationListMode(information), information);
+            return;
+        }
+        outcome = resultText(kResultStarted);
+        break;
+    default:
+        outcome = resultText(m.result);
+        break;
+    }
+    emit setNewSetting(prefix + QStringLiteral(". ") + name + QStringLiteral(". ") + outcome);
+}
+
+QString ModelWork::doneText(const structSendMessageASH_t &m, uchar address, ModelClass *found, const QString &voltage)
+{
+    const int n = m.dataCount();
+    const QString done = resultText(0);
+    const QString invalid = resultText(1);
+    switch (m.recordCode) {
+    case kCommandInfo: {
+        if (n < kInfoMinimum)
+            return invalid;
+        // Bytes the coordinator did not send stay 0.
+        const QByteArray data(reinterpret_cast<const char *>(m.data), qMin(n, int(sizeof(coordinatorInfo_t))));
+        emit updateCoordinatorInfo(recordFromBytes<coordinatorInfo_t>(data));
+        return QString();
+    }
+    case kCommandResetRegistration: {
+        // Second step of a re-registration.
+        QByteArray data;
+        data.append(char(registrationRequest.address)).append(char(registrationRequest.model));
+        for (int shift = 0; shift < 32; shift += 8)
+            data.append(char(registrationRequest.id >> shift));
+        sendCommand(kKindCoordinator, kCommandRegister, data);
+        return done;
+    }
+    case kCommandRegister: {
+        if (n < int(sizeof(deviceInformation_t)))
+            return QStringLiteral("Ошибка: нет информации");
+        const deviceInformation_t information =
+            recordFromBytes<deviceInformation_t>(QByteArray(reinterpret_cast<const char *>(m.data), n));
+        registrationDevice(information);
+        const ModelClass *model = modelForAddress(information.address);
+        sendCommand(kKindCoordinator, kCommandInfo);
+        return QStringLiteral("%1. Адрес %2. %3. ID %4")
+            .arg(done)
+            .arg(information.address)
+            .arg(model ? model->modelName(information.address) : QString())
+            .arg(information.id);
+    }
+    case kCommandDelete: {
+        if (!found)
+            return done;
+        const quint32 id = found->deviceIdByAddress(address);
+        const QString text = QStringLiteral("%1. %2. ID %3")
+                                 .arg(done, found->modelName(address),
+                                      id != 0 ? QString::number(id) : QStringLiteral("Неизвестное"));
+        emit sig_DeleteDevice(address);
+        sendCommand(kKindCoordinator, kCommandInfo);
+        return text;
+    }
+    case kCommandVoltage:
+        return found ? done + QStringLiteral(". ") + voltage : done;
+    case kCommandAddress:
+        if (n == 0)
+            return invalid;
+        return QStringLiteral("%1. Адрес координатора %2").arg(done).arg(m.data[0]);
+    case kCommandRegisterAll:
+    case kCommandClearMemory:
+        emit restartWork();
+        return done;
+    default:
+        return done;
     }
 }

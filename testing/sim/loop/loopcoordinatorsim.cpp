@@ -23,6 +23,9 @@ LoopCoordinatorSim::LoopCoordinatorSim(QObject *parent) : SimDevice(parent)
     // indication, channel 1) and a sounder at 17.
     devices.insert(5, QByteArray::fromHex("0503e90300000502 0b16 40 01"));
     devices.insert(17, QByteArray::fromHex("1111d2040000 0101 0116 20 03"));
+    for (auto &output : relayScripts)
+        for (QByteArray &script : output)
+            script = QByteArray(kScriptSize, '\0');
 }
 
 QByteArray LoopCoordinatorSim::stuff(const QByteArray &plain)
@@ -111,6 +114,18 @@ void LoopCoordinatorSim::queueDeviceStatus(quint8 address, const QByteArray &sta
     record.append(char(0));
     record.append(char(kResultDone));
     record.append(status);
+    pendingEvents.append(record);
+}
+
+void LoopCoordinatorSim::queueRecord(quint8 code, quint8 param, quint8 result, const QByteArray &data)
+{
+    QByteArray record;
+    record.append(char(4 + data.size()));
+    record.append(char(0));
+    record.append(char(code));
+    record.append(char(param));
+    record.append(char(result));
+    record.append(data);
     pendingEvents.append(record);
 }
 
@@ -223,7 +238,171 @@ bool LoopCoordinatorSim::handle(const QByteArray &plain, quint8 *result, QByteAr
     if (it != commandAnswers.constEnd() && !it->isEmpty()) {
         *result = byteAt(*it, 0);
         *payload = it->mid(1);
+        return true;
     }
+    handleCommand(byteAt(plain, 1), code, param, data, result, payload);
+    return true;
+}
+
+namespace {
+quint32 idOf(const QByteArray &record)
+{
+    return quint32(byteAt(record, 2)) | quint32(byteAt(record, 3)) << 8 | quint32(byteAt(record, 4)) << 16
+           | quint32(byteAt(record, 5)) << 24;
+}
+
+constexpr quint8 kTypeById = 0x12;
+constexpr quint8 kNoAddress = 0xFF;
+constexpr int kStatusSize = 15;
+constexpr int kLogRecordSize = 16;
+} // namespace
+
+bool LoopCoordinatorSim::handleCommand(quint8 type, quint8 code, quint8 param, const QByteArray &data,
+                                       quint8 *result, QByteArray *payload)
+{
+    const auto refuse = [result](quint8 r) {
+        *result = r;
+        return true;
+    };
+    switch (code) {
+    case 2: { // reset a registration, by ID
+        if (type != kTypeById || data.size() < 4)
+            return refuse(kResultFailed);
+        const quint32 id = quint32(byteAt(data, 0)) | quint32(byteAt(data, 1)) << 8 | quint32(byteAt(data, 2)) << 16
+                           | quint32(byteAt(data, 3)) << 24;
+        for (auto d = devices.begin(); d != devices.end(); ++d) {
+            if (idOf(*d) == id) {
+                QByteArray freed = *d;
+                freed[0] = char(kNoAddress);
+                waitingDevices.append(freed);
+                devices.erase(d);
+                return true;
+            }
+        }
+        for (const QByteArray &w : qAsConst(waitingDevices))
+            if (idOf(w) == id)
+                return true;
+        return refuse(kResultNotDone);
+    }
+    case 3: // supply voltage of a device
+        if (data.isEmpty() || !devices.contains(byteAt(data, 0)))
+            return refuse(kResultWrongAddress);
+        payload->append(char(deviceVoltages.value(byteAt(data, 0), defaultDeviceVoltage)));
+        return true;
+    case 97:
+        *payload = coordinatorRecord;
+        return true;
+    case 99: // the waiting devices, then the end record
+        *result = kResultStarted;
+        for (const QByteArray &w : qAsConst(waitingDevices))
+            queueRecord(code, param, kResultStarted, w);
+        queueRecord(code, param, kResultDone);
+        return true;
+    case 100:
+        return registerDevice(data, result, payload);
+    case 102: // delete the device of an address
+        if (data.isEmpty() || devices.remove(byteAt(data, 0)) == 0)
+            return refuse(kResultWrongAddress);
+        return true;
+    case 104: // report or set the coordinator's address
+        if (!data.isEmpty())
+            coordinatorAddress = byteAt(data, 0);
+        payload->append(char(coordinatorAddress));
+        return true;
+    case 106: // every device reports its state
+        for (auto d = devices.constBegin(); d != devices.constEnd(); ++d)
+            queueDeviceStatus(d.key(), deviceStates.value(d.key(), QByteArray(kStatusSize, '\0')));
+        return true;
+    case 107: // clear and register every device that has an address
+        for (int i = waitingDevices.size() - 1; i >= 0; --i) {
+            const QByteArray w = waitingDevices.at(i);
+            if (byteAt(w, 0) != kNoAddress && !devices.contains(byteAt(w, 0))) {
+                devices.insert(byteAt(w, 0), w);
+                waitingDevices.removeAt(i);
+            }
+        }
+        return true;
+    case 110: // clear the memory: the devices wait again, with their addresses
+        for (const QByteArray &d : qAsConst(devices))
+            waitingDevices.append(d);
+        devices.clear();
+        return true;
+    case 112:
+        *payload = fullStatus;
+        return true;
+    case 113:
+        *payload = voltages;
+        return true;
+    case 115:
+        if (data.size() < clock.size())
+            return refuse(kResultFailed);
+        clock = data.left(clock.size());
+        *payload = clock;
+        return true;
+    case 116: // the event log, then the end record
+        *result = kResultStarted;
+        for (const QByteArray &r : qAsConst(eventLog))
+            queueRecord(code, param, kResultStarted, r.leftJustified(kLogRecordSize, '\0', true));
+        queueRecord(code, param, kResultDone);
+        return true;
+    case 117:
+        eventLog.clear();
+        return true;
+    case 118: { // output, script
+        if (data.size() < 2 || byteAt(data, 0) >= kRelayOutputs || byteAt(data, 1) >= kRelayScripts)
+            return refuse(kResultFailed);
+        const int output = byteAt(data, 0);
+        payload->append(char(relayConfig[output]));
+        payload->append(relayScripts[output][byteAt(data, 1)]);
+        return true;
+    }
+    case 119: { // output, configuration, script, the 64 script bytes
+        if (data.size() < 3 + kScriptSize || byteAt(data, 0) >= kRelayOutputs || byteAt(data, 2) >= kRelayScripts)
+            return refuse(kResultFailed);
+        const int output = byteAt(data, 0);
+        relayConfig[output] = byteAt(data, 1);
+        relayScripts[output][byteAt(data, 2)] = data.mid(3, kScriptSize);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// 100: address [model [ID, low byte first]].
+bool LoopCoordinatorSim::registerDevice(const QByteArray &data, quint8 *result, QByteArray *payload)
+{
+    const auto refuse = [result, payload](quint8 detail) {
+        *result = kResultRefused;
+        payload->append(char(detail));
+        return true;
+    };
+    if (data.isEmpty()) {
+        *result = kResultFailed;
+        return true;
+    }
+    const quint8 address = byteAt(data, 0);
+    if (devices.contains(address))
+        return refuse(kRefusedAddressTaken);
+    int chosen = -1;
+    for (int i = 0; i < waitingDevices.size() && chosen < 0; ++i) {
+        const QByteArray &w = waitingDevices.at(i);
+        if (data.size() >= 6) {
+            if (idOf(w) != idOf(data)) // the ID stands at bytes 2..5 of both
+                continue;
+            if (byteAt(w, 1) != byteAt(data, 1))
+                return refuse(kRefusedOtherModel);
+        } else if (data.size() >= 2 && byteAt(w, 1) != byteAt(data, 1)) {
+            continue;
+        }
+        chosen = i;
+    }
+    if (chosen < 0)
+        return refuse(kRefusedTimeout);
+    QByteArray record = waitingDevices.takeAt(chosen);
+    record[0] = char(address);
+    devices.insert(address, record);
+    *payload = record;
     return true;
 }
 

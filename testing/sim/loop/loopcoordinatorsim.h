@@ -22,6 +22,14 @@ class LoopCoordinatorSim : public SimDevice
 public:
     static constexpr quint8 kResultDone = 0;
     static constexpr quint8 kResultFailed = 1;   // what the device answers when it cannot
+    static constexpr quint8 kResultRefused = 5;  // registration refused, a detail byte follows
+    static constexpr quint8 kResultStarted = 7;  // records follow through the next 'i' answers
+    static constexpr quint8 kResultWrongAddress = 8;
+    static constexpr quint8 kResultNotDone = 9;
+    // Details of a refused registration.
+    static constexpr quint8 kRefusedTimeout = 1;
+    static constexpr quint8 kRefusedOtherModel = 3;
+    static constexpr quint8 kRefusedAddressTaken = 5;
     static constexpr quint8 kPollParam = 4;
     static constexpr quint8 kDeviceStatusCode = 1; // device status record of an 'i' answer
 
@@ -42,13 +50,37 @@ public:
     QList<QByteArray> pendingEvents;
     QByteArray voltages = QByteArray::fromHex("78051f");    // 'q': 12,0 V, 0,5 V, 3,1 V
     QByteArray clock = QByteArray::fromHex("58592331000324"); // 's': Sun 31.03.24 23:59:58
-    // Commands by code: result byte, then the payload. Codes not listed get
-    // result 0 and no payload.
+    // Fixed answers by command code (result byte, then the payload), ahead of
+    // the coordinator's own handling: refusals are made this way, such as
+    // "0505" (registration refused, address taken) or "09" (not done).
+    // Codes neither listed nor handled get result 0 and no payload.
     QHash<quint8, QByteArray> commandAnswers;
+
+    // What the commands of the command layer work on.
+    // Devices that may be registered (12-byte records as in devices; address
+    // FF when they have none): 99 lists them, 100 registers one of them, 2
+    // puts a registered one back here.
+    QList<QByteArray> waitingDevices;
+    // Status bytes each device reports after 106 (15 zero bytes when not set).
+    QMap<quint8, QByteArray> deviceStates;
+    // Supply voltage of a device in tenths of a volt (command 3).
+    QMap<quint8, quint8> deviceVoltages;
+    quint8 defaultDeviceVoltage = 123;
+    QByteArray fullStatus = QByteArray(2, '\0');                // 112: status byte, high byte
+    // The coordinator's event log, 16-byte records: 116 reads it, 117 clears it.
+    QList<QByteArray> eventLog;
+    // Relay configuration: 8 outputs of 8 scripts of 64 bytes, a configuration byte per output.
+    static constexpr int kRelayOutputs = 8;
+    static constexpr int kRelayScripts = 8;
+    static constexpr int kScriptSize = 64;
+    QByteArray relayScripts[kRelayOutputs][kRelayScripts];
+    quint8 relayConfig[kRelayOutputs] = {};
 
     // A device status record (code 1) of a loop device for the next 'i':
     // short form, header, address, code 1, parameter 0, result 0, the status bytes.
     void queueDeviceStatus(quint8 address, const QByteArray &status);
+    // A coordinator record for the next 'i': short form, address 0.
+    void queueRecord(quint8 code, quint8 param, quint8 result, const QByteArray &data = QByteArray());
 
     // Which restart request hands the line to the boot loader: 'r' (the
     // coordinator's own) or 'o' (a loop board's); the request is answered first.
@@ -79,6 +111,10 @@ private:
     bool takeRequest(QByteArray &input, QByteArray *raw, QByteArray *plain);
     // Result byte and payload; false: no answer.
     bool handle(const QByteArray &plain, quint8 *result, QByteArray *payload);
+    // The coordinator's own handling of a command; false when it has none.
+    bool handleCommand(quint8 type, quint8 code, quint8 param, const QByteArray &data, quint8 *result,
+                       QByteArray *payload);
+    bool registerDevice(const QByteArray &data, quint8 *result, QByteArray *payload);
     QByteArray deviceBitmap() const;
     QByteArray takeEvents();
 
