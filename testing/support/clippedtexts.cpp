@@ -12,7 +12,6 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTextDocument>
-#include <QtMath>
 
 namespace corvalde::testing {
 
@@ -78,28 +77,18 @@ QStringList clippedTexts(const QWidget *window)
         }
         if (!l->isVisibleTo(window) || l->text().isEmpty())
             continue;
-        // Wrapped and rich text as the label lays it out: no word wider than
-        // the label, no line below its bottom.
-        const int room = labelRoom(l);
-        QTextDocument document;
-        document.setDefaultFont(l->font());
-        document.setDocumentMargin(0);
-        if (rich)
-            document.setHtml(l->text());
-        else
-            document.setPlainText(l->text());
-        if (l->wordWrap())
-            document.setTextWidth(room);
-        const int needs = qCeil(document.idealWidth());
-        const int height = qCeil(document.size().height());
-        const int hasHeight = l->contentsRect().height() - 2 * l->margin();
-        if (needs > room || (l->wordWrap() && height > hasHeight))
+        // Wrapped and rich text as the label itself lays it out: its least
+        // width (the longest word, or the rich text's line) and the height it
+        // needs at its width.
+        const QSize least = l->minimumSizeHint();
+        const int height = l->wordWrap() ? l->heightForWidth(l->width()) : least.height();
+        if (least.width() > l->width() || height > l->height())
             found.append(QStringLiteral("%1: \"%2\" (needs %3x%4, has %5x%6)")
                              .arg(l->objectName(), l->text())
-                             .arg(needs)
+                             .arg(least.width())
                              .arg(height)
-                             .arg(room)
-                             .arg(hasHeight));
+                             .arg(l->width())
+                             .arg(l->height()));
     }
     const auto buttons = window->findChildren<QAbstractButton *>();
     for (const QAbstractButton *b : buttons)
