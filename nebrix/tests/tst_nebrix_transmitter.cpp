@@ -68,6 +68,62 @@ private slots:
         QCOMPARE(link.rec->states.first().second, QStringLiteral("background-color: rgb(100, 200, 100);"));
     }
 
+    void stateTexts_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("style");
+        const QString green = QStringLiteral("background-color: rgb(100, 200, 100);");
+        const QString yellow = QStringLiteral("background-color: rgb(225, 200, 0);");
+        const QString red = QStringLiteral("background-color: rgb(220, 100, 100);");
+        QTest::newRow("0") << 0 << "Порт проверен" << green;
+        QTest::newRow("1") << 1 << "Не установлен!!!" << yellow;
+        QTest::newRow("2") << 2 << "Ошибка создания порта" << red;
+        QTest::newRow("3") << 3 << "Ошибка открытия порта" << red;
+        QTest::newRow("4") << 4 << "Порт не найден" << red;
+        QTest::newRow("5") << 5 << "???" << yellow;
+        QTest::newRow("-1") << -1 << "???" << yellow;
+    }
+    void stateTexts()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QFETCH(QString, style);
+        QCOMPARE(Transmitter::statePortText(code), text);
+        QCOMPARE(Transmitter::statePortStyle(code), style);
+    }
+
+    void choosingTheOpenPortAgainReportsItAgain()
+    {
+        link.choose(sim->portPath());
+        QVERIFY(waitUntil([&] { return link.rec->states.size() == 2; }));
+        QVERIFY(link.rec->lastStateIs(0));
+        link.queue(protocol.getRequestReadTime());
+        QVERIFY(link.waitAnswers(1));
+        QCOMPARE(link.rec->answers.first().getError(), 0);
+    }
+
+    // Another owner holds the port: state 3 and a reopen every 500 ms until it lets go.
+    void busyPortIsRetriedUntilFree()
+    {
+        link.stop();
+        corvalde::SerialLink holder;
+        corvalde::SerialLine line;
+        line.port = sim->portPath();
+        QCOMPARE(holder.open(line), corvalde::SerialError::None);
+        link.start(false);
+        link.choose(sim->portPath());
+        QVERIFY(link.waitState(3));
+        settle(1100);
+        QVERIFY(link.rec->stateCount(3) >= 3);
+        QVERIFY(link.rec->stateCount(3) <= 5);
+        holder.close();
+        QVERIFY(link.waitState(0, 2000));
+        link.queue(protocol.getRequestReadTime());
+        QVERIFY(link.waitAnswers(1));
+        QCOMPARE(link.rec->answers.first().getError(), 0);
+    }
+
     void clockRequestReturnsTheDeviceTime()
     {
         link.queue(protocol.getRequestReadTime());

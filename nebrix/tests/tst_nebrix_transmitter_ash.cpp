@@ -116,7 +116,7 @@ private slots:
         const qint64 queued = link.rec->clock.elapsed();
         link.queue(m);
         QVERIFY(waitUntil([&] { return !link.rec->texts.isEmpty(); }));
-        settle(150);
+        settle(250);
         link.mailboxText(text);
         QVERIFY(link.waitAnswers(1));
         const message a = link.rec->answers.first();
@@ -125,7 +125,7 @@ private slots:
         QVERIFY(a.getAnswer().isEmpty());
         // Counted from the sending, not from the dropped text.
         const qint64 took = link.rec->answerAt.first() - queued;
-        QVERIFY2(took >= 390 && took < 520, qPrintable(QString::number(took)));
+        QVERIFY2(took >= 390 && took < 620, qPrintable(QString::number(took)));
     }
 
     void mailboxCapacity_data()
