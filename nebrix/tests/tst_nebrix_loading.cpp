@@ -224,6 +224,8 @@ private slots:
         QCOMPARE(button("ButtonAbort")->text(), QStringLiteral("Отменить"));
         QVERIFY(button("ButtonRepeat")->isVisible());
         QCOMPARE(button("ButtonAbort")->geometry(), QRect(211, 200, 121, 51));
+        QVERIFY2(corvalde::testing::clippedTexts(dlg).isEmpty(),
+                 qPrintable(corvalde::testing::clippedTexts(dlg).join(QLatin1Char('\n'))));
         QVERIFY(loaded.isEmpty());
         // Отменить closes it.
         QTest::mouseClick(button("ButtonAbort"), Qt::LeftButton);
