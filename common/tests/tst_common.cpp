@@ -234,6 +234,36 @@ private slots:
         QCOMPARE(names.count(QString()), 0);
         QCOMPARE(names.count(QStringLiteral("/dev/pts/91")), 1);
     }
+    void extraPortsWithIdentifiers()
+    {
+        const QList<PortEntry> system = systemPorts();
+        QStringList systemNames;
+        for (const PortEntry &e : system)
+            systemNames.append(e.name);
+        QCOMPARE(systemNames, systemPortNames());
+        // A system port named again among the extra paths keeps its place and identifiers.
+        QByteArray extra = "/tmp/vport-b:/tmp/vport-a:/tmp/vport-b";
+        if (!systemNames.isEmpty())
+            extra += ':' + systemNames.first().toLocal8Bit();
+        qputenv(kExtraPortsVariable, extra);
+        const QList<PortEntry> ports = availablePorts();
+        const QStringList names = availablePortNames();
+        qunsetenv(kExtraPortsVariable);
+        QCOMPARE(ports.size(), system.size() + 2);
+        QCOMPARE(names.size(), ports.size());
+        for (int i = 0; i < system.size(); ++i) {
+            QCOMPARE(ports.at(i).name, system.at(i).name);
+            QCOMPARE(ports.at(i).productId, system.at(i).productId);
+            QCOMPARE(ports.at(i).vendorId, system.at(i).vendorId);
+        }
+        QCOMPARE(ports.at(system.size()).name, QStringLiteral("/tmp/vport-b"));
+        QCOMPARE(ports.at(system.size() + 1).name, QStringLiteral("/tmp/vport-a"));
+        for (int i = system.size(); i < ports.size(); ++i) {
+            QCOMPARE(ports.at(i).productId, quint16(0));
+            QCOMPARE(ports.at(i).vendorId, quint16(0));
+            QCOMPARE(names.at(i), ports.at(i).name);
+        }
+    }
     void defaultPort_data()
     {
         QTest::addColumn<QStringList>("extra");
