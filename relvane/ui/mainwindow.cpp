@@ -29,6 +29,7 @@
 #include "relvane/data/name_field.h"
 #include "relvane/data/setting_path.h"
 #include "relvane/data/sqlmodel.h"
+#include "relvane/link/link_thread.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
 #include "relvane/link/transmitter.h"
 #include "relvane/resources/relvane_resources.h"
@@ -251,11 +252,11 @@ MainWindow::~MainWindow()
     }
     delete DataBase_Log;
     delete Parser_Events;
-    if (Thread_Link) {
-        Disconnect_Link();
-        Thread_Link->quit();
-        Thread_Link->wait();
-    }
+    // Letting go of the link lets its thread end (a bounded wait) once no one
+    // else holds it; the transmitter dies in that thread before it ends.
+    Disconnect_Link();
+    Transmitter_Link.reset();
+    Thread_Link.reset();
     delete Waiting;
     if (Translator_Installed)
         QCoreApplication::removeTranslator(&Translator);
@@ -515,9 +516,9 @@ void MainWindow::Build_Coordinator_Choice()
 void MainWindow::Build_Child_Link()
 {
     Central->Show_Extra_Logger();
-    Thread_Link = QSharedPointer<QThread>::create();
-    Transmitter_Link = QSharedPointer<Transmitter>(new Transmitter, &QObject::deleteLater);
-    Transmitter_Link->moveToThread(Thread_Link.data());
+    const Link_Thread link = Make_Link_Thread();
+    Thread_Link = link.thread;
+    Transmitter_Link = link.transmitter;
     Timer_DeviceTime = new QTimer(this);
     Timer_DeviceTime->setObjectName(QStringLiteral("Timer_DeviceTime"));
     Timer_DeviceTime->setInterval(Interval_DeviceTime);
@@ -529,7 +530,6 @@ void MainWindow::Build_Child_Link()
     connect(t, &Transmitter::sig_SendStatePort_modeUtility, this, &MainWindow::sl_Update_StatePort);
     connect(t, &Transmitter::sig_SignalCloseProgram, this, &MainWindow::sl_Forced_CloseProgram);
     connect(t, &Transmitter::sig_SignalActiveWindow, this, &MainWindow::Activate_Window);
-    Thread_Link->start();
     emit sig_Init_Transmitter_For_SharedMemory(Memory_Key);
 }
 
