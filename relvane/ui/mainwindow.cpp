@@ -40,6 +40,7 @@
 #include "relvane/ui/formwaiting.h"
 #include "relvane/ui/relvane_services.h"
 #include "relvane/ui/tree_devices_widget.h"
+#include "relvane/ui/widget_updates.h"
 
 namespace {
 
@@ -1027,8 +1028,7 @@ void MainWindow::sl_Update_StatePort(Transmitter *sender, StatePort state)
         sl_Set_Enable_Operation(true);
         if (!devices.isEmpty() && devices.first()) {
             devices.first()->Connected = true;
-            if (devices.first()->Frame_Device)
-                devices.first()->Frame_Device->setStyleSheet(Style_Device_On);
+            Update_Style_Sheet(devices.first()->Frame_Device, Style_Device_On);
         }
         Script_Panel->Set_Connected_Relay_Block(true);
     } else {
@@ -1042,8 +1042,7 @@ void MainWindow::sl_Update_StatePort(Transmitter *sender, StatePort state)
             if (!device)
                 continue;
             device->Connected = false;
-            if (device->Frame_Device)
-                device->Frame_Device->setStyleSheet(Style_Device_Off);
+            Update_Style_Sheet(device->Frame_Device, Style_Device_Off);
         }
         Script_Panel->Set_Connected_Relay_Block(false);
         // A link that failed mid-search ends the search with what it has.
