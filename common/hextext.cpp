@@ -4,9 +4,22 @@
 
 namespace corvalde {
 
+namespace {
+// Packet logs write every byte of every frame: two digits, no formatting call.
+inline void appendHexByte(QString &text, quint8 byte)
+{
+    static const char digits[] = "0123456789abcdef";
+    text += QLatin1Char(digits[byte >> 4]);
+    text += QLatin1Char(digits[byte & 0x0F]);
+}
+} // namespace
+
 QString hexByte(quint8 byte)
 {
-    return QStringLiteral("%1").arg(uint(byte), 2, 16, QLatin1Char('0'));
+    QString text;
+    text.reserve(2);
+    appendHexByte(text, byte);
+    return text;
 }
 
 QString toHexText(const QByteArray &bytes, const QString &separator)
@@ -16,7 +29,7 @@ QString toHexText(const QByteArray &bytes, const QString &separator)
     for (int i = 0; i < bytes.size(); ++i) {
         if (i)
             text += separator;
-        text += hexByte(quint8(bytes.at(i)));
+        appendHexByte(text, quint8(bytes.at(i)));
     }
     return text;
 }

@@ -71,8 +71,10 @@ namespace {
 RadioFrame checkRadioFrame(const QByteArray &frame, quint8 protocol)
 {
     RadioFrame f;
+    f.incomplete = false;
     if (frame.size() < kRadioMinimumSize) {
         f.result = RadioParseResult::TooShort;
+        f.incomplete = true;
         return f;
     }
     if ((quint8(frame.at(1)) & 0x7F) != protocol) {
@@ -82,6 +84,7 @@ RadioFrame checkRadioFrame(const QByteArray &frame, quint8 protocol)
     const int len = qint8(frame.at(4));
     if (!(len + 6 < frame.size())) {
         f.result = RadioParseResult::Truncated;
+        f.incomplete = true;
         return f;
     }
     if (len <= 0) {
@@ -110,6 +113,7 @@ RadioFrame parseRadioAnswer(const QByteArray &bytes, quint8 protocol)
     const int start = bytes.lastIndexOf(kRadioAnswerStart);
     if (start < 0) {
         f.result = RadioParseResult::NoStart;
+        f.incomplete = false;
         return f;
     }
     const QByteArray stuffed = bytes.mid(start);
@@ -119,15 +123,10 @@ RadioFrame parseRadioAnswer(const QByteArray &bytes, quint8 protocol)
     }
     QByteArray frame;
     if (!unstuffRadioFrame(stuffed, &frame, 1)) {
-        // The line may have cut the frame between an escape and its byte.
-        if (stuffed.endsWith(kRadioEscape) && unstuffRadioFrame(stuffed.chopped(1), &frame, 1)) {
-            const RadioFrame before = checkRadioFrame(frame, protocol);
-            if (radioFrameIncomplete(before.result)) {
-                f.result = before.result;
-                return f;
-            }
-        }
         f.result = RadioParseResult::BadStuffing;
+        // The line may have cut the frame between an escape and its byte.
+        f.incomplete = stuffed.endsWith(kRadioEscape) && unstuffRadioFrame(stuffed.chopped(1), &frame, 1)
+                       && checkRadioFrame(frame, protocol).incomplete;
         return f;
     }
     return checkRadioFrame(frame, protocol);

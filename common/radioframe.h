@@ -37,7 +37,8 @@ enum class RadioParseResult : int {
     BadCrc = 8,
 };
 
-// True for results that more bytes from the line may still turn into a frame.
+// True for results that more bytes from the line may still turn into a frame
+// (a bare escape last may be one too: see RadioFrame::incomplete).
 constexpr bool radioFrameIncomplete(RadioParseResult result)
 {
     return result == RadioParseResult::Empty || result == RadioParseResult::TooShort
@@ -47,6 +48,9 @@ constexpr bool radioFrameIncomplete(RadioParseResult result)
 struct RadioFrame
 {
     RadioParseResult result = RadioParseResult::Empty;
+    // More bytes from the line may still make a frame of these: an incomplete
+    // result, or a bare escape last (BadStuffing) after bytes that are one.
+    bool incomplete = true;
     quint8 level = 0;
     quint8 address = 0;
     quint8 flags = 0;
@@ -57,8 +61,8 @@ struct RadioFrame
 QByteArray buildRadioRequest(quint8 level, quint8 address, quint8 flags, const QByteArray &body);
 // Parses the answer that begins at the last 0xC2 of bytes (bytes before it,
 // an echo or noise, are passed over). protocol: the low seven bits the level
-// must carry. A dangling escape at the end counts as incomplete while the
-// frame before it is.
+// must carry. An escape that is the last byte is BadStuffing, marked
+// incomplete while the frame before it is.
 RadioFrame parseRadioAnswer(const QByteArray &bytes, quint8 protocol);
 
 } // namespace corvalde

@@ -6,12 +6,28 @@
 
 namespace corvalde {
 
+QList<PortEntry> systemPorts()
+{
+    QList<PortEntry> entries;
+    const auto ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo &info : ports) {
+        PortEntry entry;
+        entry.name = kThisPortPlatform == PortPlatform::Windows ? info.portName() : info.systemLocation();
+        if (info.hasProductIdentifier())
+            entry.productId = info.productIdentifier();
+        if (info.hasVendorIdentifier())
+            entry.vendorId = info.vendorIdentifier();
+        entries.append(entry);
+    }
+    return entries;
+}
+
 QStringList systemPortNames()
 {
     QStringList names;
-    const auto ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &info : ports)
-        names.append(kThisPortPlatform == PortPlatform::Windows ? info.portName() : info.systemLocation());
+    const QList<PortEntry> ports = systemPorts();
+    for (const PortEntry &entry : ports)
+        names.append(entry.name);
     return names;
 }
 
@@ -20,14 +36,30 @@ QStringList extraPortNames()
     return qEnvironmentVariable(kExtraPortsVariable).split(QLatin1Char(':'), Qt::SkipEmptyParts);
 }
 
-QStringList availablePortNames()
+QList<PortEntry> availablePorts()
 {
-    QStringList names = systemPortNames();
+    QList<PortEntry> entries = systemPorts();
+    QStringList names;
+    for (const PortEntry &entry : qAsConst(entries))
+        names.append(entry.name);
     const QStringList paths = extraPortNames();
     for (const QString &path : paths) {
-        if (!names.contains(path))
-            names.append(path);
+        if (names.contains(path))
+            continue;
+        names.append(path);
+        PortEntry entry;
+        entry.name = path;
+        entries.append(entry);
     }
+    return entries;
+}
+
+QStringList availablePortNames()
+{
+    QStringList names;
+    const QList<PortEntry> ports = availablePorts();
+    for (const PortEntry &entry : ports)
+        names.append(entry.name);
     return names;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -11,12 +12,26 @@ namespace corvalde {
 // pseudo-terminals and virtual ports can be chosen.
 constexpr const char kExtraPortsVariable[] = "CORVALDE_EXTRA_PORTS";
 
+// A port as a port list offers it, with the USB identifiers the system
+// reports for it (0 when it reports none, as for every extra path).
+struct PortEntry
+{
+    QString name;
+    quint16 productId = 0;
+    quint16 vendorId = 0;
+};
+
 // The system's serial ports: "COM3" on Windows, device paths ("/dev/ttyS0") elsewhere.
 QStringList systemPortNames();
+// The same ports, in the same order, with their identifiers.
+QList<PortEntry> systemPorts();
 // The paths named in CORVALDE_EXTRA_PORTS, in order, without empty entries.
 QStringList extraPortNames();
 // The system's serial ports, then every extra path, without repeats.
 QStringList availablePortNames();
+// The same list with the identifiers: the system's ports in the system's
+// order, then the extra paths not yet listed.
+QList<PortEntry> availablePorts();
 
 enum class PortPlatform { Windows, Other };
 

@@ -8,6 +8,7 @@ packages=(
     qttools5-dev qttools5-dev-tools
     libboost-dev libssl-dev zlib1g-dev
 )
+[ "${CORVALDE_SANITIZE:-0}" = 1 ] && packages+=(clang)
 
 missing=()
 for p in "${packages[@]}"; do

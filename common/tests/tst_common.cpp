@@ -146,11 +146,11 @@ private slots:
             const QByteArray part = frame.left(n);
             const QString where = QStringLiteral("%1 of %2 bytes").arg(n).arg(frame.size());
             if (radio) {
-                const RadioParseResult r = parseRadioAnswer(part, 6).result;
+                const RadioFrame f = parseRadioAnswer(part, 6);
                 if (n < frame.size())
-                    QVERIFY2(radioFrameIncomplete(r), qPrintable(where + QStringLiteral(": %1").arg(int(r))));
+                    QVERIFY2(f.incomplete, qPrintable(where + QStringLiteral(": %1").arg(int(f.result))));
                 else
-                    QVERIFY2(r == RadioParseResult::Ok, qPrintable(where));
+                    QVERIFY2(f.result == RadioParseResult::Ok && !f.incomplete, qPrintable(where));
             } else {
                 const BootParseError e = parseBootFrame(part).error;
                 if (n < frame.size())
@@ -159,6 +159,45 @@ private slots:
                     QVERIFY2(e == BootParseError::None, qPrintable(where));
             }
         }
+    }
+    void radioFrameParse_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("incomplete");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("ok") << QByteArray::fromHex("c28605000500393002016cc5") << 0 << false
+                            << QByteArray::fromHex("0039300201");
+        QTest::newRow("echo before") << QByteArray::fromHex("c1860000c28605000500393002016cc5") << 0 << false
+                                     << QByteArray::fromHex("0039300201");
+        QTest::newRow("escape pair in the body") << QByteArray::fromHex("c20601000200c001ac74") << 0 << false
+                                                 << QByteArray::fromHex("00c1");
+        QTest::newRow("empty") << QByteArray() << 2 << true << QByteArray();
+        QTest::newRow("only c2") << QByteArray::fromHex("c2") << 3 << true << QByteArray();
+        QTest::newRow("no start") << QByteArray::fromHex("0102") << 4 << false << QByteArray();
+        QTest::newRow("escape then 03") << QByteArray::fromHex("c28605c003") << 1 << false << QByteArray();
+        QTest::newRow("bare c1") << QByteArray::fromHex("c286c1") << 1 << false << QByteArray();
+        // A bare escape last is a stuffing error, whatever the frame before it.
+        QTest::newRow("c2 c0") << QByteArray::fromHex("c2c0") << 1 << true << QByteArray();
+        QTest::newRow("short frame, c0 last") << QByteArray::fromHex("c28600000500000" "0c0") << 1 << true << QByteArray();
+        QTest::newRow("whole frame, c0 last") << QByteArray::fromHex("c28605000500393002016cc5c0") << 1 << false
+                                              << QByteArray();
+        QTest::newRow("other level") << QByteArray::fromHex("c28705000500393002016cc5") << 5 << false << QByteArray();
+        QTest::newRow("cut body") << QByteArray::fromHex("c2860500050039") << 3 << true << QByteArray();
+        QTest::newRow("announced more") << QByteArray::fromHex("c286050005003930") << 6 << true << QByteArray();
+        QTest::newRow("len 0") << QByteArray::fromHex("c286050000003930") << 7 << false << QByteArray();
+        QTest::newRow("bad crc") << QByteArray::fromHex("c28605000500393002016cc6") << 8 << false << QByteArray();
+    }
+    void radioFrameParse()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, error);
+        QFETCH(bool, incomplete);
+        QFETCH(QByteArray, body);
+        const RadioFrame f = parseRadioAnswer(bytes, 6);
+        QCOMPARE(int(f.result), error);
+        QCOMPARE(f.incomplete, incomplete);
+        QCOMPARE(f.body, body);
     }
     void radioRequestBuild()
     {
@@ -233,6 +272,36 @@ private slots:
         QVERIFY(names.contains(QStringLiteral("/tmp/vport")));
         QCOMPARE(names.count(QString()), 0);
         QCOMPARE(names.count(QStringLiteral("/dev/pts/91")), 1);
+    }
+    void extraPortsWithIdentifiers()
+    {
+        const QList<PortEntry> system = systemPorts();
+        QStringList systemNames;
+        for (const PortEntry &e : system)
+            systemNames.append(e.name);
+        QCOMPARE(systemNames, systemPortNames());
+        // A system port named again among the extra paths keeps its place and identifiers.
+        QByteArray extra = "/tmp/vport-b:/tmp/vport-a:/tmp/vport-b";
+        if (!systemNames.isEmpty())
+            extra += ':' + systemNames.first().toLocal8Bit();
+        qputenv(kExtraPortsVariable, extra);
+        const QList<PortEntry> ports = availablePorts();
+        const QStringList names = availablePortNames();
+        qunsetenv(kExtraPortsVariable);
+        QCOMPARE(ports.size(), system.size() + 2);
+        QCOMPARE(names.size(), ports.size());
+        for (int i = 0; i < system.size(); ++i) {
+            QCOMPARE(ports.at(i).name, system.at(i).name);
+            QCOMPARE(ports.at(i).productId, system.at(i).productId);
+            QCOMPARE(ports.at(i).vendorId, system.at(i).vendorId);
+        }
+        QCOMPARE(ports.at(system.size()).name, QStringLiteral("/tmp/vport-b"));
+        QCOMPARE(ports.at(system.size() + 1).name, QStringLiteral("/tmp/vport-a"));
+        for (int i = system.size(); i < ports.size(); ++i) {
+            QCOMPARE(ports.at(i).productId, quint16(0));
+            QCOMPARE(ports.at(i).vendorId, quint16(0));
+            QCOMPARE(names.at(i), ports.at(i).name);
+        }
     }
     void defaultPort_data()
     {

@@ -1,6 +1,7 @@
 #include "relvane/link/transmitter.h"
 
 #include <QLoggingCategory>
+#include <QMetaMethod>
 #include <QTime>
 #include <QTimer>
 #include <algorithm>
@@ -17,6 +18,20 @@ namespace {
 bool lowerPriority(const message &a, const message &b)
 {
     return a.Get_Priority() < b.Get_Priority();
+}
+
+// The packet log's signals, looked up once: their time stamps are only taken
+// when someone listens.
+const QMetaMethod &requestInFormSignal()
+{
+    static const QMetaMethod method = QMetaMethod::fromSignal(&Transmitter::sig_SendRequestInForm);
+    return method;
+}
+
+const QMetaMethod &answerInFormSignal()
+{
+    static const QMetaMethod method = QMetaMethod::fromSignal(&Transmitter::sig_SendAnswerInForm);
+    return method;
 }
 
 // Head of the packet-log lines that follow an answer line of the mailbox.
@@ -226,9 +241,10 @@ void Transmitter::sl_SendNextRequest()
     const QByteArray request = current.Get_Request();
     line->write(request);
     line->flush(); // straight to the line, not on the next turn of the event loop
-    Debug_Line("): request: ", request, true);
-    emit sig_SendRequestInForm(QDateTime::currentDateTime(), request, Is_Periodic(current));
     answerTimer->start();
+    Debug_Line("): request: ", request, true);
+    if (isSignalConnected(requestInFormSignal()))
+        emit sig_SendRequestInForm(QDateTime::currentDateTime(), request, Is_Periodic(current));
 }
 
 void Transmitter::sl_onPacketWritten(qint64)
@@ -291,10 +307,11 @@ void Transmitter::Finish_Request(int result)
         current.Set_Port_Error();
     else if (result == 2)
         current.Set_No_Answer();
-    const message done = current;
-    emit sig_SendAnswer(this, done);
-    emit sig_SendAnswerInForm(QDateTime::currentDateTime(), done.Get_Answer(), Is_Periodic(done));
+    const message done = std::move(current);
     current = message();
+    emit sig_SendAnswer(this, done);
+    if (isSignalConnected(answerInFormSignal()))
+        emit sig_SendAnswerInForm(QDateTime::currentDateTime(), done.Get_Answer(), Is_Periodic(done));
     sl_SendNextRequest();
 }
 
@@ -411,9 +428,9 @@ void Transmitter::Take_Answer_Line(const QByteArray &text)
         state = parsed ? Coordinator_Connected : Coordinator_Lost;
         // A mailbox answer has no second chance: the engine sends one line per request.
         Finish_Request(parsed ? 0 : 2);
-        QString info = arrowsText();
-        for (const char b : bytes)
-            info += corvalde::hexByte(quint8(b)) + QLatin1Char(' ');
+        QString info = arrowsText() + corvalde::toHexText(bytes);
+        if (!bytes.isEmpty())
+            info += QLatin1Char(' ');
         info += parsed ? QStringLiteral(" [PARSING OK]") : QStringLiteral(" [PARSING ERROR => COORDINATOR LOST]");
         emit sig_Send_Info_In_Form(QDateTime::currentDateTime(), info);
     }

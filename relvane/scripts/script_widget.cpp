@@ -15,6 +15,7 @@
 #include "relvane/resources/relvane_resources.h"
 #include "relvane/scripts/full_info_about_script.h"
 #include "relvane/ui/relvane_services.h"
+#include "relvane/ui/widget_updates.h"
 #include "ui_script_widget.h"
 
 namespace {
@@ -164,7 +165,7 @@ void Label_State_Control(QAbstractButton *control, const QString &number, const 
                          const QString &style)
 {
     control->setText(entry ? entry->Text : number);
-    control->setStyleSheet(entry ? style : QString());
+    Update_Style_Sheet(control, entry ? style : QString());
 }
 
 QList<QPushButton *> Channel_Buttons(const Ui_Script_Widget *ui)
@@ -442,12 +443,10 @@ void Script_Widget::Show_Script(bool full)
     if (Title_Label) {
         Title_Label->setText(QStringLiteral("%1 №%2. %3").arg(tr("Parameters of script")).arg(int(s.Index) + 1).arg(s.Name));
         const QString style = s.Style_Text + s.Style_Background;
-        if (Title_Label->styleSheet() != style)
-            Title_Label->setStyleSheet(style);
+        Update_Style_Sheet(Title_Label, style);
         const QString panel = QStringLiteral("QWidget#scrollAreaWidgetContents {") + s.Style_Text + s.Style_Background
                               + QStringLiteral("}");
-        if (Ui->scrollAreaWidgetContents->styleSheet() != panel)
-            Ui->scrollAreaWidgetContents->setStyleSheet(panel);
+        Update_Style_Sheet(Ui->scrollAreaWidgetContents, panel);
         if (s.Item_All_Scripts) {
             s.Item_All_Scripts->setData(Qt::DisplayRole, List_Text(s));
             if (s.Item_Activated_Scripts)
@@ -633,7 +632,7 @@ void Script_Widget::sl_ChangeSpinBox_BYTE_STATE_TERMINAL(int value)
         return;
     Check_Boxes(first ? List_State_Terminal_1 : List_State_Terminal_2, value);
     const bool active = Any_Checked(List_State_Terminal_1) || Any_Checked(List_State_Terminal_2);
-    Ui->F_2->setStyleSheet(active ? Style_Group_On : Style_Group_Off);
+    Update_Style_Sheet(Ui->F_2, active ? Style_Group_On : Style_Group_Off);
     if (!Current_Script)
         return;
     if (first)
@@ -750,7 +749,7 @@ void Script_Widget::sl_ChangeStateChannel(int)
     const int value = Ui->comboBox_ActivateStateChannel->currentValue();
     QFrame *page = Ui->F_MainActiveStateChannel;
     if (value == 255) {
-        Ui->F_1->setStyleSheet(Style_Group_Off);
+        Update_Style_Sheet(Ui->F_1, Style_Group_Off);
         Ui->F_NumChannel->setEnabled(false);
         Show_Sub_Controls(Ui, Sub_None);
         spin->setValue(255);
@@ -758,7 +757,7 @@ void Script_Widget::sl_ChangeStateChannel(int)
         Apply_Group_Type_Filter();
         return;
     }
-    Ui->F_1->setStyleSheet(Style_Group_On);
+    Update_Style_Sheet(Ui->F_1, Style_Group_On);
     Ui->F_NumChannel->setEnabled(true);
 
     const int group = Group_Of(value);

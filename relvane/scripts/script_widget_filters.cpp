@@ -10,6 +10,7 @@
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/scripts/full_info_about_script.h"
 #include "relvane/ui/relvane_services.h"
+#include "relvane/ui/widget_updates.h"
 #include "ui_script_widget.h"
 
 namespace {
@@ -282,7 +283,7 @@ void Script_Widget::Refresh_Calendar_Header()
         return;
     const st_Script_Info &s = *Current_Script;
     const bool active = s.Filter_By_DayOfWeek != 0 || s.Filter_By_Time || s.Filter_By_Date;
-    Ui->F_4->setStyleSheet(active ? Style_Group_On : Style_Group_Off);
+    Update_Style_Sheet(Ui->F_4, active ? Style_Group_On : Style_Group_Off);
     Update_Script_Colors(false);
     Show_Script(false);
     Update_Script_Tooltips(false);
@@ -358,7 +359,7 @@ void Script_Widget::sl_Click_ActivateFilterAddress()
 {
     const bool on = Ui->checkBox_ActivateFilterAddress->isChecked();
     Ui->F_SettingAddresses->setEnabled(on);
-    Ui->F_5->setStyleSheet(on ? Style_Group_On : Style_Group_Off);
+    Update_Style_Sheet(Ui->F_5, on ? Style_Group_On : Style_Group_Off);
     if (Current_Script)
         Current_Script->Filter_By_Address = on;
     Update_Script_Tooltips(false);
@@ -419,7 +420,7 @@ void Script_Widget::Update_Address_Buttons()
                                            [n](const Description_Of_Device &d) { return d.Address == n; });
         if (terminal == terminals.cend()) {
             button->setToolTip(QString());
-            button->setStyleSheet(Border_None);
+            Update_Style_Sheet(button, Border_None);
             continue;
         }
         QString tip = terminal->Name;
@@ -429,7 +430,7 @@ void Script_Widget::Update_Address_Buttons()
             tip += QStringLiteral("\n(") + code + QStringLiteral(")");
         button->setToolTip(tip);
         const bool matches = !by_type || Type_Matches(*terminal, t0, t1, t2);
-        button->setStyleSheet(matches ? Border_Green : Border_Red);
+        Update_Style_Sheet(button, matches ? Border_Green : Border_Red);
     }
 }
 
@@ -437,7 +438,7 @@ void Script_Widget::Set_Connected_Relay_Block(bool connected)
 {
     if (List_Address_Buttons.isEmpty())
         return;
-    List_Address_Buttons.first()->setStyleSheet(connected ? Border_Green : Border_None);
+    Update_Style_Sheet(List_Address_Buttons.first(), connected ? Border_Green : Border_None);
 }
 
 // ---------------------------------------------------------------- terminal type
@@ -491,7 +492,7 @@ void Script_Widget::sl_Click_ActivateFilterType()
 {
     const bool on = Ui->checkBox_ActivateFilterType->isChecked();
     Ui->F_SettingTypeTerminal->setEnabled(on);
-    Ui->F_6->setStyleSheet(on ? Style_Group_On : Style_Group_Off);
+    Update_Style_Sheet(Ui->F_6, on ? Style_Group_On : Style_Group_Off);
     if (Current_Script)
         Current_Script->Filter_By_Type = on;
     Update_Address_Buttons();

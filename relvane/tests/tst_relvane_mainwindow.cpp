@@ -20,6 +20,7 @@
 #include "relvane/ui/formchoicecoordinator.h"
 #include "relvane/ui/formwaiting.h"
 #include "relvane/ui/mainwindow.h"
+#include "relvane/ui/relvane_services.h"
 #include "relvane/ui/tree_devices_widget.h"
 #include "testing/support/arguments.h"
 #include "testing/support/scripteddialogs.h"
@@ -43,6 +44,37 @@ QString ledPicture(MainWindow &w)
 QString labelText(MainWindow &w, const char *name)
 {
     return w.findChild<QLabel *>(QLatin1String(name))->text();
+}
+
+// Counts the StyleChange events (each one a re-polish) of a window and its widgets.
+class StyleChanges : public QObject
+{
+public:
+    explicit StyleChanges(QWidget *root) : root(root) { qApp->installEventFilter(this); }
+    ~StyleChanges() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange && object->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(object);
+            if (w == root || root->isAncestorOf(w))
+                ++count;
+        }
+        return false;
+    }
+
+private:
+    QWidget *root;
+};
+
+// A parsed answer to the periodic request of the relay block at address 3.
+message periodicAnswer()
+{
+    message m = protocol_DNLZ_RK_R::Request_Periodic_Relay();
+    m.Append_Answer(QByteArray::fromHex("c2860300050034120" "50a0a16"));
+    return protocol_DNLZ_RK_R::Parse_Answer(m);
 }
 
 } // namespace
@@ -133,6 +165,49 @@ private slots:
         auto five = make({"Relvane", "ENG", "NoSuchMailbox", "Block", "2.7"});
         five->sl_Update_StatePort(five->Get_Transmitter().data(), Coordinator_Lost);
         QCOMPARE(labelText(*five, "Label_Baudrate"), QStringLiteral("<b>2.7</b>"));
+    }
+
+    // A report that changes nothing restyles nothing: the window shows it already.
+    void unchangedStateReportRestylesNothing_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("connected") << true;
+        QTest::newRow("lost") << false;
+    }
+    void unchangedStateReportRestylesNothing()
+    {
+        QFETCH(bool, connected);
+        auto w = make({"Relvane", "ENG", "NoSuchMailbox", "Block"});
+        Transmitter *t = w->Get_Transmitter().data();
+        const message answer = periodicAnswer();
+        QVERIFY(answer.Is_Parsed());
+        if (connected) {
+            w->sl_Receive_Answer(t, answer);
+            QCOMPARE(int(w->Get_Address_Device()), 3);
+        }
+        const StatePort state = connected ? Coordinator_Connected : Coordinator_Lost;
+        StyleChanges changes(w.data());
+        QList<int> counts;
+        for (int i = 0; i < 10; ++i) {
+            changes.count = 0;
+            w->sl_Update_StatePort(t, state);
+            counts << changes.count;
+        }
+        QCOMPARE(counts.mid(1), QList<int>() << 0 << 0 << 0 << 0 << 0 << 0 << 0 << 0 << 0);
+        QCOMPARE(ledPicture(*w), connected ? QStringLiteral(":/icons/green.png") : QStringLiteral(":/icons/red.png"));
+        const auto block = w->Get_Model_Devices()->Get_List_Executive_Devices().first();
+        QCOMPARE(block->Connected, connected);
+        QCOMPARE(block->Frame_Device->styleSheet(), connected ? Style_Device_On : Style_Device_Off);
+        QCOMPARE(w->findChild<QAction *>(QStringLiteral("actionRead"))->isEnabled(), connected);
+
+        // A report that does change the state restyles the block's frame.
+        changes.count = 0;
+        if (connected)
+            w->sl_Update_StatePort(t, Coordinator_Lost);
+        else
+            w->sl_Receive_Answer(t, answer);
+        QVERIFY(changes.count > 0);
+        QCOMPARE(block->Frame_Device->styleSheet(), connected ? Style_Device_Off : Style_Device_On);
     }
 
     void failedAttachEndsWithFailure()

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -371,6 +372,44 @@ private slots:
         const int afterSettle = timeRequests().size();
         settle(1200);
         QCOMPARE(timeRequests().size(), afterSettle);
+    }
+
+    // The window's link (its transmitter, timers, segment and thread) goes with the window.
+    void linkEndsWithTheWindow_data()
+    {
+        QTest::addColumn<bool>("child");
+        QTest::newRow("child") << true;
+        QTest::newRow("stand-alone") << false;
+    }
+    void linkEndsWithTheWindow()
+    {
+        QFETCH(bool, child);
+        const QString key = corvalde::testing::uniqueName(QStringLiteral("relvane_close"));
+        MailboxPeer peer;
+        QString error;
+        QVERIFY2(peer.create(key, &error), qPrintable(error));
+        QSignalSpy taken(&peer, &MailboxPeer::requestTaken);
+        QScopedPointer<MainWindow> w;
+        if (child) {
+            w.reset(make({"Relvane", "ENG", key, "Block"}).take());
+            QVERIFY(peer.send("0: CoordinatorInfo Integrator=1 FormatCase=2 Address=3 SN=12345 Version=1.2"));
+            QVERIFY(taken.wait(10000)); // attached and carrying requests
+        } else {
+            setUpSim();
+            openLink();
+            w.reset(make({"Relvane", "ENG"}).take());
+            w->sl_SET_TRANSMITTER(link.thread, link.transmitter);
+            QVERIFY(waitUntil([&] { return !sim->requests().isEmpty(); }, 10000));
+            link = Link_Thread(); // the window holds the only one
+        }
+        QPointer<Transmitter> transmitter = w->Get_Transmitter().data();
+        QVERIFY(transmitter);
+        QPointer<QThread> thread = transmitter->thread();
+        QVERIFY(thread && thread != QThread::currentThread());
+        QVERIFY(w->close());
+        w.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(transmitter.isNull(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 5000);
     }
 
     void exitCommandEndsTheProgram()

@@ -17,6 +17,7 @@
 #include "relvane/scripts/full_info_about_script.h"
 #include "relvane/ui/packet_description.h"
 #include "relvane/ui/relvane_services.h"
+#include "relvane/ui/widget_updates.h"
 #include "ui_central_main_widget.h"
 
 namespace {
@@ -60,11 +61,8 @@ const int kLogColumnWidths[] = {106, 102, 63, 63, 160, 168, 200};
 
 QString bytesText(const QByteArray &bytes)
 {
-    QString text;
-    text.reserve(bytes.size() * 3);
-    for (const char b : bytes)
-        text += QStringLiteral("%1 ").arg(corvalde::hexByte(quint8(b)));
-    return text;
+    // Every byte with a blank after it.
+    return bytes.isEmpty() ? QString() : corvalde::toHexText(bytes) + QLatin1Char(' ');
 }
 
 QTableWidgetItem *descriptionItem(const QString &text)
@@ -218,8 +216,8 @@ void Central_Main_Widget::Setup_Script_Lists()
     }
     all->setCurrentRow(0);
 
-    ui->pushButtonMoveScriptDown->setStyleSheet(kArrowDownActive);
-    ui->pushButtonMoveScriptUp->setStyleSheet(kArrowUpActive);
+    Update_Style_Sheet(ui->pushButtonMoveScriptDown, kArrowDownActive);
+    Update_Style_Sheet(ui->pushButtonMoveScriptUp, kArrowUpActive);
     ui->pushButtonAddScript->setStyleSheet(kAddPicture);
     ui->pushButtonDeleteScript->setStyleSheet(kDeletePicture);
     connect(ui->pushButtonAddScript, &QPushButton::clicked, this, &Central_Main_Widget::sl_AddScriptInActivateList);
@@ -447,8 +445,8 @@ void Central_Main_Widget::Update_Move_Buttons()
     }
     ui->pushButtonAddScript->setVisible(!anySelected);
     ui->pushButtonDeleteScript->setVisible(anySelected);
-    ui->pushButtonMoveScriptDown->setStyleSheet(anySelected ? kArrowDownActive : kArrowDownInactive);
-    ui->pushButtonMoveScriptUp->setStyleSheet(anySelected ? kArrowUpActive : kArrowUpInactive);
+    Update_Style_Sheet(ui->pushButtonMoveScriptDown, anySelected ? kArrowDownActive : kArrowDownInactive);
+    Update_Style_Sheet(ui->pushButtonMoveScriptUp, anySelected ? kArrowUpActive : kArrowUpInactive);
 }
 
 void Central_Main_Widget::sl_Timeout_Select_CurrentScript()
@@ -648,7 +646,7 @@ void Central_Main_Widget::Detach_Log_Model()
 
 void Central_Main_Widget::Set_Log_Tab_Enabled(bool enabled)
 {
-    ui->tabWidget->setTabEnabled(ui->tabWidget->indexOf(ui->tabLogEvents), enabled);
+    Update_Tab_Enabled(ui->tabWidget, ui->tabWidget->indexOf(ui->tabLogEvents), enabled);
 }
 
 // ---------------------------------------------------------------- packet logger

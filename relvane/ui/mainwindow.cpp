@@ -30,6 +30,7 @@
 #include "relvane/data/name_field.h"
 #include "relvane/data/setting_path.h"
 #include "relvane/data/sqlmodel.h"
+#include "relvane/link/link_thread.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
 #include "relvane/link/transmitter.h"
 #include "relvane/resources/relvane_resources.h"
@@ -40,6 +41,7 @@
 #include "relvane/ui/formwaiting.h"
 #include "relvane/ui/relvane_services.h"
 #include "relvane/ui/tree_devices_widget.h"
+#include "relvane/ui/widget_updates.h"
 
 namespace {
 
@@ -254,11 +256,11 @@ MainWindow::~MainWindow()
     }
     delete DataBase_Log;
     delete Parser_Events;
-    if (Thread_Link) {
-        Disconnect_Link();
-        Thread_Link->quit();
-        Thread_Link->wait();
-    }
+    // Letting go of the link lets its thread end (a bounded wait) once no one
+    // else holds it; the transmitter dies in that thread before it ends.
+    Disconnect_Link();
+    Transmitter_Link.reset();
+    Thread_Link.reset();
     delete Waiting;
     if (Translator_Installed)
         QCoreApplication::removeTranslator(&Translator);
@@ -523,9 +525,9 @@ void MainWindow::Build_Coordinator_Choice()
 void MainWindow::Build_Child_Link()
 {
     Central->Show_Extra_Logger();
-    Thread_Link = QSharedPointer<QThread>::create();
-    Transmitter_Link = QSharedPointer<Transmitter>(new Transmitter, &QObject::deleteLater);
-    Transmitter_Link->moveToThread(Thread_Link.data());
+    const Link_Thread link = Make_Link_Thread();
+    Thread_Link = link.thread;
+    Transmitter_Link = link.transmitter;
     Timer_DeviceTime = new QTimer(this);
     Timer_DeviceTime->setObjectName(QStringLiteral("Timer_DeviceTime"));
     Timer_DeviceTime->setInterval(Interval_DeviceTime);
@@ -537,7 +539,6 @@ void MainWindow::Build_Child_Link()
     connect(t, &Transmitter::sig_SendStatePort_modeUtility, this, &MainWindow::sl_Update_StatePort);
     connect(t, &Transmitter::sig_SignalCloseProgram, this, &MainWindow::sl_Forced_CloseProgram);
     connect(t, &Transmitter::sig_SignalActiveWindow, this, &MainWindow::Activate_Window);
-    Thread_Link->start();
     emit sig_Init_Transmitter_For_SharedMemory(Memory_Key);
 }
 
@@ -1035,8 +1036,7 @@ void MainWindow::sl_Update_StatePort(Transmitter *sender, StatePort state)
         sl_Set_Enable_Operation(true);
         if (!devices.isEmpty() && devices.first()) {
             devices.first()->Connected = true;
-            if (devices.first()->Frame_Device)
-                devices.first()->Frame_Device->setStyleSheet(Style_Device_On);
+            Update_Style_Sheet(devices.first()->Frame_Device, Style_Device_On);
         }
         Script_Panel->Set_Connected_Relay_Block(true);
     } else {
@@ -1050,8 +1050,7 @@ void MainWindow::sl_Update_StatePort(Transmitter *sender, StatePort state)
             if (!device)
                 continue;
             device->Connected = false;
-            if (device->Frame_Device)
-                device->Frame_Device->setStyleSheet(Style_Device_Off);
+            Update_Style_Sheet(device->Frame_Device, Style_Device_Off);
         }
         Script_Panel->Set_Connected_Relay_Block(false);
         // A link that failed mid-search ends the search with what it has.

@@ -182,8 +182,9 @@ private:
     void End_Read_Config();
     void End_Read_Names();
     void End_Write_Part(const QString &errorText);
-    // Abort check, step, error count; true when the sequence goes on after it.
-    bool Transfer_Step(bool failed, bool readSequence, const QString &abortText);
+    // Abort check, then the next request of list (*more: there was one), step and
+    // error count; true when the sequence goes on after it.
+    bool Transfer_Step(bool failed, bool readSequence, const QString &abortText, QList<message> &list, bool *more);
     // The link failed mid-transfer: the request in flight and the rest count as failed.
     void Fail_Running_Transfer();
     void Show_Error_Count(const QString &text);

@@ -121,6 +121,10 @@ void MainWindow::Read_Log_Part_Step(const message &answer, bool failed)
         Last_Log_Marker = -1;
         return;
     }
+    const QByteArray data = failed ? QByteArray() : answer.Get_Data();
+    const bool continues = data.size() >= kLogPartContinues;
+    if (continues)
+        Send_Log_Request(false); // the next part leaves before this one is decoded
     Waiting->Step();
     if (failed) {
         sl_Show_Info_In_StatusBar(tr("ERROR reading log of events"), 1);
@@ -131,16 +135,14 @@ void MainWindow::Read_Log_Part_Step(const message &answer, bool failed)
         Last_Log_Marker = -1;
         return;
     }
-    const QByteArray data = answer.Get_Data();
     QByteArrayList records;
     const int whole = data.size() - data.size() % kLogRecordSize;
     for (int i = 0; i < whole; i += kLogRecordSize)
         records << data.mid(i, kLogRecordSize);
     if (whole != data.size())
         ++Count_Errors;
-    if (data.size() >= kLogPartContinues) {
+    if (continues) {
         Store_Log_Records(records, false);
-        Send_Log_Request(false);
         return;
     }
     Log_Step = Log_Refill;

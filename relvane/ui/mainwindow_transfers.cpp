@@ -90,8 +90,10 @@ QString MainWindow::Error_Count_Text(int count) const
     return QLatin1Char(' ') + tr("(Number of error = %1)").arg(count);
 }
 
-bool MainWindow::Transfer_Step(bool failed, bool readSequence, const QString &abortText)
+bool MainWindow::Transfer_Step(bool failed, bool readSequence, const QString &abortText, QList<message> &list,
+                               bool *more)
 {
+    *more = false;
     if (readSequence && Waiting->Is_Aborted()) {
         // What was read so far is dropped; the requests left stay in the list.
         Waiting->hide();
@@ -100,6 +102,10 @@ bool MainWindow::Transfer_Step(bool failed, bool readSequence, const QString &ab
         End_Sequence();
         return false;
     }
+    // The next request leaves before this answer's bookkeeping: the line does
+    // not wait for the window.
+    *more = !list.isEmpty();
+    Send_Front(list);
     Waiting->Step();
     if (failed)
         ++Count_Errors;
@@ -137,7 +143,9 @@ void MainWindow::sl_Start_Read_Config_And_Script()
 
 void MainWindow::Read_Config_Step(const message &answer, bool failed)
 {
-    if (!Transfer_Step(failed, true, tr("User ABORTED the reading of the configuration and scripts")))
+    bool more = false;
+    if (!Transfer_Step(failed, true, tr("User ABORTED the reading of the configuration and scripts"), List_Operations,
+                       &more))
         return;
     if (!failed) {
         if (answer.Get_Type() == Read_Config)
@@ -146,10 +154,8 @@ void MainWindow::Read_Config_Step(const message &answer, bool failed)
         else
             Read_Scripts_Data.append(QByteArray(1, char(answer.Get_Param_2())) + answer.Get_Data());
     }
-    if (!List_Operations.isEmpty()) {
-        Send_Next_Request();
+    if (more)
         return;
-    }
     End_Read_Config();
     if (Has_Name_Table(Version_Scripts) && Transmitter_Link) {
         Start_Read_Names();
@@ -222,7 +228,9 @@ void MainWindow::Start_Read_Names()
 
 void MainWindow::Read_Names_Step(const message &answer, bool failed)
 {
-    if (!Transfer_Step(failed, true, tr("User ABORTED the reading of the names outputs and scripts")))
+    bool more = false;
+    if (!Transfer_Step(failed, true, tr("User ABORTED the reading of the names outputs and scripts"),
+                       List_Operations_Names, &more))
         return;
     if (!failed) {
         const QString name = Device_Bytes_To_Text(answer.Get_Data().left(Name_Field_Size));
@@ -233,10 +241,8 @@ void MainWindow::Read_Names_Step(const message &answer, bool failed)
         else
             Read_Comment += name;
     }
-    if (!List_Operations_Names.isEmpty()) {
-        Send_Next_Name_Request();
+    if (more)
         return;
-    }
     End_Read_Names();
     Remember_Configuration();
     Transfer = Transfer_None;
@@ -322,11 +328,10 @@ void MainWindow::Start_Write_Config_Sequence()
 
 void MainWindow::Write_Config_Step(const message &, bool failed)
 {
-    Transfer_Step(failed, false, QString());
-    if (!List_Operations.isEmpty()) {
-        Send_Next_Request();
+    bool more = false;
+    Transfer_Step(failed, false, QString(), List_Operations, &more);
+    if (more)
         return;
-    }
     End_Write_Part(tr("The configuration and scripts was written to device WITH ERRORS"));
     if (Has_Name_Table(Version_Scripts) && Transmitter_Link)
         Start_Write_Names();
@@ -370,11 +375,10 @@ void MainWindow::Start_Write_Names()
 
 void MainWindow::Write_Names_Step(const message &, bool failed)
 {
-    Transfer_Step(failed, false, QString());
-    if (!List_Operations_Names.isEmpty()) {
-        Send_Next_Name_Request();
+    bool more = false;
+    Transfer_Step(failed, false, QString(), List_Operations_Names, &more);
+    if (more)
         return;
-    }
     End_Write_Part(tr("The names outputs and scripts was written from device WITH ERRORS"));
     Finish_Write();
 }

@@ -8,6 +8,7 @@
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/resources/relvane_resources.h"
 #include "relvane/ui/relvane_services.h"
+#include "relvane/ui/widget_updates.h"
 #include "ui_tree_devices_widget.h"
 
 namespace {
@@ -27,12 +28,6 @@ const QString kScrollStyle = QStringLiteral(
 const QString kTitleStyle = QStringLiteral(
     "text-align: center; background: rgb(165,205,249); border: 1px solid rgb(154,166,181); border-bottom: 0px;");
 const QString kEditorStyle = QStringLiteral("background-color: white;");
-
-void setStyleIfDiffers(QWidget *w, const QString &style)
-{
-    if (w && w->styleSheet() != style)
-        w->setStyleSheet(style);
-}
 
 const QString &outputStyle(const st_Executive_Output_Info &output)
 {
@@ -149,13 +144,13 @@ void Tree_Devices_Widget::Update_Tree()
         if (device->Main_Frame_Device)
             device->Main_Frame_Device->setVisible(device->In_Use);
         Set_Show_Outputs(a, device->Show_Outputs);
-        setStyleIfDiffers(device->Frame_Device, device->Connected ? Style_Device_On : Style_Device_Off);
+        Update_Style_Sheet(device->Frame_Device, device->Connected ? Style_Device_On : Style_Device_Off);
         if (device->Label_Name)
             device->Label_Name->setText(device->Name);
         for (const auto &output : qAsConst(device->Outputs)) {
             if (output->Main_Frame_Output)
                 output->Main_Frame_Output->setVisible(outputShown(*device, *output));
-            setStyleIfDiffers(output->Frame_Output, outputStyle(*output));
+            Update_Style_Sheet(output->Frame_Output, outputStyle(*output));
             if (output->Label_Name)
                 output->Label_Name->setText(output->Name);
         }
@@ -196,7 +191,7 @@ void Tree_Devices_Widget::sl_ClickBtn_InitialState()
         return;
     const bool on = button->isChecked();
     button->setText(on ? tr("ON") : tr("OFF"));
-    button->setStyleSheet(on ? Style_Button_On : Style_Button_Off);
+    Update_Style_Sheet(button, on ? Style_Button_On : Style_Button_Off);
 }
 
 void Tree_Devices_Widget::sl_Update_Display_SelectedOutput()
@@ -205,7 +200,7 @@ void Tree_Devices_Widget::sl_Update_Display_SelectedOutput()
         return;
     const auto output = Model->Get_Output(quint8(Current_Device), quint8(Current_Output));
     if (output && output->Frame_Output)
-        output->Frame_Output->setStyleSheet(outputStyle(*output));
+        Update_Style_Sheet(output->Frame_Output, outputStyle(*output));
 }
 
 void Tree_Devices_Widget::Select_Output(int deviceIndex, int outputIndex)
@@ -228,17 +223,17 @@ void Tree_Devices_Widget::Select_Output(int deviceIndex, int outputIndex)
     const auto oldDevice = Current_Device >= 0 ? Model->Get_Device(quint8(Current_Device)) : nullptr;
     if (!sameDevice) {
         if (oldDevice && oldDevice->Main_Frame_Device)
-            oldDevice->Main_Frame_Device->setStyleSheet(QString());
+            Update_Style_Sheet(oldDevice->Main_Frame_Device, QString());
         if (device->Main_Frame_Device)
-            device->Main_Frame_Device->setStyleSheet(Style_Selected);
+            Update_Style_Sheet(device->Main_Frame_Device, Style_Selected);
     }
     if (oldDevice && Current_Output >= 0 && Current_Output < oldDevice->Outputs.size()) {
         if (QFrame *frame = oldDevice->Outputs.at(Current_Output)->Main_Frame_Output)
-            frame->setStyleSheet(QString());
+            Update_Style_Sheet(frame, QString());
     }
     const auto output = device->Outputs.at(outputIndex);
     if (output->Main_Frame_Output)
-        output->Main_Frame_Output->setStyleSheet(Style_Selected);
+        Update_Style_Sheet(output->Main_Frame_Output, Style_Selected);
 
     Current_Device = deviceIndex;
     Current_Output = outputIndex;

@@ -1,5 +1,8 @@
 #include <QLoggingCategory>
 #include <QRandomGenerator>
+#include <QtEndian>
+
+#include <cstddef>
 
 #include "common/radioframe.h"
 #include "testing/sim/loop/loopcoordinatorsim.h"
@@ -37,6 +40,13 @@ commandToSend_t command(quint8 kind, quint8 code, quint8 param, const QByteArray
     c.length = quint8(data.size());
     std::memcpy(c.data, data.constData(), size_t(qMin(data.size(), kCommandDataSize)));
     return c;
+}
+
+// A 16-bit field of the packed record, read from its byte image (a reference
+// into the record itself would be misaligned).
+quint16 infoWord(const coordinatorInfo_t &info, size_t offset)
+{
+    return qFromLittleEndian<quint16>(recordBytes(info).constData() + offset);
 }
 
 CoordinatorRequest poll(char letter, quint8 deviceAddress = 0)
@@ -222,16 +232,16 @@ private slots:
         QVERIFY(a.coordinatorInfoUpdated);
         QCOMPARE(decode.coordinatorInfo.id, 123456u);
         QCOMPARE(decode.coordinatorInfo.loopBoard, quint8(1));
-        QCOMPARE(decode.coordinatorInfo.loopVersion, quint16(0x0102));
+        QCOMPARE(infoWord(decode.coordinatorInfo, offsetof(coordinatorInfo_t, loopVersion)), quint16(0x0102));
 
         // 13 bytes: no loop board, bytes 14..15 as before.
         a = feed(poll('a'), {answerWire(0, hex("01000000 0501 01 18 01 00000000"))}, decode);
         QVERIFY(a.coordinatorInfoUpdated);
         QCOMPARE(decode.coordinatorInfo.id, 1u);
-        QCOMPARE(decode.coordinatorInfo.version, quint16(0x0105));
+        QCOMPARE(infoWord(decode.coordinatorInfo, offsetof(coordinatorInfo_t, version)), quint16(0x0105));
         QCOMPARE(decode.coordinatorInfo.systemType, quint8(1));
         QCOMPARE(decode.coordinatorInfo.loopBoard, quint8(0));
-        QCOMPARE(decode.coordinatorInfo.loopVersion, quint16(0x0102));
+        QCOMPARE(infoWord(decode.coordinatorInfo, offsetof(coordinatorInfo_t, loopVersion)), quint16(0x0102));
 
         // 12 bytes, or a result other than 0: nothing decoded.
         a = feed(poll('a'), {answerWire(0, hex("02000000 0501 01 18 01 000000"))}, decode);
