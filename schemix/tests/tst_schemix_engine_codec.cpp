@@ -127,6 +127,10 @@ private slots:
                                                 << "SplitSignal" << "<not used>";
         QTest::newRow("split signal, two bytes") << QByteArray(kZones) << 0 << QByteArray("24") << QByteArray("0700")
                                                  << "SplitSignal" << "<not used>";
+        QTest::newRow("signal level") << QByteArray(kZones) << 0 << QByteArray("27") << QByteArray("070005")
+                                      << "SignalLevel" << "12";
+        QTest::newRow("signal level, two bytes") << QByteArray(kZones) << 0 << QByteArray("27") << QByteArray("0700")
+                                                 << "SignalLevel" << "<not used>";
         QTest::newRow("temperature") << QByteArray(kThermometer) << 0 << QByteArray("31") << QByteArray("0190")
                                      << "AnalogData" << "1.6°C";
         QTest::newRow("negative temperature") << QByteArray(kThermometer) << 0 << QByteArray("31")
