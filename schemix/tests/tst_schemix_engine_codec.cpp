@@ -275,6 +275,21 @@ private slots:
         QCOMPARE(hex(data), packed);
     }
 
+    void coordinatorSetter()
+    {
+        for (const char *id : {"NetworkNumber", "NetworkFrequency", "ConnectionPeriodIndex", "PermissibleContactSkips"})
+            coordinator->addProperty(p(id));
+        coordinator->updateProperty(p("NetworkFrequency"), 3);
+        coordinator->updateProperty(p("ConnectionPeriodIndex"), 2);
+        coordinator->updateProperty(p("PermissibleContactSkips"), 5);
+        const MessagePtr m = codec().formCoordinatorSetterMessage(coordinator.get(), p("NetworkNumber"), 9);
+        QVERIFY(m);
+        QCOMPARE(m->kind(), quint8(6));
+        QCOMPARE(m->channelAddress(), (std::array<quint8, 2>{{0, 0}}));
+        QCOMPARE(hex(m->requestData()), QByteArray("09 03 52")); // no code byte
+        QVERIFY(!codec().formCoordinatorSetterMessage(coordinator.get(), p("Bits"), 1));
+    }
+
     void noSetterFormsNothing()
     {
         const auto t = terminal(kZones);
