@@ -1,6 +1,8 @@
 #include "relvane/link/line_mailbox.h"
 
-#include "common/hextext.h"
+#include "common/ipc/mailboxline.h"
+
+namespace lines = corvalde::mailboxline;
 
 bool Line_Mailbox::Attach(const QString &key)
 {
@@ -15,7 +17,7 @@ void Line_Mailbox::Detach()
 Line_Mailbox::Line_Kind Line_Mailbox::Take_Line(QByteArray *line, int lockTimeoutMs)
 {
     // Our own request line stays until the engine takes it.
-    const auto take = [](const QByteArray &l) { return !l.startsWith("2: "); };
+    const auto take = [](const QByteArray &l) { return !lines::isRequest(l); };
     switch (segment.take(line, take, lockTimeoutMs)) {
     case corvalde::SegmentResult::Ok:
         break;
@@ -24,16 +26,16 @@ Line_Mailbox::Line_Kind Line_Mailbox::Take_Line(QByteArray *line, int lockTimeou
     default:
         return Line_Kind::None;
     }
-    if (line->startsWith("1: "))
+    if (lines::isAnswer(*line))
         return Line_Kind::Answer;
-    if (line->startsWith("0: "))
+    if (lines::isCommand(*line))
         return Line_Kind::Command;
     return Line_Kind::Unknown;
 }
 
 QByteArray Line_Mailbox::Request_Line(const QByteArray &request)
 {
-    return "2: " + corvalde::toHexText(request).toLatin1();
+    return lines::requestLine(request);
 }
 
 corvalde::SegmentResult Line_Mailbox::Write_Line(const QByteArray &line, int lockTimeoutMs)

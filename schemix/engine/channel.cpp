@@ -1,12 +1,19 @@
 #include "schemix/engine/channel.h"
 
+#include <QRegularExpression>
+#include <cmath>
+
 #include "schemix/engine/devicesystem.h"
+#include "schemix/engine/messagecodec.h"
 #include "schemix/engine/terminal.h"
 
 namespace cc {
 
 namespace {
 const DeviceId kOldThresholdDevice(0x15, 0x60, 0x20);
+const DeviceId kMeter(0x26, 0x1A, 0x4E);
+constexpr double kNoNumber = 99999;
+constexpr double kAmpereStep = 0.05;
 constexpr int kThresholdFirmware = 0x0105; // older firmware wants the flag bit in the threshold
 
 // "1.4" or "1,4(*)" as 0x0104; -1 when the text is no version.
@@ -25,6 +32,62 @@ int versionNumber(const QVariant &value)
     if (!ok0 || !ok1)
         return -1;
     return int(major * 256 + (minor % 256));
+}
+// A threshold text as a number: units, the confirmation marker and blanks off.
+QString cleanThreshold(QString text)
+{
+    for (const QString &unit : {QStringLiteral("°C"), QStringLiteral("%"), MessageCodec::unitWatt(),
+                                MessageCodec::unitAmpere(), MessageCodec::unitVolt(), QStringLiteral("(*)")})
+        text.remove(unit);
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    return text.trimmed();
+}
+
+double thresholdNumber(const QVariant &value)
+{
+    bool ok = false;
+    const double f = cleanThreshold(value.toString()).toDouble(&ok);
+    return ok ? f : kNoNumber;
+}
+
+QString unitOf(const QString &text)
+{
+    if (text.contains(QStringLiteral("°C")))
+        return QStringLiteral("°C");
+    if (text.contains(QLatin1Char('%')))
+        return QStringLiteral("%");
+    for (const QString &unit : {MessageCodec::unitWatt(), MessageCodec::unitAmpere(), MessageCodec::unitVolt()})
+        if (text.contains(unit))
+            return QLatin1Char(' ') + unit;
+    return QString();
+}
+
+struct Range
+{
+    double low;
+    double high;
+};
+
+// The bounds a device takes for its thresholds; false when it names none.
+bool thresholdRange(const DeviceId &device, int index, Range *range)
+{
+    const DeviceId thermo23(0x41, 0x30, 0x23), thermo11(0x41, 0x30, 0x11);
+    const DeviceId analog23(0x41, 0x15, 0x23), analog11(0x41, 0x15, 0x11);
+    if (device == kMeter && index >= 1 && index <= 3) {
+        static const Range kMeterRanges[] = {{0, 2500}, {0, 10}, {180, 310}};
+        *range = kMeterRanges[index - 1];
+    } else if (device == thermo23 && index == 0) {
+        *range = {-40, 125};
+    } else if (device == thermo11 && index == 0) {
+        *range = {-55, 125};
+    } else if ((device == thermo23 || device == thermo11) && index == 1) {
+        *range = {0, 100};
+    } else if (device == analog23 || device == analog11) {
+        *range = {-55, 125};
+    } else {
+        return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -173,6 +236,136 @@ void Channel::confirmNewData(const PropertyPtr &property)
     const QString text = it->second.toString() + QStringLiteral("(*)");
     m_pending.erase(it);
     BaseNode::updateProperty(property, QVariant(text));
+}
+
+
+bool Channel::acceptThreshold(const PropertyPtr &property, QVariant &value) const
+{
+    bool ok = false;
+    QString text = cleanThreshold(value.toString());
+    double f = text.toDouble(&ok);
+    if (!ok)
+        return false;
+    const DeviceId device = nodeId().deviceId();
+    const int index = nodeId().index();
+    if (device == kMeter) {
+        const double x = text.left(5).toDouble(&ok);
+        if (!ok)
+            return false;
+        if (index == 1)
+            text = QString::number(std::round(x / 100) * 100);
+        else if (index == 2)
+            text = QString::number(std::round(x * 10) / 10);
+        f = text.toDouble(&ok);
+        if (!ok)
+            return false;
+    }
+    const QVariant current = propertyValue(property);
+    const QVariant pending = newDataValue(property);
+    QString unit = unitOf(current.toString());
+    const QString pendingUnit = unitOf(pending.toString());
+    if (!pendingUnit.isEmpty())
+        unit = pendingUnit;
+
+    const double cur = thresholdNumber(current);
+    const double pend = thresholdNumber(pending);
+    if ((cur != kNoNumber && cur == f) || (pend != kNoNumber && pend == f))
+        return false;
+
+    const bool lower = property->id() == QLatin1String("LowerThreshold");
+    DeviceSystem *ds = deviceSystem();
+    const PropertyPtr other = ds && ds->scheme() ? ds->scheme()->property(lower ? QStringLiteral("UpperThreshold")
+                                                                               : QStringLiteral("LowerThreshold"))
+                                                 : PropertyPtr();
+    if (other) {
+        const QString otherPending = cleanThreshold(newDataValue(other).toString());
+        const double o = thresholdNumber(otherPending.isEmpty() ? propertyValue(other) : newDataValue(other));
+        if (o != kNoNumber) {
+            const double x = pend != kNoNumber ? pend : f;
+            if ((lower && x > o) || (!lower && x < o))
+                return false;
+        }
+    }
+    Range range{};
+    if (thresholdRange(device, index, &range) && (f < range.low || f > range.high))
+        return false;
+    value = QStringLiteral("%1%2").arg(text, unit);
+    return true;
+}
+
+void Channel::rebuildMeterSetter(Message &message) const
+{
+    auto *terminal = qobject_cast<INode *>(ownerNode());
+    DeviceSystem *ds = deviceSystem();
+    if (!terminal || !ds || !ds->scheme() || message.requestData().empty())
+        return;
+    // The value a sibling channel shows or has pending, without its unit.
+    const auto number = [&](unsigned child, const QString &id, const QString &unit) {
+        const std::shared_ptr<INode> channel = terminal->child(child);
+        const PropertyPtr property = ds->scheme()->property(id);
+        if (!channel || !property)
+            return 0.0;
+        const QString pending = channel->newDataValue(property).toString();
+        QString text = pending.isEmpty() ? channel->propertyValue(property).toString() : pending;
+        if (!unit.isEmpty())
+            text.remove(unit);
+        text.remove(QStringLiteral("(*)"));
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        return text.trimmed().toDouble();
+    };
+    const QString upper = QStringLiteral("UpperThreshold");
+    const QString lowerId = QStringLiteral("LowerThreshold");
+    const int powerHigh = int(number(1, upper, MessageCodec::unitWatt()));
+    const int powerLow = int(number(1, lowerId, MessageCodec::unitWatt()));
+    // Steps of 0.05 A; the small offset keeps 1.3 from becoming 25.99.
+    const auto steps = [](double ampere) { return quint8(int(std::floor(ampere / kAmpereStep + 1e-9))); };
+    Bytes &data = message.requestData();
+    data.resize(1);
+    data.push_back(quint8(powerHigh >> 8));
+    data.push_back(quint8(powerHigh));
+    data.push_back(quint8(powerLow >> 8));
+    data.push_back(quint8(powerLow));
+    data.push_back(steps(number(2, upper, MessageCodec::unitAmpere())));
+    data.push_back(steps(number(2, lowerId, MessageCodec::unitAmpere())));
+    data.push_back(0xFF);
+    data.push_back(0xFF);
+    data.push_back(quint8(int(number(0, QStringLiteral("AutoOFF"), QString()))));
+}
+
+bool Channel::setPropertyFromUser(const PropertyPtr &property, const QVariant &value)
+{
+    DeviceSystem *ds = deviceSystem();
+    if (!property || !ds || !ds->messageCodec())
+        return false;
+    const QString id = property->id();
+    QVariant v = value;
+    const QVariant current = propertyValue(property);
+    if (id != QLatin1String("CurrentWorkMode") && (v == current || v == newDataValue(property)))
+        return false;
+    if (current.toString().contains(QLatin1String("(*)")) && current == QVariant(v.toString() + QStringLiteral("(*)")))
+        return false;
+    if (id == QLatin1String("Threshold1") || id == QLatin1String("Threshold2") || id == QLatin1String("ValueCounter")) {
+        static const QRegularExpression kUnsigned(QStringLiteral("^[0-9]+$"));
+        if (!kUnsigned.match(v.toString()).hasMatch())
+            return false;
+    } else if (id == QLatin1String("LowerThreshold") || id == QLatin1String("UpperThreshold")) {
+        if (!acceptThreshold(property, v))
+            return false;
+    }
+    MessagePtr message = ds->messageCodec()->formSetterMessage(this, property, v);
+    if (!message)
+        return false;
+    const DeviceId device = nodeId().deviceId();
+    if (id == QLatin1String("ThresholdSensor") && device == kOldThresholdDevice && nodeId().index() == 1
+        && message->requestData().size() > 1)
+        message->requestData()[1] &= 0x7F; // the bit the channel adds for old firmware
+    if (device == kMeter
+        && (id == QLatin1String("LowerThreshold") || id == QLatin1String("UpperThreshold") || id == QLatin1String("AutoOFF")))
+        rebuildMeterSetter(*message);
+    if (auto *terminal = qobject_cast<INode *>(ownerNode()))
+        terminal->sendMessage(message);
+    emit ds->sig_nodeDataChangedForJournal(this, id + QStringLiteral("_User"), v);
+    return true;
 }
 
 } // namespace cc

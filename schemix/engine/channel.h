@@ -37,6 +37,9 @@ public:
     void updateProperty(const PropertyPtr &property, const QVariant &value) override;
     QVariant newDataValue(const PropertyPtr &property) const override;
     void setNewData(const PropertyPtr &property, const QVariant &value) override;
+    // A user's change: refused when it changes nothing or a device cannot
+    // take it; otherwise the setter is sent and the value is pending.
+    bool setPropertyFromUser(const PropertyPtr &property, const QVariant &value) override;
     void removeNewData(const PropertyPtr &property) override;
     // The channel number goes into the channel address and the NodeId.
     void setAddress(quint8 number, quint8 index) override;
@@ -56,6 +59,9 @@ signals:
 
 private:
     QVariant adjustedThreshold(const QVariant &value) const;
+    // Thresholds: cleaned, ranged and ordered; false to refuse.
+    bool acceptThreshold(const PropertyPtr &property, QVariant &value) const;
+    void rebuildMeterSetter(Message &message) const;
 
     ChannelAddress m_channelAddress;
     std::unordered_map<PropertyPtr, QVariant> m_pending;

@@ -5,6 +5,7 @@
 
 #include "common/clock.h"
 #include "common/workerthread.h"
+#include "schemix/engine/messagecodec.h"
 #include "schemix/engine/nodebuilder.h"
 #include "schemix/engine/specialtimer.h"
 
@@ -33,8 +34,10 @@ DeviceSystem::DeviceSystem(std::shared_ptr<DeviceScheme> scheme, const Settings 
     registerEngineMetaTypes();
     for (auto &c : m_confirmations)
         c = 0;
-    if (m_scheme)
+    if (m_scheme) {
         m_nodeBuilder = std::make_unique<NodeBuilder>(m_scheme, this);
+        m_codec = std::make_unique<MessageCodec>(m_scheme);
+    }
 }
 
 DeviceSystem::~DeviceSystem()

@@ -18,6 +18,7 @@ class WorkerThread;
 
 namespace cc {
 
+class MessageCodec;
 class NodeBuilder;
 class SpecialTimer;
 
@@ -85,6 +86,9 @@ public:
     std::shared_ptr<DeviceScheme> scheme() const { return m_scheme; }
     // None without a scheme.
     NodeBuilder *nodeBuilder() const { return m_nodeBuilder.get(); }
+    // One codec, two faces: answers, and setters with their pending values. None without a scheme.
+    MessageCodec *answerDecoder() const { return m_codec.get(); }
+    MessageCodec *messageCodec() const { return m_codec.get(); }
     bool manualMode() const { return m_manualMode; }
     QList<qint32> baudRates() const { return m_baudRates; }
 
@@ -155,6 +159,7 @@ private:
     Settings m_settings;
     std::shared_ptr<DeviceScheme> m_scheme;
     std::unique_ptr<NodeBuilder> m_nodeBuilder;
+    std::unique_ptr<MessageCodec> m_codec;
     std::array<std::atomic<quint8>, kHandshakeCount> m_confirmations{};
     std::atomic<bool> m_exitFromInfinity{false};
     std::atomic<bool> m_quitFromProgram{false};

@@ -6,6 +6,7 @@
 
 #include "schemix/engine/commandcodes.h"
 #include "schemix/engine/devicesystem.h"
+#include "schemix/engine/messagecodec.h"
 #include "schemix/engine/messageprotocol.h"
 
 namespace cc {
@@ -123,6 +124,12 @@ bool Terminal::coordinatorAccessible() const
 void Terminal::restartSurvey()
 {
     m_surveyTicks = 0;
+    m_surveyTimer->start();
+}
+
+void Terminal::restartSetterTimer()
+{
+    m_pendingTicks = 0;
     m_surveyTimer->start();
 }
 
@@ -314,6 +321,11 @@ void Terminal::queuePendingCommand(const MessagePtr &message)
         m_busyTime = quint16(answer[1] * 256 + answer[0]);
         if (m_busyTime == 0) {
             // Done: the codec applies a setter's values.
+            if (message->kind() == kind::Setter) {
+                if (DeviceSystem *ds = deviceSystem())
+                    if (MessageCodec *codec = ds->answerDecoder())
+                        codec->handleAnswer(message, this);
+            }
             m_busyTime = kNoBusyTime;
             return;
         }

@@ -58,6 +58,8 @@ public:
     void setBusyTime(quint16 time) { m_busyTime = time; }
     std::shared_ptr<Channel> findChannel(quint8 channelClass, quint8 number) const;
     void restartSurvey();
+    // A setter was confirmed: the resend count starts again.
+    void restartSetterTimer();
     // After a getter or setter answer: done, or queued again for the 10 s resend.
     void queuePendingCommand(const MessagePtr &message);
     const std::deque<MessagePtr> &pendingCommands() const { return m_pendingCommands; }

@@ -1,0 +1,269 @@
+#include <QDir>
+#include <QFile>
+
+#include "common/ipc/sharedsegment.h"
+#include "common/processstart.h"
+#include "common/workerthread.h"
+#include "schemix/engine/work_with_dnlz_rk_r.h"
+#include "testing/support/childprocess.h"
+#include "testing/support/tempfolder.h"
+#include "testing/support/testmain.h"
+
+using corvalde::testing::TempFolder;
+
+namespace {
+const QString kDevice = QStringLiteral("Tessiva");
+const QString kVersion = QStringLiteral("1.2");
+} // namespace
+
+// The engine's link against the child program in Relvane's place
+// (corvalde-mailbox-child), through a real shared-memory segment; the test
+// also looks at the segment itself, as Relvane's side would.
+class TestSchemixEngineRelayLink : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempFolder> folder;
+    QString previousFolder;
+    QString key;
+    Work_With_DNLZ_RK_R *link = nullptr;
+    std::unique_ptr<corvalde::WorkerThread> thread;
+    corvalde::SharedSegment relvane;
+    QList<QByteArray> requests;
+    QStringList startFailures;
+
+    // The child as "Relvane" in the test's folder, with its script.
+    void placeChild(const QByteArray &script)
+    {
+        const QString program = folder->filePath(corvalde::ProcessStart::programFileName(QStringLiteral("Relvane.exe")));
+        QVERIFY(QFile::copy(corvalde::testing::builtProgram(QStringLiteral("corvalde-mailbox-child")), program));
+        QVERIFY(!folder->writeFile(QStringLiteral("mailbox-child.script"), script).isEmpty());
+    }
+    void startLink()
+    {
+        link = new Work_With_DNLZ_RK_R(key, kDevice, kVersion);
+        connect(link, &Work_With_DNLZ_RK_R::sig_SendRequestFromRelay, this,
+                [this](const QByteArray &data) { requests.append(data); });
+        connect(link, &Work_With_DNLZ_RK_R::sig_RelayStartFailed, this,
+                [this](const QString &reason) { startFailures.append(reason); });
+        thread = Work_With_DNLZ_RK_R::startInThread(link);
+        // Relvane only attaches: the segment must be there. (Attaching while
+        // the link creates it would race with its creation.)
+        QTRY_VERIFY(link->isSegmentReady());
+        QVERIFY(relvane.attach(key, Work_With_DNLZ_RK_R::kSegmentSize));
+    }
+    void run()
+    {
+        QMetaObject::invokeMethod(link, &Work_With_DNLZ_RK_R::sl_RunConfig, Qt::QueuedConnection);
+    }
+    void answer(const QByteArray &data)
+    {
+        Work_With_DNLZ_RK_R *l = link;
+        QMetaObject::invokeMethod(l, [l, data] { l->sl_ReceiveAnswerForRelay(data); }, Qt::QueuedConnection);
+    }
+    void command(const QStringList &words)
+    {
+        Work_With_DNLZ_RK_R *l = link;
+        QMetaObject::invokeMethod(l, [l, words] { l->sl_ReceiveSpecialForRelay(words); }, Qt::QueuedConnection);
+    }
+    // The segment's line, left where it is; "<unterminated>" without a zero.
+    QByteArray peek()
+    {
+        if (!relvane.lock(1000))
+            return "<lock>";
+        const char *data = relvane.constData();
+        const int n = int(qstrnlen(data, uint(relvane.size())));
+        const QByteArray line = n < relvane.size() ? QByteArray(data, n) : QByteArray("<unterminated>");
+        relvane.unlock();
+        return line;
+    }
+    QByteArray takeLine()
+    {
+        QByteArray line;
+        relvane.take(&line, {}, 1000);
+        return line;
+    }
+    QList<QByteArray> childLog() const
+    {
+        QList<QByteArray> lines = folder->readFile(QStringLiteral("mailbox-child.log")).split('\n');
+        lines.removeAll(QByteArray());
+        return lines;
+    }
+
+    int taken(const QByteArray &start) const
+    {
+        int n = 0;
+        for (const QByteArray &l : childLog())
+            n += l.startsWith(start) ? 1 : 0;
+        return n;
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<TempFolder>();
+        QVERIFY(folder->isValid());
+        previousFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder->path()));
+        key = corvalde::testing::uniqueName(QStringLiteral("RelayLink"));
+        requests.clear();
+        startFailures.clear();
+    }
+    void cleanup()
+    {
+        relvane.detach();
+        thread.reset(); // ends the child and removes the segment
+        link = nullptr;
+        QDir::setCurrent(previousFolder);
+        folder.reset();
+    }
+
+    void childStartsOnTheSegment()
+    {
+        placeChild("hold\n");
+        startLink();
+        run();
+        QTRY_VERIFY(childLog().contains("attached"));
+        QCOMPARE(childLog().first(), "args: ENG|" + key.toLatin1() + "|Tessiva|1.2");
+    }
+
+    void answerLines_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("bytes") << QByteArray::fromHex("c206018002 0015") << QByteArray("1: c2 06 01 80 02 00 15");
+        QTest::newRow("no answer") << QByteArray("No_Answer") << QByteArray("1: No_Answer");
+        QTest::newRow("port error") << QByteArray("Port_Error") << QByteArray("1: Port_Error");
+        QTest::newRow("too long for the segment") << QByteArray(400, '\x11') << QByteArray("1: Port_Error");
+    }
+    void answerLines()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QByteArray, line);
+        startLink();
+        answer(data);
+        QTRY_COMPARE(peek(), line);
+    }
+
+    void commandLine()
+    {
+        startLink();
+        command({QStringLiteral("CoordinatorStatus"), QStringLiteral("Ok")});
+        QTRY_COMPARE(peek(), QByteArray("0: CoordinatorStatus Ok"));
+    }
+
+    void terminalCommandsWaitForTheChild()
+    {
+        startLink();
+        command({QStringLiteral("AddTerminal"), QStringLiteral("01 02")});
+        command({QStringLiteral("ActiveWindow")});
+        QTRY_COMPARE(peek(), QByteArray("0: ActiveWindow"));
+        QCOMPARE(takeLine(), QByteArray("0: ActiveWindow"));
+        QTest::qWait(50); // several retry ticks: the dropped command does not come after it
+        QCOMPARE(peek(), QByteArray());
+    }
+
+    void requestIsTaken()
+    {
+        placeChild("hold\n");
+        startLink();
+        run();
+        QCOMPARE(relvane.write("2: c1 86 01 00 02 01 aa bb"), corvalde::SegmentResult::Ok);
+        QTRY_COMPARE(requests.size(), 1);
+        QCOMPARE(requests.first(), QByteArray::fromHex("c186010002 01aabb"));
+        QTRY_COMPARE(peek(), QByteArray());
+    }
+
+    void ownLineStays()
+    {
+        placeChild("hold\n");
+        startLink();
+        run();
+        QTRY_VERIFY(childLog().contains("attached"));
+        answer(QByteArray::fromHex("c20601800200 15"));
+        QTRY_COMPARE(peek(), QByteArray("1: c2 06 01 80 02 00 15"));
+        QTest::qWait(60); // several polls
+        QCOMPARE(peek(), QByteArray("1: c2 06 01 80 02 00 15"));
+        QVERIFY(requests.isEmpty());
+    }
+
+    void waitingAnswersKeepTheirOrder()
+    {
+        startLink();
+        QCOMPARE(relvane.write("0: Occupied"), corvalde::SegmentResult::Ok);
+        answer(QByteArray("\x01", 1));
+        answer(QByteArray("\x02", 1));
+        command({QStringLiteral("CoordinatorStatus"), QStringLiteral("Inaccessible")});
+        command({QStringLiteral("CoordinatorStatus"), QStringLiteral("Ok")});
+        QTest::qWait(30); // the retries find the segment busy
+        QCOMPARE(takeLine(), QByteArray("0: Occupied"));
+        QList<QByteArray> seen;
+        for (int i = 0; i < 4; ++i) {
+            QTRY_VERIFY(!peek().isEmpty());
+            seen.append(takeLine());
+        }
+        // Answers and commands wait apart; each kind in the order given.
+        QList<QByteArray> answers, commands;
+        for (const QByteArray &l : qAsConst(seen))
+            (l.startsWith("1: ") ? answers : commands).append(l);
+        QCOMPARE(answers, (QList<QByteArray>{"1: 01", "1: 02"}));
+        QCOMPARE(commands, (QList<QByteArray>{"0: CoordinatorStatus Inaccessible", "0: CoordinatorStatus Ok"}));
+    }
+
+    void everyRequestGetsOneAnswer()
+    {
+        placeChild("2: c1 01\n2: c1 02\n2: c1 03\n");
+        startLink();
+        connect(link, &Work_With_DNLZ_RK_R::sig_SendRequestFromRelay, this,
+                [this](const QByteArray &data) { answer("\xa0" + data.right(1)); });
+        run();
+        QTRY_COMPARE(requests.size(), 3);
+        QTRY_COMPARE(taken("took: 1: "), 3);
+        QList<QByteArray> exchange;
+        for (const QByteArray &l : childLog())
+            if (l.startsWith("wrote: ") || l.startsWith("took: "))
+                exchange.append(l);
+        QCOMPARE(exchange, (QList<QByteArray>{"wrote: 2: c1 01", "took: 1: a0 01", "wrote: 2: c1 02", "took: 1: a0 02",
+                                              "wrote: 2: c1 03", "took: 1: a0 03"}));
+        QCOMPARE(requests, (QList<QByteArray>{"\xc1\x01", "\xc1\x02", "\xc1\x03"}));
+    }
+
+    void requestThatIsNoHexIsAnswered()
+    {
+        placeChild("hold\n");
+        startLink();
+        run();
+        QCOMPARE(relvane.write("2: zz 01"), corvalde::SegmentResult::Ok);
+        QTRY_COMPARE(peek(), QByteArray("1: No_Answer"));
+        QVERIFY(requests.isEmpty());
+    }
+
+    void segmentWithoutZeroIsCleared()
+    {
+        placeChild("hold\n");
+        startLink();
+        run();
+        QVERIFY(relvane.lock(1000));
+        memset(relvane.data(), 'x', size_t(relvane.size()));
+        relvane.unlock();
+        QCOMPARE(peek(), QByteArray("<unterminated>"));
+        QTRY_COMPARE(peek(), QByteArray());
+        QVERIFY(requests.isEmpty());
+    }
+
+    void missingChildIsReported()
+    {
+        startLink(); // no program in the folder
+        run();
+        QTRY_COMPARE(startFailures.size(), 1);
+        QVERIFY(startFailures.first().contains(corvalde::ProcessStart::programFileName(QStringLiteral("Relvane.exe"))));
+        QVERIFY(!link->isRunning());
+        // Terminal commands are dropped again, as before the start.
+        command({QStringLiteral("RemoveAllTerminals")});
+        command({QStringLiteral("ActiveWindow")});
+        QTRY_COMPARE(peek(), QByteArray("0: ActiveWindow"));
+    }
+};
+
+CORVALDE_TEST_MAIN(TestSchemixEngineRelayLink)
+#include "tst_schemix_engine_relaylink.moc"
