@@ -19,9 +19,10 @@ QPixmap communicatorWithBlocks(const QSize &size)
     const int blocks = 7;
     const double bw = w * 0.085;
     const double gap = (w * 0.68 - blocks * bw) / (blocks - 1);
+    // The line runs behind the blocks, so that it crosses none of their labels.
+    p.drawLine(QPointF(hub.right(), h / 2.0), QPointF(w * 0.3 + (blocks - 1) * (bw + gap), h / 2.0));
     for (int n = 0; n < blocks; ++n) {
         const QRectF block(w * 0.3 + n * (bw + gap), h * 0.35, bw, h * 0.3);
-        p.drawLine(QPointF(hub.right(), h / 2.0), QPointF(block.left(), h / 2.0));
         p.setBrush(QColor(235, 235, 235));
         p.drawRect(block);
         p.drawText(block, Qt::AlignCenter, QStringLiteral("N%1").arg(n + 1));

@@ -17,6 +17,7 @@
 #include "celvaro/tformgrzone.h"
 #include "celvaro/tmainform.h"
 #include "celvaro/zonetable.h"
+#include "common/screenfit.h"
 #include "common/vcl/stringgrid.h"
 #include "common/vcl/vcl.h"
 
@@ -129,10 +130,11 @@ void TFormZones::buildForm()
     top->addLayout(middle);
     top->addWidget(StringGridZones, 1);
 
-    auto *form = new QVBoxLayout(this);
+    auto *form = new QVBoxLayout(corvalde::scrolledBody(this));
     form->addLayout(top, 1);
     form->addWidget(buildIndicatorArea());
     form->setSizeConstraint(QLayout::SetMinimumSize);
+    corvalde::fitToScreen(this);
 }
 
 QWidget *TFormZones::buildIndicatorArea()

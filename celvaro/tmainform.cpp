@@ -21,6 +21,7 @@
 #include "celvaro/communicatorvariants.h"
 #include "celvaro/taboutform.h"
 #include "celvaro/tselectppkoform.h"
+#include "common/screenfit.h"
 #include "common/inifile.h"
 #include "common/processstart.h"
 #include "common/suitefolder.h"
@@ -144,9 +145,10 @@ void TMainForm::buildForm()
     auto *form = new QVBoxLayout(central);
     form->addLayout(top);
     form->addLayout(bottom, 1);
-    setCentralWidget(central);
     form->setSizeConstraint(QLayout::SetMinimumSize);
-    resize(sizeHint().expandedTo(QSize(799, 630)));
+    // On a small screen the form scrolls; the window never grows with its content.
+    setCentralWidget(corvalde::scrollable(central, this));
+    corvalde::fitToScreen(this, sizeHint().expandedTo(QSize(799, 630)));
 }
 
 void TMainForm::buildMenu()

@@ -3,6 +3,7 @@
 
 #include "celvaro/tmainform.h"
 #include "celvaro/ttstbviform.h"
+#include "common/screenfit.h"
 #include "common/vcl/vcl.h"
 #include "sentrel/exchange/comport.h"
 
@@ -13,8 +14,7 @@ void TMainForm::submnuTestBVIClick()
     form->BindRun();
     for (size_t i = 0; i < chbAdrBvi.size(); ++i)
         form->PanelBVI[i]->setVisible(chbAdrBvi[i]->isChecked());
-    form->adjustSize();
-    form->move(geometry().center() - form->rect().center());
+    corvalde::fitToScreen(form);
     m_portLossShownElsewhere = true; // the run ends with its own text for it
     form->exec();
     m_portLossShownElsewhere = false;

@@ -28,6 +28,10 @@ TStartForm::TStartForm(std::function<void()> terminate, QWidget *parent)
                                            "(для версии ПО 2 модификация 1 и выше)"));
     memTipPKO->setReadOnly(true);
     memTipPKO->setEnabled(false);
+    // Disabled only against input: the text reads as plain text, not greyed out.
+    QPalette readable = memTipPKO->palette();
+    readable.setColor(QPalette::Disabled, QPalette::Text, readable.color(QPalette::Active, QPalette::WindowText));
+    memTipPKO->setPalette(readable);
     memTipPKO->setFrameShape(QFrame::NoFrame);
     memTipPKO->setBackgroundRole(QPalette::Window);
     memTipPKO->viewport()->setAutoFillBackground(false);

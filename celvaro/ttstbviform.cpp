@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/screenfit.h"
 #include "common/clock.h"
 #include "common/crc16.h"
 #include "common/vcl/radiogroup.h"
@@ -63,6 +64,7 @@ TTstBviForm::TTstBviForm(sentrel::ComPort *port, corvalde::Clock *clock, QWidget
     setWindowTitle(QStringLiteral("Тест БВИ-УД "));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     buildForm();
+    corvalde::fitToScreen(this);
     Timer1 = named(new QTimer(this), QStringLiteral("Timer1"));
     Timer1->setInterval(kAnswerTimeoutMs);
     connect(Timer1, &QTimer::timeout, this, &TTstBviForm::Timer1Timer);
@@ -79,7 +81,7 @@ TTstBviForm::~TTstBviForm()
 
 void TTstBviForm::buildForm()
 {
-    auto *form = new QVBoxLayout(this);
+    auto *form = new QVBoxLayout(corvalde::scrolledBody(this));
     form->setSizeConstraint(QLayout::SetFixedSize);
     form->setContentsMargins(6, 6, 6, 6);
     form->setSpacing(4);

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,6 +57,9 @@ ChannelControls buildChannel(QWidget *parent, const ChannelNames &n, int number)
     auto *outer = new QVBoxLayout(c.frame);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *grid = new QGridLayout;
+    // The frame's own layout has no margins; its texts keep off the frame's edge.
+    const int margin = c.frame->style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    grid->setContentsMargins(margin, 0, margin, 0);
     outer->addLayout(grid);
 
     c.modeLabel = rightLabel(c.frame, n.modeLabel, QStringLiteral("Режим работы канала %1:  ").arg(number));
@@ -70,7 +74,9 @@ ChannelControls buildChannel(QWidget *parent, const ChannelNames &n, int number)
     grid->addWidget(c.timeLabel, 1, 0, 2, 1);
 
     c.timeFrame = raisedPanel(c.frame, n.timeFrame);
-    c.timeFrame->setFixedWidth(70);
+    // As wide as the spin box inside its border, so the panel frames it evenly
+    // instead of cutting through it.
+    c.timeFrame->setFixedWidth(70 + 2 * c.timeFrame->frameWidth());
     auto *timeLayout = new QVBoxLayout(c.timeFrame);
     timeLayout->setSpacing(0);
     timeLayout->setContentsMargins(0, 0, 0, 0);

@@ -21,6 +21,7 @@
 
 #include "common/dialogs.h"
 #include "common/savefile.h"
+#include "common/screenfit.h"
 #include "common/serialports.h"
 #include "tollend/comport.h"
 
@@ -164,14 +165,20 @@ void TForm1::buildForm()
     COM51 = item("COM51", "COM5", &TForm1::COM51Click);
     COM61 = item("COM61", "COM6", &TForm1::COM61Click);
     COM71 = item("COM71", "COM7", &TForm1::COM71Click);
-    const QStringList fixed = {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
-                               QStringLiteral("COM4"), QStringLiteral("COM5"), QStringLiteral("COM6"),
-                               QStringLiteral("COM7")};
+    // Off Windows there are no COM ports: the items stay (their handlers are
+    // the design's) but the menu lists the ports this system has instead.
+    const bool windowsPorts = corvalde::kThisPortPlatform == corvalde::PortPlatform::Windows;
+    const QList<QAction *> fixedItems = {COM11, COM31, COM32, COM41, COM51, COM61, COM71};
+    QStringList fixed;
+    for (QAction *a : fixedItems) {
+        fixed.append(a->text());
+        a->setVisible(windowsPorts);
+    }
     const QStringList available = corvalde::availablePortNames();
     for (const QString &name : available) {
-        if (fixed.contains(name))
+        if (windowsPorts && fixed.contains(name))
             continue;
-        if (ExtraPorts.isEmpty())
+        if (ExtraPorts.isEmpty() && windowsPorts)
             ComPortName->addSeparator();
         QAction *a = ComPortName->addAction(name);
         a->setObjectName(QStringLiteral("ExtraPort%1").arg(ExtraPorts.size() + 1));
@@ -187,7 +194,7 @@ void TForm1::buildForm()
     connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-    resize(QSize(1027, 495 + menuBar()->sizeHint().height()).expandedTo(minimumSizeHint()));
+    corvalde::fitToScreen(this, QSize(1027, 495 + menuBar()->sizeHint().height()));
 }
 
 void TForm1::FormCreate()
@@ -464,8 +471,13 @@ void TForm1::Button1Click()
 
 void TForm1::choosePort(const QString &name)
 {
-    PortName = name; // takes effect with the next exchange; no new handshake
+    // The panel behind a newly chosen port is not in pass-through yet: the
+    // handshake runs on it at once, as at start. The next exchange uses it.
+    if (name != PortName)
+        ConnectedFlag = false;
+    PortName = name;
     ComPortName->setTitle(PortName);
+    Connect();
 }
 
 void TForm1::COM11Click() { choosePort(QStringLiteral("COM1")); }

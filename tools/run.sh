@@ -4,7 +4,7 @@
 #   tools/run.sh <Program> --hardware    alone, on the machine's real ports
 #   tools/run.sh <Program> arguments...  alone, with these arguments
 #   tools/run.sh Sentrel|Celvaro PORT    alone, with PORT offered in its port list
-#   tools/run.sh sim radio|boot|adapter|extender|loop|fog [--memory panel|communicator] [--fault NAME]
+#   tools/run.sh sim radio|boot|adapter|extender|loop|fog|bvi [--memory panel|communicator] [--fault NAME]
 #                [--speed BAUD] [--record FILE] [--image FILE]
 #                                        the device simulator runner, which prints its port
 # CORVALDE_BUILD_DIR names the build folder (default build/). CORVALDE_BUILT names
@@ -16,16 +16,21 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 # What a program runs against when started with no arguments:
 #   program | simulator device and its options | what the simulator is | example arguments | ini port key
+#   | port file
 # A program with an ini port key ("Section/Key" in <Program>.ini beside the
 # built program) takes no arguments: the simulator's port is stored there, and
-# an argument is a port to offer in its port list.
+# an argument is a port to offer in its port list. A program started against
+# its simulator runs in its run folder of the build (run/<Program>), so that
+# what it keeps in its current folder stays out of the source tree; a port
+# file is a file there that holds the port name alone, and gets the
+# simulator's port for that run.
 defaults='
-Relvane   | radio    | simulated radio coordinator with relay block |  |
-Tollend   | extender | simulated radio extender                 |          |
-Drevick   |          |                                          | ASH 17 5 |
-Sentrel   | adapter  | simulated panel behind its programming adapter |    | ComPort/Port
-Celvaro   | adapter --memory communicator | simulated communicator behind its programming adapter | | ComPort/Port
-Schemix   |          |                                          |          |
+Relvane   | radio    | simulated radio coordinator with relay block |  |  |
+Tollend   | extender | simulated radio extender                 |          |  | configurator.ini
+Drevick   |          |                                          | ASH 17 5 |  |
+Sentrel   | adapter  | simulated panel behind its programming adapter |    | ComPort/Port |
+Celvaro   | adapter --memory communicator | simulated communicator behind its programming adapter | | ComPort/Port |
+Schemix   |          |                                          |          |  |
 '
 
 if [ $# -lt 1 ]; then
@@ -46,10 +51,12 @@ device=""
 device_text=""
 example=()
 ini_key=""
+port_file=""
 if [ "$program" != "corvalde-sim" ]; then
-    while IFS='|' read -r name sim text args key; do
+    while IFS='|' read -r name sim text args key file; do
         [ "$(trim "$name")" = "$program" ] || continue
         ini_key="$(trim "$key")"
+        port_file="$(trim "$file")"
         if [ $# -eq 0 ]; then
             device="$(trim "$sim")"
             device_text="$(trim "$text")"
@@ -99,13 +106,15 @@ store_ini_value() {
 }
 
 if [ -n "${CORVALDE_BUILT:-}" ]; then
-    bin="$CORVALDE_BUILT/bin"
+    built="$CORVALDE_BUILT"
+    bin="$built/bin"
     if [ ! -x "$bin/$program" ]; then
         echo "No program named $program in $bin." >&2
         exit 2
     fi
 else
     build="${CORVALDE_BUILD_DIR:-$root/build}"
+    built="$build"
     bin="$build/bin"
     "$root/tools/install-deps.sh"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -117,6 +126,8 @@ else
     [ -n "$device" ] && targets+=(corvalde-sim)
     cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 fi
+# The program may run in another folder than this one.
+bin="$(cd "$bin" && pwd)"
 
 if [ -z "$device" ]; then
     if [ ${#example[@]} -gt 0 ]; then
@@ -179,6 +190,20 @@ if [ -n "$ini_key" ]; then
         echo "cannot write $bin/$program.ini: the stored port was left as it is, $port is offered in the port list"
     fi
 fi
+if ! run_dir="$(mkdir -p "$built/run/$program" && cd "$built/run/$program" && pwd)"; then
+    echo "Cannot make the run folder $built/run/$program; $program not started." >&2
+    exit 1
+fi
+if [ -n "$port_file" ]; then
+    # Written whole: the program reads the port name from its first line.
+    if { printf '%s' "$port" >"$run_dir/$port_file.new"; } 2>/dev/null \
+        && mv -fT "$run_dir/$port_file.new" "$run_dir/$port_file" 2>/dev/null; then
+        echo "stored in $run_dir/$port_file"
+    else
+        rm -f "$run_dir/$port_file.new"
+        echo "cannot write $run_dir/$port_file: the stored port was left as it is, $port is offered in the port list"
+    fi
+fi
 status=0
-"$bin/$program" ${example[@]+"${example[@]}"} || status=$?
+(cd "$run_dir" && exec "$bin/$program" ${example[@]+"${example[@]}"}) || status=$?
 exit "$status"

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QThread>
+#include <QScrollArea>
 #include <QTimer>
 #include <QtTest>
 
@@ -427,7 +428,9 @@ private slots:
                     for (QFrame *panel : w->PanelBVI)
                         seen->panels.append(panel->isVisibleTo(w));
                     seen->width = w->width();
-                    seen->height = w->height();
+                    // The form's content: the window follows it as far as the screen lets it.
+                    auto *area = w->findChild<QScrollArea *>();
+                    seen->height = area && area->widget() ? area->widget()->height() : w->height();
                     seen->logLines = logLines(w).size();
                     seen->clipped = corvalde::testing::clippedTexts(w);
                     w->btnCloseTstBvi->click();

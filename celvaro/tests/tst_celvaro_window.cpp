@@ -216,6 +216,18 @@ private slots:
         QVERIFY(!forms.AboutForm->isModal());
     }
 
+    // What a read fills in scrolls inside the window; the window keeps its size.
+    void windowKeepsItsSizeAfterARead()
+    {
+        CelvaroForms forms(setup());
+        forms.StartForm->btmOkStartForm->click();
+        QVERIFY(QTest::qWaitForWindowExposed(forms.MainForm));
+        const QSize before = forms.MainForm->size();
+        read(*forms.MainForm);
+        QTest::qWait(50); // the layouts' posted requests
+        QCOMPARE(forms.MainForm->size(), before);
+    }
+
     void textsFitTheirControls()
     {
         CelvaroForms forms(setup());

@@ -74,7 +74,12 @@ CircleTimeEdit *makeTimeEdit(QWidget *parent, const char *name, const QPoint &at
 void widenToText(QLabel *label)
 {
     label->ensurePolished();
-    const int needed = label->sizeHint().width();
+    // A wrapping label's hint is no line's width: it keeps its text on one line.
+    int needed = label->sizeHint().width();
+    if (label->wordWrap())
+        needed = qMax(needed, label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin()
+                                  + label->contentsMargins().left() + label->contentsMargins().right()
+                                  + 2 * label->frameWidth() + 2);
     if (needed > label->width())
         label->resize(needed, label->height());
     QWidget *frame = label->parentWidget();

@@ -2,9 +2,11 @@
 // texts are written from the record layout by hand.
 #include <QDir>
 #include <QFile>
+#include <QTime>
 
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/data/eventlogparser.h"
+#include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
@@ -341,6 +343,32 @@ private slots:
         for (const EventOfTable &row : rows)
             got << row.Date + QLatin1Char(' ') + row.Time;
         QCOMPARE(got, expected);
+    }
+
+    // The simulated relay block's sample log, as a first look shows it: every
+    // record of 12.06.2018 but one whose hour cannot be, told as such.
+    void simulatedBlockLog()
+    {
+        corvalde::sim::RadioSystemSim sim;
+        sim.presentRelayBlock();
+        QCOMPARE(sim.logInfo.left(2), QByteArray(1, char(sim.logRecords.size())) + '\0');
+        EventLogParser parser(model);
+        parser.Parse_Record(sim.logRecords);
+        const QList<EventOfTable> rows = parser.Get_Part_Events(100);
+        QVERIFY(rows.size() >= sim.logRecords.size());
+        int wrongTime = 0;
+        for (const EventOfTable &row : rows) {
+            QCOMPARE(row.Date, QStringLiteral("12.06.2018"));
+            if (row.Time.startsWith(QStringLiteral("Incorrect time"))) {
+                QCOMPARE(row.Time, QStringLiteral("Incorrect time (25:42)"));
+                ++wrongTime;
+            } else {
+                QVERIFY2(QTime::fromString(row.Time, QStringLiteral("hh:mm")).isValid(), qPrintable(row.Time));
+            }
+            QVERIFY2(!row.Event.startsWith(QStringLiteral("Unknown")), qPrintable(row.Event));
+            QVERIFY2(!row.Information.contains(QStringLiteral("Encryption OFF")), qPrintable(row.Information));
+        }
+        QCOMPARE(wrongTime, 1);
     }
 
     void allFfRecord()

@@ -98,7 +98,8 @@ private slots:
             QCOMPARE(grid->itemAtPosition(r, 0)->widget()->objectName(), rows.at(r));
         QVERIFY(grid->itemAtPosition(7, 0)->spacerItem() && grid->itemAtPosition(8, 0)->spacerItem());
         QCOMPARE(w<QScrollArea>("scroll_main")->widgetResizable(), true);
-        QCOMPARE(w("scrollAreaWidgetContents")->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+        // The content keeps its least width and scrolls rather than cut its texts.
+        QCOMPARE(w("scrollAreaWidgetContents")->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
     }
 
     void formCells_data()

@@ -248,6 +248,27 @@ private slots:
         QCOMPARE(w->Get_List_Status()->count(), 0);
     }
 
+    // The block as the run script presents it: its names come at start and
+    // again with "Load from device", not the defaults.
+    void loadFromDeviceReadsTheNamesAgain()
+    {
+        startSim();
+        sim->presentRelayBlock(); // firmware and model as the runner has them
+        openLink();
+        auto w = make({"Relvane", "ENG"});
+        adoptAndRead(*w);
+        QCOMPARE(w->Get_Model_Scripts()->Get_Script(0)->Name, QStringLiteral("Siren"));
+        QCOMPARE(w->Get_Model_Devices()->Get_Output(0, 0)->Name, QStringLiteral("Hall siren"));
+        w->Get_Model_Scripts()->Get_Script(0)->Name = QStringLiteral("Edited");
+        w->Get_Model_Devices()->Get_Output(0, 0)->Name = QStringLiteral("Edited output");
+        const int namesBefore = relayRequests(0x07).size();
+        runAction(*w, "actionRead");
+        QVERIFY(relayRequests(0x07).size() > namesBefore);
+        QCOMPARE(w->Get_Model_Scripts()->Get_Script(0)->Name, QStringLiteral("Siren"));
+        QCOMPARE(w->Get_Model_Devices()->Get_Output(0, 0)->Name, QStringLiteral("Hall siren"));
+        QCOMPARE(w->Get_Model_Scripts()->Get_Comment(), QStringLiteral("Demo block"));
+    }
+
     void clockRecord_data()
     {
         QTest::addColumn<QDateTime>("time");

@@ -32,6 +32,11 @@
         <translation>Журнал событий</translation>
     </message>
     <message>
+        <location filename="../ui/central_main_widget.cpp" line="262" />
+        <source>Packet log</source>
+        <translation>Журнал пакетов</translation>
+    </message>
+    <message>
         <location filename="../ui/central_main_widget.ui" line="346" />
         <location filename="../ui/central_main_widget.cpp" line="263" />
         <location filename="../ui/central_main_widget.cpp" line="704" />

@@ -100,6 +100,7 @@ Central_Main_Widget::Central_Main_Widget(QWidget *parent, QSharedPointer<Full_In
 
     ui->labelTitleParamRelay->setText(QString(13, QLatin1Char('?')));
     ui->labelTitleParamRelay->setStyleSheet(kTitleStyle);
+    ui->labelTitleParamRelay->setWordWrap(true); // a long device name and output take two lines
     ui->tabWidget->setStyleSheet(Style_Background);
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, &Central_Main_Widget::sig_TabWidget_CurrentChange);
 
@@ -257,7 +258,7 @@ void Central_Main_Widget::Setup_Texts_And_Fonts()
     ui->labelTitleComment->setText(tr("Comment"));
     ui->tabWidget->setTabText(ui->tabWidget->indexOf(ui->tabSettingRelay), tr("Parameters of output"));
     ui->tabWidget->setTabText(ui->tabWidget->indexOf(ui->tabLogEvents), tr("Log events"));
-    ui->tabWidget->setTabText(ui->tabWidget->indexOf(ui->tabLogger), QString());
+    ui->tabWidget->setTabText(ui->tabWidget->indexOf(ui->tabLogger), tr("Packet log"));
     ui->pushButtonStopLog->setText(tr("Stop"));
     ui->checkBoxPeriodicRequest->setText(tr("Show periodic request"));
     ui->checkBox_More->setText(tr("More"));

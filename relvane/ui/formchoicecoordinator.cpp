@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "common/dialogs.h"
+#include "common/screenfit.h"
 #include "common/serialports.h"
 #include "relvane/link/link_thread.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
@@ -97,12 +98,7 @@ FormChoiceCoordinator::FormChoiceCoordinator(QWidget *parent) : QWidget(parent)
 
     Setup_Table();
 
-    resize(973, 573);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    corvalde::fitToScreen(this, QSize(973, 573));
 
     sl_updatePortList();
 }
@@ -275,6 +271,20 @@ void FormChoiceCoordinator::Place_Row(Port_Row *row)
     t->setItem(r, 4, row->versionItem);
     t->setItem(r, 5, row->stateItem);
     t->setCellWidget(r, 6, row->cellWidget);
+    // The buttons' column is as wide as the cell at its widest: the check box,
+    // the longer text of the connect button and the firmware button.
+    int connectWidth = 0;
+    const QString shown = row->connectButton->text();
+    for (const QString &text : {tr(" Connect "), tr(" Disconnect ")}) {
+        row->connectButton->setText(text);
+        connectWidth = qMax(connectWidth, row->connectButton->sizeHint().width());
+    }
+    row->connectButton->setText(shown);
+    const int spacing = qMax(0, row->cellWidget->layout()->spacing());
+    const int needs = row->checkBox->sizeHint().width() + connectWidth + row->firmwareButton->sizeHint().width()
+                      + 4 * spacing;
+    if (t->columnWidth(6) < needs)
+        t->setColumnWidth(6, needs);
     row->placed = true;
 }
 

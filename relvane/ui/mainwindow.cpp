@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include "common/dialogs.h"
+#include "common/screenfit.h"
 #include "relvane/data/database.h"
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/data/eventlogparser.h"
@@ -82,7 +83,9 @@ QString Bold(const QString &text)
 QFrame *Status_Frame(int width)
 {
     auto *frame = new QFrame;
-    frame->setFixedWidth(width);
+    // At least the design's width, wider where its texts need it.
+    frame->setMinimumWidth(width);
+    frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     frame->setStyleSheet(QStringLiteral("background-color: white;"));
     auto *grid = new QGridLayout(frame);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -312,7 +315,8 @@ void MainWindow::Build_Window()
     Waiting = new FormWaiting;
 
     Central = new Central_Main_Widget(ui->centralWidget, Model_Scripts, Model_Devices);
-    ui->gridLayout_5->addWidget(Central, 0, 0);
+    // On a small screen the middle of the window scrolls instead of pushing the panels off it.
+    ui->gridLayout_5->addWidget(corvalde::scrollable(Central, ui->centralWidget), 0, 0);
     Central->Update_Comment();
     connect(Central, &Central_Main_Widget::sig_TabWidget_CurrentChange, this, &MainWindow::sl_TabWidget_CurrentChange);
 
@@ -398,14 +402,14 @@ void MainWindow::Build_Status_Bar()
     Label_Device = Status_Label(QStringLiteral("<b>") + tr("Not<br>connected") + QStringLiteral("</b>"), device);
     Label_Device->setObjectName(QStringLiteral("Label_Device"));
     Label_Device->setWordWrap(true);
-    Label_Device->setFixedWidth(108);
+    Label_Device->setMinimumWidth(108);
     Label_Device->setStyleSheet(QStringLiteral("QLabel { border-right: 1px solid black; }"));
     Label_Version = Status_Label(Bold(QStringLiteral("---")), device);
     Label_Version->setObjectName(QStringLiteral("Label_Version"));
-    Label_Version->setFixedWidth(60);
+    Label_Version->setMinimumWidth(60);
     Label_Serial = Status_Label(Bold(QStringLiteral("---")), device);
     Label_Serial->setObjectName(QStringLiteral("Label_Serial"));
-    Label_Serial->setFixedWidth(60);
+    Label_Serial->setMinimumWidth(60);
     deviceGrid->addWidget(Label_Device, 0, 0, 2, 1);
     deviceGrid->addWidget(Status_Label(tr("Version:"), device), 0, 1);
     deviceGrid->addWidget(Label_Version, 0, 2);
@@ -429,6 +433,9 @@ void MainWindow::Build_Status_Bar()
     font.setBold(true);
     List_Status->setFont(font);
     List_Status->setWordWrap(true);
+    // A message wrapped to more lines than the bar is high scrolls line by
+    // line instead of showing only its top.
+    List_Status->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     List_Status->setStyleSheet(QStringLiteral("QFrame{border: 1px solid black; background-color: white;} "
                                               "QToolTip{font: 15px \"Arial\";} ")
                                + Style_Scroll_Bars);

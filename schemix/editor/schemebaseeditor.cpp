@@ -2,9 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QDataWidgetMapper>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QSettings>
 #include <QSplitter>
+#include <QTableView>
 #include <QTextEdit>
 
 #include "schemix/scheme/gui/guischeme.h"
@@ -15,6 +17,7 @@ namespace {
 const QString kWindowGeometry = QStringLiteral("window_geometry");
 const QString kSplitterGeometry = QStringLiteral("main_splitter_geometry");
 const QString kSplitterState = QStringLiteral("main_splitter_state");
+constexpr int kWidestColumn = 320;
 } // namespace
 
 SchemeBaseEditor::SchemeBaseEditor(QWidget *parent, Qt::WindowFlags flags)
@@ -36,6 +39,20 @@ void SchemeBaseEditor::setModels(const EditorModels &models)
 {
     m_models = models;
     setupModels();
+    // Columns at least as wide as their titles and contents once the data is
+    // in; a long text takes no more than a readable width, its title always
+    // whole; a column set wider keeps its width.
+    for (QTableView *table : findChildren<QTableView *>()) {
+        if (!table->model())
+            continue;
+        QHeaderView *header = table->horizontalHeader();
+        for (int column = 0; column < header->count(); ++column) {
+            const int title = header->sectionSizeHint(column);
+            const int wanted = qMin(qMax(title, static_cast<QAbstractItemView *>(table)->sizeHintForColumn(column)), qMax(kWidestColumn, title));
+            if (header->sectionSize(column) < wanted)
+                header->resizeSection(column, wanted);
+        }
+    }
 }
 
 bool SchemeBaseEditor::submitModelData()

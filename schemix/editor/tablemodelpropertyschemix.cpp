@@ -37,6 +37,10 @@ TableModelPropertySchemix::TableModelPropertySchemix(QWidget *parent)
     setWindowTitle(tr("Property Schemix"));
     resize(1023, 615);
     m_tableView->setObjectName(QStringLiteral("tableView"));
+    // Room for the titles and five rows of values.
+    m_tableView->setMinimumHeight(m_tableView->horizontalHeader()->sizeHint().height()
+                                  + 5 * m_tableView->verticalHeader()->defaultSectionSize()
+                                  + 2 * m_tableView->frameWidth());
     m_addButton->setObjectName(QStringLiteral("addRepresentationButton"));
     m_deleteButton->setObjectName(QStringLiteral("deleteRepresentationButton"));
     m_resetColorAction->setObjectName(QStringLiteral("resetColorAction"));
@@ -75,8 +79,10 @@ void TableModelPropertySchemix::setModel(QAbstractTableModel *model)
         disconnect(this, &TableModelPropertySchemix::savePropertiesData, m_model, nullptr);
     m_model = model;
     m_tableView->setModel(model);
-    if (model)
+    if (model) {
         connect(this, &TableModelPropertySchemix::savePropertiesData, model, &QAbstractItemModel::submit);
+        m_tableView->resizeColumnsToContents(); // every title whole
+    }
 }
 
 bool TableModelPropertySchemix::submitModelData()

@@ -121,7 +121,8 @@ void TFormZones::buildForm()
     StringGridIndZones->horizontalHeader()->setMinimumSectionSize(74);
     StringGridIndZones->horizontalHeader()->setStretchLastSection(false);
     StringGridIndZones->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGridIndZones->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Columns that do not fit the window scroll into view.
+    StringGridIndZones->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     auto *indicators = new QHBoxLayout;
     indicators->addLayout(groups);
@@ -393,6 +394,13 @@ void TFormZones::EnableIndicatorBoxes()
             }
         }
     }
+    // The address column is as wide as its longest caption.
+    const QFontMetrics metrics(StringGridIndZones->font());
+    int widest = StringGridIndZones->horizontalHeader()->minimumSectionSize();
+    for (int a = 0; a <= kAddresses; ++a)
+        widest = qMax(widest, metrics.horizontalAdvance(StringGridIndZones->cells(0, a)) + 12);
+    if (StringGridIndZones->columnWidth(0) < widest)
+        StringGridIndZones->setColumnWidth(0, widest);
 }
 
 void TFormZones::StoreZoneLoops()

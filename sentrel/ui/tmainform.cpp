@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "common/screenfit.h"
 #include "common/inifile.h"
 #include "common/vcl/radiogroup.h"
 #include "common/vcl/vcl.h"
@@ -84,9 +85,10 @@ void TMainForm::buildForm()
     auto *form = new QVBoxLayout(central);
     form->addLayout(top);
     form->addLayout(bottom, 1);
-    setCentralWidget(central);
     form->setSizeConstraint(QLayout::SetMinimumSize);
-    resize(sizeHint().expandedTo(QSize(754, 603)));
+    // On a small screen the form scrolls; the window never grows with its content.
+    setCentralWidget(corvalde::scrollable(central, this));
+    corvalde::fitToScreen(this, sizeHint().expandedTo(QSize(754, 603)));
 }
 
 void TMainForm::buildMenu()

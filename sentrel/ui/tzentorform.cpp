@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/screenfit.h"
 #include "common/vcl/radiogroup.h"
 #include "common/vcl/vcl.h"
 #include "sentrel/exchange/loopcodec.h"
@@ -198,12 +199,13 @@ void TZentorForm::buildForm()
     right->addWidget(RadioGroupRadioExt);
     right->addWidget(Button1);
     right->addStretch(1);
-    auto *top = new QHBoxLayout(this);
+    auto *top = new QHBoxLayout(corvalde::scrolledBody(this));
     top->addWidget(GroupBox1);
     top->addLayout(loopColumn);
     top->addLayout(settings);
     top->addLayout(right);
     top->setSizeConstraint(QLayout::SetFixedSize);
+    corvalde::fitToScreen(this);
 }
 
 void TZentorForm::connectHandlers()

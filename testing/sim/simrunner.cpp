@@ -60,6 +60,12 @@ int main(int argc, char *argv[])
         const QString memory = parser.value(QStringLiteral("memory"));
         if (memory == QLatin1String("communicator")) {
             adapter->loadSampleCommunicator();
+            // A first look shows every time in its list: relay 1 of loop 1
+            // (byte 2736) runs 30 s here, not the sample's 255 that its list
+            // cannot show.
+            QByteArray image = adapter->image();
+            image[2736] = char(30);
+            adapter->setImage(image);
         } else if (memory.isEmpty() || memory == QLatin1String("panel")) {
             adapter->loadSamplePanel();
         } else {

@@ -2,12 +2,15 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QAbstractItemModel>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTextDocument>
 
 namespace corvalde::testing {
@@ -68,9 +71,24 @@ QStringList clippedTexts(const QWidget *window)
     for (const QLabel *l : labels) {
         const bool rich = l->textFormat() == Qt::RichText
                           || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
-        if (l->wordWrap() || rich)
-            continue; // wrapped and rich text are measured by their layout, not one line
-        check(l, l->text(), labelRoom(l));
+        if (!l->wordWrap() && !rich) {
+            check(l, l->text(), labelRoom(l));
+            continue;
+        }
+        if (!l->isVisibleTo(window) || l->text().isEmpty())
+            continue;
+        // Wrapped and rich text as the label itself lays it out: its least
+        // width (the longest word, or the rich text's line) and the height it
+        // needs at its width.
+        const QSize least = l->minimumSizeHint();
+        const int height = l->wordWrap() ? l->heightForWidth(l->width()) : least.height();
+        if (least.width() > l->width() || height > l->height())
+            found.append(QStringLiteral("%1: \"%2\" (needs %3x%4, has %5x%6)")
+                             .arg(l->objectName(), l->text())
+                             .arg(least.width())
+                             .arg(height)
+                             .arg(l->width())
+                             .arg(l->height()));
     }
     const auto buttons = window->findChildren<QAbstractButton *>();
     for (const QAbstractButton *b : buttons)
@@ -83,6 +101,63 @@ QStringList clippedTexts(const QWidget *window)
         option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
         const QRect frame = g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, g);
         check(g, drawnText(g->title()), frame.width());
+        // A title placed in from the frame's edge (a style sheet's offset and
+        // padding) must still end inside it.
+        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, g);
+        if (!g->title().isEmpty() && g->isVisibleTo(window) && label.right() > frame.right())
+            found.append(QStringLiteral("%1: title \"%2\" ends at %3, past the frame's %4")
+                             .arg(g->objectName(), g->title())
+                             .arg(label.right())
+                             .arg(frame.right()));
+    }
+    const auto headers = window->findChildren<QHeaderView *>();
+    for (const QHeaderView *h : headers) {
+        const QAbstractItemModel *model = h->model();
+        if (!model || !h->isVisibleTo(window))
+            continue;
+        const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int section = 0; section < h->count(); ++section) {
+            if (h->isSectionHidden(section))
+                continue;
+            const QString text = model->headerData(section, h->orientation()).toString();
+            int room = (h->orientation() == Qt::Horizontal ? h->sectionSize(section) : h->width()) - 2 * margin;
+            if (h->isSortIndicatorShown() && h->sortIndicatorSection() == section)
+                room -= h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + margin;
+            const QVariant font = model->headerData(section, h->orientation(), Qt::FontRole);
+            const QFontMetrics metrics(font.canConvert<QFont>() ? font.value<QFont>() : h->font());
+            int needs = 0;
+            for (const QString &line : text.split(QLatin1Char('\n')))
+                needs = qMax(needs, metrics.horizontalAdvance(line));
+            if (needs > room)
+                found.append(QStringLiteral("%1 section %2: \"%3\" (needs %4, has %5)")
+                                 .arg(h->objectName()).arg(section).arg(text).arg(needs).arg(room));
+        }
+    }
+    const auto tabBars = window->findChildren<QTabBar *>();
+    for (const QTabBar *t : tabBars) {
+        if (!t->isVisibleTo(window))
+            continue;
+        const int space = t->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, t);
+        for (int i = 0; i < t->count(); ++i) {
+            if (!t->isTabVisible(i))
+                continue;
+            const QString text = drawnText(t->tabText(i));
+            if (text.isEmpty() && t->tabIcon(i).isNull()) {
+                found.append(QStringLiteral("%1 tab %2: no title").arg(t->objectName()).arg(i));
+                continue;
+            }
+            int room = t->tabRect(i).width() - space;
+            if (!t->tabIcon(i).isNull())
+                room -= t->iconSize().width() + 4;
+            for (QTabBar::ButtonPosition side : {QTabBar::LeftSide, QTabBar::RightSide}) {
+                if (const QWidget *b = t->tabButton(i, side))
+                    room -= b->width();
+            }
+            const int needs = t->fontMetrics().horizontalAdvance(text);
+            if (needs > room)
+                found.append(QStringLiteral("%1 tab %2: \"%3\" (needs %4, has %5)")
+                                 .arg(t->objectName()).arg(i).arg(text).arg(needs).arg(room));
+        }
     }
     return found;
 }

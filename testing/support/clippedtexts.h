@@ -6,9 +6,10 @@ class QWidget;
 
 namespace corvalde::testing {
 
-// Every visible label, button, check box and group-box title under window whose
-// text, in the widget's own font, is wider than the room the widget draws it
-// in: one "name: text (needs N, has M)" line each. Empty when all can be read.
+// Every visible label, button, check box, group-box title, header section and
+// tab under window whose text, in the widget's own font, is wider than the
+// room the widget draws it in: one "name: text (needs N, has M)" line each,
+// and a tab without title or icon. Empty when all can be read.
 QStringList clippedTexts(const QWidget *window);
 
 } // namespace corvalde::testing

@@ -171,7 +171,8 @@ private slots:
 
     // A port with nothing behind it, at first start (the default port) or
     // stored by an earlier run: every exchange reports the port, and the port
-    // menu offers the simulator's port, which serves the next exchange.
+    // menu offers the simulator's port; choosing it runs the handshake at once
+    // and the polls that follow are answered.
     void portWithoutDeviceAndTheChosenPort_data()
     {
         QTest::addColumn<bool>("stored");
@@ -187,7 +188,6 @@ private slots:
             writeSettings(gone.toLocal8Bit());
         else // the first extra port is the default off Windows
             qputenv(corvalde::kExtraPortsVariable, (gone + QLatin1Char(':') + sim->portPath()).toLocal8Bit());
-        sim->passThrough = true; // switched by an earlier run
         runSim();
         openForm(10);
         const QString expected = stored ? gone : corvalde::defaultPortName();
@@ -212,12 +212,40 @@ private slots:
         QVERIFY2(pty, "the extra port is offered in the port menu");
         pty->trigger();
         QCOMPARE(form->ComPortName->title(), sim->portPath());
-        // The new port serves the next exchange; the handshake is not repeated.
+        QVERIFY(form->ConnectedFlag);
+        QCOMPARE(form->windowTitle(), QStringLiteral("connected"));
+        QByteArray panel;
+        onSim([&] { panel = sim->panelBytes; });
+        QVERIFY(panel.startsWith('H'));
+        QVERIFY(panel.endsWith('X'));
         QVERIFY(waitUntil([&] { return acknowledgements() >= 1; }));
-        QVERIFY(!form->ConnectedFlag);
-        QCOMPARE(form->windowTitle(), QStringLiteral("not connected"));
+        QCOMPARE(requests().at(0).command, quint8(3)); // the poll
         form->close();
         QCOMPARE(dir->readFile(QStringLiteral("configurator.ini")), sim->portPath().toLocal8Bit());
+    }
+
+    // Off Windows the menu lists the ports this system has, not COM1..COM7.
+    void portMenuListsThisSystemsPorts()
+    {
+        runSim();
+        writeSettings(sim->portPath().toLocal8Bit());
+        openForm();
+        QStringList listed;
+        for (QAction *a : form->ComPortName->actions()) {
+            if (a->isVisible() && !a->isSeparator())
+                listed.append(a->text());
+        }
+        QStringList expected = corvalde::availablePortNames();
+        if (corvalde::kThisPortPlatform == corvalde::PortPlatform::Windows) {
+            const QStringList fixed = {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
+                                       QStringLiteral("COM4"), QStringLiteral("COM5"), QStringLiteral("COM6"),
+                                       QStringLiteral("COM7")};
+            for (const QString &name : fixed)
+                expected.removeAll(name);
+            expected = fixed + expected;
+        }
+        QCOMPARE(listed, expected);
+        QVERIFY(listed.contains(sim->portPath()));
     }
 
     void unreadableSettingsFileAtStart()
@@ -318,11 +346,12 @@ private slots:
         QFETCH(QString, port);
         runSim();
         writeSettings(sim->portPath().toLocal8Bit());
-        openForm();
+        openForm(10); // the handshake on the chosen port finds nothing there
         QCOMPARE(form->ComPortName->title(), sim->portPath());
         auto *action = form->findChild<QAction *>(item);
         QVERIFY(action);
         QCOMPARE(action->text(), port);
+        QCOMPARE(action->isVisible(), corvalde::kThisPortPlatform == corvalde::PortPlatform::Windows);
         action->trigger();
         QCOMPARE(form->PortName, port);
         QCOMPARE(form->ComPortName->title(), port);

@@ -11,6 +11,7 @@
 
 #include "common/serialports.h"
 #include "testing/sim/extender/extendersim.h"
+#include "testing/sim/ptypair.h"
 #include "testing/support/childprocess.h"
 #include "testing/support/diskfaults.h"
 #include "testing/support/signalwait.h"
@@ -87,6 +88,17 @@ QProcessEnvironment scriptEnvironment(const QString &built)
     return env;
 }
 
+// "git status --porcelain" of the tree; empty where the tree is no git work tree.
+QByteArray gitStatus(const QString &tree)
+{
+    QProcess git;
+    git.setWorkingDirectory(tree);
+    git.start(QStringLiteral("git"), {QStringLiteral("status"), QStringLiteral("--porcelain")});
+    if (!git.waitForFinished(10000) || git.exitCode() != 0)
+        return QByteArray();
+    return git.readAllStandardOutput();
+}
+
 bool writeScript(const TempFolder &dir, const QString &name, const QByteArray &body)
 {
     const QString path = dir.writeFile(name, "#!/bin/sh\n" + body);
@@ -112,8 +124,11 @@ private slots:
             QSKIP("setsid is needed to give the script a process group of its own");
     }
 
-    // The default for Tollend: the simulator's port is the program's port,
-    // its poll is answered and acknowledged, and the simulator ends with it.
+    // The default for Tollend, run twice in a row from the top of the source
+    // tree: each run's simulator port is the program's port (an earlier run's
+    // port stored in the run folder is replaced), its poll is answered and
+    // acknowledged, the simulator ends with the program, and the tree is left
+    // as it was.
     void tollendAgainstItsSimulator_data()
     {
         QTest::addColumn<bool>("interrupt");
@@ -124,67 +139,88 @@ private slots:
     void tollendAgainstItsSimulator()
     {
         QFETCH(bool, interrupt);
-        TempFolder dir;
-        const QString record = dir.filePath(QStringLiteral("record"));
-        QProcessEnvironment env = scriptEnvironment(QFileInfo(corvalde::testing::binDir()).absolutePath());
-        env.insert(QStringLiteral("CORVALDE_SIM_RECORD"), record);
+        // A built tree of its own, holding the programs built here, so that its run folder is this test's.
+        TempFolder built;
+        QVERIFY(QDir(built.path()).mkpath(QStringLiteral("bin")));
+        for (const QString &name : {QStringLiteral("Tollend"), QStringLiteral("corvalde-sim")})
+            QVERIFY(QFile::link(QFileInfo(builtProgram(name)).absoluteFilePath(), built.filePath("bin/" + name)));
+        const QString runFolder = built.filePath(QStringLiteral("run/Tollend"));
+        QVERIFY(QDir().mkpath(runFolder));
+        built.writeFile(QStringLiteral("run/Tollend/configurator.ini"), "/dev/corvalde-gone-port");
         const QString tollend = QFileInfo(builtProgram(QStringLiteral("Tollend"))).canonicalFilePath();
-        const QString here = QFileInfo(dir.path()).canonicalFilePath();
-        const auto simulators = [&] {
-            return processes([&](const QStringList &c, const QString &) { return c.contains(record); });
-        };
-        const auto programs = [&] {
-            return processes([&](const QStringList &c, const QString &cwd) {
-                return cwd == here && QFileInfo(c.value(0)).canonicalFilePath() == tollend;
+        const QString runHere = QFileInfo(runFolder).canonicalFilePath();
+        const QString tree = QStringLiteral(CORVALDE_SOURCE_DIR);
+        const QByteArray treeBefore = gitStatus(tree);
+
+        corvalde::sim::PtyPair held; // keeps the first run's pty number from the second
+        for (int run = 1; run <= 2; ++run) {
+            const QString record = built.filePath(QStringLiteral("record%1").arg(run));
+            QProcessEnvironment env = scriptEnvironment(built.path());
+            env.insert(QStringLiteral("CORVALDE_SIM_RECORD"), record);
+            const auto simulators = [&] {
+                return processes([&](const QStringList &c, const QString &) { return c.contains(record); });
+            };
+            const auto programs = [&] {
+                return processes([&](const QStringList &c, const QString &cwd) {
+                    return cwd == runHere && QFileInfo(c.value(0)).canonicalFilePath() == tollend;
+                });
+            };
+
+            QProcess script;
+            script.setProcessEnvironment(env);
+            script.setWorkingDirectory(tree);
+            // As from a terminal: the script leads a process group, which Ctrl+C signals as a whole.
+            script.start(QStringLiteral("setsid"), {kScript, QStringLiteral("Tollend")});
+            QVERIFY(script.waitForStarted(5000));
+            const auto stop = qScopeGuard([&] {
+                if (script.state() != QProcess::NotRunning)
+                    ::kill(-pid_t(script.processId()), SIGKILL);
+                script.waitForFinished(5000);
             });
-        };
 
-        QProcess script;
-        script.setProcessEnvironment(env);
-        script.setWorkingDirectory(dir.path());
-        // As from a terminal: the script leads a process group, which Ctrl+C signals as a whole.
-        script.start(QStringLiteral("setsid"), {kScript, QStringLiteral("Tollend")});
-        QVERIFY(script.waitForStarted(5000));
-        const auto stop = qScopeGuard([&] {
-            if (script.state() != QProcess::NotRunning)
-                ::kill(-pid_t(script.processId()), SIGKILL);
-            script.waitForFinished(5000);
-        });
+            const QRegularExpression started(
+                QStringLiteral("^simulated radio extender on (/dev/\\S+)\nstored in %1/configurator.ini$")
+                    .arg(QRegularExpression::escape(runHere)),
+                QRegularExpression::MultilineOption);
+            QByteArray out;
+            QRegularExpressionMatch said;
+            QVERIFY2(waitUntil([&] {
+                         out += script.readAllStandardOutput();
+                         said = started.match(QString::fromLocal8Bit(out));
+                         return said.hasMatch();
+                     }, 20000),
+                     out + script.readAllStandardError());
+            QCOMPARE(out.count('\n'), 2); // what was started, where its port is
+            QCOMPARE(QFile(runFolder + QStringLiteral("/configurator.ini")).exists(), true);
 
-        const QRegularExpression started(QStringLiteral("^simulated radio extender on (/dev/\\S+)$"),
-                                         QRegularExpression::MultilineOption);
-        QByteArray out;
-        QVERIFY2(waitUntil([&] {
-                     out += script.readAllStandardOutput();
-                     return started.match(QString::fromLocal8Bit(out)).hasMatch();
-                 }, 20000),
-                 out + script.readAllStandardError());
-        QCOMPARE(out.count('\n'), 1); // one line says what was started
+            int answers = 0;
+            QList<ExtenderSim::Request> requests;
+            const bool acknowledged = waitUntil([&] {
+                requests = recordedRequests(record, &answers);
+                return requests.size() >= 2;
+            }, 20000);
+            QVERIFY2(acknowledged, script.readAllStandardError());
+            QCOMPARE(requests.at(0).command, quint8(3)); // the poll...
+            QVERIFY(requests.at(0).crcOk);
+            QVERIFY(answers >= 1);                       // ...answered...
+            QCOMPARE(requests.at(1).command, quint8(0)); // ...and the answer taken
+            QCOMPARE(requests.at(1).sequence, requests.at(0).sequence);
+            QCOMPARE(simulators().size(), 1);
+            const QList<qint64> program = programs();
+            QCOMPARE(program.size(), 1);
 
-        int answers = 0;
-        QList<ExtenderSim::Request> requests;
-        const bool acknowledged = waitUntil([&] {
-            requests = recordedRequests(record, &answers);
-            return requests.size() >= 2;
-        }, 20000);
-        QVERIFY2(acknowledged, script.readAllStandardError());
-        QCOMPARE(requests.at(0).command, quint8(3)); // the poll...
-        QVERIFY(requests.at(0).crcOk);
-        QVERIFY(answers >= 1);                       // ...answered...
-        QCOMPARE(requests.at(1).command, quint8(0)); // ...and the answer taken
-        QCOMPARE(requests.at(1).sequence, requests.at(0).sequence);
-        QCOMPARE(simulators().size(), 1);
-        const QList<qint64> program = programs();
-        QCOMPARE(program.size(), 1);
-
-        if (interrupt)
-            ::kill(-pid_t(script.processId()), SIGINT);
-        else
-            ::kill(pid_t(program.first()), SIGTERM);
-        QVERIFY(script.waitForFinished(10000));
-        QCOMPARE(script.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(script.exitCode(), interrupt ? 130 : 128 + SIGTERM);
-        QVERIFY(waitUntil([&] { return simulators().isEmpty() && programs().isEmpty(); }, 5000));
+            if (interrupt)
+                ::kill(-pid_t(script.processId()), SIGINT);
+            else
+                ::kill(pid_t(program.first()), SIGTERM);
+            QVERIFY(script.waitForFinished(10000));
+            QCOMPARE(script.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(script.exitCode(), interrupt ? 130 : 128 + SIGTERM);
+            QVERIFY(waitUntil([&] { return simulators().isEmpty() && programs().isEmpty(); }, 5000));
+            if (run == 1)
+                QVERIFY(held.open());
+        }
+        QCOMPARE(gitStatus(tree), treeBefore);
     }
 
     // Stand-in programs note how they were started; a stand-in runner prints
@@ -253,11 +289,18 @@ private slots:
         const QString output = QString::fromLocal8Bit(script.readAllStandardOutput() + script.readAllStandardError());
         QCOMPARE(script.exitCode(), exitCode);
         QVERIFY2(output.contains(said), qPrintable(output));
-        QCOMPARE(tree.readFile(QStringLiteral("started")), started);
-        // The runner is asked only for a program started on its default.
+        // The runner is asked only for a program started on its default, and
+        // the program then runs in its run folder; else where it was started.
         const bool simulated = args.isEmpty()
                                && (program == QLatin1String("Tollend") || storesPort) && exitCode == 0;
+        const QString runFolder = QStringLiteral("run/") + program + QLatin1Char('/');
+        QCOMPARE(tree.readFile((simulated ? runFolder : QString()) + QStringLiteral("started")), started);
         QCOMPARE(QFile::exists(tree.filePath(QStringLiteral("sim-started"))), simulated);
+        QVERIFY(!QFile::exists(tree.filePath(QStringLiteral("configurator.ini"))));
+        // Tollend finds the simulator's port as the first line of its configurator.ini.
+        if (program == QLatin1String("Tollend"))
+            QCOMPARE(tree.readFile(runFolder + QStringLiteral("configurator.ini")),
+                     simulated ? QByteArray("/dev/pts/77") : QByteArray());
         // Celvaro's adapter answers with the communicator's memory.
         if (simulated && program == QLatin1String("Celvaro"))
             QCOMPARE(tree.readFile(QStringLiteral("sim-started")), QByteArray("adapter --memory communicator"));
@@ -314,13 +357,34 @@ private slots:
         QVERIFY(script.waitForFinished(15000));
         const QString output = QString::fromLocal8Bit(script.readAllStandardOutput() + script.readAllStandardError());
         QCOMPARE(script.exitCode(), 0);
-        QCOMPARE(tree.readFile(QStringLiteral("started")), QByteArray("/dev/pts/77"));
+        QCOMPARE(tree.readFile(QStringLiteral("run/%1/started").arg(program)), QByteArray("/dev/pts/77"));
         QVERIFY2(output.contains(QStringLiteral("the stored port was left as it is")), qPrintable(output));
         QCOMPARE(output.count(QLatin1Char('\n')), 2); // what was started, and the port not stored
         QFile kept(iniPath);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), ini);
         QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    // Tollend's port file in its run folder that cannot be written: the
+    // program still starts there, the simulator's port offered in its menu.
+    void tollendPortFileUnwritable()
+    {
+        TempFolder tree;
+        QVERIFY(writeScript(tree, QStringLiteral("bin/corvalde-sim"), "echo \"PORT /dev/pts/77\"\nexec sleep 30\n"));
+        QVERIFY(writeScript(tree, QStringLiteral("bin/Tollend"), "printf '%s' \"$CORVALDE_EXTRA_PORTS\" > started\n"));
+        QVERIFY(QDir().mkpath(tree.filePath(QStringLiteral("run/Tollend/configurator.ini"))));
+        QProcess script;
+        script.setProcessEnvironment(scriptEnvironment(tree.path()));
+        script.setWorkingDirectory(tree.path());
+        script.start(QStringLiteral("setsid"), {kScript, QStringLiteral("Tollend")});
+        QVERIFY(script.waitForFinished(15000));
+        const QString output = QString::fromLocal8Bit(script.readAllStandardOutput() + script.readAllStandardError());
+        QCOMPARE(script.exitCode(), 0);
+        QVERIFY2(output.contains(QStringLiteral("the stored port was left as it is")), qPrintable(output));
+        QCOMPARE(tree.readFile(QStringLiteral("run/Tollend/started")), QByteArray("/dev/pts/77"));
+        QVERIFY(QFileInfo(tree.filePath(QStringLiteral("run/Tollend/configurator.ini"))).isDir());
+        QVERIFY(!QFile::exists(tree.filePath(QStringLiteral("run/Tollend/configurator.ini.new"))));
     }
 
     // The script's temporary files go with it, however it ends.
@@ -357,14 +421,15 @@ private slots:
             script.waitForFinished(5000);
         });
         if (interrupt) {
-            // Both the simulator and the program are sleeping in the tree by now.
+            // The simulator sleeping in the tree and the program in its run folder by now.
             const QString here = QFileInfo(tree.path()).canonicalFilePath();
+            const QString runFolder = here + QStringLiteral("/run/Sentrel");
             QVERIFY(waitUntil([&] {
                 return processes([&](const QStringList &c, const QString &cwd) {
-                           return cwd == here && c.value(0) == QLatin1String("sleep");
+                           return (cwd == here || cwd == runFolder) && c.value(0) == QLatin1String("sleep");
                        }).size() == 2;
             }, 10000));
-            QVERIFY(QFile::exists(tree.filePath(QStringLiteral("started"))));
+            QVERIFY(QFile::exists(tree.filePath(QStringLiteral("run/Sentrel/started"))));
             QVERIFY(!QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
             ::kill(-pid_t(script.processId()), SIGINT);
         }

@@ -200,13 +200,19 @@ void RadioSystemSim::presentRelayBlock()
     names.insert(2, nameField("Door lock"));
     names.insert(32, nameField("Hall siren"));
     names.insert(166, nameField("Demo block"));
-    logInfo = QByteArray::fromHex("03000300");
-    logRecords.clear();
-    for (char terminal : {char(0x0a), char(0x0b), char(0x0c)}) {
-        QByteArray record = QByteArray::fromHex("0a0211000000e8030000640000001e0a");
-        record[0] = terminal;
-        logRecords.append(record);
-    }
+    // The log of 12.06.2018, newest first. Bytes 0-3: minutes, hours, day and
+    // month in BCD, the year's BCD bits in their top bits (18: day byte | 0xC0);
+    // 4-6 class and version, type, characteristic; 7 signal, 8 noise; 9 event
+    // code; 10 terminal address (0: the block); 11-15 the event's data.
+    logRecords = {
+        QByteArray::fromHex("4412d206 211a10 5010 01 01 0100000000"), // terminal 1, channel 1 on
+        QByteArray::fromHex("4312d206 211a10 5010 01 01 0000000000"), // ...and off again
+        QByteArray::fromHex("4225d206 000000 0000 02 00 0002000000"), // input 1 opened; hour 25: kept as read
+        QByteArray::fromHex("4112d206 111010 6012 00 03 0008000000"), // terminal 3 powered on, encrypted
+        QByteArray::fromHex("4112d206 211a10 5810 00 01 0008000000"), // terminal 1 powered on, encrypted
+        QByteArray::fromHex("4012d206 000000 0000 00 00 0000000000"), // the block powered on
+    };
+    logInfo = u16(quint16(logRecords.size())) + u16(quint16(logRecords.size()));
 }
 
 bool RadioSystemSim::handle(const QByteArray &plain, quint8 *status, QByteArray *payload)

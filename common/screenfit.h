@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QScrollArea>
+#include <QSize>
+
+class QWidget;
+
+namespace corvalde {
+
+// Room a window's frame (title bar and borders) takes on a desktop, kept free
+// before the window is shown and its real frame is known.
+constexpr int kFrameAllowanceWidth = 16;
+constexpr int kFrameAllowanceHeight = 40;
+
+// Sizes a top-level window to wanted (its size hint when empty), at least its
+// minimum size and at most the available geometry of its screen less the
+// frame, and centres it on that geometry.
+void fitToScreen(QWidget *window, const QSize &wanted = QSize());
+
+// Puts content into a frameless scroll area: shown whole where the window
+// has the room, scrolled where it has not. The area asks for the room the
+// content asks for, and needs little itself, so a window around it can be
+// made as small as its screen.
+QScrollArea *scrollable(QWidget *content, QWidget *parent = nullptr);
+// Gives window such a scroll area as its whole content and returns the
+// widget inside it, on which the window's own layout goes.
+QWidget *scrolledBody(QWidget *window);
+
+} // namespace corvalde

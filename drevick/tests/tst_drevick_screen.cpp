@@ -1,0 +1,45 @@
+#include <QBuffer>
+
+#include <memory>
+
+#include "drevick/sonvethwidget.h"
+#include "testing/support/arguments.h"
+#include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
+
+using corvalde::testing::Arguments;
+
+// The window for each model on a laptop's screen: within the screen, every
+// text whole.
+class TestDrevickScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen))
+            QSKIP("the platform keeps its own screen size");
+    }
+
+    void everyWindowFits_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("19") << "19";
+        QTest::newRow("17") << "17";
+    }
+
+    void everyWindowFits()
+    {
+        QFETCH(QString, model);
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        Arguments args({QStringLiteral("Drevick"), QStringLiteral("ASH"), model, QStringLiteral("5")});
+        SonvethWidget w(args.argc(), args.argv(), nullptr, &out);
+        const QStringList faults = corvalde::testing::shownWindowFaults(&w);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+    }
+};
+
+CORVALDE_TEST_MAIN(TestDrevickScreen)
+#include "tst_drevick_screen.moc"

@@ -1,0 +1,89 @@
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QScopedPointer>
+
+#include "common/serialports.h"
+#include "relvane/ui/formchoicecoordinator.h"
+#include "relvane/ui/formwaiting.h"
+#include "relvane/ui/loading.h"
+#include "relvane/ui/mainwindow.h"
+#include "testing/support/arguments.h"
+#include "testing/support/scripteddialogs.h"
+#include "testing/support/tempfolder.h"
+#include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
+
+using corvalde::testing::Arguments;
+using corvalde::testing::ScriptedDialogs;
+using corvalde::testing::TempFolder;
+
+// Every window of the program on a laptop's screen, in both languages: within
+// the screen, every text whole.
+class TestRelvaneScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen))
+            QSKIP("the platform keeps its own screen size");
+    }
+
+    void everyWindowFits_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("language");
+        for (const char *language : {"RU", "ENG"}) {
+            for (const char *window : {"MainWindow", "FormChoiceCoordinator", "FormWaiting", "Loading"})
+                QTest::addRow("%s %s", window, language) << QString::fromLatin1(window) << QString::fromLatin1(language);
+            QTest::addRow("FormChoiceCoordinator with a port %s", language) << QStringLiteral("port row")
+                                                                      << QString::fromLatin1(language);
+        }
+    }
+
+    void everyWindowFits()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, language);
+        TempFolder folder;
+        ScriptedDialogs dialogs;
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("Translations"))));
+        QVERIFY(QFile::copy(QStringLiteral(RELVANE_QM_FILE), folder.filePath(QStringLiteral("Translations/ZOD_RU.qm"))));
+        const bool portRow = window == QLatin1String("port row");
+        if (portRow)
+            qputenv(corvalde::kExtraPortsVariable, folder.filePath(QStringLiteral("no-such-port")).toLocal8Bit());
+        const auto unset = qScopeGuard([] { qunsetenv(corvalde::kExtraPortsVariable); });
+        Arguments args({QStringLiteral("Relvane"), language});
+        QScopedPointer<MainWindow> main(new MainWindow(folder.path(), args.argc(), args.argv()));
+        const QString className = portRow ? QStringLiteral("FormChoiceCoordinator") : window;
+        QWidget *shown = nullptr;
+        if (window == QLatin1String("MainWindow"))
+            shown = main.data();
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!shown && w->metaObject()->className() == className)
+                shown = w;
+        }
+        if (portRow) {
+            // A row at its widest: every button of its cell shown.
+            QVERIFY(shown);
+            QTRY_VERIFY(shown->findChild<QWidget *>(QStringLiteral("cellWidget")));
+            for (const char *name : {"cellWidget", "firmwareButton", "connectButton", "checkBox"}) {
+                for (QWidget *w : shown->findChildren<QWidget *>(QLatin1String(name)))
+                    w->show();
+            }
+        }
+        QScopedPointer<Loading> loading;
+        if (!shown && window == QLatin1String("Loading")) {
+            loading.reset(new Loading(main.data()));
+            shown = loading.data();
+        }
+        QVERIFY2(shown, qPrintable(window));
+        const QStringList faults = corvalde::testing::shownWindowFaults(shown);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+    }
+};
+
+CORVALDE_TEST_MAIN(TestRelvaneScreen)
+#include "tst_relvane_screen.moc"

@@ -1,0 +1,41 @@
+#include <QDir>
+
+#include "common/serialports.h"
+#include "testing/support/tempfolder.h"
+#include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
+#include "tollend/tform1.h"
+
+using corvalde::testing::TempFolder;
+
+// The window on a laptop's screen: within the screen, every text whole.
+class TestTollendScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen))
+            QSKIP("the platform keeps its own screen size");
+    }
+
+    void windowFits()
+    {
+        TempFolder dir;
+        const QString old = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        qputenv(corvalde::kExtraPortsVariable, "/dev/corvalde-gone-port");
+        ExchangeTiming timing;
+        timing.handshakeWaitMs = 1;
+        TForm1 form(timing);
+        const QStringList faults = corvalde::testing::shownWindowFaults(&form);
+        form.close();
+        qunsetenv(corvalde::kExtraPortsVariable);
+        QDir::setCurrent(old);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+    }
+};
+
+CORVALDE_TEST_MAIN(TestTollendScreen)
+#include "tst_tollend_screen.moc"
