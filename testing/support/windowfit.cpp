@@ -9,18 +9,9 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include "testing/support/clippedtexts.h"
-
-// Qt's platform interface (exported by QtGui; its header is private), through
-// which a platform reports a screen's new geometry.
-class QWindowSystemInterface
-{
-public:
-    static void handleScreenGeometryChange(QScreen *screen, const QRect &newGeometry,
-                                           const QRect &newAvailableGeometry);
-    static bool flushWindowSystemEvents(QEventLoop::ProcessEventsFlags flags);
-};
 
 namespace corvalde::testing {
 
