@@ -1,10 +1,14 @@
 #include "varnock/ui/additionalstatusdialog.h"
 
+#include <QLayout>
+
 #include "ui_additionalstatusdialog.h"
 
 AdditionalStatusDialog::AdditionalStatusDialog(QWidget *parent) : QDialog(parent), ui(new Ui::AdditionalStatusDialog)
 {
     ui->setupUi(this);
+    // Not resizable by the user; grows only so far as its texts need.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     for (int i = 0; i < kLines; ++i) {
         statusLabels[size_t(i)] = findChild<QLabel *>(QStringLiteral("StatusLabel_%1").arg(i + 1));
         Q_ASSERT(statusLabels[size_t(i)]);
@@ -43,6 +47,7 @@ void AdditionalStatusDialog::setAdditionalStatus(uchar index, QString text, QCol
         return;
     QLabel *label = statusLabels[index];
     label->setText(brokenText(text));
+    label->setMinimumWidth(qMax(kLineWidth, label->sizeHint().width()));
     label->setStyleSheet(QStringLiteral("background-color: rgba(%1,%2,%3,%4)")
                              .arg(color.red())
                              .arg(color.green())
@@ -54,6 +59,7 @@ void AdditionalStatusDialog::clearAdditionalStatus()
 {
     for (QLabel *label : statusLabels) {
         label->clear();
+        label->setMinimumWidth(kLineWidth);
         label->setStyleSheet(QString());
     }
 }

@@ -19,6 +19,8 @@ public:
     static constexpr int kLines = 15;
     // Texts longer than this are broken once onto two lines.
     static constexpr int kLineLength = 16;
+    // Width of a line's box at least.
+    static constexpr int kLineWidth = 130;
 
     explicit AdditionalStatusDialog(QWidget *parent = nullptr);
     ~AdditionalStatusDialog() override;
