@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -272,6 +273,45 @@ private slots:
         QVERIFY(waitUntil([&] { return rowOf(1000) < 0; }, kWaitMs));
         QCOMPARE(list()->rowCount(), 2);
         QVERIFY(waitUntil([&] { return rig->sim.devices.contains(7); }, kWaitMs));
+    }
+
+    void registrationIndication()
+    {
+        deviceInformation_t lit;
+        lit.id = 3000;
+        lit.features = 0x40;
+        deviceInformation_t dark;
+        dark.id = 3001;
+        dialog->updateRegistrationList(1, lit);
+        dialog->updateRegistrationList(2, dark);
+        dialog->updateRegistrationList(1, lit); // listed already
+        QCOMPARE(list()->rowCount(), 2);
+        QCOMPARE(list()->item(0, 0)->text(), QStringLiteral("Неизвестное(0)"));
+        auto *table = child<QTableView>("regListTable");
+        auto *menu = dialog->findChild<QMenu *>(QStringLiteral("regListMenu"));
+        QSignalSpy indication(dialog.data(), &RegistrationDialog::startIDindDetection);
+
+        table->setCurrentIndex(list()->index(rowOf(3000), 0));
+        QVERIFY(QMetaObject::invokeMethod(dialog, "regListMenuRequested", Q_ARG(QPoint, QPoint(3, 3))));
+        QCOMPARE(menu->actions().size(), 2);
+        menu->actions().at(0)->trigger();
+        menu->actions().at(1)->trigger();
+        QCOMPARE(indication.size(), 2);
+        QCOMPARE(indication.at(0).at(0).toUInt(), 3000u);
+        QCOMPARE(indication.at(0).at(1).toBool(), true);
+        QCOMPARE(indication.at(1).at(1).toBool(), false);
+        menu->hide();
+
+        table->setCurrentIndex(list()->index(rowOf(3001), 0));
+        QVERIFY(QMetaObject::invokeMethod(dialog, "regListMenuRequested", Q_ARG(QPoint, QPoint(3, 3))));
+        QVERIFY(menu->actions().isEmpty());
+        menu->hide();
+
+        dialog->updateRegistrationList(0, lit);
+        dialog->updateRegistrationList(0, lit); // gone already
+        QCOMPARE(list()->rowCount(), 1);
+        dialog->clearRegistrationList();
+        QCOMPARE(list()->rowCount(), 0);
     }
 
     void registrationStopped()
