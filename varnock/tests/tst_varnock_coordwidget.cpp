@@ -426,13 +426,17 @@ private slots:
         QCOMPARE(fast.size(), 1);
         QVERIFY(!table->isEnabled());
 
-        // Events 400 ms apart keep the window locked.
+        // Events 400 ms apart keep the window locked (a loaded machine may
+        // wake later than that; then only the unlock time is checked).
         QElapsedTimer sinceLast;
+        sinceLast.start();
         for (int i = 0; i < 3; ++i) {
             QTest::qWait(400);
-            QVERIFY2(!table->isEnabled(), qPrintable(QString::number(i)));
+            if (sinceLast.elapsed() < 480)
+                QVERIFY2(!table->isEnabled(), qPrintable(QString::number(i)));
             w->addLogReleEvent(QStringLiteral("Событие %1").arg(i));
             sinceLast.start();
+            QVERIFY(!table->isEnabled());
         }
         QCOMPARE(fast.size(), 4);
         QVERIFY(waitUntil([&] { return table->isEnabled(); }, 3000));
@@ -589,6 +593,21 @@ private slots:
         QCOMPARE(w->firmwareTargetKind(), kind);
     }
 
+    void cancelAndDoubleClick()
+    {
+        QSignalSpy cancelled(w.get(), &CoordWidget::clickedCancelButton);
+        QSignalSpy doubleClicked(w.get(), &CoordWidget::settingDoubleClicked);
+        w->updateFlagsDisable(flagsOf(0x30));
+        child<QPushButton>("coordCancelButton")->click();
+        QCOMPARE(cancelled.size(), 1);
+        QCOMPARE(child<QPushButton>("coordCancelButton")->toolTip(), QStringLiteral("Отменить выполнение команды"));
+        QStandardItemModel model(3, ConnectionClass::kSettingsColumns);
+        w->setModelSettingsTable(&model);
+        emit child<QTableView>("settingsTable")->doubleClicked(model.index(2, 1));
+        QCOMPARE(doubleClicked.size(), 1);
+        QCOMPARE(doubleClicked.at(0).at(0).value<QModelIndex>().row(), 2);
+    }
+
     void linkFaultClosesDialogs()
     {
         w->showAdditionalStatus(5, QStringLiteral("ИП-А"), 3);
@@ -675,6 +694,9 @@ private slots:
         const QSize least = w->minimumSizeHint();
         QVERIFY2(least.width() <= 1366 && least.height() <= 768, qPrintable(QStringLiteral("%1x%2").arg(least.width()).arg(least.height())));
         QVERIFY(w->width() <= 1366 && w->height() <= 768);
+        auto *box = child<QComboBox>("typeCommandBox");
+        box->setCurrentIndex(2);
+        emit box->activated(2);
         for (const int tab : {2, 3}) {
             child<QTabWidget>("panelTabWidget")->setCurrentIndex(tab);
             const QStringList inTab = corvalde::testing::clippedTexts(w.get());
