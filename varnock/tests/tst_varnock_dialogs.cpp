@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -201,7 +202,13 @@ private slots:
         QVERIFY(!child<QCheckBox>("resetDeviceBox")->isEnabled());
         QCOMPARE(list()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("ID"));
         QCOMPARE(list()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("Серийный номер"));
-        QCOMPARE(child<QTableView>("regListTable")->columnWidth(4), 80);
+        auto *table = child<QTableView>("regListTable");
+        QCOMPARE(table->columnWidth(0), 120);
+        for (int c = 0; c < RegistrationDialog::ColumnCount; ++c) {
+            const QString header = list()->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(table->columnWidth(c) > table->horizontalHeader()->fontMetrics().horizontalAdvance(header),
+                     qPrintable(header));
+        }
 
         // Any model, no ID.
         QSignalSpy started(dialog.data(), &RegistrationDialog::startRegistration);

@@ -252,11 +252,11 @@ void CoordWidget::applyColumnWidths()
     const ConnectionClass &columns = tableLayout();
     if (ui->settingsTable->model()) {
         for (int c = 0; c < ConnectionClass::kSettingsColumns; ++c)
-            ui->settingsTable->setColumnWidth(c, columns.settingsWidths[size_t(c)]);
+            setReadableColumnWidth(ui->settingsTable, c, columns.settingsWidths[size_t(c)]);
     }
     if (ui->monitorTable->model()) {
         for (int c = 0; c < ConnectionClass::kMonitorColumns; ++c)
-            ui->monitorTable->setColumnWidth(c, columns.monitorWidths[size_t(c)]);
+            setReadableColumnWidth(ui->monitorTable, c, columns.monitorWidths[size_t(c)]);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "varnock/ui/fittexts.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QLabel>
+#include <QTableView>
 
 void fitTexts(QWidget *form)
 {
@@ -22,4 +24,9 @@ void fitTexts(QWidget *form)
         if (!b->text().isEmpty())
             widen(b);
     }
+}
+
+void setReadableColumnWidth(QTableView *table, int column, int width)
+{
+    table->setColumnWidth(column, qMax(width, table->horizontalHeader()->sectionSizeHint(column)));
 }

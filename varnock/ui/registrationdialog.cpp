@@ -1,9 +1,14 @@
 #include "varnock/ui/registrationdialog.h"
 
 #include <QAction>
+#include <QHeaderView>
+#include <QLayout>
+#include <QScrollBar>
 #include <QMenu>
 #include <QRegExpValidator>
 #include <QStandardItemModel>
+
+#include "varnock/ui/fittexts.h"
 
 #include "ui_registrationdialog.h"
 
@@ -55,8 +60,14 @@ RegistrationDialog::RegistrationDialog(QWidget *parent)
         auto *header = new QStandardItem(QString::fromUtf8(kColumns[c].header));
         header->setToolTip(QString::fromUtf8(kColumns[c].tooltip));
         regListModel->setHorizontalHeaderItem(c, header);
-        ui->regListTable->setColumnWidth(c, kColumns[c].width);
+        setReadableColumnWidth(ui->regListTable, c, kColumns[c].width);
     }
+    // The list as wide as its columns, so that none of them has to be scrolled to.
+    int tableWidth = 2 * ui->regListTable->frameWidth() + ui->regListTable->verticalHeader()->sizeHint().width()
+                     + ui->regListTable->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < ColumnCount; ++c)
+        tableWidth += ui->regListTable->columnWidth(c);
+    ui->regListTable->setFixedWidth(qMax(ui->regListTable->minimumWidth(), tableWidth));
     ui->regListTable->setContextMenuPolicy(Qt::CustomContextMenu);
     regListMenu->setObjectName(QStringLiteral("regListMenu"));
     indOnAction->setObjectName(QStringLiteral("indOnAction"));
@@ -76,6 +87,9 @@ RegistrationDialog::RegistrationDialog(QWidget *parent)
     ui->regListRegHereColorLabel->setStyleSheet(QStringLiteral("background-color: rgba(255, 0, 0, 150)"));
     ui->regListButton->setText(QStringLiteral("Обновить"));
     ui->startButton->setText(QStringLiteral("Старт"));
+
+    setMinimumWidth(qMax(minimumWidth(), layout()->minimumSize().width()));
+    resize(qMax(width(), minimumWidth()), height());
 
     connect(ui->startButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(this, &QDialog::accepted, this, &RegistrationDialog::prepareStartRegistration);
