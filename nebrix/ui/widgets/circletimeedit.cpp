@@ -97,6 +97,12 @@ CircleTimeEdit::CircleTimeEdit(QWidget *parent)
 
 CircleTimeEdit::~CircleTimeEdit()
 {
+    // The fields outlive this part of the object: a field that loses the focus
+    // as it goes must not call back into it.
+    for (QLineEdit *field : {ui->lineEditHour, ui->lineEditMinute, ui->lineEditSecond}) {
+        field->removeEventFilter(this);
+        field->disconnect(this);
+    }
     delete ui;
 }
 
