@@ -375,7 +375,7 @@ MessagePtr MessageCodec::buildSetterMessage(Channel *channel, const PropertyPtr 
             const double f = text.toDouble();
             if (sixteenths) {
                 // Sixteenths of a degree, left-aligned in 16 bits, high byte first.
-                const quint16 w = quint16(int(std::round(f * 16)) << 4);
+                const quint16 w = quint16(quint32(int(std::round(f * 16))) << 4); // two's complement for below zero
                 const quint16 swapped = quint16((w << 8) | (w >> 8));
                 encodeInteger(location, int(swapped), message->requestData());
                 continue;
