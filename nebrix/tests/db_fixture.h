@@ -107,3 +107,70 @@ inline EventOfTable makeRow(quint32 counter, quint16 code, const QString &event 
     row.Code_Event = code;
     return row;
 }
+
+#include "nebrix/data/classmodel.h"
+#include "nebrix/data/modelfortableview.h"
+
+// A ClassModel in its own thread over a DbRun's file, its results recorded here.
+class ModelRun : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ModelRun(const QString &file)
+    {
+        classModel = new ClassModel(file);
+        classModel->moveToThread(&thread);
+        connect(&thread, &QThread::started, classModel, &ClassModel::initialization);
+        connect(classModel, &ClassModel::sig_ModelCreated, this, [this](ModelForTableView *m) { model = m; });
+        connect(classModel, &ClassModel::sig_FilterComplete, this,
+                [this](int rows, bool filter) { filters << qMakePair(rows, filter); });
+        connect(classModel, &ClassModel::sig_RefreshComplete, this,
+                [this](int rows, bool filter) { refreshes << qMakePair(rows, filter); });
+        connect(this, &ModelRun::sig_filter, classModel, &ClassModel::sl_filterModel);
+        connect(this, &ModelRun::sig_refresh, classModel, &ClassModel::sl_refreshModel);
+    }
+    ~ModelRun() override
+    {
+        thread.quit();
+        thread.wait(10000);
+        delete classModel;
+    }
+    bool start()
+    {
+        thread.start();
+        return corvalde::testing::waitUntil([this] { return model != nullptr; }, 10000);
+    }
+    QPair<int, bool> filter(const QString &request)
+    {
+        const int before = filters.size();
+        emit sig_filter(request);
+        if (!corvalde::testing::waitUntil([&] { return filters.size() > before; }, 10000))
+            return {-1, false};
+        return filters.last();
+    }
+    QPair<int, bool> refresh()
+    {
+        const int before = refreshes.size();
+        emit sig_refresh();
+        if (!corvalde::testing::waitUntil([&] { return refreshes.size() > before; }, 10000))
+            return {-1, true};
+        return refreshes.last();
+    }
+    // The event codes in the model's order.
+    QList<int> codes() const
+    {
+        QList<int> out;
+        for (int r = 0; r < model->rowCount(); ++r)
+            out << model->data(model->index(r, 8)).toInt();
+        return out;
+    }
+
+    QThread thread;
+    ClassModel *classModel = nullptr;
+    ModelForTableView *model = nullptr;
+    QList<QPair<int, bool>> filters, refreshes;
+
+signals:
+    void sig_filter(QString request);
+    void sig_refresh();
+};

@@ -152,6 +152,91 @@ private slots:
         QVERIFY2(erase == DB_ERROR_PREPARE || erase == DB_ERROR_EXEC, QByteArray::number(erase));
     }
 
+    void modelHidesStateEventsAndFilters()
+    {
+        TempFolder tmp;
+        QVERIFY(QDir::setCurrent(tmp.path()));
+        DbRun run;
+        QVERIFY(run.start());
+        QList<EventOfTable> rows;
+        quint32 counter = 1;
+        for (int code = 100; code <= 107; ++code)
+            rows << makeRow(counter++, quint16(code));
+        rows << makeRow(counter++, 95) << makeRow(counter++, 200) << makeRow(counter++, 96);
+        rows << makeRow(counter++, 5, QStringLiteral("Пожар ")) << makeRow(counter++, 108);
+        QCOMPARE(run.insert(rows), DB_OK);
+
+        ModelRun m(run.base->filePath());
+        QVERIFY(m.start());
+        QCOMPARE(m.model->tableName(), QStringLiteral("EventLog"));
+        QCOMPARE(m.model->columnCount(), 9);
+        for (int c = 0; c < 9; ++c)
+            QCOMPARE(m.model->headerData(c, Qt::Horizontal).toString(), ClassModel::headerTitles().at(c));
+        QCOMPARE(ClassModel::headerTitles(),
+                 (QStringList{QStringLiteral("Счетчик"), QStringLiteral("UNIX-дата/время"),
+                              QStringLiteral("UNIX-дата"), QStringLiteral("UNIX-время"), QStringLiteral("Дата"),
+                              QStringLiteral("Дата"), QStringLiteral("Время"), QStringLiteral("Событие"),
+                              QStringLiteral("Код события")}));
+        QCOMPARE(m.model->rowCount(), rows.size()); // no filter before the first one
+
+        QCOMPARE(m.filter(QString()), qMakePair(4, false));
+        QCOMPARE(m.model->filter(), QStringLiteral("((Code_Event < 96) OR (Code_Event > 107))"));
+        // Newest counter first.
+        QCOMPARE(m.codes(), (QList<int>{108, 5, 200, 95}));
+        QCOMPARE(m.model->data(m.model->index(0, 0)).toUInt(), counter - 1);
+
+        const QString request = QStringLiteral("(Code_Event IN (95,100,5))");
+        QCOMPARE(m.filter(request), qMakePair(2, true));
+        QCOMPARE(m.model->filter(), ClassModel::kHiddenEvents + QStringLiteral(" AND ") + request);
+        QCOMPARE(m.codes(), (QList<int>{5, 95}));
+        QCOMPARE(m.filter(QStringLiteral("(Code_Event IN (1))")), qMakePair(0, true));
+
+        m.classModel->setShowAllEvents(!m.classModel->isShowAllEvents());
+        QVERIFY(m.classModel->isShowAllEvents());
+        QCOMPARE(m.filter(request), qMakePair(3, true));
+        QCOMPARE(m.model->filter(), request);
+        QCOMPARE(m.filter(QString()), qMakePair(rows.size(), false));
+        QCOMPARE(m.model->filter(), QString());
+        m.classModel->setShowAllEvents(false);
+
+        // A refresh drops the user filter and sees rows added since.
+        QCOMPARE(m.filter(request), qMakePair(2, true));
+        QCOMPARE(run.insert({makeRow(counter++, 300)}), DB_OK);
+        QCOMPARE(m.refresh(), qMakePair(5, false));
+        QCOMPARE(m.model->filter(), ClassModel::kHiddenEvents);
+        QCOMPARE(m.codes().first(), 300);
+
+        // Alignment: centred but the event text; other roles from the base model.
+        for (int c = 0; c < 9; ++c) {
+            const QVariant a = m.model->data(m.model->index(0, c), Qt::TextAlignmentRole);
+            if (c == ModelForTableView::kEventColumn)
+                QVERIFY(!a.isValid() || a.toInt() != 132);
+            else
+                QCOMPARE(a.toInt(), 132);
+        }
+        QCOMPARE(m.model->displayData(m.model->index(2, 7)).toString(), QStringLiteral("Пожар "));
+        QCOMPARE(m.model->data(m.model->index(2, 7)).toString(), QStringLiteral("Пожар "));
+    }
+
+    void modelFetchesEveryRow()
+    {
+        TempFolder tmp;
+        QVERIFY(QDir::setCurrent(tmp.path()));
+        DbRun run;
+        QVERIFY(run.start());
+        QList<EventOfTable> rows;
+        for (quint32 i = 0; i < 1500; ++i)
+            rows << makeRow(i, quint16(i % 2 ? 101 : 1));
+        QCOMPARE(run.insert(rows), DB_OK);
+        ModelRun m(run.base->filePath());
+        QVERIFY(m.start());
+        QCOMPARE(m.filter(QString()), qMakePair(750, false));
+        QCOMPARE(m.refresh(), qMakePair(750, false));
+        // Emptied table, refreshed: no rows.
+        QCOMPARE(run.erase(), DB_OK);
+        QCOMPARE(m.refresh(), qMakePair(0, false));
+    }
+
     void secondProcessGetsOne()
     {
         TempFolder tmp;
