@@ -10,6 +10,7 @@
 #include "nebrix/tests/transmitter_fixture.h"
 #include "nebrix/ui/waiting.h"
 #include "testing/sim/fog/foggeneratorsim.h"
+#include "testing/support/clippedtexts.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -163,6 +164,43 @@ private slots:
         QCOMPARE(waiting->findChild<QLabel *>(QStringLiteral("labelMainText"))->text(),
                  QStringLiteral("Подождите...  "));
         QVERIFY(waiting->isLogNeverRead());
+    }
+
+    void layoutsReadable()
+    {
+        auto *abort = waiting->findChild<QPushButton *>(QStringLiteral("pushButtonAbort"));
+        auto *text = waiting->findChild<QLabel *>(QStringLiteral("labelMainText"));
+        QStringList clipped;
+        bool abortShown = false;
+        bool textFits = false;
+        const auto look = [&] {
+            clipped = corvalde::testing::clippedTexts(waiting);
+            abortShown = abort->isVisible();
+            textFits = text->height() >= text->heightForWidth(text->width());
+        };
+        // The emptying fails once the dialog is up.
+        connect(waiting, &Waiting::sig_deleteDataFromTable, waiting, [&] {
+            look();
+            waiting->sl_DataIsDeleted(DB_ERROR_EXEC);
+        }, Qt::QueuedConnection);
+        waiting->startReadEventLog(true);
+        QTRY_VERIFY(!waiting->isBusy());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
+        QVERIFY(abortShown);
+        QVERIFY(textFits);
+        QCOMPARE(main->logMessages.last(), (QStringList{QStringLiteral("Critical"), QStringLiteral("Неисправность БД"),
+                                                      QStringLiteral("Возникла неисправность при очистке БД")}));
+        QVERIFY(!waiting->isVisible());
+
+        clipped << QStringLiteral("not looked at");
+        connect(waiting, &Waiting::sig_applyFilter, waiting, [&] {
+            look();
+            waiting->sl_ApplyFilterCompleted(1, true);
+        }, Qt::QueuedConnection);
+        waiting->startApplyFilter(QStringLiteral("(Code_Event IN (5))"));
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
+        QVERIFY(!abortShown);
+        QVERIFY(textFits);
     }
 
     void readAll()

@@ -398,6 +398,7 @@ void Waiting::filterLayout()
 {
     ui->labelMainText->setGeometry(QRect(0, 90, 501, 41));
     ui->labelMainText->show();
+    mainTextAbove = 131;
     ui->labelTime->setGeometry(QRect(0, 130, 501, 31));
     ui->labelTime->show();
     ui->progressBar->hide();
@@ -410,6 +411,7 @@ void Waiting::logLayout()
 {
     ui->labelMainText->setGeometry(QRect(0, 50, 501, 41));
     ui->labelMainText->show();
+    mainTextAbove = 91;
     ui->labelTime->setGeometry(QRect(0, 170, 501, 31));
     ui->labelTime->show();
     ui->progressBar->setGeometry(QRect(15, 110, 471, 51));
@@ -419,6 +421,15 @@ void Waiting::logLayout()
     ui->pushButtonAbort->show();
     ui->frameStatus->setGeometry(QRect(0, 170, 501, 31));
     ui->frameStatus->hide();
+}
+
+void Waiting::setMainText(const QString &text)
+{
+    ui->labelMainText->setText(text);
+    // Two lines need more than the form's 41 pixels at Qt's default font:
+    // the label grows upwards, keeping its lower edge.
+    const int height = qMax(41, ui->labelMainText->heightForWidth(501));
+    ui->labelMainText->setGeometry(QRect(0, mainTextAbove - height, 501, height));
 }
 
 void Waiting::startElapsed()
@@ -441,7 +452,7 @@ void Waiting::startReadEventLog(bool modeless)
         return;
     logStatus = 1;
     logLayout();
-    ui->labelMainText->setText(tr("Идет процесс чтения журнала событий.\nПожалуйста подождите..."));
+    setMainText(tr("Идет процесс чтения журнала событий.\nПожалуйста подождите..."));
     ui->labelTime->clear();
     ui->progressBar->setValue(0);
     startElapsed();
@@ -603,7 +614,7 @@ int Waiting::startApplyFilter(const QString &filter)
     if (!begin(Operation::Filter, "startApplyFilter"))
         return QDialog::Rejected;
     filterLayout();
-    ui->labelMainText->setText(tr("Идет процесс установки фильтра.\nПожалуйста подождите..."));
+    setMainText(tr("Идет процесс установки фильтра.\nПожалуйста подождите..."));
     ui->labelTime->clear();
     startElapsed();
     emit sig_applyFilter(filter);
@@ -618,7 +629,7 @@ void Waiting::startResetFilter()
     if (!begin(Operation::Filter, "startResetFilter"))
         return;
     filterLayout();
-    ui->labelMainText->setText(tr("Идет процесс сброса фильтра.\nПожалуйста подождите..."));
+    setMainText(tr("Идет процесс сброса фильтра.\nПожалуйста подождите..."));
     ui->labelTime->clear();
     startElapsed();
     emit sig_applyFilter(QString());

@@ -103,6 +103,7 @@ private:
     void stopShowing();
     void filterLayout();
     void logLayout();
+    void setMainText(const QString &text);
     void startElapsed();
     void logFault(const QString &text);
 
@@ -126,4 +127,5 @@ private:
     bool ashMode;
     QTimer readBackTimer;
     Operation operation = Operation::None;
+    int mainTextAbove = 31; // lower edge of labelMainText in the current layout
 };
