@@ -115,6 +115,10 @@ void DataBase::sl_connectToDataBase()
         return;
     }
     QSqlQuery query(db);
+    // The file is rebuilt at every start, so nothing needs to survive a crash;
+    // a batch stays all-or-nothing by its transaction, journalled in memory.
+    query.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    query.exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     if (!query.exec(kCreateTable)) {
         qCDebug(lcNebrixDataBase).noquote() << QStringLiteral("ERROR CREATE TABLE ") + QStringLiteral("EventLog");
         emit sig_ResultConnectDB(DB_ERROR_CREATE_TABLE);
