@@ -41,8 +41,8 @@ public:
     virtual int choice(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons,
                        const std::function<void(QMessageBox &)> &style = {}) = 0;
 
-    // An information-style box with Ok that closes itself closeAfterMs after it
-    // opens (the user may close it sooner). The default asks message().
+    // A box with Ok that closes itself closeAfterMs after it opens (the user
+    // may close it sooner). The default asks message().
     virtual QMessageBox::StandardButton timedMessage(QWidget *parent, Icon icon, const QString &title,
                                                      const QString &text, int closeAfterMs);
 

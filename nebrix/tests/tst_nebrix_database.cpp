@@ -63,6 +63,23 @@ private slots:
         QCOMPARE(run.erase(), DB_OK); // an empty table
     }
 
+    void cleanUpSparesLiveLogs()
+    {
+        TempFolder tmp;
+        QVERIFY(QDir::setCurrent(tmp.path()));
+        DbRun other(2); // a live run with another number
+        QVERIFY(other.start());
+        QCOMPARE(other.insert({makeRow(1, 5)}), DB_OK);
+        QVERIFY(!tmp.writeFile(DataBase::fileNameOf(3), "left by a run that ended").isEmpty());
+        DbRun run(1);
+        QVERIFY(run.start());
+        QCOMPARE(run.connects, (QList<ErrorDataBase>{DB_OK}));
+        QVERIFY(!QFileInfo::exists(dbFile(tmp, 3)));
+        QCOMPARE(countRows(dbFile(tmp, 2)), 1);
+        QCOMPARE(other.insert({makeRow(2, 5)}), DB_OK);
+        QCOMPARE(countRows(dbFile(tmp, 2)), 2);
+    }
+
     void insertReadBackAndClose()
     {
         TempFolder tmp;
