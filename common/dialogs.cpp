@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QPushButton>
+#include <QTimer>
 
 namespace corvalde {
 
@@ -32,6 +33,23 @@ Dialogs &Dialogs::instance()
 void Dialogs::setInstance(Dialogs *d)
 {
     g_installed = d;
+}
+
+QMessageBox::StandardButton Dialogs::timedMessage(QWidget *parent, Icon icon, const QString &title,
+                                                  const QString &text, int)
+{
+    return message(parent, icon, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+QMessageBox::StandardButton WidgetDialogs::timedMessage(QWidget *parent, Icon icon, const QString &title,
+                                                        const QString &text, int closeAfterMs)
+{
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, parent,
+                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    // Started just before the box opens, so the time counts from its opening.
+    QTimer::singleShot(closeAfterMs, &box, [&box] { box.done(QMessageBox::Ok); });
+    box.exec();
+    return QMessageBox::Ok;
 }
 
 QMessageBox::StandardButton WidgetDialogs::message(QWidget *parent, Icon icon, const QString &title,

@@ -41,6 +41,11 @@ public:
     virtual int choice(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons,
                        const std::function<void(QMessageBox &)> &style = {}) = 0;
 
+    // A box with Ok that closes itself closeAfterMs after it opens (the user
+    // may close it sooner). The default asks message().
+    virtual QMessageBox::StandardButton timedMessage(QWidget *parent, Icon icon, const QString &title,
+                                                     const QString &text, int closeAfterMs);
+
     static Dialogs &instance();
     // Installs d (not owned); nullptr restores the widget dialogs.
     static void setInstance(Dialogs *d);
@@ -61,6 +66,8 @@ public:
     bool multiLineText(QWidget *parent, const QString &title, const QString &label, QString *value) override;
     int choice(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons,
                const std::function<void(QMessageBox &)> &style) override;
+    QMessageBox::StandardButton timedMessage(QWidget *parent, Icon icon, const QString &title, const QString &text,
+                                             int closeAfterMs) override;
 };
 
 } // namespace corvalde

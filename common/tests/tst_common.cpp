@@ -1,4 +1,6 @@
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QFile>
 #include <QRadioButton>
 #include <QSerialPort>
@@ -358,6 +360,36 @@ private slots:
                                              QStringLiteral("Again?"), QMessageBox::Yes | QMessageBox::No),
                  QMessageBox::No);
         QCOMPARE(scripted.messageTexts(), QStringList({QStringLiteral("Sure?"), QStringLiteral("Again?")}));
+    }
+
+    void timedMessageClosesItself()
+    {
+        {
+            testing::ScriptedDialogs scripted;
+            QCOMPARE(Dialogs::instance().timedMessage(nullptr, Dialogs::Icon::Information, QStringLiteral("T"),
+                                                      QStringLiteral("Done"), 2000),
+                     QMessageBox::Ok);
+            QCOMPARE(scripted.messageTexts(), QStringList{QStringLiteral("Done")});
+            QCOMPARE(scripted.asked().first().closeAfterMs, 2000);
+            QCOMPARE(scripted.asked().first().icon, Dialogs::Icon::Information);
+        }
+        // The widget box: open, and gone by itself after its time.
+        bool seen = false;
+        QTimer::singleShot(50, [&seen] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QMessageBox *>(w);
+                if (box && box->isVisible() && box->text() == QLatin1String("Closes"))
+                    seen = true;
+            }
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(Dialogs::instance().timedMessage(nullptr, Dialogs::Icon::Information, QStringLiteral("T"),
+                                                  QStringLiteral("Closes"), 300),
+                 QMessageBox::Ok);
+        QVERIFY(seen);
+        QVERIFY(clock.elapsed() >= 250);
+        QVERIFY(clock.elapsed() < 5000);
     }
 
     void iniFile()

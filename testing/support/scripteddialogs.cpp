@@ -38,6 +38,15 @@ QMessageBox::StandardButton ScriptedDialogs::message(QWidget *, Icon icon, const
     return QMessageBox::Ok;
 }
 
+QMessageBox::StandardButton ScriptedDialogs::timedMessage(QWidget *, Icon icon, const QString &title,
+                                                          const QString &text, int closeAfterMs)
+{
+    Asked a{QStringLiteral("message"), icon, title, text, {}};
+    a.closeAfterMs = closeAfterMs;
+    m_asked.append(a);
+    return QMessageBox::Ok;
+}
+
 QString ScriptedDialogs::openFileName(QWidget *, const QString &title, const QString &, const QString &)
 {
     m_asked.append({QStringLiteral("open"), Icon::Question, title, QString()});

@@ -21,6 +21,7 @@ public:
         QString title;
         QString text;
         QStringList buttons; // "choice" only
+        int closeAfterMs = 0; // a message that closes itself: its time
     };
 
     ScriptedDialogs(); // installs itself
@@ -50,6 +51,9 @@ public:
     bool multiLineText(QWidget *parent, const QString &title, const QString &label, QString *value) override;
     int choice(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons,
                const std::function<void(QMessageBox &)> &style) override;
+    // Recorded as a message with its time; answered Ok, as when it closes by itself.
+    QMessageBox::StandardButton timedMessage(QWidget *parent, Icon icon, const QString &title, const QString &text,
+                                             int closeAfterMs) override;
 
 private:
     QQueue<QMessageBox::StandardButton> m_buttons;

@@ -266,6 +266,8 @@ QByteArray FogGeneratorLogic::answer(const QByteArray &frame, bool corruptCrc)
         return QByteArray();
     const quint8 command = quint8(frame.at(3));
     const QByteArray payload = frame.mid(4, len - 3);
+    if (m_silent.contains(command))
+        return QByteArray();
 
     quint8 status = m_statusFor.value(command, kAccepted);
     if (status != kAccepted && status != 0xE0)

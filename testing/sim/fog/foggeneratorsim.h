@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include "testing/sim/boot/bootloadersim.h"
 #include "testing/sim/simdevice.h"
@@ -63,6 +64,14 @@ public:
     // Faults of the device itself.
     // The status byte the command is answered with (no action, no data unless accepted).
     void setAnswerStatus(quint8 command, quint8 status) { m_statusFor.insert(command, status); }
+    // The command is read and never answered (the other commands are).
+    void setSilentCommand(quint8 command, bool silent = true)
+    {
+        if (silent)
+            m_silent.insert(command);
+        else
+            m_silent.remove(command);
+    }
     // The command's answer data cut to size bytes.
     void setShortPayload(quint8 command, int size) { m_shortPayload.insert(command, size); }
     // The block stored by the next writes has this byte changed (its CRC kept
@@ -96,6 +105,7 @@ private:
     int m_rewinds = 0;
     QHash<quint8, quint8> m_statusFor;
     QHash<quint8, int> m_shortPayload;
+    QSet<quint8> m_silent;
     int m_readBackChange = -1;
     bool m_loopDevice = false;
     QByteArray m_loopBytes;
