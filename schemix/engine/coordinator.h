@@ -5,14 +5,21 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 #include "schemix/engine/basenode.h"
 #include "schemix/engine/terminal.h"
 
 class QTimer;
 
+namespace corvalde {
+class WorkerThread;
+}
+class Work_With_DNLZ_RK_R;
+
 namespace cc {
 
+class AbstractMessageQueue;
 class Hub;
 
 // One radio coordinator on a hub's port. Its children are the terminals it
@@ -40,6 +47,32 @@ public:
     // Passes only what the coordinator's state lets through; climbs to the hub.
     bool sendMessage(MessagePtr &message) override;
     void setSurveyEnabled(bool on);
+    void refresh() override;
+    void detach() override;
+    void setStatus(NodeStatus status, QStringList path, bool noSignal) override;
+    void executeAction(NodeActionType action, const QVariant &value) override;
+    MessageProtocol *messageProtocol() const override { return m_messageProtocol.get(); }
+    void addChild(const std::shared_ptr<Terminal> &terminal) override;
+
+    // The hub found the coordinator: the survey runs from now on.
+    void resumeSurveyTimers();
+    void stopSurvey();
+    void enqueueCommand(const MessagePtr &message);
+    const std::deque<MessagePtr> &queuedCommands() const { return pendingCommands; }
+    void requestBusyChannels();
+    Terminal *terminalByAddress(quint8 channelClass, quint8 channelNumber) const;
+    void removeTerminalFromTree(Terminal *terminal);
+    // From the model-name table: integrator and format bytes of the ID answer.
+    QString modelName() const;
+    Work_With_DNLZ_RK_R *relay() const { return relayLink; }
+    QString relayKey() const;
+    // The extended sensor format of the 868 MHz coordinators.
+    bool isExtendedFormat() const { return extendedFormat; }
+    bool isRelayPresent() const { return relayPresent; }
+    void setBaudRates(const QList<qint32> &rates) { baudRates = rates; }
+    // Event answers kept for terminals not created yet, by channel key.
+    int unknownTerminalCount() const { return unknownTerminals.size(); }
+    QString powerText(int which) const { return which == 1 ? powerText1 : powerText2; }
     bool isSurveyEnabled() const { return surveyEnabled; }
 
     int coordinatorNumber() const { return number; }
@@ -52,8 +85,8 @@ public:
 
     void setDesignatedProperties(const PropertyPtr &isBinding, const PropertyPtr &signalLevel,
                                  const PropertyPtr &serialNumber, const PropertyPtr &nodeState);
-    std::shared_ptr<MessageProtocol> protocol() const { return messageProtocol; }
-    void setMessageProtocol(const std::shared_ptr<MessageProtocol> &binding) { messageProtocol = binding; }
+    std::shared_ptr<MessageProtocol> protocol() const { return m_messageProtocol; }
+    void setMessageProtocol(const std::shared_ptr<MessageProtocol> &binding) { m_messageProtocol = binding; }
     int losses() const { return lossCounter; }
     quint8 integratorByte() const { return integrator; }
     quint8 formatCaseByte() const { return formatCase; }
@@ -65,13 +98,24 @@ signals:
     void sig_SpecialCommandForConfigDNLZ(QStringList commands);
     void sig_AnswerForConfigDNLZ(QByteArray answer);
 
+public slots:
+    void sendPendingCommands();
+
+private slots:
+    void sl_TimeoutSurveyTimer();
+    void sl_SendMessageOnPort(QByteArray data);
+
 protected:
     using Handler = void (Coordinator::*)(MessagePtr &message);
     void dispatchAnswer(MessagePtr &message);
     // Hook for the survey's next step after an answer.
-    virtual void sendNextSurveyMessage(MessagePtr &message) { Q_UNUSED(message) }
+    void sendNextSurveyMessage(MessagePtr &message);
     void repeatAnswer(MessagePtr &message);
-    Terminal *terminalByAddress(quint8 channelClass, quint8 channelNumber) const;
+    void rebuildChannelMap();
+    void sendTerminalStartRequests(Terminal *terminal);
+    void journal(INode *node, const QString &id, const QVariant &value);
+    PropertyPtr schemeProperty(const QString &id) const;
+    void createRelayLink();
     void updateNamedProperty(const QString &id, const QVariant &value);
     void log(const QString &text) const;
 
@@ -80,6 +124,16 @@ protected:
     void onTerminalFirmwareVersion(MessagePtr &message);
     void onRelayAnswer(MessagePtr &message);
     void onNothing(MessagePtr &) {}
+    void onPropertyGetter(MessagePtr &message);
+    void onPropertySetter(MessagePtr &message);
+    void onCheckRelay(MessagePtr &message);
+    void onCommunicationParameters(MessagePtr &message);
+    void onBusyChannelCheck(MessagePtr &message);
+    void onBusyChannels(MessagePtr &message);
+    void onTerminalCharacteristic(MessagePtr &message);
+    void onNewEvent(MessagePtr &message);
+    void onPower(MessagePtr &message);
+    void onRemoveTerminal(MessagePtr &message);
 
     QString name;
     int number = 255;
@@ -92,7 +146,22 @@ protected:
     std::deque<MessagePtr> pendingCommands;
     QHash<quint16, int> channelMap;
     QHash<quint8, Handler> answerHandlers;
-    std::shared_ptr<MessageProtocol> messageProtocol;
+    std::shared_ptr<MessageProtocol> m_messageProtocol;
+    std::unique_ptr<AbstractMessageQueue> surveyQueue;
+    bool relayPresent = false;
+    Work_With_DNLZ_RK_R *relayLink = nullptr;
+    std::unique_ptr<corvalde::WorkerThread> relayThread;
+    bool rtrMode = false;
+    bool errorPower1 = false;
+    bool errorPower2 = false;
+    bool powerQueryWanted = false;
+    bool restarting = false;
+    bool extendedFormat = false;
+    QList<qint32> baudRates;
+    QList<QPair<quint16, QList<MessagePtr>>> unknownTerminals;
+    std::unordered_map<PropertyPtr, QVariant> newData;
+    QString powerText1;
+    QString powerText2;
     PropertyPtr isBindingProperty;
     PropertyPtr signalLevelProperty;
     PropertyPtr serialNumberProperty;

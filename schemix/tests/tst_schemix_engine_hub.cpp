@@ -107,6 +107,14 @@ private slots:
         cc::SchemeProfile profile(fixturePath(QStringLiteral("schemix/engine")));
         cc::DeviceSchemeFile file;
         QVERIFY(file.read(profile));
+        // The terminal identity texts, which this scheme does not carry.
+        cc::PropertyDescriptions extra;
+        for (const char *id : {"ID_num", "DeviceID"}) {
+            auto p = std::make_shared<cc::PropertyDescription>();
+            p->setId(QLatin1String(id));
+            extra.push_back(p);
+        }
+        file.scheme()->addProperties(extra);
         system = std::make_unique<DeviceSystem>(file.scheme());
         // The window double: confirms every announcement at once.
         connect(system.get(), &DeviceSystem::sig_newNode, system.get(), [this] { system->NewNodeComplete(); },
@@ -198,14 +206,69 @@ private slots:
         startHub();
         hub->createCoordinator(2);
         Coordinator *c = hub->findCoordinator(2);
-        c->setSurveyEnabled(true);
         MessagePtr info = c->makeRequest(2);
         QCOMPARE(info->waitTime(), quint8(200));
-        QVERIFY(c->sendMessage(info));
+        QVERIFY(!c->sendMessage(info)); // the survey has not started
+        c->resumeSurveyTimers();
+        c->refresh();
         QVERIFY(waitUntil([&] { return c->serialNumber() != 0xFFFF; }, 3000));
         QCOMPARE(c->serialNumber(), sim->coordinatorSerial);
         QCOMPARE(c->firmwareVersion(), sim->coordinatorVersion);
+        QCOMPARE(c->status(), cc::Active);
         QCOMPARE(loggedCount(QStringLiteral("NOT FOUND FOR RECEIVE MESSAGE")), 0);
+    }
+
+    // The survey of a coordinator with a relay block and two busy channels of class 0x10.
+    void surveyCreatesTerminals()
+    {
+        sim->relayAddress = sim->coordinatorAddress;
+        sim->busyChannels.insert(0x15, QByteArray::fromHex("0500000000000000"));
+        sim->deviceInfo.insert(0x14 << 8 | 1, QByteArray::fromHex("05393001100300"));
+        sim->deviceInfo.insert(0x14 << 8 | 3, QByteArray::fromHex("063930031003")); // too short
+        sim->terminalVersions.insert(0x1E << 8 | 1, QByteArray::fromHex("0105"));
+        startHub();
+        hub->createCoordinator(2);
+        Coordinator *c = hub->findCoordinator(2);
+        QSignalSpy words(c, &Coordinator::sig_SpecialCommandForConfigDNLZ);
+        c->resumeSurveyTimers();
+        c->refresh();
+        QVERIFY(waitUntil([&] { return c->childCount() == 1; }, 5000));
+        // information, relay check, ID, parameters, busy checks of 0x10 0x20 0x30 0x00 0x40, characteristics
+        QVERIFY(waitUntil([&] { return sim->coordinatorCommands.contains(char(0x1E)); }, 3000));
+        QStringList survey; // level and command of every request but the survey timer's events
+        for (const QByteArray &plain : sim->decodedRequests())
+            if (quint8(plain.at(5)) != 0x69)
+                survey << QString::fromLatin1(plain.mid(1, 1).toHex() + ':' + plain.mid(5, 1).toHex());
+        QCOMPARE(survey.mid(0, 10).join(' '),
+                 QStringLiteral("06:61 86:61 06:60 06:6c 06:15 06:35 06:55 06:7f 06:95 06:14"));
+        QVERIFY(waitUntil([&] { return sim->coordinatorCommands.count(char(0x14)) == 2; }, 3000));
+        QVERIFY(c->isRelayPresent());
+        QVERIFY(c->relay());
+        auto *terminal = static_cast<cc::Terminal *>(c->child(0).get());
+        QCOMPARE(terminal->number(), quint8(5));
+        QVERIFY(c->terminalByAddress(0x10, 1));
+        QVERIFY(!c->terminalByAddress(0x10, 3));
+        bool added = false;
+        for (const QList<QVariant> &w : qAsConst(words))
+            added |= w.at(0).toStringList()
+                     == QStringList{QStringLiteral("AddTerminal"), QStringLiteral("05 39 30 01 10 03 00")};
+        QVERIFY(added);
+        const cc::PropertyPtr deviceId = system->scheme()->property(QStringLiteral("DeviceID"));
+        QVERIFY(deviceId);
+        QCOMPARE(terminal->propertyValue(deviceId).toString(), QStringLiteral("0x10 0x03 0x00"));
+        const cc::PropertyPtr idNum = system->scheme()->property(QStringLiteral("ID_num"));
+        QVERIFY(idNum);
+        const QString port = cc::Transmitter::portNameOf(sim->portPath());
+        const qint64 portNumber = port.section(QLatin1Char('/'), -1).toLongLong();
+        QCOMPARE(terminal->propertyValue(idNum).toLongLong(), portNumber * 1000000 + 2000 + 50);
+        QCOMPARE(terminal->child(0)->propertyValue(idNum).toLongLong(), portNumber * 1000000 + 2000 + 51);
+        const cc::PropertyPtr firmware = system->scheme()->property(QStringLiteral("Firmware"));
+        QVERIFY(firmware);
+        QTRY_COMPARE(terminal->propertyValue(firmware).toString(), QStringLiteral("1.05"));
+        QVERIFY(waitUntil(
+            [] { return loggedCount(QStringLiteral("not enought info in answer TerminalCharacteristic - 06 39 30 03 10 03")) >= 1; },
+            3000));
+        QCOMPARE(c->childCount(), 1u);
     }
 
     void answerForMissingCoordinatorAndEmptyHub()
