@@ -306,6 +306,10 @@ void Coordinator::onTerminalFirmwareVersion(MessagePtr &message)
             channel->updateProperty(firmware, text);
         }
     }
+    if (result == 0) {
+        const Bytes &a = message->answerData();
+        terminal->setVersion(quint16(a.empty() ? 0 : a[0] * 256 + (a.size() > 1 ? a[1] : 0)));
+    }
     if (result == 0)
         log(kNote + terminal->displayNames().join(QStringLiteral(", ")) + QStringLiteral(": Firmware = ") + text);
 }

@@ -65,6 +65,9 @@ std::unique_ptr<Coordinator> NodeBuilder::createCoordinator(quint8 number, const
     coordinator->setNodeId(NodeId(NodeType::Coordinator, DeviceId()));
     coordinator->setCoordinatorNumber(number);
     if (m_scheme)
+        for (const auto &property : m_scheme->coordinatorProperties())
+            coordinator->addProperty(property);
+    if (m_scheme)
         coordinator->setDesignatedProperties(m_scheme->property(QStringLiteral("IsBinding")),
                                              m_scheme->property(QStringLiteral("SignalLevel")),
                                              m_scheme->property(QStringLiteral("SerialNumber")),

@@ -130,6 +130,8 @@ private slots:
         hub->createCoordinator(3);
         c = hub->findCoordinator(3);
         QVERIFY(c);
+        for (const char *id : {"Power_DNLZ_1", "Power_DNLZ_2"})
+            c->addProperty(system->scheme()->property(QLatin1String(id)));
         c->resumeSurveyTimers();
         c->refresh();
         QCOMPARE(c->status(), cc::Active);
@@ -187,6 +189,8 @@ private slots:
         const cc::PropertyPtr firmware = system->scheme()->property(QStringLiteral("Firmware"));
         QCOMPARE(c->child(0)->propertyValue(firmware).toString(), text);
         QCOMPARE(c->child(0)->child(0)->propertyValue(firmware).toString(), text);
+        const quint16 number = quint16(data.isEmpty() ? 0 : quint8(data.at(0)) * 256 + (data.size() > 1 ? quint8(data.at(1)) : 0));
+        QCOMPARE(static_cast<cc::Terminal *>(c->child(0).get())->version(), number);
     }
 
     void power_data()
@@ -213,7 +217,8 @@ private slots:
         QCOMPARE(c->powerText(1), text);
         QStringList ids;
         for (const QList<QVariant> &j : qAsConst(journal))
-            ids << j.at(1).toString();
+            if (j.at(1).toString().startsWith(QLatin1String("Error_Power")))
+                ids << j.at(1).toString();
         QCOMPARE(ids, (QStringList{QStringLiteral("Error_Power_1"), QStringLiteral("Error_Power_2")}));
         const cc::PropertyPtr p1 = system->scheme()->property(QStringLiteral("Power_DNLZ_1"));
         QCOMPARE(c->propertyValue(p1).toString(), text);
@@ -295,15 +300,12 @@ private slots:
     void parametersOfTwoBytes()
     {
         feed(answer(5, QByteArray::fromHex("0705")));
-        const auto value = [&](const char *id) {
-            return c->propertyValue(system->scheme()->property(QLatin1String(id))).toInt();
-        };
-        if (!system->scheme()->property(QStringLiteral("NetworkNumber")))
-            QVERIFY(loggedCount(QStringLiteral("NetworkNumber = 7; NetworkFrequency = 5; ConnectionPeriodIndex = 255; "
-                                               "PermissibleContactSkips = 255"))
-                    == 1);
-        else
-            QCOMPARE(value("ConnectionPeriodIndex"), 255);
+        QCOMPARE(loggedCount(QStringLiteral("NetworkNumber = 7; NetworkFrequency = 5; ConnectionPeriodIndex = 255; "
+                                            "PermissibleContactSkips = 255")),
+                 1);
+        QVERIFY(!c->isExtendedFormat());
+        feed(answer(5, QByteArray::fromHex("0785")));
+        QVERIFY(c->isExtendedFormat()); // bit 7 of the frequency: 868 MHz
     }
 
     void seventhSilentRequestMakesItInaccessible()
