@@ -110,7 +110,7 @@ private slots:
         cc::DeviceSchemeFile file;
         QVERIFY(file.read(profile));
         cc::PropertyDescriptions extra;
-        for (const char *id : {"Power_DNLZ_1", "Power_DNLZ_2"}) {
+        for (const char *id : {"Power_DNLZ_1", "Power_DNLZ_2", "ID_num"}) {
             auto p = std::make_shared<cc::PropertyDescription>();
             p->setId(QLatin1String(id));
             extra.push_back(p);
@@ -162,6 +162,10 @@ private slots:
         }
         QVERIFY(version);
         QCOMPARE(c->relayKey(), QStringLiteral("COM12_3"));
+        // Port 12, coordinator 3, terminal 2; its channels count on from there.
+        const cc::PropertyPtr idNum = system->scheme()->property(QStringLiteral("ID_num"));
+        QCOMPARE(c->child(0)->propertyValue(idNum).toLongLong(), 12003020LL);
+        QCOMPARE(c->child(0)->child(0)->propertyValue(idNum).toLongLong(), 12003021LL);
     }
 
     void relayKeyKeepsOnlySafeCharacters()

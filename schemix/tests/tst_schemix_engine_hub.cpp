@@ -244,6 +244,8 @@ private slots:
         QVERIFY(waitUntil([&] { return sim->coordinatorCommands.count(char(0x14)) == 2; }, 3000));
         QVERIFY(c->isRelayPresent());
         QVERIFY(c->relay());
+        QCOMPARE(c->relayKey(), cc::Transmitter::portNameOf(sim->portPath()).replace(QLatin1Char('/'), QLatin1Char('_'))
+                                    + QStringLiteral("_2"));
         auto *terminal = static_cast<cc::Terminal *>(c->child(0).get());
         QCOMPARE(terminal->number(), quint8(5));
         QVERIFY(c->terminalByAddress(0x10, 1));
