@@ -283,6 +283,18 @@ private slots:
         QCOMPARE(c->unknownTerminalCount(), 1);
     }
 
+    void getterInProgressStaysWithTheTerminal()
+    {
+        createTerminal(2, 1);
+        auto *terminal = static_cast<cc::Terminal *>(c->child(0).get());
+        const size_t before = terminal->pendingCommands().size();
+        MessagePtr getter = answer(0, QByteArray(), 7, 0x10, 1);
+        getter->setRequestData({0x01});
+        feed(getter);
+        QCOMPARE(terminal->pendingCommands().size(), before + 1);
+        QCOMPARE(terminal->pendingCommands().back(), getter);
+    }
+
     void busyCheckRemovesMissingTerminals()
     {
         createTerminal(1, 1);
