@@ -7,6 +7,7 @@
 
 #include "schemix/engine/channel.h"
 #include "schemix/engine/commandcodes.h"
+#include "schemix/engine/coordinator.h"
 #include "schemix/engine/terminal.h"
 
 Q_LOGGING_CATEGORY(lcCodec, "cc.MessageCodec")
@@ -146,10 +147,10 @@ void MessageCodec::handleAnswer(const MessagePtr &message, Terminal *terminal)
 
 bool MessageCodec::extendedSensorFormat(const Channel *channel)
 {
-    // Needs the coordinator's extended-format flag (and terminal firmware
-    // 0x0300 or newer); no coordinator node reports it yet.
-    Q_UNUSED(channel)
-    return false;
+    // The coordinator's extended-format flag and terminal firmware 0x0300 or newer.
+    auto *terminal = qobject_cast<Terminal *>(channel ? channel->ownerNode() : nullptr);
+    auto *coordinator = qobject_cast<Coordinator *>(terminal ? terminal->ownerNode() : nullptr);
+    return coordinator && coordinator->isExtendedFormat() && terminal->version() >= 0x0300;
 }
 
 int MessageCodec::sensorKind(const Message &message, const QString &id, const Channel *channel) const

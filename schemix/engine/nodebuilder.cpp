@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "schemix/engine/channel.h"
+#include "schemix/engine/coordinator.h"
 #include "schemix/engine/devicesystem.h"
 #include "schemix/engine/terminal.h"
 
@@ -56,6 +57,22 @@ void NodeBuilder::cache(const TerminalDescription &description)
     const auto queries = planQueries(description);
     m_commandCache.emplace(description.deviceId(),
                            std::make_pair(makeCommandMessages(queries.first), makeCommandMessages(queries.second)));
+}
+
+std::unique_ptr<Coordinator> NodeBuilder::createCoordinator(quint8 number, const QString &label)
+{
+    auto coordinator = std::make_unique<Coordinator>(label);
+    coordinator->setNodeId(NodeId(NodeType::Coordinator, DeviceId()));
+    coordinator->setCoordinatorNumber(number);
+    if (m_scheme)
+        for (const auto &property : m_scheme->coordinatorProperties())
+            coordinator->addProperty(property);
+    if (m_scheme)
+        coordinator->setDesignatedProperties(m_scheme->property(QStringLiteral("IsBinding")),
+                                             m_scheme->property(QStringLiteral("SignalLevel")),
+                                             m_scheme->property(QStringLiteral("SerialNumber")),
+                                             m_scheme->property(QStringLiteral("NodeState")));
+    return coordinator;
 }
 
 std::unique_ptr<Terminal> NodeBuilder::createTerminal(const ChannelRecords &records, const QStringList &labelPath)

@@ -13,6 +13,7 @@
 namespace cc {
 
 class Channel;
+class Coordinator;
 class DeviceSystem;
 class Terminal;
 
@@ -47,6 +48,9 @@ public:
 
     // Whole 4-byte records (three DeviceId bytes, the number); a cut tail is left out.
     static ChannelRecords channelRecords(const Bytes &bytes);
+
+    // Coordinator number of a hub labelled label, with its designated properties.
+    std::unique_ptr<Coordinator> createCoordinator(quint8 number, const QString &label);
 
     // None when no description can be found or formed.
     std::unique_ptr<Terminal> createTerminal(const ChannelRecords &records, const QStringList &labelPath);

@@ -249,7 +249,23 @@ bool RadioSystemSim::handleCoordinator(quint8 command, const QByteArray &args, q
                                        QByteArray *payload)
 {
     *status = 0;
+    coordinatorCommands.append(char(command));
     switch (command) {
+    case 0x6C:
+        *payload = connectionParameters;
+        return true;
+    case 0x69:
+        *payload = eventAnswers.isEmpty() ? QByteArray(1, char(eventStatus)) : eventAnswers.takeFirst();
+        return true;
+    case 0x1E: case 0x3E: case 0x5E: case 0x9E: {
+        if (args.isEmpty())
+            break;
+        const int k = command << 8 | quint8(args.at(0));
+        if (!terminalVersions.contains(k))
+            break;
+        *payload = terminalVersions.value(k);
+        return true;
+    }
     case 0x60:
         *payload = QByteArray(1, char(0x01)) + char(modelCode);
         return true;
@@ -258,7 +274,11 @@ bool RadioSystemSim::handleCoordinator(quint8 command, const QByteArray &args, q
         return true;
     case 0x6F:
         return true;
-    case 0x7F: // class 0: two-byte class code 7F 15 / 7F 14
+    case 0x7F: // class 0: two-byte class code 7F 15 / 7F 14 / 7F 0A
+        if (args.size() >= 1 && quint8(args.at(0)) == 0x0A) {
+            *payload = power;
+            return true;
+        }
         if (args.size() >= 1 && quint8(args.at(0)) == 0x15) {
             *payload = busyChannels.value(0x7F, QByteArray(8, 0));
             return true;

@@ -46,6 +46,18 @@ public:
     QHash<int, QByteArray> busyChannels;
     // Device information by (class code byte << 8 | number).
     QHash<int, QByteArray> deviceInfo;
+    // Network number, frequency, period and skips (low and high nibble).
+    QByteArray connectionParameters = QByteArray::fromHex("052311");
+    // Event answers (status byte, then 5-byte records), one per event request;
+    // when none is left the status byte alone.
+    QList<QByteArray> eventAnswers;
+    quint8 eventStatus = 0x00;
+    // Mains and battery bytes of the power answer (7F 0A 00).
+    QByteArray power = QByteArray::fromHex("9C46");
+    // Terminal firmware versions by (class command byte << 8 | number), as deviceInfo.
+    QHash<int, QByteArray> terminalVersions;
+    // Requests of the coordinator itself seen, by command byte, in order.
+    QByteArray coordinatorCommands;
     // Request (unstuffed, without CRC) -> answer payload with status byte first,
     // consulted before the built-in tables.
     QHash<QByteArray, QByteArray> overrides;

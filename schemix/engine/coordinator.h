@@ -1,0 +1,176 @@
+#pragma once
+
+#include <QHash>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+#include "schemix/engine/basenode.h"
+#include "schemix/engine/terminal.h"
+
+class QTimer;
+
+namespace corvalde {
+class WorkerThread;
+}
+class Work_With_DNLZ_RK_R;
+
+namespace cc {
+
+class AbstractMessageQueue;
+class Hub;
+
+// One radio coordinator on a hub's port. Its children are the terminals it
+// has registered; every answer to its own or its terminals' requests comes
+// back through receiveMessage and goes to the handler of its kind.
+class Coordinator : public GeneralNode<Terminal>
+{
+    Q_OBJECT
+public:
+    // Failed answers without a byte that may come before the coordinator counts as lost.
+    static constexpr int kLossBudget = 6;
+    static constexpr int kPendingInterval = 1000; // ms
+    static constexpr int kSurveyInterval = 1000;  // ms
+    static constexpr int kResumeInterval = 5500;  // ms
+    static constexpr quint8 kRequestPriority = 200;
+
+    // name: the hub's display name, "<port> (<baud>)".
+    explicit Coordinator(const QString &name);
+    ~Coordinator() override;
+
+    NodeType::Type type() const override { return NodeType::Coordinator; }
+    QVariant address() const override { return QVariant(number); }
+    NodeStatus status() const override;
+    void receiveMessage(MessagePtr &message) override;
+    // Passes only what the coordinator's state lets through; climbs to the hub.
+    bool sendMessage(MessagePtr &message) override;
+    void setSurveyEnabled(bool on);
+    void refresh() override;
+    void detach() override;
+    void setStatus(NodeStatus status, QStringList path, bool noSignal) override;
+    void executeAction(NodeActionType action, const QVariant &value) override;
+    MessageProtocol *messageProtocol() const override { return m_messageProtocol.get(); }
+    void addChild(const std::shared_ptr<Terminal> &terminal) override;
+
+    // The hub found the coordinator: the survey runs from now on.
+    void resumeSurveyTimers();
+    void stopSurvey();
+    void enqueueCommand(const MessagePtr &message);
+    const std::deque<MessagePtr> &queuedCommands() const { return pendingCommands; }
+    void requestBusyChannels();
+    Terminal *terminalByAddress(quint8 channelClass, quint8 channelNumber) const;
+    void removeTerminalFromTree(Terminal *terminal);
+    // From the model-name table: integrator and format bytes of the ID answer.
+    QString modelName() const;
+    Work_With_DNLZ_RK_R *relay() const { return relayLink; }
+    QString relayKey() const;
+    // The extended sensor format of the 868 MHz coordinators.
+    bool isExtendedFormat() const { return extendedFormat; }
+    bool isRelayPresent() const { return relayPresent; }
+    void setBaudRates(const QList<qint32> &rates) { baudRates = rates; }
+    // Event answers kept for terminals not created yet, by channel key.
+    int unknownTerminalCount() const { return unknownTerminals.size(); }
+    QString powerText(int which) const { return which == 1 ? powerText1 : powerText2; }
+    bool isSurveyEnabled() const { return surveyEnabled; }
+
+    int coordinatorNumber() const { return number; }
+    void setCoordinatorNumber(int n) { number = n; }
+    QString label() const { return name; }
+    // [label, "Coordinator #" number].
+    QStringList nodePath() const;
+    QString logLabel() const;
+    MessagePtr makeRequest(quint8 kind) const;
+
+    void setDesignatedProperties(const PropertyPtr &isBinding, const PropertyPtr &signalLevel,
+                                 const PropertyPtr &serialNumber, const PropertyPtr &nodeState);
+    std::shared_ptr<MessageProtocol> protocol() const { return m_messageProtocol; }
+    void setMessageProtocol(const std::shared_ptr<MessageProtocol> &binding) { m_messageProtocol = binding; }
+    int losses() const { return lossCounter; }
+    quint8 integratorByte() const { return integrator; }
+    quint8 formatCaseByte() const { return formatCase; }
+    quint16 serialNumber() const { return serialNumberValue; }
+    quint16 firmwareVersion() const { return firmwareWord; }
+
+signals:
+    void sig_RunConfigDNLZ();
+    void sig_SpecialCommandForConfigDNLZ(QStringList commands);
+    void sig_AnswerForConfigDNLZ(QByteArray answer);
+
+public slots:
+    void sendPendingCommands();
+
+private slots:
+    void sl_TimeoutSurveyTimer();
+    void sl_SendMessageOnPort(QByteArray data);
+
+protected:
+    using Handler = void (Coordinator::*)(MessagePtr &message);
+    void dispatchAnswer(MessagePtr &message);
+    // Hook for the survey's next step after an answer.
+    void sendNextSurveyMessage(MessagePtr &message);
+    void repeatAnswer(MessagePtr &message);
+    void rebuildChannelMap();
+    void sendTerminalStartRequests(Terminal *terminal);
+    void journal(INode *node, const QString &id, const QVariant &value);
+    PropertyPtr schemeProperty(const QString &id) const;
+    void createRelayLink();
+    void updateNamedProperty(const QString &id, const QVariant &value);
+    void log(const QString &text) const;
+
+    void onCoordinatorInfo(MessagePtr &message);
+    void onCoordinatorId(MessagePtr &message);
+    void onTerminalFirmwareVersion(MessagePtr &message);
+    void onRelayAnswer(MessagePtr &message);
+    void onNothing(MessagePtr &) {}
+    void onPropertyGetter(MessagePtr &message);
+    void onPropertySetter(MessagePtr &message);
+    void onCheckRelay(MessagePtr &message);
+    void onCommunicationParameters(MessagePtr &message);
+    void onBusyChannelCheck(MessagePtr &message);
+    void onBusyChannels(MessagePtr &message);
+    void onTerminalCharacteristic(MessagePtr &message);
+    void onNewEvent(MessagePtr &message);
+    void onPower(MessagePtr &message);
+    void onRemoveTerminal(MessagePtr &message);
+
+    QString name;
+    int number = 255;
+    bool surveyEnabled = false;
+    bool loading = false;
+    int lossCounter = kLossBudget;
+    QTimer *pendingTimer;
+    QTimer *surveyTimer;
+    QTimer *resumeTimer;
+    std::deque<MessagePtr> pendingCommands;
+    QHash<quint16, int> channelMap;
+    QHash<quint8, Handler> answerHandlers;
+    std::shared_ptr<MessageProtocol> m_messageProtocol;
+    std::unique_ptr<AbstractMessageQueue> surveyQueue;
+    bool relayPresent = false;
+    Work_With_DNLZ_RK_R *relayLink = nullptr;
+    std::unique_ptr<corvalde::WorkerThread> relayThread;
+    bool rtrMode = false;
+    bool errorPower1 = false;
+    bool errorPower2 = false;
+    bool powerQueryWanted = false;
+    bool restarting = false;
+    bool extendedFormat = false;
+    QList<qint32> baudRates;
+    QList<QPair<quint16, QList<MessagePtr>>> unknownTerminals;
+    std::unordered_map<PropertyPtr, QVariant> newData;
+    QString powerText1;
+    QString powerText2;
+    PropertyPtr isBindingProperty;
+    PropertyPtr signalLevelProperty;
+    PropertyPtr serialNumberProperty;
+    PropertyPtr nodeStateProperty;
+    quint8 integrator = 255;
+    quint8 formatCase = 255;
+    quint16 serialNumberValue = 0xFFFF;
+    quint16 firmwareWord = 0xFFFF;
+    bool newFirmwareLoaded = false;
+};
+
+} // namespace cc
