@@ -265,12 +265,16 @@ private slots:
     void deletingEndsTheSequence_data()
     {
         QTest::addColumn<bool>("dialogOpen");
-        QTest::newRow("reading") << false;
-        QTest::newRow("dialog open") << true;
+        QTest::addColumn<bool>("linkChange");
+        QTest::newRow("deleted while reading") << false << false;
+        QTest::newRow("deleted with the dialog open") << true << false;
+        QTest::newRow("link change while reading") << false << true;
+        QTest::newRow("link change with the dialog open") << true << true;
     }
     void deletingEndsTheSequence()
     {
         QFETCH(bool, dialogOpen);
+        QFETCH(bool, linkChange);
         ZFLAclass block;
         ModelHarness harness(&block);
         harness.registerDevice(ModelHarness::device(7, 19));
@@ -281,14 +285,19 @@ private slots:
             QVERIFY(harness.choose(QStringLiteral("Конфигурирование")));
         }
         harness.clear();
-        block.deleteDevice(7);
+        if (linkChange)
+            block.connectionStatusChanged();
+        else
+            block.deleteDevice(7);
         QCOMPARE(block.readingAddress(), uchar(0));
         QCOMPARE(block.openDialogAddress(), uchar(0));
         QCOMPARE(harness.emitted("disableInterface").last(), (QVariantList{7, false}));
         QCOMPARE(harness.emitted("commandFromDeviceToDialog").size(), dialogOpen ? 1 : 0);
         // A late answer is ignored.
         harness.feedAnswer(7, commandAnswer(83, 0, QByteArray::fromHex("01191e")));
+        harness.feedAnswer(7, commandAnswer(85, 0, QByteArray::fromHex("00")));
         QVERIFY(harness.commands.isEmpty());
+        QCOMPARE(harness.emitted("commandFromDeviceToDialog").size(), dialogOpen ? 1 : 0);
     }
 
     void answersForOthersAreIgnored()
