@@ -109,9 +109,18 @@ QStringList ModelHarness::entryTexts(const addMenuRequested_t &menu)
 
 QStringList ModelHarness::settingsMenu(quint8 address)
 {
+    // A model may add its own entries before the common ones: one menu of all.
     const int before = settingsMenus.size();
     if (model)
         model->settingsMenuRequested(address);
+    if (settingsMenus.size() - before > 1) {
+        addMenuRequested_t whole;
+        for (int i = before; i < settingsMenus.size(); ++i) {
+            whole.submenus += settingsMenus.at(i).submenus;
+            whole.actions += settingsMenus.at(i).actions;
+        }
+        settingsMenus.append(whole);
+    }
     return settingsMenus.size() == before ? QStringList() : entryTexts(settingsMenus.last());
 }
 

@@ -21,6 +21,7 @@
 #include "varnock/ui/additionalstatusdialog.h"
 #include "varnock/ui/fittexts.h"
 #include "varnock/ui/registrationdialog.h"
+#include "varnock/ui/zflsettingsdialog.h"
 #include "varnock/ui/varnockresources.h"
 
 #include "ui_coordwidget.h"
@@ -55,6 +56,11 @@ CoordWidget::CoordWidget(QString title, uchar address, QWidget *parent) : QWidge
     initVarnockResources();
     additionalStatus = new AdditionalStatusDialog(this);
     registration = new RegistrationDialog(this);
+    zflSettings = new ZflSettingsDialog(this);
+    connect(zflSettings, &QDialog::finished, this, &CoordWidget::finishedZflSettingsDialog);
+    connect(zflSettings, &ZflSettingsDialog::commandFromDialogToDevice, this, &CoordWidget::commandFromDialogToDevice);
+    connect(this, &CoordWidget::commandFromDeviceToDialog, this, &CoordWidget::haveCommandFromDeviceToDialog);
+    connect(this, &CoordWidget::commandFromDeviceToDialog, zflSettings, &ZflSettingsDialog::commandFromDeviceToDialog);
     ui = new Ui::CoordWidget;
     this->address = address;
 
@@ -501,4 +507,29 @@ void CoordWidget::sendCommandButton_clicked()
 {
     emit manualCommand(uchar(ui->typeCommandBox->currentIndex()), uint(qRound64(ui->idDeviceSpin->value())),
                        ui->codeCommandLine->text(), ui->paramCommadLine->text());
+}
+
+void CoordWidget::haveCommandFromDeviceToDialog(uchar address, uchar numDialog, uchar command, dataDeviceDialog_t)
+{
+    if (numDialog != 0 || !zflSettings)
+        return;
+    if (command == 1) {
+        zflSettings->setWindowTitle(QStringLiteral("%1 %2. %3").arg(QStringLiteral("Адрес")).arg(address).arg(
+            QStringLiteral("Конфигурирование")));
+        zflSettings->show();
+    } else if (command == 2) {
+        closeDeviceDialog();
+    }
+}
+
+void CoordWidget::closeDeviceDialog()
+{
+    // A dialog hidden by its write ends without a finished notification.
+    if (zflSettings && zflSettings->isVisible())
+        zflSettings->close();
+}
+
+void CoordWidget::finishedZflSettingsDialog()
+{
+    emit commandFromDialogToDevice(0, 0, 2, dataDeviceDialog_t());
 }

@@ -23,6 +23,7 @@ class QSpinBox;
 class QTimer;
 class AdditionalStatusDialog;
 class RegistrationDialog;
+class ZflSettingsDialog;
 namespace Ui {
 class CoordWidget;
 }
@@ -63,10 +64,13 @@ public:
 
     QPointer<AdditionalStatusDialog> additionalStatusDialog() const { return additionalStatus; }
     QPointer<RegistrationDialog> registrationDialog() const { return registration; }
+    QPointer<ZflSettingsDialog> zflSettingsDialog() const { return zflSettings; }
     quint8 interfaceFlags() const { return flags; }
     quint8 firmwareTargetKind() const { return targetKind; }
 
 signals:
+    void commandFromDeviceToDialog(uchar address, uchar numDialog, uchar command, dataDeviceDialog_t data);
+    void commandFromDialogToDevice(uchar address, uchar numDialog, uchar command, dataDeviceDialog_t data);
     void setNewEvent(QString newEvent);
     void clickedCancelButton();
     void settingDoubleClicked(QModelIndex index);
@@ -90,6 +94,8 @@ signals:
     void sendCommandCoordinator(uchar code);
 
 public slots:
+    void haveCommandFromDeviceToDialog(uchar address, uchar numDialog, uchar command, dataDeviceDialog_t data);
+    void closeDeviceDialog();
     void addNewEvent(QString newEvent);
     void transmitPacket(QString packet);
     void receivePacket(QString packet);
@@ -117,6 +123,7 @@ public slots:
     void prepareOpenRegistrationDialog(infoRegistrationDialog_t info);
 
 private slots:
+    void finishedZflSettingsDialog();
     void setAddress();
     void clearMemoryCoord();
     void clearMemoryAndRegAll();
@@ -162,6 +169,7 @@ private:
 
     QPointer<AdditionalStatusDialog> additionalStatus;
     QPointer<RegistrationDialog> registration;
+    QPointer<ZflSettingsDialog> zflSettings;
     Ui::CoordWidget *ui;
     uchar address;
     QPointer<QRegExpValidator> hexValidator;

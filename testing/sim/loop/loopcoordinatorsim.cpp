@@ -264,6 +264,8 @@ bool LoopCoordinatorSim::handleCommand(quint8 type, quint8 code, quint8 param, c
         *result = r;
         return true;
     };
+    if (handleOutputCommand(code, data, result, payload))
+        return true;
     switch (code) {
     case 2: { // reset a registration, by ID
         if (type != kTypeById || data.size() < 4)
@@ -423,6 +425,56 @@ QByteArray LoopCoordinatorSim::takeEvents()
     while (!pendingEvents.isEmpty() && out.size() + pendingEvents.first().size() < kLongestPayload)
         out += pendingEvents.takeFirst();
     return out;
+}
+
+namespace {
+constexpr quint8 kModelSounder = 17;
+constexpr quint8 kModelOutputBlock = 19;
+constexpr quint8 kOutputChannels = 4;
+constexpr int kCommonAt = 8;
+} // namespace
+
+bool LoopCoordinatorSim::handleOutputCommand(quint8 code, const QByteArray &data, quint8 *result,
+                                             QByteArray *payload)
+{
+    if (code < 81 || code > 85 || data.isEmpty() || !devices.contains(byteAt(data, 0)))
+        return false;
+    const quint8 address = byteAt(data, 0);
+    const quint8 model = byteAt(devices.value(address), 1);
+    if (model != kModelOutputBlock && (model != kModelSounder || code != 81))
+        return false;
+    if (code == 81) {
+        outputModes.insert(address, data.mid(1));
+        return true;
+    }
+    QByteArray &config = outputConfig[address];
+    if (config.size() != defaultOutputConfig.size())
+        config = defaultOutputConfig;
+    const quint8 channel = byteAt(data, 1);
+    const bool channelOk = channel >= 1 && channel <= kOutputChannels;
+    switch (code) {
+    case 82:
+        if (data.size() < 4 || !channelOk)
+            break;
+        config[2 * (channel - 1)] = data.at(2);
+        config[2 * (channel - 1) + 1] = data.at(3);
+        return true;
+    case 83:
+        if (!channelOk)
+            break;
+        payload->append(char(channel)).append(config.mid(2 * (channel - 1), 2));
+        return true;
+    case 84:
+        if (data.size() < 2)
+            break;
+        config[kCommonAt] = data.at(1);
+        return true;
+    default: // 85
+        payload->append(config.at(kCommonAt));
+        return true;
+    }
+    *result = kResultFailed;
+    return true;
 }
 
 } // namespace corvalde::sim

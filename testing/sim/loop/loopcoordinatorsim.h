@@ -75,6 +75,13 @@ public:
     static constexpr int kScriptSize = 64;
     QByteArray relayScripts[kRelayOutputs][kRelayScripts];
     quint8 relayConfig[kRelayOutputs] = {};
+    // Sounders (model 17) and output blocks (model 19): the data of the last
+    // 81 each took, and each block's configuration (channels 1 to 4 as
+    // configuration byte, time byte, then the common byte) that 82 to 85
+    // write and read; a block without an entry starts from defaultOutputConfig.
+    QMap<quint8, QByteArray> outputModes;
+    QMap<quint8, QByteArray> outputConfig;
+    QByteArray defaultOutputConfig = QByteArray::fromHex("191ec505ff00010260");
 
     // A device status record (code 1) of a loop device for the next 'i':
     // short form, header, address, code 1, parameter 0, result 0, the status bytes.
@@ -115,6 +122,8 @@ private:
     bool handleCommand(quint8 type, quint8 code, quint8 param, const QByteArray &data, quint8 *result,
                        QByteArray *payload);
     bool registerDevice(const QByteArray &data, quint8 *result, QByteArray *payload);
+    // 81 to 85 for a sounder or an output block; false for any other device.
+    bool handleOutputCommand(quint8 code, const QByteArray &data, quint8 *result, QByteArray *payload);
     QByteArray deviceBitmap() const;
     QByteArray takeEvents();
 
