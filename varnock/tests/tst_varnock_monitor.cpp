@@ -1,0 +1,204 @@
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+#include <memory>
+
+#include "common/inifile.h"
+#include "common/serialports.h"
+#include "testing/sim/loop/loopcoordinatorsim.h"
+#include "testing/support/clippedtexts.h"
+#include "testing/support/scripteddialogs.h"
+#include "testing/support/signalwait.h"
+#include "testing/support/tempfolder.h"
+#include "testing/support/testmain.h"
+#include "varnock/link/connectionclass.h"
+#include "varnock/link/linkrecords.h"
+#include "varnock/link/logfile.h"
+#include "varnock/ui/coordwidget.h"
+#include "varnock/ui/monitorwidget.h"
+
+using corvalde::sim::LoopCoordinatorSim;
+using corvalde::testing::ScriptedDialogs;
+using corvalde::testing::TempFolder;
+using corvalde::testing::waitUntil;
+
+namespace {
+constexpr int kWaitMs = 15000; // every wait ends as soon as its condition holds
+
+LinkTimings shortTimings()
+{
+    LinkTimings t;
+    t.startMs = 10;
+    t.searchMs = 100;
+    t.answerTimeoutMs = 250;
+    return t;
+}
+} // namespace
+
+// The main window against two simulated coordinators on their own ports,
+// which are the ports listed (besides any of the machine's own).
+class TestVarnockMonitor : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempFolder> temp;
+    QString previousDirectory;
+    QByteArray previousPorts;
+    std::unique_ptr<LoopCoordinatorSim> first;
+    std::unique_ptr<LoopCoordinatorSim> second;
+    std::unique_ptr<ScriptedDialogs> dialogs;
+    std::unique_ptr<MonitorWidget> window;
+
+    template <class T> T *child(const QString &name) const
+    {
+        T *w = window->findChild<T *>(name);
+        if (!w)
+            qFatal("no child %s", qPrintable(name));
+        return w;
+    }
+    QComboBox *ports() const { return child<QComboBox>(QStringLiteral("COMcomboBox")); }
+    QComboBox *addresses() const { return child<QComboBox>(QStringLiteral("addressBox")); }
+    QStringList addressTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < addresses()->count(); ++i)
+            texts << addresses()->itemText(i);
+        return texts;
+    }
+    static QByteArray logFile(const QString &name)
+    {
+        QFile f(QDir::current().filePath(name + QStringLiteral("_log.txt")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static int countIn(const QByteArray &log, const QString &text)
+    {
+        return log.count(LogFile::encodeText(text));
+    }
+    QString panelLabel(const char *name) const
+    {
+        return window->panel()->findChild<QLabel *>(QString::fromLatin1(name))->text();
+    }
+    // The port the window chooses at first start without settings.
+    QString expectedPort() const { return corvalde::availablePortNames().value(0); }
+    void startWindow()
+    {
+        window = std::make_unique<MonitorWidget>(nullptr, shortTimings());
+        window->show();
+        QVERIFY(waitUntil([&] { return ports()->count() > 0 && addresses()->count() == 1; }, kWaitMs));
+    }
+
+private slots:
+    void initTestCase() { registerLinkRecords(); }
+
+    void init()
+    {
+        temp = std::make_unique<TempFolder>();
+        previousDirectory = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(temp->path()));
+        first = std::make_unique<LoopCoordinatorSim>();
+        second = std::make_unique<LoopCoordinatorSim>();
+        QVERIFY(first->start());
+        QVERIFY(second->start());
+        previousPorts = qgetenv(corvalde::kExtraPortsVariable);
+        qputenv(corvalde::kExtraPortsVariable, (first->portPath() + QLatin1Char(':') + second->portPath()).toLocal8Bit());
+        if (!corvalde::systemPortNames().isEmpty()) {
+            // The machine has ports of its own: the saved port points at the simulator.
+            corvalde::IniFile ini(QStringLiteral("MonitorSettings.ini"));
+            QVERIFY(ini.writeString(QStringLiteral("Config"), QStringLiteral("Port"), first->portPath()));
+        }
+        dialogs = std::make_unique<ScriptedDialogs>();
+    }
+    void cleanup()
+    {
+        window.reset();
+        dialogs.reset();
+        second.reset();
+        first.reset();
+        if (previousPorts.isNull())
+            qunsetenv(corvalde::kExtraPortsVariable);
+        else
+            qputenv(corvalde::kExtraPortsVariable, previousPorts);
+        QDir::setCurrent(previousDirectory);
+        temp.reset();
+    }
+
+    void firstStartConnectsToAddressOne()
+    {
+        const bool ownPorts = !corvalde::systemPortNames().isEmpty();
+        startWindow();
+        const QString port = ownPorts ? first->portPath() : expectedPort();
+        QCOMPARE(port, first->portPath());
+        QCOMPARE(ports()->currentText(), port);
+        QCOMPARE(ports()->count(), corvalde::availablePortNames().size());
+        QCOMPARE(addressTexts(), QStringList{QStringLiteral("1")});
+        QCOMPARE(window->coordConnections().size(), 1);
+        QCOMPARE(int(window->coordConnections().first().address), 1);
+        QVERIFY(!child<QPushButton>(QStringLiteral("openWindowButton"))->isEnabled());
+        QVERIFY(!child<QPushButton>(QStringLiteral("deleteAddrButton"))->isEnabled());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Конфигуратор Morvane-ZEZ V2.19"));
+
+        const QString logName = QFileInfo(port).fileName();
+        QVERIFY(waitUntil([&] { return countIn(logFile(logName), QStringLiteral("Старт записи в лог ") + port) == 1; },
+                          kWaitMs));
+        QVERIFY(waitUntil([&] { return countIn(logFile(logName), QStringLiteral("Координатор 1: Соединение: норма")) == 1; },
+                          kWaitMs));
+        // The simulated coordinator's information and its devices reach the panel.
+        QVERIFY(waitUntil([&] { return panelLabel("coordCurIDlabel").contains(QStringLiteral("123456")); }, kWaitMs));
+        QCOMPARE(panelLabel("coordCurSystemLabel"), QStringLiteral("Morvane"));
+        auto *table = window->panel()->findChild<QTableView *>(QStringLiteral("settingsTable"));
+        QVERIFY(waitUntil([&] { return table->model() && table->model()->rowCount() >= 2; }, kWaitMs));
+        QVERIFY(!first->decodedRequests().isEmpty());
+        QVERIFY(second->decodedRequests().isEmpty());
+        // Every packet goes to the packet log.
+        QVERIFY(waitUntil([&] { return countIn(logFile(QStringLiteral("communication")), QStringLiteral("C1110100026104BECA (57600)")) >= 1; },
+                          kWaitMs));
+
+        const QStringList clipped = corvalde::testing::clippedTexts(window.get());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+    }
+
+    void quitQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Да") << 1 << true;
+        QTest::newRow("Нет") << 2 << false;
+        QTest::newRow("closed") << 0 << false;
+    }
+    void quitQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFile::remove(QStringLiteral("MonitorSettings.ini"));
+        qputenv(corvalde::kExtraPortsVariable, second->portPath().toLocal8Bit());
+        startWindow();
+        dialogs->pushChoice(answer);
+        window->close();
+        QCOMPARE(dialogs->asked().size(), 1);
+        QCOMPARE(dialogs->asked().first().text, QStringLiteral("Завершить работу?"));
+        QCOMPARE(dialogs->asked().first().title, window->windowTitle());
+        QCOMPARE(dialogs->asked().first().buttons, (QStringList{QStringLiteral("Да"), QStringLiteral("Нет")}));
+        QCOMPARE(window->isVisible(), !closes);
+        const corvalde::IniFile ini(QStringLiteral("MonitorSettings.ini"));
+        QCOMPARE(ini.valueExists(QStringLiteral("Config"), QStringLiteral("Port")), closes);
+        if (closes)
+            QCOMPARE(ini.readString(QStringLiteral("Config"), QStringLiteral("Port"), QString()), ports()->currentText());
+    }
+
+    void savedPortIsChosen()
+    {
+        corvalde::IniFile ini(QStringLiteral("MonitorSettings.ini"));
+        QVERIFY(ini.writeString(QStringLiteral("Config"), QStringLiteral("Port"), second->portPath()));
+        startWindow();
+        QCOMPARE(ports()->currentText(), second->portPath());
+        QVERIFY(waitUntil([&] { return !second->decodedRequests().isEmpty(); }, kWaitMs));
+    }
+};
+
+CORVALDE_TEST_MAIN(TestVarnockMonitor)
+#include "tst_varnock_monitor.moc"
