@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 
@@ -11,6 +12,7 @@
 #include "common/inifile.h"
 #include "common/serialports.h"
 #include "testing/sim/loop/loopcoordinatorsim.h"
+#include "testing/support/childprocess.h"
 #include "testing/support/clippedtexts.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/signalwait.h"
@@ -197,6 +199,39 @@ private slots:
         startWindow();
         QCOMPARE(ports()->currentText(), second->portPath());
         QVERIFY(waitUntil([&] { return !second->decodedRequests().isEmpty(); }, kWaitMs));
+    }
+
+    void builtProgramConnects()
+    {
+        TempFolder folder;
+        if (!corvalde::systemPortNames().isEmpty()) {
+            corvalde::IniFile ini(folder.filePath(QStringLiteral("MonitorSettings.ini")));
+            QVERIFY(ini.writeString(QStringLiteral("Config"), QStringLiteral("Port"), first->portPath()));
+        }
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QLatin1String(corvalde::kExtraPortsVariable), first->portPath());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(folder.path());
+        program.start(corvalde::testing::builtProgram(QStringLiteral("Varnock")), QStringList());
+        QVERIFY(program.waitForStarted(kWaitMs));
+        auto read = [&](const QString &name) {
+            QFile f(folder.filePath(name + QStringLiteral("_log.txt")));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QString logName = QFileInfo(first->portPath()).fileName();
+        const bool connected = waitUntil(
+            [&] {
+                const QByteArray events = read(logName);
+                return countIn(events, QStringLiteral("Старт записи в лог ") + first->portPath()) == 1
+                       && countIn(events, QStringLiteral("Координатор 1: Соединение: норма")) == 1
+                       && countIn(read(QStringLiteral("communication")), QStringLiteral("C1110100026104BECA (57600)")) >= 1;
+            },
+            kWaitMs);
+        program.kill();
+        program.waitForFinished(kWaitMs);
+        QVERIFY2(connected, program.readAllStandardError().constData());
     }
 };
 
