@@ -1,4 +1,7 @@
 #include <QComboBox>
+#include <QDialog>
+#include <QSpinBox>
+#include <QTextBrowser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -199,6 +202,117 @@ private slots:
         startWindow();
         QCOMPARE(ports()->currentText(), second->portPath());
         QVERIFY(waitUntil([&] { return !second->decodedRequests().isEmpty(); }, kWaitMs));
+    }
+
+    // Adds address through the add-address dialog, as a user does.
+    void addAddress(int address)
+    {
+        child<QPushButton>(QStringLiteral("addAddrButton"))->click();
+        QDialog *dialog = nullptr;
+        QVERIFY(waitUntil([&] {
+            for (QDialog *d : window->findChildren<QDialog *>()) {
+                if (d->isVisible() && d->windowTitle() == QStringLiteral("Добавление адреса координатора"))
+                    dialog = d;
+            }
+            return dialog != nullptr;
+        }, kWaitMs));
+        dialog->findChild<QSpinBox *>()->setValue(address);
+        dialog->findChild<QPushButton *>()->click();
+    }
+    int currentAddress() const
+    {
+        int current = -1;
+        for (const MonitorWidget::CoordConnection &e : window->coordConnections()) {
+            if (e.connection && e.connection->isCurrent())
+                current = e.address;
+        }
+        return current;
+    }
+    QPushButton *button(const char *name) const { return child<QPushButton>(QString::fromLatin1(name)); }
+
+    void addingAndDeletingAddresses()
+    {
+        startWindow();
+        addAddress(5);
+        QCOMPARE(addressTexts(), (QStringList{QStringLiteral("1"), QStringLiteral("5")}));
+        QVERIFY(button("openWindowButton")->isEnabled());
+        QVERIFY(button("deleteAddrButton")->isEnabled());
+        QVERIFY(waitUntil([&] { return currentAddress() == 1; }, kWaitMs));
+        addAddress(5);
+        QCOMPARE(addressTexts(), (QStringList{QStringLiteral("1"), QStringLiteral("5")}));
+        QCOMPARE(window->coordConnections().size(), 2);
+
+        QPointer<ConnectionClass> deleted = window->coordConnections().first().connection;
+        button("deleteAddrButton")->click();
+        QCOMPARE(addressTexts(), QStringList{QStringLiteral("5")});
+        QCOMPARE(window->coordConnections().size(), 1);
+        QVERIFY(!button("openWindowButton")->isEnabled());
+        QVERIFY(!button("deleteAddrButton")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(currentAddress() == 5 && deleted.isNull(), kWaitMs);
+    }
+
+    void choosingTheSamePortAgain()
+    {
+        startWindow();
+        addAddress(5);
+        const QString port = ports()->currentText();
+        const QString logName = QFileInfo(port).fileName();
+        const QString start = QStringLiteral("Старт записи в лог ") + port;
+        QVERIFY(waitUntil([&] { return countIn(logFile(logName), start) == 1; }, kWaitMs));
+        QVERIFY(QMetaObject::invokeMethod(ports(), "activated", Q_ARG(QString, port)));
+        QCOMPARE(addressTexts(), QStringList{QStringLiteral("1")});
+        QCOMPARE(window->coordConnections().size(), 1);
+        QVERIFY(waitUntil([&] { return currentAddress() == 1; }, kWaitMs));
+        QTest::qWait(200);
+        QCOMPARE(countIn(logFile(logName), start), 1);
+    }
+
+    void twoCoordinators()
+    {
+        first->otherCoordinators = {2};
+        startWindow();
+        addAddress(2);
+        QVERIFY(waitUntil([&] { return currentAddress() == 1; }, kWaitMs));
+        const QString logName = QFileInfo(ports()->currentText()).fileName();
+        QVERIFY(waitUntil([&] {
+            return countIn(logFile(logName), QStringLiteral("Координатор 1: Соединение: норма")) == 1
+                   && countIn(logFile(logName), QStringLiteral("Координатор 2: Соединение: норма")) == 1;
+        }, kWaitMs));
+        // Events of both reach the panel.
+        auto *events = window->panel()->findChild<QTextBrowser *>(QStringLiteral("eventBrowser"));
+        QVERIFY(waitUntil([&] {
+            return events->toPlainText().contains(QStringLiteral("Координатор 2: Соединение: норма"))
+                   && events->toPlainText().contains(QStringLiteral("Координатор 1: Соединение: норма"));
+        }, kWaitMs));
+
+        // A manual command of the panel reaches the current coordinator alone.
+        auto manualTo = [&](int address) {
+            int n = 0;
+            for (const QByteArray &r : first->decodedRequests()) {
+                if (quint8(r.at(5)) == 0x6A && quint8(r.at(2)) == address)
+                    ++n;
+            }
+            return n;
+        };
+        emit window->panel()->manualCommand(0, 0, QStringLiteral("6a"), QStringLiteral("01"));
+        const bool sent = waitUntil([&] { return manualTo(1) == 1; }, kWaitMs);
+        QVERIFY(sent);
+        QTest::qWait(200);
+        QCOMPARE(manualTo(2), 0);
+        // Packets of coordinator 2 reach the packet log, not the panel.
+        QVERIFY(waitUntil([&] { return countIn(logFile(QStringLiteral("communication")), QStringLiteral("C1110201")) >= 1; },
+                          kWaitMs));
+        auto *packets = window->panel()->findChild<QTextBrowser *>(QStringLiteral("connectionBrowser"));
+        QVERIFY(!packets->toPlainText().contains(QStringLiteral("C1110201")));
+        QVERIFY(packets->toPlainText().contains(QStringLiteral("C11101")));
+
+        // The panel's own event line appears once, with the current coordinator's prefix.
+        emit window->panel()->setNewEvent(QStringLiteral("Проверка панели"));
+        QVERIFY(waitUntil([&] { return countIn(logFile(logName), QStringLiteral("Координатор 1: Проверка панели")) == 1; },
+                          kWaitMs));
+        QTest::qWait(200);
+        QCOMPARE(countIn(logFile(logName), QStringLiteral("Проверка панели")), 1);
+        QCOMPARE(events->toPlainText().count(QStringLiteral("Проверка панели")), 1);
     }
 
     void builtProgramConnects()
