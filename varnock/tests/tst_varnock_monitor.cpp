@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 
@@ -90,9 +91,9 @@ class TestVarnockMonitor : public QObject
     }
     // The port the window chooses at first start without settings.
     QString expectedPort() const { return corvalde::availablePortNames().value(0); }
-    void startWindow()
+    void startWindow(const LinkTimings &timings = shortTimings())
     {
-        window = std::make_unique<MonitorWidget>(nullptr, shortTimings());
+        window = std::make_unique<MonitorWidget>(nullptr, timings);
         window->show();
         QVERIFY(waitUntil([&] { return ports()->count() > 0 && addresses()->count() == 1; }, kWaitMs));
     }
@@ -313,6 +314,86 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(countIn(logFile(logName), QStringLiteral("Проверка панели")), 1);
         QCOMPARE(events->toPlainText().count(QStringLiteral("Проверка панели")), 1);
+    }
+
+    QDialog *shownDialog(const QString &title) const
+    {
+        for (QDialog *d : window->findChildren<QDialog *>()) {
+            if (d->isVisible() && d->windowTitle() == title)
+                return d;
+        }
+        return nullptr;
+    }
+    QPushButton *buttonOf(QDialog *dialog, const QString &text) const
+    {
+        for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
+            if (b->text() == text)
+                return b;
+        }
+        return nullptr;
+    }
+
+    void scanProgress()
+    {
+        startWindow();
+        const QList<quint8> none;
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "resultUpdateAddressList", Q_ARG(uchar, 0),
+                                          Q_ARG(QList<quint8>, none)));
+        auto *progress = window->findChild<QProgressDialog *>();
+        QVERIFY(progress && progress->isVisible());
+        QCOMPARE(progress->windowTitle(), QStringLiteral("Обновление списка координаторов"));
+        QCOMPARE(progress->labelText(), QStringLiteral("Найдено: 0"));
+        const QList<quint8> probing{2, 50, 128};
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "resultUpdateAddressList", Q_ARG(uchar, 1),
+                                          Q_ARG(QList<quint8>, probing)));
+        QCOMPARE(progress->labelText(), QStringLiteral("Найдено: 2"));
+        QCOMPARE(progress->value(), 50);
+    }
+
+    void scan_data()
+    {
+        QTest::addColumn<QList<quint8>>("coordinators");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<int>("current");
+        QTest::newRow("2 and 9") << QList<quint8>{2, 9} << false << QStringList{"2", "9"} << 9;
+        QTest::newRow("none") << QList<quint8>{} << false << QStringList{"1"} << 1;
+        QTest::newRow("7, cancelled after it") << QList<quint8>{7} << true << QStringList{"7"} << 7;
+    }
+    void scan()
+    {
+        QFETCH(QList<quint8>, coordinators);
+        QFETCH(bool, cancel);
+        QFETCH(QStringList, listed);
+        QFETCH(int, current);
+        // Address 0 is never probed: a loop without coordinators.
+        first->coordinatorAddress = coordinators.isEmpty() ? 0 : coordinators.first();
+        first->otherCoordinators = coordinators.mid(1);
+        LinkTimings fast = shortTimings();
+        fast.answerTimeoutMs = 10;
+        fast.keepTurnMs = 1;
+        startWindow(fast);
+        const QString logName = QFileInfo(ports()->currentText()).fileName();
+        button("updateAddrButton")->click();
+        QDialog *confirm = shownDialog(QStringLiteral("Обновление списка координаторов"));
+        QVERIFY(confirm);
+        QVERIFY(confirm->findChild<QLabel *>()->text() == QStringLiteral("Вы уверены, что хотите обновить\nсписок координаторов?"));
+        buttonOf(confirm, QStringLiteral("Да"))->click();
+        QVERIFY(waitUntil([&] { return countIn(logFile(logName), QStringLiteral("Обновление списка координаторов: Старт")) == 1; },
+                          kWaitMs));
+        QProgressDialog *progress = window->findChild<QProgressDialog *>();
+        QVERIFY(progress);
+        if (cancel) {
+            QVERIFY(waitUntil([&] { return progress->labelText() == QStringLiteral("Найдено: 1"); }, kWaitMs));
+            progress->cancel();
+        }
+        QVERIFY(waitUntil([&] { return countIn(logFile(logName), QStringLiteral("Обновление списка координаторов: Завершено")) == 1; },
+                          60000));
+        QCOMPARE(addressTexts(), listed);
+        QCOMPARE(button("openWindowButton")->isEnabled(), listed.size() > 1);
+        QCOMPARE(button("deleteAddrButton")->isEnabled(), listed.size() > 1);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), current, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QProgressDialog *>() == nullptr, kWaitMs);
     }
 
     void builtProgramConnects()
