@@ -396,6 +396,64 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QProgressDialog *>() == nullptr, kWaitMs);
     }
 
+    void ownWindow()
+    {
+        first->otherCoordinators = {2};
+        startWindow();
+        addAddress(2);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 1, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(panelLabel("coordCurIDlabel").contains(QStringLiteral("123456")), kWaitMs);
+        button("openWindowButton")->click();
+        QPointer<CoordWidget> own = window->coordConnections().first().coordWidget;
+        QVERIFY(own);
+        QVERIFY(own->isVisible());
+        QVERIFY(own->parent() == nullptr);
+        QCOMPARE(own->windowTitle(), QStringLiteral("V2.19. %1. Координатор 1").arg(ports()->currentText()));
+        QCOMPARE(addressTexts(), QStringList{QStringLiteral("2")});
+        QVERIFY(!button("openWindowButton")->isEnabled());
+        QVERIFY(!button("deleteAddrButton")->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 2, kWaitMs);
+        // Filled from what the connection knows.
+        QTRY_VERIFY_WITH_TIMEOUT(own->findChild<QLabel *>(QStringLiteral("coordCurIDlabel"))->text().contains(QStringLiteral("123456")),
+                                 kWaitMs);
+
+        auto manualTo = [&](int address) {
+            int n = 0;
+            for (const QByteArray &r : first->decodedRequests()) {
+                if (quint8(r.at(5)) == 0x6A && quint8(r.at(2)) == address)
+                    ++n;
+            }
+            return n;
+        };
+        emit own->manualCommand(0, 0, QStringLiteral("6a"), QStringLiteral("01"));
+        QTRY_COMPARE_WITH_TIMEOUT(manualTo(1), 1, kWaitMs);
+        QCOMPARE(manualTo(2), 0);
+
+        own->close();
+        QTRY_VERIFY_WITH_TIMEOUT(own.isNull(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(addressTexts(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 1, kWaitMs);
+        QVERIFY(button("openWindowButton")->isEnabled());
+    }
+
+    void anotherPortClosesTheWindows()
+    {
+        startWindow();
+        addAddress(5);
+        button("openWindowButton")->click();
+        QPointer<CoordWidget> own = window->coordConnections().first().coordWidget;
+        QVERIFY(own);
+        const int other = ports()->findText(second->portPath());
+        QVERIFY(other >= 0);
+        ports()->setCurrentIndex(other);
+        QVERIFY(QMetaObject::invokeMethod(ports(), "activated", Q_ARG(QString, second->portPath())));
+        QTRY_VERIFY_WITH_TIMEOUT(own.isNull(), kWaitMs);
+        QTest::qWait(100); // a late refill of the list would show here
+        QCOMPARE(addressTexts(), QStringList{QStringLiteral("1")});
+        QCOMPARE(window->coordConnections().size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!second->decodedRequests().isEmpty(), kWaitMs);
+    }
+
     void builtProgramConnects()
     {
         TempFolder folder;

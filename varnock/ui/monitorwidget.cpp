@@ -294,6 +294,7 @@ void MonitorWidget::addNewConnection(uchar address)
     connect(connection, &ConnectionClass::updateConnectionStatus, this, &MonitorWidget::updateConnectionStatus, q);
     connect(connection, &ConnectionClass::resultUpdateAddressList, this, &MonitorWidget::resultUpdateAddressList, q);
     connect(connection, &ConnectionClass::deleteAddressCoord, this, &MonitorWidget::deleteAddressCoord);
+    connect(connection, &ConnectionClass::openCoordWidget, this, &MonitorWidget::openCoordWidget);
     connect(link, &ConnectionStateMachine::resultUpdateFirmware, mainCoordWidget, &CoordWidget::resultUpdateFirmware, q);
     connectCoordinator(connection, work, link);
 
@@ -337,8 +338,11 @@ void MonitorWidget::dropConnection(const CoordConnection &entry)
             mainCoordWidget->disconnect(entry.connection);
         entry.connection->deleteLater();
     }
-    if (entry.coordWidget)
+    if (entry.coordWidget) {
+        entry.coordWidget->disconnect(this); // the address list is the caller's to refill
+        entry.coordWidget->hide();
         entry.coordWidget->deleteLater();
+    }
 }
 
 void MonitorWidget::deleteAllConnections()
@@ -379,6 +383,97 @@ void MonitorWidget::on_addressBox_activated(int indexConnection)
     if (AdditionalStatusDialog *additional = mainCoordWidget->additionalStatusDialog())
         additional->close();
     mainCoordWidget->closeDialog();
+}
+
+void MonitorWidget::openCoordWidget(uchar address)
+{
+    auto entry = std::find_if(connections.begin(), connections.end(),
+                              [address](const CoordConnection &e) { return e.address == address; });
+    if (entry == connections.end() || entry->coordWidget || !entry->connection)
+        return;
+    const QString title = QStringLiteral("%1. %2. %3 %4")
+                              .arg(QStringLiteral("V2.19"), ui->COMcomboBox->currentText(),
+                                   QStringLiteral("Координатор"), QString::number(address));
+    auto *window = new CoordWidget(title, address);
+    entry->coordWidget = window;
+    window->show();
+    connectOwnWindow(*entry, window);
+    entry->connection->selfUpdateData();
+    closedCoordWidget();
+}
+
+void MonitorWidget::connectOwnWindow(const CoordConnection &entry, CoordWidget *w)
+{
+    const auto q = Qt::QueuedConnection;
+    using C = ConnectionClass;
+    using P = CoordWidget;
+    using W = ModelWork;
+    using L = ConnectionStateMachine;
+    C *c = entry.connection;
+
+    connect(w, &P::resultDisableInterface, c, &C::resultDisableInterface, q);
+    connect(w, &P::startSetAddress, c, &C::setAddress, q);
+    connect(w, &P::setNewEvent, c, &C::prepareNewEvent, q);
+    connect(w, &P::sendCommandCoordinator, c, &C::sendCommandCoordinator, q);
+    connect(w, &P::startUpdateFirmware, c, &C::startUpdateFirmware, q);
+    connect(w, &P::stopUpdateFirmware, c, &C::stopUpdateFirmware, q);
+    connect(w, &P::needUpdateFlagsDisable, c, &C::checkNeedUpdateFlagsDisable, q);
+    connect(w, &P::manualCommand, c, &C::manualCommand, q);
+    connect(w, &P::setDateTimeRele, c, &C::setDateTimeRele, q);
+    connect(w, &P::startReadLogRele, c, &C::startReadLogRele, q);
+    connect(w, &P::clearLogRele, c, &C::clearLogRele, q);
+    connect(w, &P::openSettingsMenu, c, &C::openSettingsMenu, q);
+    connect(w, &P::openMonitorMenu, c, &C::openMonitorMenu, q);
+    connect(w, &P::startRestart, c, &C::restartCoord, q);
+    connect(w, &P::startFastWorkConnection, c, &C::startFastWorkConnection, q);
+    connect(w, &P::startUpdateAllVoltage, c, &C::updateAllVoltage, q);
+    connect(w, &P::startRequestAddress, c, &C::requestAddress, q);
+    connect(w, &P::clickedCancelButton, c, &C::stopIsPressed, q);
+    connect(w, &P::settingDoubleClicked, c, &C::settingDoubleClicked, q);
+    RegistrationDialog *registration = w->registrationDialog();
+    connect(registration, &RegistrationDialog::startUpdateRegistrationList, c, &C::startUpdateRegistrationList, q);
+    connect(registration, &RegistrationDialog::stopUpdateRegistrationList, c, &C::stopIsPressed, q);
+    connect(registration, &QDialog::rejected, c, &C::stopIsPressed, q);
+    connect(registration, &RegistrationDialog::startRegistration, c, &C::startRegistration, q);
+    connect(registration, &RegistrationDialog::startIDindDetection, c, &C::startIDindDetection, q);
+
+    connect(this, &MonitorWidget::setNewEvent, w, &P::addNewEvent, q);
+    connect(w, &P::setDisabledAddrBox, ui->addressBox, &QWidget::setDisabled);
+    connect(w, &P::widgetIsClosed, this, &MonitorWidget::closedCoordWidget, q);
+    // Made once per window and gone with it: the labels follow only the
+    // current coordinator and the open windows.
+    connect(c, &C::selfUpdateConnectionStatus, w, [this](quint8 status) { updateConnectionStatus(status); }, q);
+
+    connect(c, &C::setNewEvent, w, &P::addNewEvent, q);
+    connect(c, &C::selfSetModelSettingsTable, w, &P::setModelSettingsTable, q);
+    connect(c, &C::selfSetModelMonitorTable, w, &P::setModelMonitorTable, q);
+    connect(c, &C::selfUpdateFlagsDisable, w, &P::updateFlagsDisable, q);
+    connect(c, &C::selfUpdateCoordinatorInfo, w, &P::updateCoordinatorInfo, q);
+    connect(c, &C::selfUpdateCoordStatus, w, &P::updateCoordStatus, q);
+    connect(c, &C::selfUpdateCoordFullStatus, w, &P::updateCoordFullStatus, q);
+
+    if (L *link = entry.stateMachine) {
+        connect(link, &L::resultUpdateFirmware, w, &P::resultUpdateFirmware, q);
+        connect(link, &L::transmitPacket, w, &P::transmitPacket, q);
+        connect(link, &L::receivePacket, w, &P::receivePacket, q);
+        connect(link, &L::transmitManualPacket, w, &P::transmitManualPacket, q);
+        connect(link, &L::receiveManualPacket, w, &P::receiveManualPacket, q);
+    }
+
+    if (W *work = entry.modelWork) {
+        connect(work, &W::addActionsSettingsMenu, w, &P::addActionsSettingsMenu, q);
+        connect(work, &W::addActionsMonitorMenu, w, &P::addActionsMonitorMenu, q);
+        connect(work, &W::showAdditionalStatus, w, &P::showAdditionalStatus, q);
+        AdditionalStatusDialog *additional = w->additionalStatusDialog();
+        connect(work, &W::setAdditionalStatus, additional, &AdditionalStatusDialog::setAdditionalStatus, q);
+        connect(work, &W::closeAdditionalStatus, additional, &QWidget::close, q);
+        connect(work, &W::openRegistrationDialog, w, &P::prepareOpenRegistrationDialog, q);
+        connect(work, &W::updateRegistrationList, registration, &RegistrationDialog::updateRegistrationList, q);
+        connect(work, &W::stopUpdateRegistrationList, registration, &RegistrationDialog::haveStopUpdateRegistrationList, q);
+        connect(work, &W::updatePowerRele, w, &P::updatePowerRele, q);
+        connect(work, &W::updateDateTimeRele, w, &P::updateDateTimeRele, q);
+        connect(work, &W::addLogReleEvent, w, &P::addLogReleEvent, q);
+    }
 }
 
 void MonitorWidget::closedCoordWidget()

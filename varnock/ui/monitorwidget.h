@@ -74,6 +74,7 @@ private slots:
     void cancelUpdateAddressList();
     void resultUpdateAddressList(uchar result, QList<quint8> addressList);
     void closeDialog();
+    void openCoordWidget(uchar address);
     void closedCoordWidget();
     void addAddressCoord();
     void acceptAddAddressCoord();
@@ -87,6 +88,8 @@ private:
     // Drops one set: its objects go by deleteLater, the link in its own thread.
     void dropConnection(const CoordConnection &entry);
     void connectPanel(ConnectionClass *connection, CoordWidget *window);
+    // A coordinator's own window talks to its set directly, current or not.
+    void connectOwnWindow(const CoordConnection &entry, CoordWidget *window);
     void setAddressButtonsEnabled(bool enabled);
 
     Ui::MonitorWidget *ui;
