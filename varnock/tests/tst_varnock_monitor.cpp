@@ -440,6 +440,7 @@ private slots:
     {
         startWindow();
         addAddress(5);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 1, kWaitMs);
         button("openWindowButton")->click();
         QPointer<CoordWidget> own = window->coordConnections().first().coordWidget;
         QVERIFY(own);
