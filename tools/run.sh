@@ -3,7 +3,8 @@
 #   tools/run.sh <Program>               against its simulated device (table below)
 #   tools/run.sh <Program> --hardware    alone, on the machine's real ports
 #   tools/run.sh <Program> arguments...  alone, with these arguments
-#   tools/run.sh Sentrel|Celvaro PORT    alone, with PORT offered in its port list
+#   tools/run.sh Sentrel|Celvaro|Varnock PORT
+#                                        alone, with PORT offered in its port list
 #   tools/run.sh sim radio|boot|adapter|extender|loop|fog|bvi [--memory panel|communicator] [--fault NAME]
 #                [--speed BAUD] [--record FILE] [--image FILE]
 #                                        the device simulator runner, which prints its port
@@ -16,14 +17,17 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 # What a program runs against when started with no arguments:
 #   program | simulator device and its options | what the simulator is | example arguments | ini port key
-#   | port file
+#   | port file | run ini
 # A program with an ini port key ("Section/Key" in <Program>.ini beside the
 # built program) takes no arguments: the simulator's port is stored there, and
 # an argument is a port to offer in its port list. A program started against
 # its simulator runs in its run folder of the build (run/<Program>), so that
 # what it keeps in its current folder stays out of the source tree; a port
 # file is a file there that holds the port name alone, and gets the
-# simulator's port for that run.
+# simulator's port for that run. A run ini ("File:Section/Key") is an ini file
+# the program reads from its current folder: such a program runs against its
+# simulator in a temporary folder of its own, whose ini names the simulator's
+# port, and like a program with an ini port key takes ports as arguments.
 defaults='
 Relvane   | radio    | simulated radio coordinator with relay block |  |  |
 Tollend   | extender | simulated radio extender                 |          |  | configurator.ini
@@ -31,6 +35,7 @@ Drevick   |          |                                          | ASH 17 5 |  |
 Sentrel   | adapter  | simulated panel behind its programming adapter |    | ComPort/Port |
 Celvaro   | adapter --memory communicator | simulated communicator behind its programming adapter | | ComPort/Port |
 Schemix   |          |                                          |          |  |
+Varnock   | loop     | simulated loop coordinator 1 with its loop devices |  |  |  | MonitorSettings.ini:Config/Port
 '
 
 if [ $# -lt 1 ]; then
@@ -52,11 +57,13 @@ device_text=""
 example=()
 ini_key=""
 port_file=""
+run_ini=""
 if [ "$program" != "corvalde-sim" ]; then
-    while IFS='|' read -r name sim text args key file; do
+    while IFS='|' read -r name sim text args key file ini; do
         [ "$(trim "$name")" = "$program" ] || continue
         ini_key="$(trim "$key")"
         port_file="$(trim "$file")"
+        run_ini="$(trim "$ini")"
         if [ $# -eq 0 ]; then
             device="$(trim "$sim")"
             device_text="$(trim "$text")"
@@ -65,7 +72,7 @@ if [ "$program" != "corvalde-sim" ]; then
     done <<<"$defaults"
     if [ $# -ge 1 ] && [ "$1" = "--hardware" ]; then
         shift
-    elif [ $# -ge 1 ] && [ -n "$ini_key" ]; then
+    elif [ $# -ge 1 ] && { [ -n "$ini_key" ] || [ -n "$run_ini" ]; }; then
         # The program takes no arguments: the ports named are offered in its list.
         for named_port in "$@"; do
             CORVALDE_EXTRA_PORTS="$named_port${CORVALDE_EXTRA_PORTS:+:$CORVALDE_EXTRA_PORTS}"
@@ -190,7 +197,16 @@ if [ -n "$ini_key" ]; then
         echo "cannot write $bin/$program.ini: the stored port was left as it is, $port is offered in the port list"
     fi
 fi
-if ! run_dir="$(mkdir -p "$built/run/$program" && cd "$built/run/$program" && pwd)"; then
+if [ -n "$run_ini" ]; then
+    # A folder of this run alone, with the ini the program reads there.
+    run_dir="$work/run"
+    mkdir -p "$run_dir"
+    if store_ini_value "$run_dir/${run_ini%%:*}" "${run_ini#*:}" "$port"; then
+        echo "stored as ${run_ini#*:} in ${run_ini%%:*} of the temporary folder $run_dir"
+    else
+        echo "cannot write $run_dir/${run_ini%%:*}: $port is offered in the port list"
+    fi
+elif ! run_dir="$(mkdir -p "$built/run/$program" && cd "$built/run/$program" && pwd)"; then
     echo "Cannot make the run folder $built/run/$program; $program not started." >&2
     exit 1
 fi

@@ -319,6 +319,65 @@ private slots:
         }, 5000));
     }
 
+    // Varnock reads its port from "MonitorSettings.ini" in its current folder:
+    // against its simulator it runs in a temporary folder holding that file,
+    // with a port given it runs alone where it was started.
+    void varnockFolders_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("extraPorts");
+        QTest::addColumn<bool>("simulated");
+        QTest::newRow("Varnock: loop simulator, its port in a temporary folder")
+            << QStringList() << QByteArray("/dev/pts/77:/dev/earlier") << true;
+        QTest::newRow("Varnock PORT: offered, not passed")
+            << QStringList{"/dev/ttyUSB3"} << QByteArray("/dev/ttyUSB3:/dev/earlier") << false;
+    }
+    void varnockFolders()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, extraPorts);
+        QFETCH(bool, simulated);
+        TempFolder tree;
+        // The stand-in keeps what it saw where the test can read it after the run.
+        const QByteArray seen = QFile::encodeName(tree.filePath(QStringLiteral("seen")));
+        QVERIFY(writeScript(tree, QStringLiteral("bin/Varnock"),
+                            "printf '%s|%s' \"$*\" \"$CORVALDE_EXTRA_PORTS\" > '" + seen + "'\n"
+                            "pwd > '" + seen + ".folder'\n"
+                            "[ -f MonitorSettings.ini ] && cp MonitorSettings.ini '" + seen + ".ini'\n"
+                            "exit 0\n"));
+        QVERIFY(writeScript(tree, QStringLiteral("bin/corvalde-sim"),
+                            "printf '%s' \"$*\" > sim-started\necho \"PORT /dev/pts/77\"\nexec sleep 30\n"));
+        QProcessEnvironment env = scriptEnvironment(tree.path());
+        env.insert(QLatin1String(corvalde::kExtraPortsVariable), QStringLiteral("/dev/earlier"));
+        QProcess script;
+        script.setProcessEnvironment(env);
+        script.setWorkingDirectory(tree.path());
+        script.start(QStringLiteral("setsid"), QStringList{kScript, QStringLiteral("Varnock")} + args);
+        QVERIFY(script.waitForFinished(15000));
+        const QString output = QString::fromLocal8Bit(script.readAllStandardOutput() + script.readAllStandardError());
+        QVERIFY2(script.exitCode() == 0, qPrintable(output));
+        QCOMPARE(tree.readFile(QStringLiteral("seen")), QByteArray("|") + extraPorts);
+        const QString folder = QString::fromLocal8Bit(tree.readFile(QStringLiteral("seen.folder")).trimmed());
+        QCOMPARE(tree.readFile(QStringLiteral("sim-started")), simulated ? QByteArray("loop") : QByteArray());
+        if (simulated) {
+            QVERIFY2(output.contains(QStringLiteral("simulated loop coordinator 1 with its loop devices on /dev/pts/77")),
+                     qPrintable(output));
+            QCOMPARE(tree.readFile(QStringLiteral("seen.ini")), QByteArray("[Config]\r\nPort=/dev/pts/77\r\n"));
+            QVERIFY(folder != QFileInfo(tree.path()).canonicalFilePath());
+            QVERIFY(!QFileInfo::exists(folder)); // the temporary folder goes with the run
+            QVERIFY(!QFileInfo::exists(tree.filePath(QStringLiteral("run/Varnock"))));
+        } else {
+            QCOMPARE(folder, QFileInfo(tree.path()).canonicalFilePath());
+            QVERIFY(!QFile::exists(tree.filePath(QStringLiteral("seen.ini"))));
+        }
+        QVERIFY(!QFile::exists(tree.filePath(QStringLiteral("MonitorSettings.ini"))));
+        QVERIFY(waitUntil([&] {
+            return processes([&](const QStringList &c, const QString &cwd) {
+                       return c.contains(QStringLiteral("sleep")) && cwd == QFileInfo(tree.path()).canonicalFilePath();
+                   }).isEmpty();
+        }, 5000));
+    }
+
     // A stored port that cannot be written: the program still starts on the
     // simulator, whose port it is offered, and the file is left as it was.
     void readOnlyIni_data()

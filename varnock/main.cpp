@@ -1,0 +1,19 @@
+#include <QApplication>
+
+#include "common/logpattern.h"
+#include "varnock/link/linkrecords.h"
+#include "varnock/ui/monitorwidget.h"
+
+int main(int argc, char *argv[])
+{
+    corvalde::installLogPattern();
+    QApplication application(argc, argv);
+    registerLinkRecords();
+    int code = 0;
+    {
+        MonitorWidget window;
+        window.show();
+        code = application.exec();
+    }
+    return code;
+}

@@ -1,0 +1,493 @@
+#include <QComboBox>
+#include <QDialog>
+#include <QSpinBox>
+#include <QTextBrowser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableView>
+
+#include <memory>
+
+#include "common/inifile.h"
+#include "common/serialports.h"
+#include "testing/sim/loop/loopcoordinatorsim.h"
+#include "testing/support/childprocess.h"
+#include "testing/support/clippedtexts.h"
+#include "testing/support/scripteddialogs.h"
+#include "testing/support/signalwait.h"
+#include "testing/support/tempfolder.h"
+#include "testing/support/testmain.h"
+#include "varnock/link/connectionclass.h"
+#include "varnock/link/linkrecords.h"
+#include "varnock/link/logfile.h"
+#include "varnock/ui/coordwidget.h"
+#include "varnock/ui/monitorwidget.h"
+
+using corvalde::sim::LoopCoordinatorSim;
+using corvalde::testing::ScriptedDialogs;
+using corvalde::testing::TempFolder;
+using corvalde::testing::waitUntil;
+
+namespace {
+constexpr int kWaitMs = 15000; // every wait ends as soon as its condition holds
+
+LinkTimings shortTimings()
+{
+    LinkTimings t;
+    t.startMs = 10;
+    t.searchMs = 100;
+    t.answerTimeoutMs = 250;
+    return t;
+}
+} // namespace
+
+// The main window against two simulated coordinators on their own ports,
+// which are the ports listed (besides any of the machine's own).
+class TestVarnockMonitor : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempFolder> temp;
+    QString previousDirectory;
+    QByteArray previousPorts;
+    std::unique_ptr<LoopCoordinatorSim> first;
+    std::unique_ptr<LoopCoordinatorSim> second;
+    std::unique_ptr<ScriptedDialogs> dialogs;
+    std::unique_ptr<MonitorWidget> window;
+
+    template <class T> T *child(const QString &name) const
+    {
+        T *w = window->findChild<T *>(name);
+        if (!w)
+            qFatal("no child %s", qPrintable(name));
+        return w;
+    }
+    QComboBox *ports() const { return child<QComboBox>(QStringLiteral("COMcomboBox")); }
+    QComboBox *addresses() const { return child<QComboBox>(QStringLiteral("addressBox")); }
+    QStringList addressTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < addresses()->count(); ++i)
+            texts << addresses()->itemText(i);
+        return texts;
+    }
+    static QByteArray logFile(const QString &name)
+    {
+        QFile f(QDir::current().filePath(name + QStringLiteral("_log.txt")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static int countIn(const QByteArray &log, const QString &text)
+    {
+        return log.count(LogFile::encodeText(text));
+    }
+    QString panelLabel(const char *name) const
+    {
+        return window->panel()->findChild<QLabel *>(QString::fromLatin1(name))->text();
+    }
+    // The port the window chooses at first start without settings.
+    QString expectedPort() const { return corvalde::availablePortNames().value(0); }
+    void startWindow(const LinkTimings &timings = shortTimings())
+    {
+        window = std::make_unique<MonitorWidget>(nullptr, timings);
+        window->show();
+        QVERIFY(waitUntil([&] { return ports()->count() > 0 && addresses()->count() == 1; }, kWaitMs));
+    }
+
+private slots:
+    void initTestCase() { registerLinkRecords(); }
+
+    void init()
+    {
+        temp = std::make_unique<TempFolder>();
+        previousDirectory = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(temp->path()));
+        first = std::make_unique<LoopCoordinatorSim>();
+        second = std::make_unique<LoopCoordinatorSim>();
+        QVERIFY(first->start());
+        QVERIFY(second->start());
+        previousPorts = qgetenv(corvalde::kExtraPortsVariable);
+        qputenv(corvalde::kExtraPortsVariable, (first->portPath() + QLatin1Char(':') + second->portPath()).toLocal8Bit());
+        if (!corvalde::systemPortNames().isEmpty()) {
+            // The machine has ports of its own: the saved port points at the simulator.
+            corvalde::IniFile ini(QStringLiteral("MonitorSettings.ini"));
+            QVERIFY(ini.writeString(QStringLiteral("Config"), QStringLiteral("Port"), first->portPath()));
+        }
+        dialogs = std::make_unique<ScriptedDialogs>();
+    }
+    void cleanup()
+    {
+        window.reset();
+        dialogs.reset();
+        second.reset();
+        first.reset();
+        if (previousPorts.isNull())
+            qunsetenv(corvalde::kExtraPortsVariable);
+        else
+            qputenv(corvalde::kExtraPortsVariable, previousPorts);
+        QDir::setCurrent(previousDirectory);
+        temp.reset();
+    }
+
+    void firstStartConnectsToAddressOne()
+    {
+        const bool ownPorts = !corvalde::systemPortNames().isEmpty();
+        startWindow();
+        const QString port = ownPorts ? first->portPath() : expectedPort();
+        QCOMPARE(port, first->portPath());
+        QCOMPARE(ports()->currentText(), port);
+        QCOMPARE(ports()->count(), corvalde::availablePortNames().size());
+        QCOMPARE(addressTexts(), QStringList{QStringLiteral("1")});
+        QCOMPARE(window->coordConnections().size(), 1);
+        QCOMPARE(int(window->coordConnections().first().address), 1);
+        QVERIFY(!child<QPushButton>(QStringLiteral("openWindowButton"))->isEnabled());
+        QVERIFY(!child<QPushButton>(QStringLiteral("deleteAddrButton"))->isEnabled());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Конфигуратор Morvane-ZEZ V2.19"));
+
+        const QString logName = QFileInfo(port).fileName();
+        QVERIFY(waitUntil([&] { return countIn(logFile(logName), QStringLiteral("Старт записи в лог ") + port) == 1; },
+                          kWaitMs));
+        QVERIFY(waitUntil([&] { return countIn(logFile(logName), QStringLiteral("Координатор 1: Соединение: норма")) == 1; },
+                          kWaitMs));
+        // The simulated coordinator's information and its devices reach the panel.
+        QVERIFY(waitUntil([&] { return panelLabel("coordCurIDlabel").contains(QStringLiteral("123456")); }, kWaitMs));
+        QCOMPARE(panelLabel("coordCurSystemLabel"), QStringLiteral("Morvane"));
+        auto *table = window->panel()->findChild<QTableView *>(QStringLiteral("settingsTable"));
+        QVERIFY(waitUntil([&] { return table->model() && table->model()->rowCount() >= 2; }, kWaitMs));
+        QVERIFY(!first->decodedRequests().isEmpty());
+        QVERIFY(second->decodedRequests().isEmpty());
+        // Every packet goes to the packet log.
+        QVERIFY(waitUntil([&] { return countIn(logFile(QStringLiteral("communication")), QStringLiteral("C1110100026104BECA (57600)")) >= 1; },
+                          kWaitMs));
+
+        const QStringList clipped = corvalde::testing::clippedTexts(window.get());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+    }
+
+    void quitQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Да") << 1 << true;
+        QTest::newRow("Нет") << 2 << false;
+        QTest::newRow("closed") << 0 << false;
+    }
+    void quitQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFile::remove(QStringLiteral("MonitorSettings.ini"));
+        qputenv(corvalde::kExtraPortsVariable, second->portPath().toLocal8Bit());
+        startWindow();
+        dialogs->pushChoice(answer);
+        window->close();
+        QCOMPARE(dialogs->asked().size(), 1);
+        QCOMPARE(dialogs->asked().first().text, QStringLiteral("Завершить работу?"));
+        QCOMPARE(dialogs->asked().first().title, window->windowTitle());
+        QCOMPARE(dialogs->asked().first().buttons, (QStringList{QStringLiteral("Да"), QStringLiteral("Нет")}));
+        QCOMPARE(window->isVisible(), !closes);
+        const corvalde::IniFile ini(QStringLiteral("MonitorSettings.ini"));
+        QCOMPARE(ini.valueExists(QStringLiteral("Config"), QStringLiteral("Port")), closes);
+        if (closes)
+            QCOMPARE(ini.readString(QStringLiteral("Config"), QStringLiteral("Port"), QString()), ports()->currentText());
+    }
+
+    void savedPortIsChosen()
+    {
+        corvalde::IniFile ini(QStringLiteral("MonitorSettings.ini"));
+        QVERIFY(ini.writeString(QStringLiteral("Config"), QStringLiteral("Port"), second->portPath()));
+        startWindow();
+        QCOMPARE(ports()->currentText(), second->portPath());
+        QVERIFY(waitUntil([&] { return !second->decodedRequests().isEmpty(); }, kWaitMs));
+    }
+
+    // Adds address through the add-address dialog, as a user does.
+    void addAddress(int address)
+    {
+        child<QPushButton>(QStringLiteral("addAddrButton"))->click();
+        QDialog *dialog = nullptr;
+        QVERIFY(waitUntil([&] {
+            for (QDialog *d : window->findChildren<QDialog *>()) {
+                if (d->isVisible() && d->windowTitle() == QStringLiteral("Добавление адреса координатора"))
+                    dialog = d;
+            }
+            return dialog != nullptr;
+        }, kWaitMs));
+        dialog->findChild<QSpinBox *>()->setValue(address);
+        dialog->findChild<QPushButton *>()->click();
+    }
+    int currentAddress() const
+    {
+        int current = -1;
+        for (const MonitorWidget::CoordConnection &e : window->coordConnections()) {
+            if (e.connection && e.connection->isCurrent())
+                current = e.address;
+        }
+        return current;
+    }
+    QPushButton *button(const char *name) const { return child<QPushButton>(QString::fromLatin1(name)); }
+
+    void addingAndDeletingAddresses()
+    {
+        startWindow();
+        addAddress(5);
+        QCOMPARE(addressTexts(), (QStringList{QStringLiteral("1"), QStringLiteral("5")}));
+        QVERIFY(button("openWindowButton")->isEnabled());
+        QVERIFY(button("deleteAddrButton")->isEnabled());
+        QVERIFY(waitUntil([&] { return currentAddress() == 1; }, kWaitMs));
+        addAddress(5);
+        QCOMPARE(addressTexts(), (QStringList{QStringLiteral("1"), QStringLiteral("5")}));
+        QCOMPARE(window->coordConnections().size(), 2);
+
+        QPointer<ConnectionClass> deleted = window->coordConnections().first().connection;
+        button("deleteAddrButton")->click();
+        QCOMPARE(addressTexts(), QStringList{QStringLiteral("5")});
+        QCOMPARE(window->coordConnections().size(), 1);
+        QVERIFY(!button("openWindowButton")->isEnabled());
+        QVERIFY(!button("deleteAddrButton")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(currentAddress() == 5 && deleted.isNull(), kWaitMs);
+    }
+
+    void choosingTheSamePortAgain()
+    {
+        startWindow();
+        addAddress(5);
+        const QString port = ports()->currentText();
+        const QString logName = QFileInfo(port).fileName();
+        const QString start = QStringLiteral("Старт записи в лог ") + port;
+        QVERIFY(waitUntil([&] { return countIn(logFile(logName), start) == 1; }, kWaitMs));
+        QVERIFY(QMetaObject::invokeMethod(ports(), "activated", Q_ARG(QString, port)));
+        QCOMPARE(addressTexts(), QStringList{QStringLiteral("1")});
+        QCOMPARE(window->coordConnections().size(), 1);
+        QVERIFY(waitUntil([&] { return currentAddress() == 1; }, kWaitMs));
+        QTest::qWait(200);
+        QCOMPARE(countIn(logFile(logName), start), 1);
+    }
+
+    void twoCoordinators()
+    {
+        first->otherCoordinators = {2};
+        startWindow();
+        addAddress(2);
+        QVERIFY(waitUntil([&] { return currentAddress() == 1; }, kWaitMs));
+        const QString logName = QFileInfo(ports()->currentText()).fileName();
+        QVERIFY(waitUntil([&] {
+            return countIn(logFile(logName), QStringLiteral("Координатор 1: Соединение: норма")) == 1
+                   && countIn(logFile(logName), QStringLiteral("Координатор 2: Соединение: норма")) == 1;
+        }, kWaitMs));
+        // Events of both reach the panel.
+        auto *events = window->panel()->findChild<QTextBrowser *>(QStringLiteral("eventBrowser"));
+        QVERIFY(waitUntil([&] {
+            return events->toPlainText().contains(QStringLiteral("Координатор 2: Соединение: норма"))
+                   && events->toPlainText().contains(QStringLiteral("Координатор 1: Соединение: норма"));
+        }, kWaitMs));
+
+        // A manual command of the panel reaches the current coordinator alone.
+        auto manualTo = [&](int address) {
+            int n = 0;
+            for (const QByteArray &r : first->decodedRequests()) {
+                if (quint8(r.at(5)) == 0x6A && quint8(r.at(2)) == address)
+                    ++n;
+            }
+            return n;
+        };
+        emit window->panel()->manualCommand(0, 0, QStringLiteral("6a"), QStringLiteral("01"));
+        const bool sent = waitUntil([&] { return manualTo(1) == 1; }, kWaitMs);
+        QVERIFY(sent);
+        QTest::qWait(200);
+        QCOMPARE(manualTo(2), 0);
+        // Packets of coordinator 2 reach the packet log, not the panel.
+        QVERIFY(waitUntil([&] { return countIn(logFile(QStringLiteral("communication")), QStringLiteral("C1110201")) >= 1; },
+                          kWaitMs));
+        auto *packets = window->panel()->findChild<QTextBrowser *>(QStringLiteral("connectionBrowser"));
+        QVERIFY(!packets->toPlainText().contains(QStringLiteral("C1110201")));
+        QVERIFY(packets->toPlainText().contains(QStringLiteral("C11101")));
+
+        // The panel's own event line appears once, with the current coordinator's prefix.
+        emit window->panel()->setNewEvent(QStringLiteral("Проверка панели"));
+        QVERIFY(waitUntil([&] { return countIn(logFile(logName), QStringLiteral("Координатор 1: Проверка панели")) == 1; },
+                          kWaitMs));
+        QTest::qWait(200);
+        QCOMPARE(countIn(logFile(logName), QStringLiteral("Проверка панели")), 1);
+        QCOMPARE(events->toPlainText().count(QStringLiteral("Проверка панели")), 1);
+    }
+
+    QDialog *shownDialog(const QString &title) const
+    {
+        for (QDialog *d : window->findChildren<QDialog *>()) {
+            if (d->isVisible() && d->windowTitle() == title)
+                return d;
+        }
+        return nullptr;
+    }
+    QPushButton *buttonOf(QDialog *dialog, const QString &text) const
+    {
+        for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
+            if (b->text() == text)
+                return b;
+        }
+        return nullptr;
+    }
+
+    void scanProgress()
+    {
+        startWindow();
+        const QList<quint8> none;
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "resultUpdateAddressList", Q_ARG(uchar, 0),
+                                          Q_ARG(QList<quint8>, none)));
+        auto *progress = window->findChild<QProgressDialog *>();
+        QVERIFY(progress && progress->isVisible());
+        QCOMPARE(progress->windowTitle(), QStringLiteral("Обновление списка координаторов"));
+        QCOMPARE(progress->labelText(), QStringLiteral("Найдено: 0"));
+        const QList<quint8> probing{2, 50, 128};
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "resultUpdateAddressList", Q_ARG(uchar, 1),
+                                          Q_ARG(QList<quint8>, probing)));
+        QCOMPARE(progress->labelText(), QStringLiteral("Найдено: 2"));
+        QCOMPARE(progress->value(), 50);
+    }
+
+    void scan_data()
+    {
+        QTest::addColumn<QList<quint8>>("coordinators");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<int>("current");
+        QTest::newRow("2 and 9") << QList<quint8>{2, 9} << false << QStringList{"2", "9"} << 9;
+        QTest::newRow("none") << QList<quint8>{} << false << QStringList{"1"} << 1;
+        QTest::newRow("7, cancelled after it") << QList<quint8>{7} << true << QStringList{"7"} << 7;
+    }
+    void scan()
+    {
+        QFETCH(QList<quint8>, coordinators);
+        QFETCH(bool, cancel);
+        QFETCH(QStringList, listed);
+        QFETCH(int, current);
+        // Address 0 is never probed: a loop without coordinators.
+        first->coordinatorAddress = coordinators.isEmpty() ? 0 : coordinators.first();
+        first->otherCoordinators = coordinators.mid(1);
+        LinkTimings fast = shortTimings();
+        fast.answerTimeoutMs = 10;
+        fast.keepTurnMs = 1;
+        startWindow(fast);
+        const QString logName = QFileInfo(ports()->currentText()).fileName();
+        button("updateAddrButton")->click();
+        QDialog *confirm = shownDialog(QStringLiteral("Обновление списка координаторов"));
+        QVERIFY(confirm);
+        QVERIFY(confirm->findChild<QLabel *>()->text() == QStringLiteral("Вы уверены, что хотите обновить\nсписок координаторов?"));
+        buttonOf(confirm, QStringLiteral("Да"))->click();
+        QVERIFY(waitUntil([&] { return countIn(logFile(logName), QStringLiteral("Обновление списка координаторов: Старт")) == 1; },
+                          kWaitMs));
+        QProgressDialog *progress = window->findChild<QProgressDialog *>();
+        QVERIFY(progress);
+        if (cancel) {
+            QVERIFY(waitUntil([&] { return progress->labelText() == QStringLiteral("Найдено: 1"); }, kWaitMs));
+            progress->cancel();
+        }
+        QVERIFY(waitUntil([&] { return countIn(logFile(logName), QStringLiteral("Обновление списка координаторов: Завершено")) == 1; },
+                          60000));
+        QCOMPARE(addressTexts(), listed);
+        QCOMPARE(button("openWindowButton")->isEnabled(), listed.size() > 1);
+        QCOMPARE(button("deleteAddrButton")->isEnabled(), listed.size() > 1);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), current, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QProgressDialog *>() == nullptr, kWaitMs);
+    }
+
+    void ownWindow()
+    {
+        first->otherCoordinators = {2};
+        startWindow();
+        addAddress(2);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 1, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(panelLabel("coordCurIDlabel").contains(QStringLiteral("123456")), kWaitMs);
+        button("openWindowButton")->click();
+        QPointer<CoordWidget> own = window->coordConnections().first().coordWidget;
+        QVERIFY(own);
+        QVERIFY(own->isVisible());
+        QVERIFY(own->parent() == nullptr);
+        QCOMPARE(own->windowTitle(), QStringLiteral("V2.19. %1. Координатор 1").arg(ports()->currentText()));
+        QCOMPARE(addressTexts(), QStringList{QStringLiteral("2")});
+        QVERIFY(!button("openWindowButton")->isEnabled());
+        QVERIFY(!button("deleteAddrButton")->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 2, kWaitMs);
+        // Filled from what the connection knows.
+        QTRY_VERIFY_WITH_TIMEOUT(own->findChild<QLabel *>(QStringLiteral("coordCurIDlabel"))->text().contains(QStringLiteral("123456")),
+                                 kWaitMs);
+
+        auto manualTo = [&](int address) {
+            int n = 0;
+            for (const QByteArray &r : first->decodedRequests()) {
+                if (quint8(r.at(5)) == 0x6A && quint8(r.at(2)) == address)
+                    ++n;
+            }
+            return n;
+        };
+        emit own->manualCommand(0, 0, QStringLiteral("6a"), QStringLiteral("01"));
+        QTRY_COMPARE_WITH_TIMEOUT(manualTo(1), 1, kWaitMs);
+        QCOMPARE(manualTo(2), 0);
+
+        own->close();
+        QTRY_VERIFY_WITH_TIMEOUT(own.isNull(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(addressTexts(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 1, kWaitMs);
+        QVERIFY(button("openWindowButton")->isEnabled());
+    }
+
+    void anotherPortClosesTheWindows()
+    {
+        startWindow();
+        addAddress(5);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 1, kWaitMs);
+        button("openWindowButton")->click();
+        QPointer<CoordWidget> own = window->coordConnections().first().coordWidget;
+        QVERIFY(own);
+        const int other = ports()->findText(second->portPath());
+        QVERIFY(other >= 0);
+        ports()->setCurrentIndex(other);
+        QVERIFY(QMetaObject::invokeMethod(ports(), "activated", Q_ARG(QString, second->portPath())));
+        QTRY_VERIFY_WITH_TIMEOUT(own.isNull(), kWaitMs);
+        QTest::qWait(100); // a late refill of the list would show here
+        QCOMPARE(addressTexts(), QStringList{QStringLiteral("1")});
+        QCOMPARE(window->coordConnections().size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!second->decodedRequests().isEmpty(), kWaitMs);
+    }
+
+    void builtProgramConnects()
+    {
+        TempFolder folder;
+        if (!corvalde::systemPortNames().isEmpty()) {
+            corvalde::IniFile ini(folder.filePath(QStringLiteral("MonitorSettings.ini")));
+            QVERIFY(ini.writeString(QStringLiteral("Config"), QStringLiteral("Port"), first->portPath()));
+        }
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QLatin1String(corvalde::kExtraPortsVariable), first->portPath());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(folder.path());
+        program.start(corvalde::testing::builtProgram(QStringLiteral("Varnock")), QStringList());
+        QVERIFY(program.waitForStarted(kWaitMs));
+        auto read = [&](const QString &name) {
+            QFile f(folder.filePath(name + QStringLiteral("_log.txt")));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QString logName = QFileInfo(first->portPath()).fileName();
+        const bool connected = waitUntil(
+            [&] {
+                const QByteArray events = read(logName);
+                return countIn(events, QStringLiteral("Старт записи в лог ") + first->portPath()) == 1
+                       && countIn(events, QStringLiteral("Координатор 1: Соединение: норма")) == 1
+                       && countIn(read(QStringLiteral("communication")), QStringLiteral("C1110100026104BECA (57600)")) >= 1;
+            },
+            kWaitMs);
+        program.kill();
+        program.waitForFinished(kWaitMs);
+        QVERIFY2(connected, program.readAllStandardError().constData());
+    }
+};
+
+CORVALDE_TEST_MAIN(TestVarnockMonitor)
+#include "tst_varnock_monitor.moc"
