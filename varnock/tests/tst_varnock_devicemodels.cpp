@@ -1,0 +1,394 @@
+#include <QAction>
+#include <memory>
+
+#include "testing/support/testmain.h"
+#include "varnock/link/modelwork.h"
+#include "varnock/models/chimvaraisp1class.h"
+#include "varnock/models/lv1aclass.h"
+#include "varnock/models/scrindelaclass.h"
+#include "varnock/models/zoneexp2class.h"
+#include "varnock/models/zoneexp4class.h"
+#include "varnock/tests/modelharness.h"
+
+namespace {
+const QBrush kNone(Qt::NoBrush);
+const QBrush kRed(QColor(255, 0, 0, 150), Qt::SolidPattern);
+const QBrush kBlue(QColor(0, 0, 255, 150), Qt::SolidPattern);
+const QBrush kYellow(QColor(255, 255, 0, 150), Qt::SolidPattern);
+
+constexpr quint8 kAddress = 4;
+constexpr int kRow = kAddress - 1;
+
+// 15 status bytes: the given leading bytes, the rest 0.
+QByteArray status(const QByteArray &hex)
+{
+    const QByteArray bytes = QByteArray::fromHex(hex);
+    return bytes + QByteArray(qMax(0, kDeviceStatusSize - bytes.size()), '\0');
+}
+
+// The status line of the device without its "Адрес n. name: " prefix.
+QString tail(const QString &line)
+{
+    return line.mid(line.indexOf(QStringLiteral(": ")) + 2);
+}
+
+QByteArray dataOf(const commandToSend_t &c)
+{
+    return QByteArray(reinterpret_cast<const char *>(c.data), c.length);
+}
+
+// A state record (type 12) of the address and model with bytes 9.. as hex.
+logReleEvent_t stateRecord(quint8 model, const QByteArray &hex, quint8 type = 0x0c)
+{
+    QByteArray head = QByteArray(1, char(type)) + QByteArray(6, '\0') + char(kAddress) + char(model);
+    return ModelHarness::logRecord(head.toHex() + hex);
+}
+
+// Triggers the entry with this text of a model's own menu; false when there is none.
+bool choose(const addMenuRequested_t &menu, const QString &text)
+{
+    for (const auto &entry : menu.actions) {
+        if (entry.action && entry.action->text() == text) {
+            entry.action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The entry texts of a model's own menu.
+QStringList texts(const addMenuRequested_t &menu)
+{
+    QStringList list;
+    for (const auto &entry : menu.actions)
+        list.append(entry.action ? entry.action->text() : QString());
+    return list;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(QBrush)
+
+class TestVarnockDeviceModels : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerLinkRecords(); }
+
+    // ---- zone expanders
+    void zoneExp4Cells_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<QByteArray>("statusHex");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("cells");    // columns 9..12, "-" untouched
+        QTest::addColumn<QList<int>>("brushes");   // 0 none, 1 red, 2 blue
+        QTest::newRow("four states") << 0x0F << QByteArray("0000000000010203")
+                                     << "Норма в канале 1 | Тревога в канале 2 | КЗ в канале 3 | Обрыв в канале 4 | "
+                                     << QStringList{"Норма", "Тревога", "КЗ", "Обрыв"} << QList<int>{0, 1, 2, 2};
+        QTest::newRow("channels 2 and 4") << 0x0A << QByteArray("0000000003fd")
+                                          << "Обрыв в канале 2 | Тревога в канале 4 | "
+                                          << QStringList{"-", "Обрыв", "-", "Тревога"} << QList<int>{0, 2, 0, 1};
+    }
+    void zoneExp4Cells()
+    {
+        QFETCH(int, mask);
+        QFETCH(QByteArray, statusHex);
+        QFETCH(QString, line);
+        QFETCH(QStringList, cells);
+        QFETCH(QList<int>, brushes);
+        ZoneExp4class model;
+        ModelHarness h(&model);
+        h.registerDevice(ModelHarness::device(kAddress, 13, 1, 0x100, 1, 20, 0x00, quint8(mask)));
+        h.clear();
+        QVERIFY(h.feedStatus(kAddress, status(statusHex)));
+        QCOMPARE(h.events.size(), 1);
+        QVERIFY2(h.events.first().endsWith(QStringLiteral("Закрыт | ") + line), qPrintable(h.events.first()));
+        const QBrush byIndex[] = {kNone, kRed, kBlue};
+        for (int i = 0; i < 4; ++i) {
+            const ModelHarness::Cell cell = h.monitorCell(kRow, 9 + i);
+            if (cells.at(i) == QLatin1String("-")) {
+                QCOMPARE(cell.row, -1);
+                continue;
+            }
+            QCOMPARE(cell.text, cells.at(i));
+            QCOMPARE(cell.brush, byIndex[brushes.at(i)]);
+        }
+    }
+
+    // Eight channels present but only 11 channel bytes: the last is byte 14.
+    void zoneExp4AllChannels()
+    {
+        ZoneExp4class model;
+        ModelHarness h(&model);
+        h.registerDevice(ModelHarness::device(kAddress, 13, 1, 0x100, 1, 20, 0x00, 0xFF));
+        QVERIFY(h.feedStatus(kAddress, status("0000000000000000000000000000" "03")));
+        QCOMPARE(h.monitorCell(kRow, 16).text, QStringLiteral("Норма"));
+        QVERIFY(h.events.first().endsWith(QStringLiteral("Норма в канале 8 | ")));
+    }
+
+    void zoneLogStates_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QByteArray>("bytes");  // from record byte 9
+        QTest::addColumn<QString>("text");
+        QTest::newRow("2 inputs alarm, normal") << 12 << QByteArray("00000100")
+                                                << "Тревога в канале 1 | Норма в канале 2 | ";
+        QTest::newRow("2 inputs, bit 1 ignored") << 12 << QByteArray("10000201")
+                                                 << "Авария | Норма в канале 1 | Тревога в канале 2 | ";
+        QTest::newRow("4 inputs") << 13 << QByteArray("000000010203")
+                                  << "Норма в канале 1 | Тревога в канале 2 | КЗ в канале 3 | Обрыв в канале 4 | ";
+        QTest::newRow("4 inputs high bits") << 13 << QByteArray("0000fcfd0000")
+                                            << "Норма в канале 1 | Тревога в канале 2 | Норма в канале 3 | "
+                                               "Норма в канале 4 | ";
+    }
+    void zoneLogStates()
+    {
+        QFETCH(int, model);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        ModelWork work;
+        const QString line = work.decodeLogEvent(stateRecord(quint8(model), bytes));
+        QVERIFY2(line.endsWith(QStringLiteral(" | ") + text), qPrintable(line));
+        QCOMPARE(work.modelObject(model)->stateText(stateRecord(quint8(model), bytes)), text);
+    }
+
+
+    // ---- contacts and display board
+    void contactLogStates_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("2 alarm") << 2 << QByteArray("000001") << "Тревога в канале | ";
+        QTest::newRow("7 alarm after base") << 7 << QByteArray("8000ff") << "Потеря связи | Тревога в канале | ";
+        QTest::newRow("8 normal") << 8 << QByteArray("0000fe") << "Норма в канале | ";
+    }
+    void contactLogStates()
+    {
+        QFETCH(int, model);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        ModelWork work;
+        const QString line = work.decodeLogEvent(stateRecord(quint8(model), bytes));
+        QVERIFY2(line.endsWith(QStringLiteral(" | ") + text), qPrintable(line));
+        QCOMPARE(work.modelObject(model)->stateText(stateRecord(quint8(model), bytes)), text);
+    }
+
+    // The base's channel cells stay for the contacts.
+    void contactChannels()
+    {
+        Lv1Aclass model;
+        ModelHarness h(&model);
+        h.registerDevice(ModelHarness::device(kAddress, 7, 1, 0x100, 1, 20, 0x00, 0x03));
+        QVERIFY(h.feedStatus(kAddress, status("000000000100")));
+        QCOMPARE(h.monitorCell(kRow, 9).text, QStringLiteral("Тревога"));
+        QCOMPARE(h.monitorCell(kRow, 10).text, QStringLiteral("Норма"));
+    }
+
+    void boardCells_data()
+    {
+        QTest::addColumn<QByteArray>("channel");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("0x01") << QByteArray("01") << "ВКЛ" << true;
+        QTest::newRow("0x31") << QByteArray("31") << "ВКЛ-Режим: включен 1Гц" << true;
+        QTest::newRow("0x21") << QByteArray("21") << "ВКЛ-Режим: включен 0,5Гц" << true;
+        QTest::newRow("0x50") << QByteArray("50") << "ВЫКЛ" << false;
+        QTest::newRow("0x51") << QByteArray("51") << "ВКЛ-Режим: неизвестный" << true;
+        QTest::newRow("0xf1") << QByteArray("f1") << "ВКЛ-Режим: неизвестный" << true;
+    }
+    void boardCells()
+    {
+        QFETCH(QByteArray, channel);
+        QFETCH(QString, text);
+        QFETCH(bool, on);
+        ScrindelAclass model;
+        ModelHarness h(&model);
+        h.registerDevice(ModelHarness::device(kAddress, 18));
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(h.feedStatus(kAddress, status("00000000" + channel)));
+        const QString cell = text + QStringLiteral(" | ");
+        QCOMPARE(h.settingsCell(kRow, 9).text, cell);
+        QCOMPARE(h.monitorCell(kRow, 18).text, cell);
+        QCOMPARE(h.monitorCell(kRow, 9).text, on ? QStringLiteral("ВКЛ") : QStringLiteral("ВЫКЛ"));
+        QCOMPARE(h.monitorCell(kRow, 9).brush, on ? QBrush(QColor(0, 255, 0, 100), Qt::SolidPattern) : kNone);
+        // Repeated on every update.
+        QCOMPARE(h.events.size(), 2);
+        QVERIFY(h.events.at(1).endsWith(QStringLiteral(": ") + cell));
+        ModelWork work;
+        QVERIFY(work.decodeLogEvent(stateRecord(18, "0000" + channel)).endsWith(QStringLiteral(" | ") + cell));
+    }
+
+    void boardMenu_data()
+    {
+        QTest::addColumn<QByteArray>("channel");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("mode 1") << QByteArray("11")
+                                << QStringList{"Режим: выключен", "Режим: включен 0,5Гц", "Режим: включен 1Гц"}
+                                << "Режим: включен 1Гц" << 3;
+        QTest::newRow("unknown mode") << QByteArray("71")
+                                      << QStringList{"Режим: выключен", "Режим: включен непрерывно",
+                                                     "Режим: включен 0,5Гц", "Режим: включен 1Гц"}
+                                      << "Режим: выключен" << 0;
+    }
+    void boardMenu()
+    {
+        QFETCH(QByteArray, channel);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, choice);
+        QFETCH(int, mode);
+        ScrindelAclass model;
+        ModelHarness h(&model);
+        h.registerDevice(ModelHarness::device(kAddress, 18));
+        QVERIFY(h.feedStatus(kAddress, status("00000000" + channel)));
+        h.settingsMenu(kAddress);
+        QCOMPARE(h.settingsMenus.size(), 2);
+        const addMenuRequested_t own = h.settingsMenus.first();
+        QCOMPARE(own.submenus.size(), 1);
+        QCOMPARE(own.submenus.first().title, QStringLiteral("Установить режим работы"));
+        QCOMPARE(own.submenus.first().number, quint8(1));
+        for (const auto &a : own.actions)
+            QCOMPARE(a.submenu, quint8(1));
+        QCOMPARE(texts(own), entries);
+        QVERIFY(choose(own, choice));
+        QCOMPARE(h.commands.size(), 1);
+        const commandToSend_t &c = h.commands.first().command;
+        QCOMPARE(c.kind, quint8(2));
+        QCOMPARE(int(c.code), 81);
+        QCOMPARE(c.param, quint8(10));
+        QCOMPARE(dataOf(c), QByteArray(1, char(mode)));
+        QCOMPARE(h.commands.first().shortName, QStringLiteral("Уст.режим"));
+        QCOMPARE(h.settings, QStringList{QStringLiteral("Адрес 4. Установить режим работы: ") + choice});
+    }
+
+    // ---- Chimvar
+    void chimvarLines_data()
+    {
+        QTest::addColumn<QStringList>("statuses");  // channel byte of each status
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("monitor18");
+        QTest::addColumn<QString>("settings9");
+        QTest::newRow("first") << QStringList{"20"}
+                               << QStringList{"Норма в канале | Чувств. 2 | Тест выключен | "}
+                               << "Чувств. 2 | Тест выключен | " << "Чувств. 2";
+        QTest::newRow("no change, then test and step")
+            << QStringList{"01", "01", "39"}
+            << QStringList{"Тревога в канале | Чувств. 0(мин) | Тест выключен | ", "Тревога в канале | ",
+                           "Тревога в канале | Чувств. 3(макс) | Тест включен | "}
+            << "Чувств. 3(макс) | Тест включен | " << "Чувств. 3(макс)";
+        QTest::newRow("test off again") << QStringList{"18", "10"}
+                                        << QStringList{"Норма в канале | Чувств. 1 | Тест включен | ",
+                                                       "Норма в канале | Тест выключен | "}
+                                        << "Чувств. 1 | Тест выключен | " << "Чувств. 1";
+    }
+    void chimvarLines()
+    {
+        QFETCH(QStringList, statuses);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, monitor18);
+        QFETCH(QString, settings9);
+        ChimvarAclass model;
+        ModelHarness h(&model);
+        h.registerDevice(ModelHarness::device(kAddress, 15));
+        for (const QString &s : statuses)
+            QVERIFY(h.feedStatus(kAddress, status("00000000" + s.toLatin1())));
+        QStringList got;
+        for (const QString &e : h.events)
+            got.append(tail(e).remove(QStringLiteral("Закрыт | ")));
+        QCOMPARE(got, lines);
+        QCOMPARE(h.monitorCell(kRow, 18).text, monitor18);
+        QCOMPARE(h.settingsCell(kRow, 9).text, settings9);
+        QCOMPARE(h.monitorCell(kRow, 9).brush, (statuses.last().toInt(nullptr, 16) & 1) ? kRed : kNone);
+    }
+
+    void chimvarMenu_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QByteArray>("channel");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("shortName");
+        QTest::addColumn<QString>("setting");
+        QTest::newRow("test on") << 15 << QByteArray("20")
+                                 << QStringList{"Включить режим тест", "Чувств. 0(мин)", "Чувств. 1", "Чувств. 3(макс)"}
+                                 << "Включить режим тест" << 81 << QByteArray("\x80", 1) << "Режим тест"
+                                 << "Адрес 4. Режим тест: Включить режим тест";
+        QTest::newRow("test off") << 14 << QByteArray("08")
+                                  << QStringList{"Выключить режим тест", "Чувств. 1", "Чувств. 2", "Чувств. 3(макс)"}
+                                  << "Выключить режим тест" << 81 << QByteArray(1, '\0') << "Режим тест"
+                                  << "Адрес 4. Режим тест: Выключить режим тест";
+        QTest::newRow("step 2") << 15 << QByteArray("30")
+                                << QStringList{"Включить режим тест", "Чувств. 0(мин)", "Чувств. 1", "Чувств. 2"}
+                                << "Чувств. 2" << 82 << QByteArray(1, '\x02') << "Уст.чувств."
+                                << "Адрес 4. Установить чувствительность: Чувств. 2";
+    }
+    void chimvarMenu()
+    {
+        QFETCH(int, model);
+        QFETCH(QByteArray, channel);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, choice);
+        QFETCH(int, code);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, shortName);
+        QFETCH(QString, setting);
+        std::unique_ptr<ChimvarAclass> object(model == 14 ? new ChimvarAisp1class : new ChimvarAclass);
+        ModelHarness h(object.get());
+        h.registerDevice(ModelHarness::device(kAddress, quint8(model)));
+        QVERIFY(h.feedStatus(kAddress, status("00000000" + channel)));
+        h.settingsMenu(kAddress);
+        QCOMPARE(h.settingsMenus.size(), 2);  // the model's, then the common one
+        const addMenuRequested_t own = h.settingsMenus.first();
+        QCOMPARE(own.submenus.size(), 1);
+        QCOMPARE(own.submenus.first().title, QStringLiteral("Установить чувствительность"));
+        QCOMPARE(texts(own), entries);
+        QCOMPARE(own.actions.first().submenu, quint8(0));
+        QCOMPARE(own.actions.last().submenu, quint8(1));
+        QVERIFY(choose(own, choice));
+        QCOMPARE(h.commands.size(), 1);
+        const commandToSend_t &c = h.commands.first().command;
+        QCOMPARE(c.kind, quint8(2));
+        QCOMPARE(int(c.code), code);
+        QCOMPARE(c.param, quint8(10));
+        QCOMPARE(c.address, kAddress);
+        QCOMPARE(dataOf(c), data);
+        QCOMPARE(h.commands.first().shortName, shortName);
+        QCOMPARE(h.settings, QStringList{setting});
+        // One choice, one command.
+        QVERIFY(choose(own, choice));
+        QCOMPARE(h.commands.size(), 1);
+    }
+
+    void chimvarLog_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("state alarm, test") << 0x0c << QByteArray("000039") << "Тревога в канале | Чувств. 3(макс) | Тест включен | ";
+        QTest::newRow("state normal") << 0x0c << QByteArray("000010") << "Норма в канале | Чувств. 1 | ";
+        QTest::newRow("event sensitivity") << 0x0e << QByteArray("0120") << "Чувств. 2 | ";
+        QTest::newRow("event test on") << 0x0e << QByteArray("0508") << "Тест включен | ";
+        QTest::newRow("event test off") << 0x0e << QByteArray("05f7") << "Тест выключен | ";
+        QTest::newRow("other event") << 0x0e << QByteArray("2d") << "Неизвестное событие (45) | ";
+    }
+    void chimvarLog()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        ModelWork work;
+        for (int model : {14, 15}) {
+            const logReleEvent_t r = stateRecord(quint8(model), bytes, quint8(type));
+            const QString line = work.decodeLogEvent(r);
+            QVERIFY2(line.endsWith(QStringLiteral(" | ") + text), qPrintable(line));
+        }
+    }
+};
+
+CORVALDE_TEST_MAIN(TestVarnockDeviceModels)
+#include "tst_varnock_devicemodels.moc"
