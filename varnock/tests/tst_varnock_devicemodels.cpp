@@ -4,6 +4,9 @@
 #include "testing/support/testmain.h"
 #include "varnock/link/modelwork.h"
 #include "varnock/models/chimvaraisp1class.h"
+#include "varnock/models/feashtoraclass.h"
+#include "varnock/models/nzgaclass.h"
+#include "varnock/models/nzuaclass.h"
 #include "varnock/models/lv1aclass.h"
 #include "varnock/models/scrindelaclass.h"
 #include "varnock/models/zoneexp2class.h"
@@ -74,6 +77,191 @@ class TestVarnockDeviceModels : public QObject
 
 private slots:
     void initTestCase() { registerLinkRecords(); }
+
+
+    // ---- detectors
+    void detectorLines_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QStringList>("statuses");  // channel byte of each status
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("cell9");
+        QTest::addColumn<int>("brush9");  // 0 none, 1 red, 2 blue
+        QTest::addColumn<QString>("cell18");
+        const QString fire = QStringLiteral("Пожар в канале | ");
+        const QString normal = QStringLiteral("Норма в канале | ");
+        const QString required = QStringLiteral("Требуется разрешение на сброс пожара | ");
+        const QString granted = QStringLiteral("Есть разрешение на сброс пожара | ");
+        const QString fault = QStringLiteral("Неисправность | ");
+        for (int model : {1, 20}) {
+            const QByteArray m = QByteArray::number(model);
+            QTest::newRow(m + " sensitivity once")
+                << model << QStringList{"80", "81", "01"}
+                << QStringList{"Норма в канале | Чувств.: высокая | ", "Тревога в канале | ",
+                               "Тревога в канале | Чувств.: нормальная | "}
+                << "Тревога" << 1 << "Чувств.: нормальная";
+            QTest::newRow(m + " unchanged") << model << QStringList{"00", "00"}
+                                            << QStringList{"Норма в канале | Чувств.: нормальная | ", normal}
+                                            << "Норма" << 0 << "Чувств.: нормальная";
+        }
+        QTest::newRow("9 first zero") << 9 << QStringList{"00"} << QStringList{normal} << "Норма" << 0 << "";
+        QTest::newRow("9 fire with fault") << 9 << QStringList{"41"} << QStringList{fire + granted + fault} << "Пожар"
+                                           << 2 << granted + fault;
+        QTest::newRow("9 fault clears") << 9 << QStringList{"40", "40", "00"}
+                                        << QStringList{normal + fault, normal,
+                                                       normal + "Восстановление неисправности | "}
+                                        << "Норма" << 0 << "";
+        QTest::newRow("9 fault, no fire") << 9 << QStringList{"40"} << QStringList{normal + fault} << "Норма" << 2
+                                          << fault;
+        QTest::newRow("9 permission") << 9 << QStringList{"81", "81", "01"}
+                                      << QStringList{fire + required, fire, fire + granted} << "Пожар" << 1 << granted;
+        QTest::newRow("10 fire with fault") << 10 << QStringList{"47"}
+                                            << QStringList{fire + "Класс B | " + granted + fault} << "Пожар" << 2
+                                            << "Класс B | " + granted + fault;
+        QTest::newRow("10 class once") << 10 << QStringList{"02", "02", "04"}
+                                       << QStringList{normal + "Класс A2 | ", normal, normal + "Класс A3 | "}
+                                       << "Норма" << 0 << "Класс A3 | ";
+        QTest::newRow("10 fault clears") << 10 << QStringList{"40", "00"}
+                                         << QStringList{normal + "Класс A1 | " + fault,
+                                                        normal + "Восстановление неисправности | "}
+                                         << "Норма" << 0 << "Класс A1 | ";
+        QTest::newRow("4 fire, bare cell") << 4 << QStringList{"01", "81"} << QStringList{fire + granted, fire + required}
+                                           << "Пожар" << 1 << "Требуется разрешение на сброс пожара";
+        QTest::newRow("4 fault bit ignored") << 4 << QStringList{"41"} << QStringList{fire + granted} << "Пожар" << 1
+                                             << "Есть разрешение на сброс пожара";
+        QTest::newRow("4 normal") << 4 << QStringList{"00"} << QStringList{normal} << "Норма" << 0 << "";
+    }
+    void detectorLines()
+    {
+        QFETCH(int, model);
+        QFETCH(QStringList, statuses);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, cell9);
+        QFETCH(int, brush9);
+        QFETCH(QString, cell18);
+        ModelWork work;
+        ModelClass *object = work.modelObject(model);
+        ModelHarness h(object);
+        h.registerDevice(ModelHarness::device(kAddress, quint8(model)));
+        h.clear();
+        for (const QString &s : statuses)
+            QVERIFY(h.feedStatus(kAddress, status("00000000" + s.toLatin1())));
+        QStringList got;
+        for (const QString &e : h.events)
+            got.append(tail(e).remove(QStringLiteral("Закрыт | ")));
+        QCOMPARE(got, lines);
+        QVERIFY(h.events.first().startsWith(QStringLiteral("Адрес 4. %1: ").arg(object->modelName(kAddress))));
+        const QBrush byIndex[] = {kNone, kRed, kBlue};
+        QCOMPARE(h.monitorCell(kRow, 9).text, cell9);
+        QCOMPARE(h.monitorCell(kRow, 9).brush, byIndex[brush9]);
+        QCOMPARE(h.monitorCell(kRow, 18).text, cell18);
+        if (model == 10)
+            QCOMPARE(h.settingsCell(kRow, 9).text, QString(cell18).section(QStringLiteral(" | "), 0, 0));
+        else
+            QCOMPARE(h.settingsCell(kRow, 9).row, -1);
+    }
+
+    void detectorNames()
+    {
+        FeAShtoraclass shtora;
+        QCOMPARE(shtora.modelCode(), 20);
+        QCOMPARE(shtora.modelName(1), QStringLiteral("ФЕ-А-Штора(20)"));
+        QVERIFY(!shtora.supportsFireReset());
+        NzuAclass heat;
+        QVERIFY(heat.supportsFireReset());
+        QCOMPARE(heat.commandName(80), QStringLiteral("Установить класс"));
+        QCOMPARE(heat.commandShortName(80), QStringLiteral("Уст.класс"));
+        QCOMPARE(heat.commandShortName(3), ModelClass().commandShortName(3));
+    }
+
+    void heatClassMenu_data()
+    {
+        QTest::addColumn<QByteArray>("channel");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<int>("data");
+        QTest::newRow("A1 current, A3") << QByteArray("c1") << QStringList{"Класс A2", "Класс A3", "Класс B"}
+                                        << "Класс A3" << 2;
+        QTest::newRow("A3 current, B") << QByteArray("c5") << QStringList{"Класс A1", "Класс A2", "Класс B"}
+                                       << "Класс B" << 3;
+    }
+    void heatClassMenu()
+    {
+        QFETCH(QByteArray, channel);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, choice);
+        QFETCH(int, data);
+        NzuAclass model;
+        ModelHarness h(&model);
+        h.registerDevice(ModelHarness::device(12, 10));
+        QVERIFY(h.feedStatus(12, status("00000000" + channel)));
+        h.settingsMenu(12);
+        QCOMPARE(h.settingsMenus.size(), 2);
+        const addMenuRequested_t own = h.settingsMenus.first();
+        QCOMPARE(own.submenus.size(), 1);
+        QCOMPARE(own.submenus.first().title, QStringLiteral("Установить класс"));
+        QCOMPARE(texts(own), entries);
+        QVERIFY(h.settingsMenus.last().actions.size() > 0);
+        QVERIFY(choose(own, choice));
+        QCOMPARE(h.commands.size(), 1);
+        const commandToSend_t &c = h.commands.first().command;
+        QCOMPARE(c.kind, quint8(2));
+        QCOMPARE(int(c.code), 80);
+        QCOMPARE(c.param, quint8(10));
+        QCOMPARE(c.address, quint8(12));
+        QCOMPARE(dataOf(c), QByteArray(1, char(data)));
+        QCOMPARE(h.commands.first().shortName, QStringLiteral("Уст.класс"));
+        QCOMPARE(h.settings, QStringList{QStringLiteral("Адрес 12. Установить класс: ") + choice});
+        QVERIFY(choose(own, choice));
+        QCOMPARE(h.commands.size(), 1);
+    }
+
+    // Another model's address gets only the common menu.
+    void heatClassMenuOtherAddress()
+    {
+        NzuAclass model;
+        ModelHarness h(&model);
+        h.settingsMenu(7);
+        QCOMPARE(h.settingsMenus.size(), 1);
+    }
+
+    void detectorLog_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        const QString unknown1 = QStringLiteral("Неизвестное событие (1) | ");
+        QTest::newRow("1 state") << 1 << 0x0c << QByteArray("000081") << "Тревога в канале | Чувств.: высокая | ";
+        QTest::newRow("20 state") << 20 << 0x0c << QByteArray("000000") << "Норма в канале | Чувств.: нормальная | ";
+        QTest::newRow("1 event 1") << 1 << 0x0e << QByteArray("0180") << "Чувств.: высокая | ";
+        QTest::newRow("20 event 1") << 20 << 0x0e << QByteArray("0100") << "Чувств.: нормальная | ";
+        QTest::newRow("1 event 2") << 1 << 0x0e << QByteArray("0240") << "Неизвестное событие (2) | ";
+        QTest::newRow("4 state") << 4 << 0x0c << QByteArray("0000c1")
+                                 << "Пожар в канале | Требуется разрешение на сброс пожара | ";
+        QTest::newRow("4 event 1") << 4 << 0x0e << QByteArray("0180") << unknown1;
+        QTest::newRow("9 state") << 9 << 0x0c << QByteArray("000041")
+                                 << "Пожар в канале | Есть разрешение на сброс пожара | Неисправность | ";
+        QTest::newRow("9 state normal") << 9 << 0x0c << QByteArray("000000") << "Норма в канале | ";
+        QTest::newRow("9 event 1") << 9 << 0x0e << QByteArray("0180") << unknown1;
+        QTest::newRow("9 event 2 set") << 9 << 0x0e << QByteArray("0240") << "Неисправность | ";
+        QTest::newRow("9 event 2 clear") << 9 << 0x0e << QByteArray("02bf") << "Восстановление неисправности | ";
+        QTest::newRow("10 state") << 10 << 0x0c << QByteArray("0000c7")
+                                  << "Пожар в канале | Класс B | Требуется разрешение на сброс пожара | Неисправность | ";
+        QTest::newRow("10 event 1") << 10 << 0x0e << QByteArray("0104") << "Класс A3 | ";
+        QTest::newRow("10 event 2") << 10 << 0x0e << QByteArray("0200") << "Восстановление неисправности | ";
+        QTest::newRow("10 event 3") << 10 << 0x0e << QByteArray("0300") << "Неизвестное событие (3) | ";
+    }
+    void detectorLog()
+    {
+        QFETCH(int, model);
+        QFETCH(int, type);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        ModelWork work;
+        const QString line = work.decodeLogEvent(stateRecord(quint8(model), bytes, quint8(type)));
+        QVERIFY2(line.endsWith(QStringLiteral(" | ") + text), qPrintable(line));
+    }
 
     // ---- zone expanders
     void zoneExp4Cells_data()
