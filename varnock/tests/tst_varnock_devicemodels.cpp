@@ -5,6 +5,7 @@
 #include "varnock/link/modelwork.h"
 #include "varnock/models/chimvaraisp1class.h"
 #include "varnock/models/feashtoraclass.h"
+#include "varnock/models/idvmurmex5class.h"
 #include "varnock/models/nzgaclass.h"
 #include "varnock/models/nzuaclass.h"
 #include "varnock/models/lv1aclass.h"
@@ -260,6 +261,109 @@ private slots:
         QFETCH(QString, text);
         ModelWork work;
         const QString line = work.decodeLogEvent(stateRecord(quint8(model), bytes, quint8(type)));
+        QVERIFY2(line.endsWith(QStringLiteral(" | ") + text), qPrintable(line));
+    }
+
+
+    // ---- vibration detector
+    void vibrationLines()
+    {
+        IDVMurmex5class model;
+        ModelHarness h(&model);
+        h.registerDevice(ModelHarness::device(kAddress, 21));
+        h.clear();
+        for (const char *b : {"26", "26", "47", "45"})
+            QVERIFY(h.feedStatus(kAddress, status(QByteArray("00000000") + b)));
+        QStringList got;
+        for (const QString &e : h.events)
+            got.append(tail(e).remove(QStringLiteral("Закрыт | ")));
+        QCOMPARE(got, (QStringList{"Норма в канале | Чувств.вибро 1 | Чувств.удар 2 | Один удар | ",
+                                   "Норма в канале | ", "Тревога в канале | Чувств.удар 4 | ",
+                                   "Тревога в канале | Три удара | "}));
+        const QString cell = QStringLiteral("Чувств.вибро 1 | Чувств.удар 4 | Три удара | ");
+        QCOMPARE(h.settingsCell(kRow, 9).text, cell);
+        QCOMPARE(h.monitorCell(kRow, 18).text, cell);
+        QCOMPARE(h.monitorCell(kRow, 9).text, QStringLiteral("Тревога"));
+        QCOMPARE(h.monitorCell(kRow, 9).brush, kRed);
+    }
+
+    void vibrationMenu_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<int>("data");
+        QTest::newRow("0x26 shock 5") << QByteArray("26") << "Чувств.удар 5" << 0x56;
+        QTest::newRow("alarm bit cleared") << QByteArray("a7") << "Чувств.вибро 3(макс)" << 0x2e;
+        QTest::newRow("three shocks") << QByteArray("7e") << "Разрешить тревогу по трём ударам" << 0x7c;
+        QTest::newRow("one shock") << QByteArray("00") << "Разрешить тревогу по одному удару" << 0x02;
+    }
+    void vibrationMenu()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, choice);
+        QFETCH(int, data);
+        IDVMurmex5class model;
+        ModelHarness h(&model);
+        h.registerDevice(ModelHarness::device(kAddress, 21));
+        QVERIFY(h.feedStatus(kAddress, status("00000000" + stored)));
+        h.settingsMenu(kAddress);
+        QCOMPARE(h.settingsMenus.size(), 2);
+        QVERIFY(choose(h.settingsMenus.first(), choice));
+        QCOMPARE(h.commands.size(), 1);
+        const commandToSend_t &c = h.commands.first().command;
+        QCOMPARE(c.kind, quint8(2));
+        QCOMPARE(int(c.code), 80);
+        QCOMPARE(c.param, quint8(10));
+        QCOMPARE(dataOf(c), QByteArray(1, char(data)));
+        QCOMPARE(h.commands.first().shortName, QStringLiteral("Уст.чувств."));
+        QCOMPARE(h.settings, QStringList{QStringLiteral("Адрес 4. Установить чувствительность: ") + choice});
+    }
+
+    void vibrationMenuEntries()
+    {
+        IDVMurmex5class model;
+        ModelHarness h(&model);
+        h.registerDevice(ModelHarness::device(kAddress, 21));
+        QVERIFY(h.feedStatus(kAddress, status("000000007e")));
+        h.settingsMenu(kAddress);
+        const addMenuRequested_t own = h.settingsMenus.first();
+        QCOMPARE(own.submenus.size(), 2);
+        QCOMPARE(own.submenus.at(0).title, QStringLiteral("Установить чувствительность к вибрации"));
+        QCOMPARE(own.submenus.at(1).title, QStringLiteral("Установить чувствительность к удару"));
+        QCOMPARE(own.submenus.at(1).number, quint8(2));
+        QCOMPARE(texts(own), (QStringList{"Разрешить тревогу по трём ударам", "Чувств.вибро 0(мин)", "Чувств.вибро 1",
+                                          "Чувств.вибро 2", "Чувств.удар 0(мин)", "Чувств.удар 1", "Чувств.удар 2",
+                                          "Чувств.удар 3", "Чувств.удар 4", "Чувств.удар 5", "Чувств.удар 6"}));
+        QCOMPARE(own.actions.at(0).submenu, quint8(0));
+        QCOMPARE(own.actions.at(3).submenu, quint8(1));
+        QCOMPARE(own.actions.at(4).submenu, quint8(2));
+        // A device deleted before the choice: nothing is sent.
+        h.registerDevice(ModelHarness::device(5, 21));
+        model.deleteDevice(kAddress);
+        QVERIFY(!choose(own, QStringLiteral("Чувств.удар 1")) || h.commands.isEmpty());
+        QVERIFY(h.commands.isEmpty());
+    }
+
+    void vibrationLog_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("event 1, 0") << 0x0e << QByteArray("0100")
+                                    << "Чувств.вибро 0(мин) | Чувств.удар 0(мин) | Три удара | ";
+        QTest::newRow("event 1, 0x7e") << 0x0e << QByteArray("017e")
+                                       << "Чувств.вибро 3(макс) | Чувств.удар 7(макс) | Один удар | ";
+        QTest::newRow("event 2") << 0x0e << QByteArray("027e") << "Неизвестное событие (2) | ";
+        QTest::newRow("state") << 0x0c << QByteArray("000027")
+                               << "Тревога в канале | Чувств.вибро 1 | Чувств.удар 2 | Один удар | ";
+    }
+    void vibrationLog()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        ModelWork work;
+        const QString line = work.decodeLogEvent(stateRecord(21, bytes, quint8(type)));
         QVERIFY2(line.endsWith(QStringLiteral(" | ") + text), qPrintable(line));
     }
 
