@@ -4,7 +4,9 @@
 #include "testing/support/testmain.h"
 #include "varnock/link/modelwork.h"
 #include "varnock/models/chimvaraisp1class.h"
+#include "varnock/models/dvmurmex5class.h"
 #include "varnock/models/feashtoraclass.h"
+#include "varnock/models/greltvaclass.h"
 #include "varnock/models/idvmurmex5class.h"
 #include "varnock/models/nzgaclass.h"
 #include "varnock/models/nzuaclass.h"
@@ -67,6 +69,24 @@ QStringList texts(const addMenuRequested_t &menu)
     for (const auto &entry : menu.actions)
         list.append(entry.action ? entry.action->text() : QString());
     return list;
+}
+
+// A command answer of the device as the command layer decodes it.
+structSendMessageASH_t commandAnswer(quint8 address, quint8 code, const QByteArray &data, quint8 result = 0,
+                                    quint8 param = 10)
+{
+    structSendMessageASH_t a;
+    a.kind = 2;
+    a.code = code;
+    a.param = param;
+    a.address = address;
+    a.recordCode = code;
+    a.recordParam = param;
+    a.result = result;
+    a.received = quint8(data.size());
+    a.header = quint8(data.size() & structSendMessageASH_t::kDataCountMask);
+    std::copy(data.constBegin(), data.constEnd(), a.data);
+    return a;
 }
 } // namespace
 
@@ -364,6 +384,280 @@ private slots:
         QFETCH(QString, text);
         ModelWork work;
         const QString line = work.decodeLogEvent(stateRecord(21, bytes, quint8(type)));
+        QVERIFY2(line.endsWith(QStringLiteral(" | ") + text), qPrintable(line));
+    }
+
+
+    // ---- shock detectors
+    void shockLines_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QStringList>("statuses");  // status bytes 4..6
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("cell18");
+        QTest::newRow("3 first, then material")
+            << 3 << 0x0130 << QStringList{"9600", "b601"}
+            << QStringList{"Норма(разр.) | Норма(наклон) | PCC | Чувств. -14дБ | Бетон | ",
+                           "Норма(разр.) | Наклон | Сейф | "}
+            << "PCC | Чувств. -14дБ | Сейф | ";
+        QTest::newRow("3 old firmware") << 3 << 0x012F << QStringList{"0101"}
+                                        << QStringList{"Разрушение | Наклон | "} << "";
+        QTest::newRow("16 no tilt") << 16 << 0x0100 << QStringList{"0301"}
+                                    << QStringList{"Разрушение | DIP | Чувств. -20дБ(мин) | Сталь | "}
+                                    << "DIP | Чувств. -20дБ(мин) | Сталь | ";
+        QTest::newRow("5 gas fault in alarm") << 5 << 0x0200 << QStringList{"000081"}
+                                              << QStringList{"Норма(разр.) | Норма(наклон) | Газ | Неисп(газ) | "}
+                                              << "Неисправность газового датчика";
+        QTest::newRow("5 gas fault") << 5 << 0x0200 << QStringList{"000080"}
+                                     << QStringList{"Норма(разр.) | Норма(наклон) | Неисп(газ) | "}
+                                     << "Неисправность газового датчика";
+        QTest::newRow("5 gas") << 5 << 0x0200 << QStringList{"010101", "000000"}
+                               << QStringList{"Разрушение | Наклон | Газ | ",
+                                              "Норма(разр.) | Норма(наклон) | Норма(газ) | "}
+                               << "";
+    }
+    void shockLines()
+    {
+        QFETCH(int, model);
+        QFETCH(int, version);
+        QFETCH(QStringList, statuses);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, cell18);
+        ModelWork work;
+        ModelHarness h(work.modelObject(model));
+        h.registerDevice(ModelHarness::device(kAddress, quint8(model), 1, quint16(version)));
+        h.clear();
+        for (const QString &s : statuses)
+            QVERIFY(h.feedStatus(kAddress, status("00000000" + s.toLatin1())));
+        QStringList got;
+        for (const QString &e : h.events)
+            got.append(tail(e).remove(QStringLiteral("Закрыт | ")));
+        QCOMPARE(got, lines);
+        QCOMPARE(h.monitorCell(kRow, 18).text, cell18);
+        if (model == 16)
+            QCOMPARE(h.monitorCell(kRow, 10).row, -1);
+    }
+
+    void gasCells()
+    {
+        GreltVAclass model;
+        ModelHarness h(&model);
+        h.registerDevice(ModelHarness::device(kAddress, 5));
+        QVERIFY(h.feedStatus(kAddress, status("00000000000081")));
+        QCOMPARE(h.monitorCell(kRow, 11).text, QStringLiteral("Неисп"));
+        QCOMPARE(h.monitorCell(kRow, 11).brush, kBlue);
+        QVERIFY(h.feedStatus(kAddress, status("00000000000001")));
+        QCOMPARE(h.monitorCell(kRow, 11).text, QStringLiteral("Газ"));
+        QCOMPARE(h.monitorCell(kRow, 11).brush, kRed);
+        QCOMPARE(h.monitorCell(kRow, 18).text, QString());
+    }
+
+    void shockMenu_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("setting");
+        const QStringList steps{"Чувств. ПК", "Чувств. -20дБ(мин)", "Чувств. -17,5дБ", "Чувств. -14дБ",
+                                "Чувств. -10,5дБ", "Чувств. -7дБ", "Чувств. -3,5дБ", "Чувств. 0дБ(макс)"};
+        const QStringList materials{"Сталь", "Бетон", "Дерево", "Сейф"};
+        QTest::newRow("0x96 step") << QByteArray("96") << steps + materials
+                                   << QStringList{"Чувств. -14дБ", "Бетон"} << "Чувств. -7дБ" << 80
+                                   << QByteArray(1, '\x0d') << "Адрес 9. Установить чувствительность: Чувств. -7дБ";
+        QTest::newRow("0x96 material") << QByteArray("96") << steps + materials
+                                       << QStringList{"Чувств. -14дБ", "Бетон"} << "Сейф" << 80
+                                       << QByteArray(1, '\x1b') << "Адрес 9. Установить чувствительность: Сейф";
+        QTest::newRow("0x96 Бетон") << QByteArray("96") << steps + materials
+                                    << QStringList{"Чувств. -14дБ", "Бетон"} << "Бетон" << 80
+                                    << QByteArray(1, '\x0b') << "Адрес 9. Установить чувствительность: Бетон";
+        QTest::newRow("step 0 reads") << QByteArray("90") << steps << QStringList{"Чувств. ПК"} << "Чувств. ПК"
+                                      << 81 << QByteArray() << "Адрес 9. Запрос чувствительности";
+    }
+    void shockMenu()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, checked);
+        QFETCH(QString, choice);
+        QFETCH(int, code);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, setting);
+        GreltAclass model;
+        ModelHarness h(&model);
+        h.registerDevice(ModelHarness::device(9, 3, 1, 0x0130));
+        QVERIFY(h.feedStatus(9, status("00000000" + stored)));
+        h.settingsMenu(9);
+        QCOMPARE(h.settingsMenus.size(), 2);
+        const addMenuRequested_t own = h.settingsMenus.first();
+        QCOMPARE(texts(own), entries);
+        QStringList on;
+        for (const auto &a : own.actions) {
+            if (a.action->isChecked())
+                on.append(a.action->text());
+        }
+        QCOMPARE(on, checked);
+        QCOMPARE(own.submenus.first().title, QStringLiteral("Установить чувствительность"));
+        if (own.submenus.size() > 1)
+            QCOMPARE(own.submenus.at(1).title, QStringLiteral("Установить материал"));
+        QVERIFY(choose(own, choice));
+        QCOMPARE(h.commands.size(), 1);
+        const commandToSend_t &c = h.commands.first().command;
+        QCOMPARE(c.kind, quint8(2));
+        QCOMPARE(int(c.code), code);
+        QCOMPARE(c.param, quint8(10));
+        QCOMPARE(dataOf(c), data);
+        QCOMPARE(h.commands.first().shortName, code == 80 ? QStringLiteral("Уст.чувств.") : QStringLiteral("Запрос чувств."));
+        QCOMPARE(h.settings, QStringList{setting});
+    }
+
+    void shockMenuCommonOnly_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("firmware 0x012F") << 0x012F << QByteArray("96");
+        QTest::newRow("DIP") << 0x0130 << QByteArray("16");
+    }
+    void shockMenuCommonOnly()
+    {
+        QFETCH(int, version);
+        QFETCH(QByteArray, stored);
+        GreltAclass model;
+        ModelHarness h(&model);
+        h.registerDevice(ModelHarness::device(9, 3, 1, quint16(version)));
+        QVERIFY(h.feedStatus(9, status("00000000" + stored)));
+        h.settingsMenu(9);
+        QCOMPARE(h.settingsMenus.size(), 1);
+    }
+
+    void shockReadAnswer_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("3 angle 30") << 3 << QByteArray::fromHex("001f0a045e") << 0 << true;
+        QTest::newRow("16 angle 30") << 16 << QByteArray::fromHex("001f0a045e") << 0 << true;
+        QTest::newRow("angle 4") << 3 << QByteArray::fromHex("001f0a0404") << 0 << false;
+        QTest::newRow("angle 46") << 3 << QByteArray::fromHex("001f0a042e") << 0 << false;
+        QTest::newRow("4 data bytes") << 3 << QByteArray::fromHex("001f0a04") << 0 << false;
+        QTest::newRow("result 1") << 3 << QByteArray::fromHex("001f0a045e") << 1 << false;
+    }
+    void shockReadAnswer()
+    {
+        QFETCH(int, model);
+        QFETCH(QByteArray, data);
+        QFETCH(int, result);
+        QFETCH(bool, opens);
+        ModelWork work;
+        ModelClass *object = work.modelObject(model);
+        ModelHarness h(object);
+        h.registerDevice(ModelHarness::device(9, quint8(model), 1, 0x0130));
+        QVERIFY(h.feedStatus(9, status("0000000091")));
+        h.settingsMenu(9);
+        QVERIFY(choose(h.settingsMenus.first(), QStringLiteral("Чувств. ПК")));
+        // Not yet: started, another device, another command.
+        QVERIFY(!h.feedAnswer(9, commandAnswer(9, 81, data, 7)));
+        QVERIFY(!h.feedAnswer(9, commandAnswer(9, 80, data)));
+        QVERIFY(!h.feedAnswer(9, commandAnswer(9, 81, data, 0, 9)));
+        QVERIFY(h.emitted("openGreltASettingsDialog").isEmpty());
+        QVERIFY(!h.feedAnswer(9, commandAnswer(9, 81, data, quint8(result))));
+        const QList<QVariantList> opened = h.emitted("openGreltASettingsDialog");
+        QCOMPARE(opened.size(), opens ? 1 : 0);
+        if (opens) {
+            QCOMPARE(opened.first().at(0).value<uchar>(), uchar(9));
+            const auto s = opened.first().at(1).value<greltASettingsData_t>();
+            QCOMPARE(s.mechLimit, quint8(0x1f));
+            QCOMPARE(s.electrLimit, quint8(0x0a));
+            QCOMPARE(s.hammerLimit, quint8(0x04));
+            QCOMPARE(s.angleLimit, quint8(0x5e));
+            QCOMPARE(opened.first().at(2).toBool(), model == 3);
+        }
+        // The read is over either way.
+        QVERIFY(!h.feedAnswer(9, commandAnswer(9, 81, QByteArray::fromHex("001f0a045e"))));
+        QCOMPARE(h.emitted("openGreltASettingsDialog").size(), opens ? 1 : 0);
+    }
+
+    void shockWriteSettings()
+    {
+        GreltAclass model;
+        ModelHarness h(&model);
+        h.registerDevice(ModelHarness::device(9, 3, 1, 0x0130));
+        QVERIFY(h.feedStatus(9, status("00000000a1")));
+        h.settingsMenu(9);
+        QVERIFY(choose(h.settingsMenus.first(), QStringLiteral("Чувств. ПК")));
+        QVERIFY(!h.feedAnswer(9, commandAnswer(9, 81, QByteArray::fromHex("001f0a045e"))));
+        QVERIFY(h.feedStatus(9, status("00000000a4")));
+        h.clear();
+        greltASettingsData_t defaults;
+        defaults.angleLimit = 5;
+        emit model.doneGreltASettingsDialog(7, defaults);  // another dialog
+        QVERIFY(h.commands.isEmpty());
+        emit model.doneGreltASettingsDialog(9, defaults);
+        QCOMPARE(h.settingsDialogClosed, 1);
+        QCOMPARE(h.commands.size(), 1);
+        QCOMPARE(int(h.commands.first().command.code), 80);
+        QCOMPARE(dataOf(h.commands.first().command), QByteArray::fromHex("1000000005"));
+        QCOMPARE(h.settings, QStringList{"Адрес 9. Установить чувствительность: Чувств. ПК"});
+    }
+
+    // Model 3 closes its open dialog on DIP, a failure or a lost link.
+    void shockDialogCloses_data()
+    {
+        QTest::addColumn<QByteArray>("statusHex");
+        QTest::addColumn<int>("closed");
+        QTest::newRow("PCC") << QByteArray("0000000091") << 0;
+        QTest::newRow("DIP") << QByteArray("0000000011") << 1;
+        QTest::newRow("failure") << QByteArray("1000000091") << 1;
+        QTest::newRow("link lost") << QByteArray("8000000091") << 1;
+    }
+    void shockDialogCloses()
+    {
+        QFETCH(QByteArray, statusHex);
+        QFETCH(int, closed);
+        GreltAclass model;
+        ModelHarness h(&model);
+        h.registerDevice(ModelHarness::device(9, 3, 1, 0x0130));
+        QVERIFY(h.feedStatus(9, status("0000000091")));
+        h.settingsMenu(9);
+        QVERIFY(choose(h.settingsMenus.first(), QStringLiteral("Чувств. ПК")));
+        h.feedAnswer(9, commandAnswer(9, 81, QByteArray::fromHex("001f0a045e")));
+        h.clear();
+        QVERIFY(h.feedStatus(9, status(statusHex)));
+        QCOMPARE(h.settingsDialogClosed, closed);
+    }
+
+    void shockLog_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("3 state") << 3 << 0x0c << QByteArray("0000970100")
+                                 << "Разрушение | Наклон | PCC | Чувств. -14дБ | Бетон | ";
+        QTest::newRow("16 state") << 16 << 0x0c << QByteArray("0000000100")
+                                  << "Норма(разр.) | DIP | Чувств. ПК | Сталь | ";
+        QTest::newRow("5 state") << 5 << 0x0c << QByteArray("0000000181")
+                                 << "Норма(разр.) | Наклон | Газ | Неисп(газ) | ";
+        QTest::newRow("3 event 1") << 3 << 0x0e << QByteArray("01b6") << "PCC | Чувств. -14дБ | Сейф | ";
+        QTest::newRow("5 event 2") << 5 << 0x0e << QByteArray("0280") << "Неисправность газового датчика | ";
+        QTest::newRow("5 event 2 clear") << 5 << 0x0e << QByteArray("0200") << "Восстановление газового датчика | ";
+        QTest::newRow("5 events 71 79 72 80") << 5 << 0x0d << QByteArray("474f4850")
+                                             << "Норма(наклон) | Наклон | Норма(газ) | Газ | ";
+        QTest::newRow("3 events 70 78 72") << 3 << 0x0d << QByteArray("464e48")
+                                          << "Норма(разр.) | Разрушение | Норма в канале 3 | ";
+    }
+    void shockLog()
+    {
+        QFETCH(int, model);
+        QFETCH(int, type);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        ModelWork work;
+        const QString line = work.decodeLogEvent(stateRecord(quint8(model), bytes, quint8(type)));
         QVERIFY2(line.endsWith(QStringLiteral(" | ") + text), qPrintable(line));
     }
 
