@@ -6,6 +6,7 @@
 #include "varnock/models/chimvaraisp1class.h"
 #include "varnock/models/dvmurmex5class.h"
 #include "varnock/models/feashtoraclass.h"
+#include "varnock/models/greltkbmclass.h"
 #include "varnock/models/greltvaclass.h"
 #include "varnock/models/idvmurmex5class.h"
 #include "varnock/models/nzgaclass.h"
@@ -659,6 +660,158 @@ private slots:
         ModelWork work;
         const QString line = work.decodeLogEvent(stateRecord(quint8(model), bytes, quint8(type)));
         QVERIFY2(line.endsWith(QStringLiteral(" | ") + text), qPrintable(line));
+    }
+
+
+    // ---- KBM (status bytes 4..8 in the hex)
+    void kbmCells_data()
+    {
+        QTest::addColumn<QStringList>("statuses");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("cells");  // columns 9..12
+        QTest::addColumn<QList<int>>("brushes"); // 0 none, 1 red, 2 blue, 3 yellow
+        QTest::addColumn<QString>("cell18");
+        QTest::addColumn<int>("brush18");
+        const QString quiet = QStringLiteral("Готов | ДГ-Норма | МК-Норма | ХЛ-Норма | ");
+        QTest::newRow("nothing changes") << QStringList{"0000000000", "0000000000"} << QStringList{quiet, quiet}
+                                         << QStringList{"Готов", "ДГ-Норма", "МК-Норма", "ХЛ-Норма"}
+                                         << QList<int>{0, 0, 0, 0} << "" << 0;
+        QTest::newRow("start and not ready") << QStringList{"0000000000", "0000000c00"}
+                                             << QStringList{quiet, "Пуск | Пуск: не готов | ДГ-Норма | МК-Норма | ХЛ-Норма | "}
+                                             << QStringList{"Пуск", "ДГ-Норма", "МК-Норма", "ХЛ-Норма"}
+                                             << QList<int>{1, 0, 0, 0} << "" << 0;
+        QTest::newRow("ready again") << QStringList{"0000000400", "0000000000"}
+                                     << QStringList{"Не готов | Пуск: не готов | ДГ-Норма | МК-Норма | ХЛ-Норма | ",
+                                                    "Готов | Пуск: готов | ДГ-Норма | МК-Норма | ХЛ-Норма | "}
+                                     << QStringList{"Готов", "ДГ-Норма", "МК-Норма", "ХЛ-Норма"}
+                                     << QList<int>{0, 0, 0, 0} << "" << 0;
+        QTest::newRow("inputs") << QStringList{"3300010400"}
+                                << QStringList{"Не готов | Пуск: не готов | ДГ-Неисп | МК-Неисп | ХЛ-Мало | "}
+                                << QStringList{"Не готов", "ДГ-Неисп", "МК-Неисп", "ХЛ-Мало"}
+                                << QList<int>{3, 2, 2, 1} << "" << 0;
+        QTest::newRow("gas, broken") << QStringList{"2200000000"} << QStringList{"Готов | ДГ-Газ | МК-Нарушен | ХЛ-Норма | "}
+                                     << QStringList{"Готов", "ДГ-Газ", "МК-Нарушен", "ХЛ-Норма"}
+                                     << QList<int>{0, 1, 1, 0} << "" << 0;
+        QTest::newRow("clock fault alone") << QStringList{"0000000008"} << QStringList{quiet + "Неиспр. часов | "}
+                                           << QStringList{"Готов", "ДГ-Норма", "МК-Норма", "ХЛ-Норма"}
+                                           << QList<int>{0, 0, 0, 0} << "Неиспр. часов | " << 3;
+        QTest::newRow("then the valve") << QStringList{"0000000008", "0000400008"}
+                                        << QStringList{quiet + "Неиспр. часов | ", quiet + "Неиспр. клапана | "}
+                                        << QStringList{"Готов", "ДГ-Норма", "МК-Норма", "ХЛ-Норма"}
+                                        << QList<int>{0, 0, 0, 0} << "Неиспр. клапана | Неиспр. часов | " << 2;
+        QTest::newRow("all faults clear")
+            << QStringList{"0002460019", "0000000000"}
+            << QStringList{quiet + "Неиспр. клапана | Неиспр. датчика давления | Неиспр. датчика температуры | "
+                                   "Неиспр. питания часов | Включение прибора | Неиспр. часов | Неиспр. журнала | ",
+                           quiet + "Воcст. клапана | Восcт. датчика давления | Воcст. датчика температуры | "
+                                   "Воcст. питания часов | Прибор включен. | Воcст. часов | Восcт. журнала | "}
+            << QStringList{"Готов", "ДГ-Норма", "МК-Норма", "ХЛ-Норма"} << QList<int>{0, 0, 0, 0} << "" << 0;
+        QTest::newRow("power-on not listed") << QStringList{"0000000001"} << QStringList{quiet + "Включение прибора | "}
+                                             << QStringList{"Готов", "ДГ-Норма", "МК-Норма", "ХЛ-Норма"}
+                                             << QList<int>{0, 0, 0, 0} << "" << 0;
+    }
+    void kbmCells()
+    {
+        QFETCH(QStringList, statuses);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, cells);
+        QFETCH(QList<int>, brushes);
+        QFETCH(QString, cell18);
+        QFETCH(int, brush18);
+        GreltKBMclass model;
+        ModelHarness h(&model);
+        h.registerDevice(ModelHarness::device(kAddress, 11, 1, 0x100, 1, 20, 0x00, 0x0F));
+        QCOMPARE(h.monitorCell(kRow, 16).text, QString());
+        QCOMPARE(h.monitorCell(kRow, 16).brush, kNone);
+        h.clear();
+        for (const QString &s : statuses)
+            QVERIFY(h.feedStatus(kAddress, status("00000000" + s.toLatin1())));
+        QStringList got;
+        for (const QString &e : h.events)
+            got.append(tail(e).remove(QStringLiteral("Закрыт | ")));
+        QCOMPARE(got, lines);
+        const QBrush byIndex[] = {kNone, kRed, kBlue, kYellow};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(h.monitorCell(kRow, 9 + i).text, cells.at(i));
+            QCOMPARE(h.monitorCell(kRow, 9 + i).brush, byIndex[brushes.at(i)]);
+        }
+        QCOMPARE(h.monitorCell(kRow, 18).text, cell18);
+        QCOMPARE(h.monitorCell(kRow, 18).brush, byIndex[brush18]);
+    }
+
+    void kbmAdditionalStatus()
+    {
+        GreltKBMclass model;
+        ModelHarness h(&model);
+        h.registerDevice(ModelHarness::device(kAddress, 11));
+        QVERIFY(h.feedStatus(kAddress, status("00000000" "0002400011")));
+        QCOMPARE(h.monitorMenu(kAddress), QStringList{"Подробное состояние"});
+        QVERIFY(h.choose(QStringLiteral("Подробное состояние"), ModelHarness::Menu::Monitor));
+        const QList<QVariantList> shown = h.emitted("showAdditionalStatus");
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().at(0).value<uchar>(), kAddress);
+        QCOMPARE(shown.first().at(1).toString(), QStringLiteral("Адрес 4"));
+        QCOMPARE(shown.first().at(2).value<uchar>(), uchar(0));
+        // Once only per menu.
+        QVERIFY(h.choose(QStringLiteral("Подробное состояние"), ModelHarness::Menu::Monitor));
+        QCOMPARE(h.emitted("showAdditionalStatus").size(), 1);
+
+        model.setAdditionalStatusAddress(kAddress);
+        const QList<QVariantList> lines = h.emitted("setAdditionalStatus");
+        QCOMPARE(lines.size(), 7);
+        const QColor blue(0, 0, 255, 150), yellow(255, 255, 0, 150), green(0, 255, 0, 100);
+        const struct
+        {
+            int line;
+            const char *text;
+            QColor color;
+        } expected[] = {
+            {0, "Клапан\nНеиспр.", blue},          {2, "Датчик давл.\nНорма", green},
+            {3, "Датчик темп.\nНорма", green},     {4, "Питание часов\nНеиспр.", yellow},
+            {5, "Часы\nНорма", green},             {1, "Журнал\nНеиспр.", yellow},
+            {6, "Включение прибора", yellow},
+        };
+        for (int i = 0; i < 7; ++i) {
+            QCOMPARE(int(lines.at(i).at(0).value<uchar>()), expected[i].line);
+            QCOMPARE(lines.at(i).at(1).toString(), QString::fromUtf8(expected[i].text));
+            QCOMPARE(lines.at(i).at(2).value<QColor>(), expected[i].color);
+        }
+        // Another device's status leaves the open one alone.
+        h.registerDevice(ModelHarness::device(6, 11));
+        QVERIFY(h.feedStatus(6, status("00")));
+        QCOMPARE(h.emitted("setAdditionalStatus").size(), 7);
+        QVERIFY(h.feedStatus(kAddress, status("00")));
+        QCOMPARE(h.emitted("setAdditionalStatus").size(), 14);
+        QCOMPARE(h.emitted("setAdditionalStatus").last().at(1).toString(), QStringLiteral("Прибор включен."));
+    }
+
+    void kbmMenuOtherAddress()
+    {
+        GreltKBMclass model;
+        ModelHarness h(&model);
+        h.monitorMenu(7);
+        QVERIFY(h.monitorMenus.isEmpty());
+    }
+
+    void kbmLog_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");  // record bytes 9.. (status bytes 2..8)
+        QTest::addColumn<QString>("text");
+        QTest::newRow("quiet") << QByteArray("00000000000000") << "Готов | ДГ-Норма | МК-Норма | ХЛ-Норма | ";
+        QTest::newRow("start, not ready, inputs")
+            << QByteArray("0000220001" "0c00") << "Пуск | Пуск: не готов | ДГ-Газ | МК-Нарушен | ХЛ-Мало | ";
+        QTest::newRow("faults") << QByteArray("0000110246" "0419")
+                                << "Не готов | Пуск: не готов | ДГ-Неисп | МК-Неисп | ХЛ-Норма | Неиспр. клапана | "
+                                   "Неиспр. датчика давления | Неиспр. датчика температуры | Неиспр. питания часов | "
+                                   "Включение прибора | Неиспр. часов | Неиспр. журнала | ";
+    }
+    void kbmLog()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        ModelWork work;
+        const QString line = work.decodeLogEvent(stateRecord(11, bytes));
+        QVERIFY2(line.endsWith(QStringLiteral("Grelt-КБМ(11) | ") + text), qPrintable(line));
     }
 
     // ---- zone expanders
