@@ -291,7 +291,7 @@ bool LoopCoordinatorSim::handleCommand(quint8 type, quint8 code, quint8 param, c
         return true;
     case 80: { // a shock detector's settings
         if (data.size() < 2 || !shockSettings.contains(byteAt(data, 0)))
-            return refuse(kResultWrongAddress);
+            return false; // no shock detector there: a plain device command
         const quint8 address = byteAt(data, 0);
         QByteArray state = deviceStates.value(address, QByteArray(kStatusSize, '\0')).leftJustified(kStatusSize, '\0');
         state[4] = char((byteAt(state, 4) & 0x81) | ((byteAt(data, 1) << 1) & 0x7E));
@@ -302,7 +302,7 @@ bool LoopCoordinatorSim::handleCommand(quint8 type, quint8 code, quint8 param, c
     }
     case 81: { // a shock detector's detailed settings
         if (data.isEmpty() || !shockSettings.contains(byteAt(data, 0)))
-            return refuse(kResultWrongAddress);
+            return false;
         const quint8 address = byteAt(data, 0);
         const QByteArray state =
             deviceStates.value(address, QByteArray(kStatusSize, '\0')).leftJustified(kStatusSize, '\0');
