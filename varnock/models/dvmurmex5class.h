@@ -2,7 +2,7 @@
 
 #include "varnock/models/greltaclass.h"
 
-// Vibration detector ПДВ Murmex-5(16).
+// Vibration detector ПДВ Murmex-5(16): Grelt-А without tilt.
 class DvMurmex5class : public GreltAclass
 {
     Q_OBJECT
@@ -11,4 +11,7 @@ public:
 
     int modelCode() const override;
     QString modelName(uchar address) const override;
+    QString stateText(logReleEvent_t record) const override;
+    QString channelStateText(uchar index, deviceStatus_t status) override;
+    bool hasAngleSetting() const override;
 };

@@ -2,7 +2,7 @@
 
 #include "varnock/models/modelclass.h"
 
-// Infrared detector ФЕ-А(1).
+// Infrared detector ФЕ-А(1): one channel and its sensitivity.
 class FeAclass : public ModelClass
 {
     Q_OBJECT
@@ -11,4 +11,7 @@ public:
 
     int modelCode() const override;
     QString modelName(uchar address) const override;
+    QString stateText(logReleEvent_t record) const override;
+    QString unknownEventText(logReleEvent_t record) const override;
+    QString channelStateText(uchar index, deviceStatus_t status) override;
 };

@@ -13,3 +13,8 @@ QString Lv1Aclass::modelName(uchar) const
 {
     return QStringLiteral("ЛВ-1-А(7)");
 }
+
+QString Lv1Aclass::stateText(logReleEvent_t record) const
+{
+    return ModelClass::stateText(record) + contactStateText(record);
+}

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "varnock/models/modelclass.h"
+#include "varnock/models/lvaclass.h"
 
-// Magnetic-contact detector ЛВ-1-А(7).
+// Magnetic-contact detector ЛВ-1-А(7): the base's channels, a channel text in logged states.
 class Lv1Aclass : public ModelClass
 {
     Q_OBJECT
@@ -11,4 +11,5 @@ public:
 
     int modelCode() const override;
     QString modelName(uchar address) const override;
+    QString stateText(logReleEvent_t record) const override;
 };

@@ -13,3 +13,8 @@ QString Lv2Aclass::modelName(uchar) const
 {
     return QStringLiteral("ЛВ-2-А(8)");
 }
+
+QString Lv2Aclass::stateText(logReleEvent_t record) const
+{
+    return ModelClass::stateText(record) + contactStateText(record);
+}

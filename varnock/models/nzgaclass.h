@@ -1,6 +1,6 @@
 #pragma once
 
-#include "varnock/models/modelclass.h"
+#include "varnock/models/nzvaclass.h"
 
 // Smoke detector НЗГ-А(9).
 class NzgAclass : public ModelClass
@@ -12,4 +12,13 @@ public:
     int modelCode() const override;
     QString modelName(uchar address) const override;
     bool supportsFireReset() const override;
+    QString stateText(logReleEvent_t record) const override;
+    QString unknownEventText(logReleEvent_t record) const override;
+    QString channelStateText(uchar index, deviceStatus_t status) override;
+
+    // The text of a logged fault event (code 2), empty for other codes.
+    static QString faultEventText(const logReleEvent_t &record);
+
+private:
+    FireChannel channel;
 };

@@ -11,4 +11,5 @@ public:
 
     int modelCode() const override;
     QString modelName(uchar address) const override;
+    QString stateText(logReleEvent_t record) const override;
 };

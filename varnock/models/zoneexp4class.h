@@ -2,7 +2,9 @@
 
 #include "varnock/models/modelclass.h"
 
-// Four-input zone expander ЗОФ-4(13).
+#include <QStringList>
+
+// Four-input zone expander ЗОФ-4(13): four states per channel.
 class ZoneExp4class : public ModelClass
 {
     Q_OBJECT
@@ -11,4 +13,11 @@ public:
 
     int modelCode() const override;
     QString modelName(uchar address) const override;
+    QString stateText(logReleEvent_t record) const override;
+    QString channelStateText(uchar index, deviceStatus_t status) override;
+
+private:
+    // By channel state (bits 0..1 of a channel byte).
+    QStringList shortTexts;
+    QStringList longTexts;
 };

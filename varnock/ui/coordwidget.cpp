@@ -19,6 +19,7 @@
 #include "common/dialogs.h"
 #include "varnock/link/connectionclass.h"
 #include "varnock/ui/additionalstatusdialog.h"
+#include "varnock/ui/greltasettingsdialog.h"
 #include "varnock/ui/fittexts.h"
 #include "varnock/ui/registrationdialog.h"
 #include "varnock/ui/zflsettingsdialog.h"
@@ -55,6 +56,7 @@ CoordWidget::CoordWidget(QString title, uchar address, QWidget *parent) : QWidge
 {
     initVarnockResources();
     additionalStatus = new AdditionalStatusDialog(this);
+    greltASettings = new GreltASettingsDialog(this);
     registration = new RegistrationDialog(this);
     zflSettings = new ZflSettingsDialog(this);
     connect(zflSettings, &QDialog::finished, this, &CoordWidget::finishedZflSettingsDialog);
@@ -436,6 +438,16 @@ void CoordWidget::updateDateTimeRele(dateTimeRele_t dateTimeRele)
 }
 
 // ---- Dialogs of the model side
+
+void CoordWidget::openGreltASettingsDialog(uchar address, greltASettingsData_t settings, bool angle)
+{
+    if (!greltASettings)
+        return;
+    greltASettings->setWindowTitle(
+        QStringLiteral("%1 %2. %3").arg(QStringLiteral("Адрес")).arg(address).arg(QStringLiteral("Настройка чувствительности")));
+    greltASettings->openGreltASettingsDialog(address, settings, angle);
+    greltASettings->show();
+}
 
 void CoordWidget::showAdditionalStatus(uchar, QString name, uchar countStatus)
 {

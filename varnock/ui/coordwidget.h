@@ -22,6 +22,7 @@ class QRegExpValidator;
 class QSpinBox;
 class QTimer;
 class AdditionalStatusDialog;
+class GreltASettingsDialog;
 class RegistrationDialog;
 class ZflSettingsDialog;
 namespace Ui {
@@ -63,6 +64,7 @@ public:
     ~CoordWidget() override;
 
     QPointer<AdditionalStatusDialog> additionalStatusDialog() const { return additionalStatus; }
+    QPointer<GreltASettingsDialog> greltASettingsDialog() const { return greltASettings; }
     QPointer<RegistrationDialog> registrationDialog() const { return registration; }
     QPointer<ZflSettingsDialog> zflSettingsDialog() const { return zflSettings; }
     quint8 interfaceFlags() const { return flags; }
@@ -113,6 +115,8 @@ public slots:
     void setModelSettingsTable(QPointer<QStandardItemModel> model);
     void setModelMonitorTable(QPointer<QStandardItemModel> model);
     void showAdditionalStatus(uchar address, QString name, uchar countStatus);
+    // Titles the shock-detector settings dialog, fills it and shows it, not modally.
+    void openGreltASettingsDialog(uchar address, greltASettingsData_t settings, bool angle);
     void settingsMenuRequested(QPoint pos);
     void monitorMenuRequested(QPoint pos);
     void addActionsSettingsMenu(addMenuRequested_t menuRequested);
@@ -168,6 +172,7 @@ private:
     static QString packetLine(const QString &direction, const QString &packet);
 
     QPointer<AdditionalStatusDialog> additionalStatus;
+    QPointer<GreltASettingsDialog> greltASettings;
     QPointer<RegistrationDialog> registration;
     QPointer<ZflSettingsDialog> zflSettings;
     Ui::CoordWidget *ui;

@@ -291,6 +291,27 @@ bool LoopCoordinatorSim::handleCommand(quint8 type, quint8 code, quint8 param, c
             return refuse(kResultWrongAddress);
         payload->append(char(deviceVoltages.value(byteAt(data, 0), defaultDeviceVoltage)));
         return true;
+    case 80: { // a shock detector's settings
+        if (data.size() < 2 || !shockSettings.contains(byteAt(data, 0)))
+            return false; // no shock detector there: a plain device command
+        const quint8 address = byteAt(data, 0);
+        QByteArray state = deviceStates.value(address, QByteArray(kStatusSize, '\0')).leftJustified(kStatusSize, '\0');
+        state[4] = char((byteAt(state, 4) & 0x81) | ((byteAt(data, 1) << 1) & 0x7E));
+        deviceStates.insert(address, state);
+        if (data.size() >= 6)
+            shockSettings.insert(address, data.mid(2, 4));
+        return true;
+    }
+    case 81: { // a shock detector's detailed settings
+        if (data.isEmpty() || !shockSettings.contains(byteAt(data, 0)))
+            return false;
+        const quint8 address = byteAt(data, 0);
+        const QByteArray state =
+            deviceStates.value(address, QByteArray(kStatusSize, '\0')).leftJustified(kStatusSize, '\0');
+        payload->append(char((byteAt(state, 4) >> 1) & 0x1F));
+        payload->append(shockSettings.value(address).leftJustified(4, '\0', true));
+        return true;
+    }
     case 97:
         *payload = coordinatorRecord;
         return true;

@@ -63,6 +63,10 @@ public:
     QList<QByteArray> waitingDevices;
     // Status bytes each device reports after 106 (15 zero bytes when not set).
     QMap<quint8, QByteArray> deviceStates;
+    // Detailed settings of a shock detector by address (4 bytes): 81 answers
+    // its settings byte (status byte 4 shifted right by one) and them, 80
+    // with 5 bytes stores them and sets step 0; 80 with 1 byte sets the byte.
+    QMap<quint8, QByteArray> shockSettings;
     // Supply voltage of a device in tenths of a volt (command 3).
     QMap<quint8, quint8> deviceVoltages;
     quint8 defaultDeviceVoltage = 123;
