@@ -109,19 +109,13 @@ QStringList ModelHarness::entryTexts(const addMenuRequested_t &menu)
 
 QStringList ModelHarness::settingsMenu(quint8 address)
 {
-    // A model may add its own entries before the common ones: one menu of all.
-    const int before = settingsMenus.size();
+    lastSettingsRequest = settingsMenus.size();
     if (model)
         model->settingsMenuRequested(address);
-    if (settingsMenus.size() - before > 1) {
-        addMenuRequested_t whole;
-        for (int i = before; i < settingsMenus.size(); ++i) {
-            whole.submenus += settingsMenus.at(i).submenus;
-            whole.actions += settingsMenus.at(i).actions;
-        }
-        settingsMenus.append(whole);
-    }
-    return settingsMenus.size() == before ? QStringList() : entryTexts(settingsMenus.last());
+    QStringList texts;
+    for (int i = lastSettingsRequest; i < settingsMenus.size(); ++i)
+        texts += entryTexts(settingsMenus.at(i));
+    return texts;
 }
 
 QStringList ModelHarness::monitorMenu(quint8 address)
@@ -137,10 +131,13 @@ bool ModelHarness::choose(const QString &text, Menu menu)
     const QList<addMenuRequested_t> &menus = menu == Menu::Settings ? settingsMenus : monitorMenus;
     if (menus.isEmpty())
         return false;
-    for (const addMenuRequested_t::Action &entry : menus.last().actions) {
-        if (entry.action && entry.action->text() == text) {
-            entry.action->trigger();
-            return true;
+    const int first = menu == Menu::Settings ? qBound(0, lastSettingsRequest, menus.size() - 1) : menus.size() - 1;
+    for (int i = first; i < menus.size(); ++i) {
+        for (const addMenuRequested_t::Action &entry : menus.at(i).actions) {
+            if (entry.action && entry.action->text() == text) {
+                entry.action->trigger();
+                return true;
+            }
         }
     }
     return false;
@@ -201,6 +198,7 @@ void ModelHarness::clear()
     commands.clear();
     registrationDialogs.clear();
     settingsMenus.clear();
+    lastSettingsRequest = 0;
     monitorMenus.clear();
     additionalStatusClosed = 0;
     settingsDialogClosed = 0;

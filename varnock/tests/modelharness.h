@@ -95,6 +95,9 @@ public:
     QList<quint8> registrationDialogs;
     QList<addMenuRequested_t> settingsMenus;
     QList<addMenuRequested_t> monitorMenus;
+    // The first of the settings menus the last request brought (a model may add
+    // its own entries before the common ones).
+    int lastSettingsRequest = 0;
     int additionalStatusClosed = 0;
     int settingsDialogClosed = 0;
     structSendMessageASH_t lastAnswer;
