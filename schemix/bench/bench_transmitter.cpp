@@ -9,39 +9,19 @@
 #include <QThread>
 
 #include <algorithm>
-#include <atomic>
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include "common/clock.h"
 #include "common/workerthread.h"
 #include "schemix/engine/messageprotocol.h"
 #include "schemix/engine/protocol.h"
 #include "schemix/engine/transmitter.h"
-#include "testing/sim/ptypair.h"
+#include "testing/sim/roundtrips.h"
 #include "testing/sim/radio/radiosystemsim.h"
 
 namespace {
 
-struct Figures
-{
-    double perSecond = 0;
-    double medianMs = 0;
-    double p99Ms = 0;
-};
-
-Figures figures(QVector<qint64> nanos, qint64 totalNs)
-{
-    Figures f;
-    if (nanos.isEmpty())
-        return f;
-    std::sort(nanos.begin(), nanos.end());
-    f.perSecond = nanos.size() * 1e9 / double(totalNs);
-    f.medianMs = nanos.at(nanos.size() / 2) / 1e6;
-    f.p99Ms = nanos.at(qMin(nanos.size() - 1, nanos.size() * 99 / 100)) / 1e6;
-    return f;
-}
+using Figures = corvalde::sim::RoundTripFigures;
+using corvalde::sim::roundTripFigures;
 
 // A getter of the executive channel 1 of coordinator 1, which the simulator answers.
 cc::MessagePtr getter(const std::shared_ptr<cc::MessageProtocol> &binding)
@@ -105,7 +85,7 @@ Figures runTransmitter(int count, int *failed, corvalde::Clock *clock)
         QMetaObject::invokeMethod(tx, [tx, path] { tx->setPort(path); }, Qt::QueuedConnection);
         QCoreApplication::exec();
     }
-    const Figures f = figures(nanos, total.nsecsElapsed());
+    const Figures f = roundTripFigures(nanos, total.nsecsElapsed());
     deviceThread.quit();
     deviceThread.wait(3000);
     return f;
@@ -115,65 +95,12 @@ Figures runTransmitter(int count, int *failed, corvalde::Clock *clock)
 // request and waits for the answer, the other answers with a fixed frame.
 Figures runBare(int count)
 {
-    corvalde::sim::PtyPair pty;
-    pty.open();
-    const int client = ::open(pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
     const auto binding = std::make_shared<cc::MessageProtocol>(std::make_shared<cc::TessivaRkProtocol>());
     const cc::MessagePtr m = getter(binding);
     const QByteArray request = binding->writer()->encodePacket(binding->writer()->createPacket(*m));
     const QByteArray answer =
         corvalde::sim::RadioSystemSim::answerFrame(0x06, 1, 0, QByteArray::fromHex("01211a10"));
-    std::atomic<bool> stop{false};
-    QThread *device = QThread::create([&] {
-        QByteArray in;
-        char buf[256];
-        pollfd p{pty.masterFd(), POLLIN, 0};
-        while (!stop) {
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            const ssize_t n = ::read(pty.masterFd(), buf, sizeof buf);
-            if (n <= 0)
-                continue;
-            in.append(buf, int(n));
-            while (in.size() >= request.size()) {
-                in.remove(0, request.size());
-                if (::write(pty.masterFd(), answer.constData(), size_t(answer.size())) < 0)
-                    break;
-            }
-        }
-    });
-    device->start();
-    QVector<qint64> nanos;
-    nanos.reserve(count);
-    QElapsedTimer total;
-    total.start();
-    QThread *host = QThread::create([&] {
-        char buf[256];
-        for (int i = 0; i < count; ++i) {
-            QElapsedTimer one;
-            one.start();
-            if (::write(client, request.constData(), size_t(request.size())) < 0)
-                break;
-            int got = 0;
-            pollfd p{client, POLLIN, 0};
-            while (got < answer.size() && ::poll(&p, 1, 1000) > 0) {
-                const ssize_t n = ::read(client, buf, sizeof buf);
-                if (n <= 0)
-                    break;
-                got += int(n);
-            }
-            nanos.append(one.nsecsElapsed());
-        }
-    });
-    host->start();
-    host->wait();
-    const qint64 totalNs = total.nsecsElapsed();
-    stop = true;
-    device->wait();
-    delete host;
-    delete device;
-    ::close(client);
-    return figures(nanos, totalNs);
+    return corvalde::sim::bareRoundTrips(request, answer, count);
 }
 
 // What the 1 ms pause really takes on this machine (the sleep overshoots).
