@@ -90,3 +90,28 @@ inline void checkLostRead(PanelMainForm &form, SimHost &host, corvalde::testing:
     QVERIFY2(dialogs.messageTexts().last().contains(port), qPrintable(dialogs.messageTexts().last()));
     QVERIFY(!dialogs.messageTexts().last().contains(QStringLiteral("Неизвестная ошибка")));
 }
+
+// An ini file that cannot be written at close, whether the window is closed or
+// the menu item is chosen: one box naming the file and the reason, and the window goes.
+inline void addSettingsCloseRows()
+{
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("window closed") << false;
+    QTest::newRow("menu item") << true;
+}
+
+inline void checkSettingsNotWrittenAtClose(PanelMainForm &form, corvalde::testing::ScriptedDialogs &dialogs,
+                                           const QString &ini, bool byMenu)
+{
+    form.show();
+    if (byMenu)
+        form.MainMenuClose->trigger();
+    else
+        form.close();
+    QCOMPARE(dialogs.messageTexts().size(), 1);
+    const QString text = dialogs.messageTexts().first();
+    const QString head = QStringLiteral("Не удалось записать файл %1: ").arg(QDir::toNativeSeparators(ini));
+    QVERIFY2(text.startsWith(head) && text.size() > head.size(), qPrintable(text));
+    QCOMPARE(dialogs.asked().first().icon, corvalde::Dialogs::Icon::Critical);
+    QVERIFY(!form.isVisible());
+}

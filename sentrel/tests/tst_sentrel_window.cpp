@@ -705,29 +705,16 @@ private slots:
     }
 
     // A settings file that cannot be written at close: one box naming it and the reason, and the program ends.
-    void settingsNotWrittenAtClose_data()
-    {
-        QTest::addColumn<bool>("byMenu");
-        QTest::newRow("window closed") << false;
-        QTest::newRow("menu item") << true;
-    }
+    void settingsNotWrittenAtClose_data() { addSettingsCloseRows(); }
     void settingsNotWrittenAtClose()
     {
         QFETCH(bool, byMenu);
         const QString ini = folder->filePath(QStringLiteral("Sentrel.ini"));
         QVERIFY(QDir().mkdir(ini)); // a folder in the file's place refuses every save
         auto form = makeForm();
-        form->show();
-        if (byMenu)
-            form->MainMenuClose->trigger();
-        else
-            form->close();
-        QCOMPARE(dialogs->messageTexts().size(), 1);
-        const QString text = dialogs->messageTexts().first();
-        const QString head = QStringLiteral("Не удалось записать файл %1: ").arg(QDir::toNativeSeparators(ini));
-        QVERIFY2(text.startsWith(head) && text.size() > head.size(), qPrintable(text));
-        QCOMPARE(dialogs->asked().first().icon, corvalde::Dialogs::Icon::Critical);
-        QVERIFY(!form->isVisible());
+        checkSettingsNotWrittenAtClose(*form, *dialogs, ini, byMenu);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(terminated, 1);
     }
 
