@@ -19,6 +19,7 @@
 #include "testing/support/childprocess.h"
 #include "testing/support/clippedtexts.h"
 #include "testing/support/scripteddialogs.h"
+#include "testing/support/windowfit.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -166,6 +167,20 @@ private slots:
 
         const QStringList clipped = corvalde::testing::clippedTexts(window.get());
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+    }
+
+    // On a laptop's screen the window and its panel are read whole.
+    void fitsSmallScreen()
+    {
+        if (!corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen))
+            QSKIP("the platform's screen size cannot be set");
+        startWindow();
+        QStringList faults = corvalde::testing::windowFitFaults(window.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // A coordinator's own window, as "Открыть" shows it.
+        CoordWidget own(QStringLiteral("V2.19. port. Координатор 2"), 2);
+        faults = corvalde::testing::shownWindowFaults(&own);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void quitQuestion_data()
