@@ -7,6 +7,7 @@
 #include "schemix/engine/terminal.h"
 #include "schemix/scheme/deviceschemefile.h"
 #include "schemix/scheme/schemeprofile.h"
+#include "testing/support/logcapture.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
@@ -17,28 +18,9 @@ using corvalde::testing::fixturePath;
 
 namespace {
 
-QMutex logLock;
-QStringList logLines;
-QtMessageHandler previousHandler = nullptr;
+corvalde::testing::LogCapture *logCapture = nullptr;
 
-void captureLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    {
-        QMutexLocker lock(&logLock);
-        logLines.append(text);
-    }
-    if (previousHandler && !QByteArray(context.category).startsWith("cc."))
-        previousHandler(type, context, text);
-}
-
-bool logged(const QString &part)
-{
-    QMutexLocker lock(&logLock);
-    for (const QString &line : qAsConst(logLines))
-        if (line.contains(part))
-            return true;
-    return false;
-}
+bool logged(const QString &part) { return logCapture->contains(part); }
 
 using Pairs = QList<QPair<int, int>>;
 
@@ -79,15 +61,12 @@ private slots:
     void initTestCase()
     {
         cc::registerEngineMetaTypes();
-        previousHandler = qInstallMessageHandler(captureLog);
+        logCapture = new corvalde::testing::LogCapture("cc.");
     }
-    void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
+    void cleanupTestCase() { delete logCapture; }
     void init()
     {
-        {
-            QMutexLocker lock(&logLock);
-            logLines.clear();
-        }
+        logCapture->clear();
         cc::SchemeProfile profile(fixturePath(QStringLiteral("schemix/engine")));
         cc::DeviceSchemeFile file;
         QVERIFY(file.read(profile));

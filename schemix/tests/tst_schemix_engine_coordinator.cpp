@@ -7,6 +7,7 @@
 #include "schemix/engine/hub.h"
 #include "schemix/scheme/deviceschemefile.h"
 #include "schemix/scheme/schemeprofile.h"
+#include "testing/support/logcapture.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
@@ -19,28 +20,9 @@ using corvalde::testing::fixturePath;
 
 namespace {
 
-QMutex logLock;
-QStringList logLines;
-QtMessageHandler previousHandler = nullptr;
+corvalde::testing::LogCapture *logCapture = nullptr;
 
-void captureLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    {
-        QMutexLocker lock(&logLock);
-        logLines.append(text);
-    }
-    if (previousHandler && qstrncmp(context.category, "cc.", 3) != 0)
-        previousHandler(type, context, text);
-}
-
-int loggedCount(const QString &part)
-{
-    QMutexLocker lock(&logLock);
-    int n = 0;
-    for (const QString &line : qAsConst(logLines))
-        n += line.contains(part) ? 1 : 0;
-    return n;
-}
+int loggedCount(const QString &part) { return logCapture->count(part); }
 
 MessagePtr answer(quint8 kind, const QByteArray &data, quint8 result = 0, quint8 channelClass = 0,
                   quint8 channelNumber = 0)
@@ -96,16 +78,13 @@ private slots:
     void initTestCase()
     {
         cc::registerEngineMetaTypes();
-        previousHandler = qInstallMessageHandler(captureLog);
+        logCapture = new corvalde::testing::LogCapture("cc.");
     }
-    void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
+    void cleanupTestCase() { delete logCapture; }
 
     void init()
     {
-        {
-            QMutexLocker lock(&logLock);
-            logLines.clear();
-        }
+        logCapture->clear();
         cc::SchemeProfile profile(fixturePath(QStringLiteral("schemix/engine")));
         cc::DeviceSchemeFile file;
         QVERIFY(file.read(profile));

@@ -11,6 +11,7 @@
 #include "schemix/scheme/deviceschemefile.h"
 #include "schemix/scheme/schemeprofile.h"
 #include "testing/sim/radio/radiosystemsim.h"
+#include "testing/support/logcapture.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -27,28 +28,9 @@ using corvalde::testing::waitUntil;
 
 namespace {
 
-QMutex logLock;
-QStringList logLines;
-QtMessageHandler previousHandler = nullptr;
+corvalde::testing::LogCapture *logCapture = nullptr;
 
-void captureLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    {
-        QMutexLocker lock(&logLock);
-        logLines.append(text);
-    }
-    if (previousHandler && qstrncmp(context.category, "cc.", 3) != 0)
-        previousHandler(type, context, text);
-}
-
-int loggedCount(const QString &part)
-{
-    QMutexLocker lock(&logLock);
-    int n = 0;
-    for (const QString &line : qAsConst(logLines))
-        n += line.contains(part) ? 1 : 0;
-    return n;
-}
+int loggedCount(const QString &part) { return logCapture->count(part); }
 
 } // namespace
 
@@ -89,16 +71,13 @@ private slots:
     void initTestCase()
     {
         cc::registerEngineMetaTypes();
-        previousHandler = qInstallMessageHandler(captureLog);
+        logCapture = new corvalde::testing::LogCapture("cc.");
     }
-    void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
+    void cleanupTestCase() { delete logCapture; }
 
     void init()
     {
-        {
-            QMutexLocker lock(&logLock);
-            logLines.clear();
-        }
+        logCapture->clear();
         console.clear();
         sim = new RadioSystemSim;
         sim->coordinatorAddress = 2;

@@ -8,6 +8,7 @@
 #include "schemix/engine/basenode.h"
 #include "schemix/engine/devicesystem.h"
 #include "schemix/engine/nodestate.h"
+#include "testing/support/logcapture.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/testmain.h"
 
@@ -21,28 +22,9 @@ namespace NodeType = cc::NodeType;
 
 namespace {
 
-QMutex logLock;
-QStringList logLines;
-QtMessageHandler previousHandler = nullptr;
+corvalde::testing::LogCapture *logCapture = nullptr;
 
-void captureLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    {
-        QMutexLocker lock(&logLock);
-        logLines.append(text);
-    }
-    if (previousHandler && !QByteArray(context.category).startsWith("cc."))
-        previousHandler(type, context, text);
-}
-
-int loggedCount(const QString &part)
-{
-    QMutexLocker lock(&logLock);
-    int n = 0;
-    for (const QString &line : qAsConst(logLines))
-        n += line.contains(part) ? 1 : 0;
-    return n;
-}
+int loggedCount(const QString &part) { return logCapture->count(part); }
 
 // Polls that take five times their millisecond, so that the engine timer ends a
 // wait before the wait's own count does.
@@ -124,14 +106,10 @@ private slots:
     void initTestCase()
     {
         cc::registerEngineMetaTypes();
-        previousHandler = qInstallMessageHandler(captureLog);
+        logCapture = new corvalde::testing::LogCapture("cc.");
     }
-    void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
-    void init()
-    {
-        QMutexLocker lock(&logLock);
-        logLines.clear();
-    }
+    void cleanupTestCase() { delete logCapture; }
+    void init() { logCapture->clear(); }
     void cleanup()
     {
         if (system)

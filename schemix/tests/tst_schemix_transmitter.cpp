@@ -12,6 +12,7 @@
 #include "schemix/engine/protocol.h"
 #include "schemix/engine/transmitter.h"
 #include "testing/sim/radio/radiosystemsim.h"
+#include "testing/support/logcapture.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/testmain.h"
 
@@ -26,28 +27,9 @@ using corvalde::testing::waitUntil;
 namespace {
 
 // Every debug line of the run, for the texts the transmitter logs.
-QMutex logLock;
-QStringList logLines;
-QtMessageHandler previousHandler = nullptr;
+corvalde::testing::LogCapture *logCapture = nullptr;
 
-void captureLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    {
-        QMutexLocker lock(&logLock);
-        logLines.append(text);
-    }
-    if (previousHandler && qstrcmp(context.category, "cc.Transmitter") != 0)
-        previousHandler(type, context, text);
-}
-
-bool logged(const QString &part)
-{
-    QMutexLocker lock(&logLock);
-    for (const QString &line : qAsConst(logLines))
-        if (line.contains(part))
-            return true;
-    return false;
-}
+bool logged(const QString &part) { return logCapture->contains(part); }
 
 // Records the waits; sleeps for real only for the short write pause.
 class RecordingClock : public corvalde::Clock
@@ -237,16 +219,13 @@ private slots:
     void initTestCase()
     {
         cc::registerEngineMetaTypes();
-        previousHandler = qInstallMessageHandler(captureLog);
+        logCapture = new corvalde::testing::LogCapture("cc.Transmitter");
     }
-    void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
+    void cleanupTestCase() { delete logCapture; }
 
     void init()
     {
-        {
-            QMutexLocker lock(&logLock);
-            logLines.clear();
-        }
+        logCapture->clear();
         sim = new RadioSystemSim;
         QString error;
         QVERIFY2(sim->start(&error), qPrintable(error));
