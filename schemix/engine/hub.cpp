@@ -131,6 +131,9 @@ void Hub::executeAction(NodeActionType action, const QVariant &value)
         if (value.canConvert<int>())
             removeChild(unsigned(value.toInt()));
         break;
+    case 10:
+        startFirmware(value);
+        break;
     case 20:
         m_requestsBlocked = true;
         updateNodeState();
@@ -138,6 +141,27 @@ void Hub::executeAction(NodeActionType action, const QVariant &value)
     default:
         break;
     }
+}
+
+void Hub::startFirmware(const QVariant &value)
+{
+    createCoordinator(0);
+    Coordinator *loader = findCoordinator(0);
+    if (!loader)
+        return;
+    for (const auto &child : m_children) {
+        auto *other = qobject_cast<Coordinator *>(child.get());
+        if (other && other != loader)
+            other->enterLoadingMode(true);
+    }
+    // The refresh ends here.
+    m_probingActive = false;
+    m_preProbingActive = false;
+    updateNodeState();
+    if (DeviceSystem *system = deviceSystem())
+        emit system->sig_nodeDataChangedForJournal(this, QStringLiteral("Start_Firmware"), m_firmwareNote);
+    loader->setBaudRates(m_baudRates);
+    loader->startFirmwareLoading(value.toByteArray(), true);
 }
 
 void Hub::updateNodeState()

@@ -96,6 +96,8 @@ private slots:
 
 private:
     void dispatchToCoordinator(quint8 number, MessagePtr &message);
+    // Action 10: coordinator 0 (the device in its boot loader) loads the image.
+    void startFirmware(const QVariant &value);
     void updateNodeState();
     void portLine(int id, const QString &suffix) const;
     void log(const QString &text) const;
@@ -117,6 +119,7 @@ private:
     bool m_requestsBlocked = false;
     corvalde::Clock *m_clock;
     QList<QMetaObject::Connection> m_connections;
+    QString m_firmwareNote; // nothing assigns it: the journal's note stays empty
 };
 
 } // namespace cc

@@ -1,7 +1,9 @@
 #include <QMutex>
 #include <QSignalSpy>
 
+#include "common/clock.h"
 #include "common/workerthread.h"
+#include "schemix/engine/channel.h"
 #include "schemix/engine/coordinator.h"
 #include "schemix/engine/devicesystem.h"
 #include "schemix/engine/hub.h"
@@ -31,6 +33,19 @@ namespace {
 corvalde::testing::LogCapture *logCapture = nullptr;
 
 int loggedCount(const QString &part) { return logCapture->count(part); }
+
+// A transport that never reports its port closed.
+class StuckPortClock : public corvalde::Clock
+{
+public:
+    Hub *hub = nullptr;
+    int sleeps = 0;
+    void sleep(int) override
+    {
+        ++sleeps;
+        hub->changeIsOpenPort(true, 0);
+    }
+};
 
 } // namespace
 
@@ -83,12 +98,18 @@ private slots:
         sim->coordinatorAddress = 2;
         QString error;
         QVERIFY2(sim->start(&error), qPrintable(error));
-        cc::SchemeProfile profile(fixturePath(QStringLiteral("schemix/engine")));
+        useProfile(QStringLiteral("schemix/engine"));
+    }
+    void useProfile(const QString &folder)
+    {
+        hub.reset();
+        system.reset();
+        cc::SchemeProfile profile(fixturePath(folder));
         cc::DeviceSchemeFile file;
         QVERIFY(file.read(profile));
         // The terminal identity texts, which this scheme does not carry.
         cc::PropertyDescriptions extra;
-        for (const char *id : {"ID_num", "DeviceID"}) {
+        for (const char *id : {"ID_num", "DeviceID", "IsBinding"}) {
             auto p = std::make_shared<cc::PropertyDescription>();
             p->setId(QLatin1String(id));
             extra.push_back(p);
@@ -104,7 +125,21 @@ private slots:
                 [this] { system->NodeDataChangedComplete(); }, Qt::DirectConnection);
         connect(system.get(), &DeviceSystem::sendMessageConsole, this, [this](QString line) { console << line; },
                 Qt::DirectConnection);
+        connect(system.get(), &DeviceSystem::sig_RemoveAllTerminals, system.get(),
+                [this] { system->RemoveAllTerminalsComplete(); }, Qt::DirectConnection);
         binding = std::make_shared<cc::MessageProtocol>(std::make_shared<cc::TessivaRkProtocol>());
+    }
+    // Coordinator 2 on the simulator's port with its survey running.
+    Coordinator *surveyedCoordinator()
+    {
+        startHub();
+        hub->createCoordinator(2);
+        Coordinator *c = hub->findCoordinator(2);
+        if (!c)
+            return nullptr;
+        c->resumeSurveyTimers();
+        c->refresh();
+        return c;
     }
     void cleanup()
     {
@@ -267,6 +302,114 @@ private slots:
         hub->sendMessage(again);
         QVERIFY(waitUntil([&] { return loggedCount(QStringLiteral(": hub is empty! Port will be closed")) == 1; }, 3000));
         QVERIFY(!hub->isPortOpen());
+    }
+
+    void closingWaitIsBounded()
+    {
+        startHub();
+        StuckPortClock clock;
+        clock.hub = hub.get();
+        hub->setClock(&clock);
+        hub->closePortAndWait();
+        hub->setClock(corvalde::Clock::system());
+        QCOMPARE(clock.sleeps, Hub::kClosePortWait / Hub::kClosePollStep);
+        QCOMPARE(loggedCount(QStringLiteral(": the port did not close in time")), 1);
+    }
+
+    // A zone terminal (10 05 00) on channel 1 whose threshold the user sets.
+    void userThresholdReachesTheSimulator()
+    {
+        useProfile(QStringLiteral("schemix/codec"));
+        sim->busyChannels.insert(0x15, QByteArray::fromHex("0100000000000000"));
+        sim->deviceInfo.insert(0x14 << 8 | 1, QByteArray::fromHex("02393001100500"));
+        sim->channelAnswers.insert(0x17 << 8 | 1, QByteArray()); // the Threshold1 setter
+        // The getter of "Bits" is in progress once, then answered.
+        sim->channelAnswers.insert(0x21 << 8 | 1, QByteArray::fromHex("10205a"));
+        sim->channelStatuses.insert(0x21 << 8 | 1, {7});
+        Coordinator *c = surveyedCoordinator();
+        QVERIFY(c);
+        QVERIFY(waitUntil([&] { return c->childCount() == 1; }, 5000));
+        auto *terminal = static_cast<cc::Terminal *>(c->child(0).get());
+        auto *channel = static_cast<cc::Channel *>(terminal->child(0).get());
+        const cc::PropertyPtr threshold = system->scheme()->property(QStringLiteral("Threshold1"));
+        const cc::PropertyPtr bits = system->scheme()->property(QStringLiteral("Bits"));
+
+        // The getter answered 7 stays with the terminal and goes again from there.
+        QVERIFY(waitUntil([&] { return !terminal->pendingCommands().empty(); }, 3000));
+        QCOMPARE(terminal->pendingCommands().front()->requestData().front(), quint8(0x21));
+        QMetaObject::invokeMethod(terminal, "sendPendingCommands");
+        QVERIFY(waitUntil([&] { return channel->propertyValue(bits).toInt() == 5; }, 3000));
+        QCOMPARE(sim->channelRequests.count(QByteArray::fromHex("2101")), 2);
+
+        QVERIFY(channel->setPropertyFromUser(threshold, QStringLiteral("12")));
+        QVERIFY(waitUntil([&] { return sim->channelRequests.contains(QByteArray::fromHex("17010c00")); }, 3000));
+        QVERIFY(waitUntil([&] { return channel->propertyValue(threshold).toString() == QStringLiteral("12(*)"); }, 3000));
+        QVERIFY(!channel->hasNewData(threshold));
+    }
+
+    // Binding, removal, memory clear and router children answered by the simulator.
+    void actionsAgainstTheSimulator()
+    {
+        sim->deviceInfo.clear();
+        sim->busyChannels.clear();
+        sim->busyChannels.insert(0x15, QByteArray::fromHex("0400000000000000")); // the bound terminal's channel
+        sim->bindingOutcomes = {QByteArray(1, char(7)), QByteArray::fromHex("00 07393003100300")};
+        Coordinator *c = surveyedCoordinator();
+        QVERIFY(c);
+        QVERIFY(waitUntil([&] { return c->serialNumber() != 0xFFFF; }, 3000));
+        c->executeAction(3, QVariant());
+        QVERIFY(waitUntil([&] { return c->childCount() == 1; }, 5000)); // 7, then bound a second later
+        QCOMPARE(sim->coordinatorCommands.count(char(0x63)), 2);
+        QVERIFY(!c->isBindingActive());
+        QVERIFY(c->terminalByAddress(0x10, 3));
+
+        sim->deviceInfo.insert(0x14 << 8 | 3, QByteArray::fromHex("07393003100300"));
+        c->executeAction(2, 0);
+        QVERIFY(waitUntil([&] { return c->childCount() == 0; }, 3000));
+        QCOMPARE(sim->coordinatorCommands.count(char(0x62)), 1);
+        QVERIFY(!sim->deviceInfo.contains(0x14 << 8 | 3));
+        QCOMPARE(sim->busyChannels.value(0x15).at(0), '\0');
+
+        c->executeAction(8, QVariant());
+        QVERIFY(waitUntil([&] { return sim->memoryClears == 1; }, 3000));
+        QVERIFY(waitUntil([] { return loggedCount(QStringLiteral("<REMOVE ALL TERMINAL> (Clear Memory)")) == 2; }, 3000));
+    }
+
+    void firmwareThroughTheBootLoader()
+    {
+        sim->bootAfterRestart = true;
+        sim->bootLoader().setReportedBlockSize(64);
+        Coordinator *c = surveyedCoordinator();
+        QVERIFY(c);
+        cc::CoordinatorTimings quick = c->timings();
+        quick.resumeDelay = 200;
+        c->setTimings(quick);
+        QVERIFY(waitUntil([&] { return c->serialNumber() != 0xFFFF; }, 3000));
+        QSignalSpy started(system.get(), &DeviceSystem::sig_StartBootLoading);
+        QSignalSpy stopped(system.get(), &DeviceSystem::sig_StopBootLoading);
+        QSignalSpy journal(system.get(), &DeviceSystem::sig_nodeDataChangedForJournal);
+        QByteArray image(2 + 3 * 64 + 17, 0);
+        for (int i = 0; i < image.size(); ++i)
+            image[i] = char(i * 7 + 1);
+        c->executeAction(10, image);
+        QVERIFY(c->isLoading());
+        QCOMPARE(system->firmwareLoadingList(),
+                 QStringList{cc::Transmitter::portNameOf(sim->portPath()) + QStringLiteral("|2")});
+        QVERIFY(waitUntil([&] { return !stopped.isEmpty(); }, 30000));
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(int(stopped.first().at(1).value<uchar>()), 0);
+        QCOMPARE(sim->bootLoader().image(), image);
+        QCOMPARE(sim->bootLoader().blockNumbers(), (QList<quint8>{0, 1, 2, 3}));
+        QVERIFY(!c->isLoading());
+        QVERIFY(system->firmwareLoadingList().isEmpty());
+        auto newFirmware = [&] {
+            for (const QList<QVariant> &j : qAsConst(journal))
+                if (j.at(1).toString() == QLatin1String("New_Firmware"))
+                    return true;
+            return false;
+        };
+        QVERIFY(waitUntil(newFirmware, 10000));
+        QVERIFY(c->isSurveyEnabled());
     }
 };
 
