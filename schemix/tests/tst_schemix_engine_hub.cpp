@@ -1,7 +1,11 @@
 #include <QMutex>
 #include <QSignalSpy>
 
+#include <QDir>
+#include <QFile>
+
 #include "common/clock.h"
+#include "common/processstart.h"
 #include "common/workerthread.h"
 #include "schemix/engine/channel.h"
 #include "schemix/engine/coordinator.h"
@@ -10,9 +14,12 @@
 #include "schemix/engine/messageprotocol.h"
 #include "schemix/engine/protocol.h"
 #include "schemix/engine/transmitter.h"
+#include "schemix/engine/work_with_dnlz_rk_r.h"
 #include "schemix/scheme/deviceschemefile.h"
 #include "schemix/scheme/schemeprofile.h"
 #include "testing/sim/radio/radiosystemsim.h"
+#include "schemix/engine/routerstate.h"
+#include "testing/support/childprocess.h"
 #include "testing/support/logcapture.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
@@ -127,6 +134,10 @@ private slots:
                 Qt::DirectConnection);
         connect(system.get(), &DeviceSystem::sig_RemoveAllTerminals, system.get(),
                 [this] { system->RemoveAllTerminalsComplete(); }, Qt::DirectConnection);
+        connect(system.get(), &DeviceSystem::sig_terminalTransferredToRouter, system.get(),
+                [this] { system->TerminalTransferredToRouterComplete(); }, Qt::DirectConnection);
+        connect(system.get(), &DeviceSystem::sig_terminalRemovedFromRouter, system.get(),
+                [this] { system->TerminalRemovedFromRouterComplete(); }, Qt::DirectConnection);
         binding = std::make_shared<cc::MessageProtocol>(std::make_shared<cc::TessivaRkProtocol>());
     }
     // Coordinator 2 on the simulator's port with its survey running.
@@ -370,9 +381,73 @@ private slots:
         QVERIFY(!sim->deviceInfo.contains(0x14 << 8 | 3));
         QCOMPARE(sim->busyChannels.value(0x15).at(0), '\0');
 
+        // A router bound next takes the zone terminal 3 (class 0x10) as its member.
+        auto router = std::make_shared<cc::ChannelDescription>();
+        router->setId(QStringLiteral("Router"));
+        router->setDeviceId(cc::DeviceId(0x00, 0x20, 0x00));
+        QVERIFY(system->scheme()->addChannel(router));
+        sim->routerChildren.insert(0x1C << 8 | 5, QByteArray::fromHex("04"));
+        sim->bindingOutcomes = {QByteArray::fromHex("00 07393003100300")};
+        c->executeAction(3, QVariant());
+        QVERIFY(waitUntil([&] { return c->terminalByAddress(0x10, 3) != nullptr; }, 3000));
+        sim->bindingOutcomes = {QByteArray::fromHex("00 0a393005002000")};
+        sim->routerResults = {3};
+        c->executeAction(3, QVariant());
+        QVERIFY(waitUntil([&] { return c->terminalByAddress(0x00, 5) != nullptr; }, 3000));
+        const cc::PropertyPtr routers = system->scheme()->property(QStringLiteral("RouterTerminals"));
+        auto set = [&] {
+            return c->terminalByAddress(0x00, 5)->child(0)->propertyValue(routers).value<cc::RouterChildState>();
+        };
+        QVERIFY(waitUntil([&] { return set().state(0x1003) == 0; }, 3000));
+        cc::RouterActionParameters leave;
+        leave.action = cc::RouterActionParameters::Remove;
+        leave.router = 0x0005;
+        leave.terminals = {0x1003};
+        c->executeAction(18, QVariant::fromValue(leave));
+        QCOMPARE(set().state(0x1003), 2);
+        QVERIFY(waitUntil([&] { return set().state(0x1003) == 0; }, 3000)); // refused: a member again
+        c->executeAction(18, QVariant::fromValue(leave));
+        QVERIFY(waitUntil([&] { return set().state(0x1003) == -1; }, 3000));
+        QVERIFY(sim->coordinatorCommands.contains(char(0x1B)));
+
         c->executeAction(8, QVariant());
         QVERIFY(waitUntil([&] { return sim->memoryClears == 1; }, 3000));
         QVERIFY(waitUntil([] { return loggedCount(QStringLiteral("<REMOVE ALL TERMINAL> (Clear Memory)")) == 2; }, 3000));
+    }
+
+    void openingTheRelayConfigurator()
+    {
+        corvalde::testing::TempFolder folder;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
+        const QString program = folder.filePath(corvalde::ProcessStart::programFileName(QStringLiteral("Relvane.exe")));
+        QVERIFY(QFile::copy(corvalde::testing::builtProgram(QStringLiteral("corvalde-mailbox-child")), program));
+        QVERIFY(!folder.writeFile(QStringLiteral("mailbox-child.script"), "hold\n").isEmpty());
+        sim->relayAddress = sim->coordinatorAddress;
+        startHub();
+        hub->createCoordinator(2);
+        Coordinator *c = hub->findCoordinator(2);
+        QVERIFY(c);
+        for (const char *id : {"SerialNumber", "Firmware"}) // not coordinator properties in this scheme
+            c->addProperty(system->scheme()->property(QLatin1String(id)));
+        c->resumeSurveyTimers();
+        c->refresh();
+        QVERIFY(waitUntil([&] { return c->relay() && c->relay()->isSegmentReady(); }, 5000));
+        QVERIFY(waitUntil([&] { return c->integratorByte() != 255; }, 3000));
+        QSignalSpy words(c, &Coordinator::sig_SpecialCommandForConfigDNLZ);
+        c->executeAction(19, QVariant());
+        QCOMPARE(words.size(), 1);
+        QCOMPARE(words.first().at(0).toStringList(),
+                 (QStringList{QStringLiteral("CoordinatorInfo"), QStringLiteral("Integrator=1"),
+                              QStringLiteral("FormatCase=7"), QStringLiteral("Address=2"), QStringLiteral("SN=12345"),
+                              QStringLiteral("Version=1.02")}));
+        QVERIFY(waitUntil([&] { return c->relay()->isRunning(); }, 5000));
+        QVERIFY(waitUntil([&] { return folder.readFile(QStringLiteral("mailbox-child.log")).contains("attached"); },
+                          5000));
+        c->executeAction(19, QVariant());
+        QCOMPARE(words.last().at(0).toStringList(), QStringList{QStringLiteral("ActiveWindow")});
+        hub.reset(); // ends the child
+        QDir::setCurrent(previous);
     }
 
     void firmwareThroughTheBootLoader()
