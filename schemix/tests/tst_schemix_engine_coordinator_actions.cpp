@@ -138,6 +138,13 @@ private slots:
         router->setId(QStringLiteral("Router"));
         router->setDeviceId(cc::DeviceId(0x00, 0x20, 0x00));
         QVERIFY(file.scheme()->addChannel(router));
+        auto executive = std::make_shared<cc::ChannelDescription>();
+        executive->setId(QStringLiteral("Relay"));
+        executive->setDeviceId(cc::DeviceId(0x20, 0x05, 0x0A));
+        QVERIFY(file.scheme()->addChannel(executive));
+        auto deviceText = std::make_shared<cc::PropertyDescription>();
+        deviceText->setId(QStringLiteral("DeviceID"));
+        file.scheme()->addProperties({deviceText});
         QVERIFY(file.scheme()->property(QStringLiteral("RouterTerminals")));
         system = std::make_unique<DeviceSystem>(file.scheme());
         // The window double: confirms every announcement at once.
@@ -479,6 +486,26 @@ private slots:
         feed(answer(12, QByteArray()));
         QVERIFY(c->queuedCommands().empty());
         QVERIFY(!c->isBindingActive());
+    }
+
+    void bindingAnswerWithoutCharacteristic()
+    {
+        c->executeAction(3, QVariant());
+        feed(answer(10, bytes("0102")));
+        QCOMPARE(c->childCount(), 0u);
+        QVERIFY(logCapture->contains(QStringLiteral(": not enought info in answer TerminalCharacteristic - 01 02")));
+        QVERIFY(!c->isBindingActive());
+        c->executeAction(3, QVariant());
+        feed(answer(10, QByteArray()));
+        QCOMPARE(c->childCount(), 0u);
+    }
+
+    void deviceIdText()
+    {
+        feed(answer(9, bytes("0839300420050a"), 0, 0x20));
+        QCOMPARE(c->childCount(), 1u);
+        QCOMPARE(c->child(0)->propertyValue(p("DeviceID")).toString(), QStringLiteral("0x20 0x05 0x0a"));
+        QCOMPARE(c->child(0)->child(0)->propertyValue(p("DeviceID")).toString(), QStringLiteral("0x20 0x05 0x0a"));
     }
 
     void bindingWhileTheSurveyIsStoppedDoesNothing()

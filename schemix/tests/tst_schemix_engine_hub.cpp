@@ -296,6 +296,10 @@ private slots:
             [] { return loggedCount(QStringLiteral("not enought info in answer TerminalCharacteristic - 06 39 30 03 10 03")) >= 1; },
             3000));
         QCOMPARE(c->childCount(), 1u);
+        // An event record of the terminal's channel comes with the next event request.
+        sim->eventAnswers.append(QByteArray::fromHex("00 0101 050000"));
+        const cc::PropertyPtr alarm = system->scheme()->property(QStringLiteral("Alarm"));
+        QVERIFY(waitUntil([&] { return terminal->child(0)->propertyValue(alarm).toInt() == 5; }, 3000));
     }
 
     void answerForMissingCoordinatorAndEmptyHub()
@@ -444,6 +448,10 @@ private slots:
         QVERIFY(waitUntil([&] { return c->relay()->isRunning(); }, 5000));
         QVERIFY(waitUntil([&] { return folder.readFile(QStringLiteral("mailbox-child.log")).contains("attached"); },
                           5000));
+        // Relvane gets the safe key and the port's own name.
+        const QByteArray args = folder.readFile(QStringLiteral("mailbox-child.log")).split('\n').first();
+        QCOMPARE(QString::fromUtf8(args), QStringLiteral("args: ENG|") + c->relayKey() + QLatin1Char('|')
+                                              + cc::Transmitter::portNameOf(sim->portPath()) + QStringLiteral("|57600"));
         c->executeAction(19, QVariant());
         QCOMPARE(words.last().at(0).toStringList(), QStringList{QStringLiteral("ActiveWindow")});
         hub.reset(); // ends the child
