@@ -192,6 +192,9 @@ protected:
     void resumeSurvey();
     void stopBinding(const QVariant &value);
     void routerAction(const RouterActionParameters &parameters, int action);
+    void requestRouterChange(Terminal *router, Terminal *terminal, bool transfer);
+    void answerRouterChange(MessagePtr &message, bool transfer);
+    void announceRouterChange(Terminal *router, Terminal *terminal, bool transfer, bool request);
     void confirmNewData(const PropertyPtr &property, bool reportOnly);
     // Sets the bytes (index, value) of the NodeState value; nothing without it.
     void setNodeStateBytes(std::initializer_list<std::pair<int, quint8>> bytes);
@@ -218,7 +221,7 @@ protected:
     bool rtrMode = false;
     bool errorPower1 = false;
     bool errorPower2 = false;
-    bool powerQueryWanted = false;
+    bool powerQueryWanted = true;
     bool restarting = false;
     bool extendedFormat = false;
     QList<qint32> baudRates;
@@ -241,7 +244,7 @@ protected:
     quint8 lastBlockNumber = 255;
     bool loaderRunning = false;
     bool bootTransferActive = false;
-    bool soleLoader = false;
+    bool soleLoader = true;
     std::shared_ptr<MessageProtocol> savedMessageProtocol;
     CoordinatorTimings m_timings;
 };

@@ -540,94 +540,80 @@ MessagePtr routerRequest(const Coordinator &c, quint8 kind, const Channel *route
 
 void Coordinator::transferToRouter(Terminal *router, Terminal *terminal)
 {
-    Channel *first = firstChannel(router);
-    const Channel *member = firstChannel(terminal);
-    const PropertyPtr routers = schemeProperty(QStringLiteral("RouterTerminals"));
-    if (!first || !member || !routers)
-        return;
-    RouterChildState set = first->propertyValue(routers).value<RouterChildState>();
-    if (!set.requestTransfer(terminalKey(terminal))) {
-        log(QStringLiteral("Cannot transfer to router"));
-        return;
-    }
-    MessagePtr m = routerRequest(*this, 23, first, member);
-    if (!sendMessage(m))
-        return;
-    first->updateProperty(routers, QVariant::fromValue(set));
-    if (DeviceSystem *system = deviceSystem())
-        system->announceTerminalTransferredToRouter(terminal, router, true);
+    requestRouterChange(router, terminal, true);
 }
 
 void Coordinator::removeFromRouter(Terminal *router, Terminal *terminal)
 {
+    requestRouterChange(router, terminal, false);
+}
+
+void Coordinator::announceRouterChange(Terminal *router, Terminal *terminal, bool transfer, bool request)
+{
+    DeviceSystem *system = deviceSystem();
+    if (!system)
+        return;
+    if (transfer)
+        system->announceTerminalTransferredToRouter(terminal, router, request);
+    else
+        system->announceTerminalRemovedFromRouter(terminal, router, request);
+}
+
+void Coordinator::requestRouterChange(Terminal *router, Terminal *terminal, bool transfer)
+{
     Channel *first = firstChannel(router);
     const Channel *member = firstChannel(terminal);
     const PropertyPtr routers = schemeProperty(QStringLiteral("RouterTerminals"));
     if (!first || !member || !routers)
         return;
     RouterChildState set = first->propertyValue(routers).value<RouterChildState>();
-    if (!set.requestRemoval(terminalKey(terminal))) {
+    const quint16 key = terminalKey(terminal);
+    if (!(transfer ? set.requestTransfer(key) : set.requestRemoval(key))) {
         log(QStringLiteral("Cannot transfer to router"));
         return;
     }
-    MessagePtr m = routerRequest(*this, 24, first, member);
+    MessagePtr m = routerRequest(*this, transfer ? 23 : 24, first, member);
     if (!sendMessage(m))
         return;
     first->updateProperty(routers, QVariant::fromValue(set));
-    if (DeviceSystem *system = deviceSystem())
-        system->announceTerminalRemovedFromRouter(terminal, router, true);
+    announceRouterChange(router, terminal, transfer, true);
+}
+
+void Coordinator::answerRouterChange(MessagePtr &message, bool transfer)
+{
+    if (message->answerCode() == 7) {
+        enqueueCommand(message);
+        return;
+    }
+    const Bytes &data = message->requestData();
+    if (data.size() < 2)
+        return;
+    Terminal *router = terminalByAddress(0x00, data[0]);
+    Terminal *terminal = terminalByAddress(message->channelClass(), data[1]);
+    Channel *first = firstChannel(router);
+    const PropertyPtr routers = schemeProperty(QStringLiteral("RouterTerminals"));
+    if (!first || !terminal || !routers)
+        return;
+    RouterChildState set = first->propertyValue(routers).value<RouterChildState>();
+    const quint16 key = terminalKey(terminal);
+    const bool confirmed = message->answerCode() == 0;
+    const bool applied = transfer ? (confirmed ? set.confirmTransfer(key) : set.cancelTransfer(key))
+                                  : (confirmed ? set.confirmRemoval(key) : set.cancelRemoval(key));
+    if (!applied)
+        return;
+    first->updateProperty(routers, QVariant::fromValue(set));
+    if (confirmed)
+        announceRouterChange(router, terminal, transfer, false);
 }
 
 void Coordinator::onTransferToRouter(MessagePtr &message)
 {
-    if (message->answerCode() == 7) {
-        enqueueCommand(message);
-        return;
-    }
-    const Bytes &data = message->requestData();
-    if (data.size() < 2)
-        return;
-    Terminal *router = terminalByAddress(0x00, data[0]);
-    Terminal *terminal = terminalByAddress(message->channelClass(), data[1]);
-    Channel *first = firstChannel(router);
-    const PropertyPtr routers = schemeProperty(QStringLiteral("RouterTerminals"));
-    if (!first || !terminal || !routers)
-        return;
-    RouterChildState set = first->propertyValue(routers).value<RouterChildState>();
-    const quint16 key = terminalKey(terminal);
-    const bool confirmed = message->answerCode() == 0;
-    if (!(confirmed ? set.confirmTransfer(key) : set.cancelTransfer(key)))
-        return;
-    first->updateProperty(routers, QVariant::fromValue(set));
-    if (confirmed)
-        if (DeviceSystem *system = deviceSystem())
-            system->announceTerminalTransferredToRouter(terminal, router, false);
+    answerRouterChange(message, true);
 }
 
 void Coordinator::onRemoveFromRouter(MessagePtr &message)
 {
-    if (message->answerCode() == 7) {
-        enqueueCommand(message);
-        return;
-    }
-    const Bytes &data = message->requestData();
-    if (data.size() < 2)
-        return;
-    Terminal *router = terminalByAddress(0x00, data[0]);
-    Terminal *terminal = terminalByAddress(message->channelClass(), data[1]);
-    Channel *first = firstChannel(router);
-    const PropertyPtr routers = schemeProperty(QStringLiteral("RouterTerminals"));
-    if (!first || !terminal || !routers)
-        return;
-    RouterChildState set = first->propertyValue(routers).value<RouterChildState>();
-    const quint16 key = terminalKey(terminal);
-    const bool confirmed = message->answerCode() == 0;
-    if (!(confirmed ? set.confirmRemoval(key) : set.cancelRemoval(key)))
-        return;
-    first->updateProperty(routers, QVariant::fromValue(set));
-    if (confirmed)
-        if (DeviceSystem *system = deviceSystem())
-            system->announceTerminalRemovedFromRouter(terminal, router, false);
+    answerRouterChange(message, false);
 }
 
 // --- firmware
@@ -672,7 +658,6 @@ void Coordinator::beginBootTransfer()
         emit system->sig_StartBootLoading(this, ushort(surveyQueue->size()));
     lastBlockNumber = 255;
     log(QStringLiteral("LOADING STARTED!!!!!!!!!!!!"));
-    soleLoader = false;
     QTimer::singleShot(m_timings.soleLoaderDelay, this, [this] {
         soleLoader = true;
         if (Hub *h = hub())
