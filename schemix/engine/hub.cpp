@@ -222,11 +222,14 @@ void Hub::receiveMessage(MessagePtr &message)
                 sendMessage(message);
                 log(QStringLiteral("__________ERROR__________: ") + portName()
                     + QStringLiteral(": Inacceptable answer (receiveMessage()). Repeating send request"));
-            } else {
-                log(QStringLiteral("__________ERROR(!)__________: ") + portName()
-                    + QStringLiteral(" : Inacceptable answer (receiveMessage())"));
+                return;
             }
-            return;
+            log(QStringLiteral("__________ERROR(!)__________: ") + portName()
+                + QStringLiteral(" : Inacceptable answer (receiveMessage())"));
+            // A boot frame still goes to its coordinator: the boot queue's own repeats end a load
+            // whose port has gone.
+            if (kind != kBootFrameKind)
+                return;
         }
     }
     const quint8 n = message->answerCoordinator();

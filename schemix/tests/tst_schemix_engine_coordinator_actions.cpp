@@ -671,6 +671,36 @@ private slots:
         QVERIFY(system->firmwareLoadingList().isEmpty());
     }
 
+    void vanishedPortEndsTheLoad()
+    {
+        QSignalSpy stopped(system.get(), &DeviceSystem::sig_StopBootLoading);
+        c->startFirmwareLoading(bytes("0102030405"), false);
+        // Every frame fails as on a port that has gone: the hub's repeats, then the queue's.
+        for (int i = 0; i < 200 && stopped.isEmpty(); ++i) {
+            MessagePtr m = sentOfKind(20).last();
+            m->setFailureCode(4);
+            m->setAwaitingAnswer(false);
+            hub->receiveMessage(m);
+        }
+        QCOMPARE(stopped.size(), 1);
+        QCOMPARE(int(stopped.first().at(1).value<uchar>()), int(cc::BootloaderQueue::StoppedError));
+        QVERIFY(system->firmwareLoadingList().isEmpty());
+        QVERIFY(!c->isLoaderRunning());
+    }
+
+    void restartIntoTheBootLoader()
+    {
+        QSignalSpy started(system.get(), &DeviceSystem::sig_StartBootLoading);
+        sent->clear();
+        c->setFirmwareFileName(QStringLiteral("fw.crypt"));
+        c->executeAction(9, true);
+        QCOMPARE(sentOfKind(19).size(), 1);
+        QCOMPARE(journalled(QStringLiteral("Start_Firmware")), (QVariantList{QStringLiteral("fw.crypt")}));
+        QTRY_VERIFY(c->isLoading());
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(c->status(), cc::Inaccessible);
+    }
+
     void loadOfTheUnnumberedCoordinatorRefreshesTheHub()
     {
         Coordinator *zero = makeCoordinator(0);
