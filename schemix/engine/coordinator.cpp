@@ -51,7 +51,7 @@ Coordinator::Coordinator(const QString &label)
 {
     pendingTimer->setInterval(kPendingInterval);
     surveyTimer->setInterval(kSurveyInterval);
-    resumeTimer->setInterval(kResumeInterval);
+    resumeTimer->setInterval(m_timings.resumeDelay);
     resumeTimer->setSingleShot(true);
     connect(pendingTimer, &QTimer::timeout, this, &Coordinator::sendPendingCommands);
     connect(surveyTimer, &QTimer::timeout, this, &Coordinator::sl_TimeoutSurveyTimer);

@@ -29,7 +29,7 @@ struct RouterActionParameters;
 struct CoordinatorTimings
 {
     int restartSurveyDelay = 5000;   // ms after a restart answer
-    int resumeDelay = 5500;          // ms after firmware loading ended
+    int resumeDelay = 5500;          // ms after firmware loading ended (resumeTimer)
     int restartRefreshDelay = 8000;  // ms after a user's restart
     int loadingModeDelay = 1000;     // ms after a restart into the boot loader
     int soleLoaderDelay = 1000;      // ms after the boot transfer began
@@ -46,7 +46,6 @@ public:
     static constexpr int kLossBudget = 6;
     static constexpr int kPendingInterval = 1000; // ms
     static constexpr int kSurveyInterval = 1000;  // ms
-    static constexpr int kResumeInterval = 5500;  // ms
     static constexpr quint8 kRequestPriority = 200;
 
     // name: the hub's display name, "<port> (<baud>)".

@@ -183,6 +183,8 @@ private slots:
         QCOMPARE(t.restartSurveyDelay, 5000);
         QCOMPARE(t.resumeDelay, 5500);
         QCOMPARE(t.restartRefreshDelay, 8000);
+        Coordinator fresh(QStringLiteral("COM1 (9600)"));
+        QCOMPARE(fresh.timings().resumeDelay, 5500);
     }
 
     // --- memory, restart, removal

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 
 #include "common/clock.h"
 #include "common/processstart.h"
@@ -41,17 +42,12 @@ corvalde::testing::LogCapture *logCapture = nullptr;
 
 int loggedCount(const QString &part) { return logCapture->count(part); }
 
-// A transport that never reports its port closed.
-class StuckPortClock : public corvalde::Clock
+// Counts the waits instead of sleeping.
+class CountingClock : public corvalde::Clock
 {
 public:
-    Hub *hub = nullptr;
     int sleeps = 0;
-    void sleep(int) override
-    {
-        ++sleeps;
-        hub->changeIsOpenPort(true, 0);
-    }
+    void sleep(int) override { ++sleeps; }
 };
 
 } // namespace
@@ -322,11 +318,23 @@ private slots:
     void closingWaitIsBounded()
     {
         startHub();
-        StuckPortClock clock;
-        clock.hub = hub.get();
+        // The transmitter's thread is stuck: the port never reports closed.
+        auto entered = std::make_shared<QSemaphore>();
+        auto stuck = std::make_shared<QSemaphore>();
+        QMetaObject::invokeMethod(
+            hub->transmitter(),
+            [entered, stuck] {
+                entered->release();
+                stuck->acquire();
+            },
+            Qt::QueuedConnection);
+        QVERIFY(entered->tryAcquire(1, 3000));
+        CountingClock clock;
         hub->setClock(&clock);
         hub->closePortAndWait();
+        stuck->release();
         hub->setClock(corvalde::Clock::system());
+        QVERIFY(hub->isPortOpen());
         QCOMPARE(clock.sleeps, Hub::kClosePortWait / Hub::kClosePollStep);
         QCOMPARE(loggedCount(QStringLiteral(": the port did not close in time")), 1);
     }
