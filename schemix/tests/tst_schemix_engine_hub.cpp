@@ -466,6 +466,46 @@ private slots:
         QDir::setCurrent(previous);
     }
 
+    void newEventsClearedWhileTheSurveyIsStopped()
+    {
+        Coordinator *c = surveyedCoordinator();
+        QVERIFY(c);
+        QVERIFY(waitUntil([&] { return c->serialNumber() != 0xFFFF; }, 3000));
+        c->executeAction(15, QVariant());
+        settle(50);
+        // Two answers still hold event records; the third is the status byte alone.
+        sim->eventAnswers = {QByteArray::fromHex("00 0107000000"), QByteArray::fromHex("00 0108000000")};
+        const int before = sim->coordinatorCommands.count(char(0x69));
+        c->executeAction(14, QVariant());
+        QVERIFY(waitUntil([&] { return c->isSurveyEnabled(); }, 3000));
+        QCOMPARE(sim->coordinatorCommands.count(char(0x69)) - before, 3);
+        QVERIFY(sim->eventAnswers.isEmpty());
+    }
+
+    void restartWithoutTheBootLoader()
+    {
+        sim->busyChannels.insert(0x15, QByteArray::fromHex("0100000000000000"));
+        sim->deviceInfo.insert(0x14 << 8 | 1, QByteArray::fromHex("05393001100300"));
+        startHub();
+        hub->createCoordinator(2);
+        Coordinator *c = hub->findCoordinator(2);
+        QVERIFY(c);
+        cc::CoordinatorTimings quick = c->timings();
+        quick.restartSurveyDelay = 100;
+        quick.restartRefreshDelay = 100;
+        c->setTimings(quick);
+        c->resumeSurveyTimers();
+        c->refresh();
+        QVERIFY(waitUntil([&] { return c->childCount() == 1; }, 5000));
+        QSignalSpy removed(system.get(), &DeviceSystem::sig_RemoveAllTerminals);
+        c->executeAction(9, QVariant());
+        QVERIFY(waitUntil([&] { return !removed.isEmpty(); }, 5000));
+        QCOMPARE(removed.first().at(1).toBool(), true);
+        QVERIFY(!sim->inBootLoader());
+        // The survey comes back and finds the terminal again.
+        QVERIFY(waitUntil([&] { return c->childCount() == 1 && !c->isRestarting(); }, 5000));
+    }
+
     void firmwareThroughTheBootLoader()
     {
         sim->bootAfterRestart = true;
