@@ -232,7 +232,9 @@ void DeviceSystem::checkEmptyManualHub()
     emit sig_changeStateManualPort(StatePort(5), hub->displayName());
     if (hub->children().isEmpty())
         emit hub->sig_ClearQueue();
-    hub->startProbing();
+    // A retry already due in a second is not doubled by one now.
+    if (!hub->isProbingRetryPending())
+        hub->startProbing();
 }
 
 Hub *DeviceSystem::findHub(const QString &portName) const

@@ -24,7 +24,7 @@ constexpr quint8 kNoCoordinator = 255;
 Hub::Hub() : m_clock(corvalde::Clock::system()), m_probingQueue(std::make_unique<ProbingQueue>())
 {
     registerEngineMetaTypes();
-    buildChannelTable();
+    initRefresh();
 }
 
 Hub::~Hub()

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <QTimer>
 #include <atomic>
 #include <memory>
 
@@ -98,6 +99,8 @@ public:
     int foundBaudRate() const { return m_foundBaudRate; }
     quint8 foundCoordinator() const { return m_foundCoordinator; }
     bool isManualMode() const { return m_manualMode; }
+    // Manual mode: a probing run that found nothing starts again after kManualProbingRetry.
+    bool isProbingRetryPending() const { return m_probingRetry.isActive(); }
     QList<qint32> baudRates() const { return m_baudRates; }
 
 signals:
@@ -147,6 +150,7 @@ private:
     void onChannelTableAnswer(MessagePtr &message);
     void sendTableRequest(quint8 kind, const Bytes &data);
     int tableBaudRate() const;
+    void initRefresh();
     void buildChannelTable();
     void resetChannelTable();
     void readOccupants(int classNumber, const Bytes &answer);
@@ -179,6 +183,7 @@ private:
     // earlier run's answer would drive a second run through the same queue.
     std::weak_ptr<Message> m_probeInFlight;
     std::weak_ptr<Message> m_tableInFlight;
+    QTimer m_probingRetry; // no child: the hub's children are its coordinators
 };
 
 } // namespace cc

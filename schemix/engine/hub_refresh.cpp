@@ -58,6 +58,14 @@ quint8 rereadClass(quint8 channelClass)
 }
 } // namespace
 
+void Hub::initRefresh()
+{
+    buildChannelTable();
+    m_probingRetry.setSingleShot(true);
+    m_probingRetry.setInterval(kManualProbingRetry);
+    connect(&m_probingRetry, &QTimer::timeout, this, &Hub::startProbing);
+}
+
 void Hub::buildChannelTable()
 {
     m_channelTable.clear();
@@ -107,6 +115,7 @@ void Hub::refreshNodeNext()
 
 void Hub::startProbing()
 {
+    m_probingRetry.stop();
     m_foundBaudRate = 0;
     m_foundCoordinator = 0;
     if (!m_manualMode && !m_children.empty()) {
@@ -147,12 +156,13 @@ void Hub::sendNextProbing()
         startChannelTableRead();
         return;
     }
+    // Started before the refresh ends, so that the empty-hub check there leaves the restart to it.
+    if (m_manualMode)
+        m_probingRetry.start();
     endRefresh();
-    if (m_manualMode) {
+    if (m_manualMode)
         if (DeviceSystem *system = deviceSystem())
             emit system->sig_changeStateManualPort(StatePort(6), displayName());
-        QTimer::singleShot(kManualProbingRetry, this, &Hub::startProbing);
-    }
 }
 
 void Hub::onProbingAnswer(MessagePtr &message)
