@@ -238,6 +238,11 @@ private slots:
         QCOMPARE(hexList(sim->halvexRequests), kTableRead);
         QCOMPARE(hub()->childCount(), 1u);
         QCOMPARE(hub()->findCoordinator(2), c);
+        // Outside manual mode a coordinator that stops answering starts no probing.
+        QSignalSpy states(system.get(), &DeviceSystem::sig_changeStateManualPort);
+        c->setStatus(cc::Inaccessible, QStringList(), false);
+        QCOMPARE(states.count(), 0);
+        QVERIFY(!hub()->isProbingActive());
     }
 
     void occupancyTexts()
@@ -374,6 +379,19 @@ private slots:
         for (const QList<QVariant> &s : qAsConst(states))
             found |= s.at(0).value<cc::StatePort>() == 7 && s.at(1).toString() == name;
         QVERIFY(found);
+
+        // Its first coordinator answers: nothing to do; then it stops answering.
+        QVERIFY(waitUntil([&] { return !hub()->isPreProbingActive(); }, 5000));
+        Coordinator *c = hub()->findCoordinator(2);
+        QTRY_COMPARE(c->status(), cc::Active);
+        const int emptyReports = count(5);
+        system->checkEmptyManualHub();
+        QCOMPARE(count(5), emptyReports);
+        QVERIFY(!hub()->isProbingActive());
+        c->setStatus(cc::Inaccessible, QStringList(), false);
+        QCOMPARE(count(5), emptyReports + 1);
+        QCOMPARE(states.last().at(1).toString(), hub()->displayName());
+        QVERIFY(hub()->isProbingActive());
     }
 
     void lastHubOutEmitsProbingFinishedOnce()
