@@ -5,7 +5,6 @@
 
 #include "common/clock.h"
 #include "common/workerthread.h"
-#include "schemix/engine/commandcodes.h"
 #include "schemix/engine/coordinator.h"
 #include "schemix/engine/devicesystem.h"
 #include "schemix/engine/nodebuilder.h"
@@ -197,10 +196,10 @@ void Hub::receiveMessage(MessagePtr &message)
         onChannelTableAnswer(message);
         return;
     }
-    const bool probe = kind == kind::SearchCoordinator || kind == kind::SearchCoordinatorByZero;
+    const bool probe = kind == kPreProbingKind || kind == kProbingKind;
     if (probe && deviceSystem() && deviceSystem()->isFirmwareLoading(portName()))
         return;
-    if (kind == kind::SearchCoordinatorByZero) {
+    if (kind == kProbingKind) {
         onProbingAnswer(message);
         return;
     }
@@ -220,7 +219,7 @@ void Hub::receiveMessage(MessagePtr &message)
         }
     }
     const quint8 n = message->answerCoordinator();
-    if (m_preProbingActive && kind == kind::SearchCoordinator) {
+    if (m_preProbingActive && kind == kPreProbingKind) {
         onPreProbingAnswer(message);
     } else if (n != kNoCoordinator) {
         dispatchToCoordinator(n, message);

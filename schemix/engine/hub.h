@@ -45,6 +45,8 @@ public:
     static constexpr quint8 kUnblockedKind = 21; // passes while requests are blocked
     static constexpr quint8 kBootFrameKind = 20;
     static constexpr quint8 kRelayKind = 28;
+    static constexpr quint8 kPreProbingKind = 25; // one coordinator number
+    static constexpr quint8 kProbingKind = 26;    // a kind-25 request retyped: the rate and the coordinator
     // The channel table of the second family.
     static constexpr quint8 kTableStartKind = 29;
     static constexpr quint8 kTableListKind = 30;

@@ -6,7 +6,6 @@
 #include <QTimer>
 
 #include "schemix/engine/channel.h"
-#include "schemix/engine/commandcodes.h"
 #include "schemix/engine/coordinator.h"
 #include "schemix/engine/devicesystem.h"
 #include "schemix/engine/messageprotocol.h"
@@ -147,7 +146,7 @@ void Hub::sendNextProbing()
 {
     MessagePtr probe = m_probingQueue->next();
     if (probe) {
-        probe->setKind(kind::SearchCoordinatorByZero);
+        probe->setKind(kProbingKind);
         sendProbe(probe);
         return;
     }
