@@ -17,6 +17,7 @@
 #include "testing/support/clippedtexts.h"
 #include "testing/support/logcapture.h"
 #include "testing/support/scripteddialogs.h"
+#include "testing/support/windowfit.h"
 #include "testing/support/testmain.h"
 
 using corvalde::Dialogs;
@@ -256,15 +257,29 @@ private slots:
         QVERIFY(!w("labelLastSetTime")->isHidden());
     }
 
+    void textsReadable_data()
+    {
+        QTest::addColumn<bool>("ash");
+        QTest::newRow("stand-alone") << false;
+        QTest::newRow("child") << true;
+    }
     void textsReadable()
     {
+        QFETCH(bool, ash);
+        makeDialog(ash, true);
+        QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen));
         open();
+        if (ash) {
+            const QStringList clipped = corvalde::testing::shownWindowFaults(dlg.get());
+            QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
+            return;
+        }
         typeKeys(SettingTime::kUnlockSequence);
         QVERIFY(w("frame_AutoCorrection")->isVisible());
-        QStringList clipped = corvalde::testing::clippedTexts(dlg.get());
+        QStringList clipped = corvalde::testing::shownWindowFaults(dlg.get());
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
         QVERIFY(measurementEnded());
-        clipped = corvalde::testing::clippedTexts(dlg.get());
+        clipped = corvalde::testing::windowFitFaults(dlg.get());
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
     }
 

@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QTime>
@@ -73,12 +74,13 @@ SettingTime::SettingTime(protocol_Grelt_T *protocol, bool ashMode, QWidget *pare
     ui->label_4->setStyleSheet(QString::fromLatin1(kNoteLabelStyle));
 
     ui->label_7->setText(tro("Идет процесс вычисления коррекции часов. Подождите..."));
-    ui->label_7->setFixedWidth(531);
 
+    auto *manualTime = new QHBoxLayout(ui->frame_TimeManual);
+    manualTime->setContentsMargins(0, 3, 0, 3);
+    manualTime->setSpacing(1);
     dateEdit = new circleDateEdit(ui->frame_TimeManual);
     dateEdit->setObjectName(QStringLiteral("dateEdit"));
-    dateEdit->setFixedSize(97, 24);
-    dateEdit->move(0, 16);
+    dateEdit->setMinimumSize(97, 24);
     dateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     dateEdit->setAlignment(Qt::AlignCenter);
     dateEdit->setCalendarPopup(true);
@@ -88,10 +90,19 @@ SettingTime::SettingTime(protocol_Grelt_T *protocol, bool ashMode, QWidget *pare
     timeEdit = new CircleTimeEdit(ui->frame_TimeManual);
     timeEdit->setObjectName(QStringLiteral("timeEdit"));
     timeEdit->setEditMode(0);
-    timeEdit->setGeometry(98, 3, 80, 50);
+    timeEdit->setFixedSize(100, 57); // its fields readable in fonts wider than Calibri
+    manualTime->addWidget(dateEdit, 0, Qt::AlignVCenter);
+    manualTime->addWidget(timeEdit);
 
     installEventFilter(this);
     unlockSequence = QByteArray(kUnlockSequence);
+
+    // The design's size unless the texts need more (the layout keeps that
+    // minimum). label_7 stands alone until a measurement ends, as at showing.
+    for (QWidget *w : QWidgetList{ui->radioButtonCorrectionAuto, ui->labelValueAutoCorrection, ui->label_AddAutoCorr})
+        w->hide();
+    ensurePolished();
+    resize(QSize(Ui_SettingTime::kWidth, Ui_SettingTime::kHeight).expandedTo(minimumSizeHint()));
 }
 
 SettingTime::~SettingTime()
