@@ -466,19 +466,58 @@ private slots:
         QCOMPARE(log.count(QStringLiteral(" (MainWindow): Error Read Last Setting Clock (or empty answer)!")), 1);
     }
 
-    void shortCorrectionPayload()
+    void shortPayload_data()
     {
+        QTest::addColumn<quint8>("command");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("debugLine");
+        QTest::newRow("0x1A, 3 bytes") << kLastSetting << 3
+                                       << QStringLiteral(" (MainWindow): Error Read Last Setting Clock (not enought data)!");
+        QTest::newRow("0x1B, 2 bytes") << kCorrection << 2
+                                       << QStringLiteral(" (MainWindow): Error Read Correction (not enought data)!");
+        QTest::newRow("0x1C, none") << kTimeSync << 0
+                                    << QStringLiteral(" (MainWindow): Error Read Time Sync (not enought data)!");
+    }
+    void shortPayload()
+    {
+        QFETCH(quint8, command);
+        QFETCH(int, size);
+        QFETCH(QString, debugLine);
         LogCapture log("SettingTime");
-        sim->logic().setShortPayload(kCorrection, 2);
+        sim->logic().setShortPayload(command, size);
         open();
         QVERIFY(measurementEnded());
         settle(100);
-        QCOMPARE(requests(kLastSetting), 1);
-        QCOMPARE(requests(kCorrection), 1);
-        QCOMPARE(requests(kTimeSync), 0);
+        // No retry, and no later step.
+        for (quint8 c : {kLastSetting, kCorrection, kTimeSync})
+            QCOMPARE(requests(c), c <= command ? 1 : 0);
         QVERIFY(dialogs->asked().isEmpty());
         verifyResetState();
-        QCOMPARE(log.count(QStringLiteral(" (MainWindow): Error Read Correction (not enought data)!")), 1);
+        QCOMPARE(log.count(debugLine), 1);
+    }
+
+    void failedReadIsSentAgain()
+    {
+        makeDialog(false, false);
+        open();
+        QVERIFY(waitUntil([this] { return sent.size() == 1; }));
+        message failed = sent.last();
+        failed.setNoAnswer();
+        dlg->receiveAnswer(failed);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.last().getType(), int(P::Type_ReadLastTimeSetting));
+        QCOMPARE(sent.last().getTryCount(), quint8(2));
+        QCOMPARE(sent.last().getRequest(), protocol.getRequestReadLastTimeSetting().getRequest());
+        QVERIFY(!sent.last().isNoAnswer());
+        // A refusal counts as a failure too.
+        message refused = answer(P::Type_ReadLastTimeSetting, le32(kT));
+        refused.setState(3);
+        dlg->receiveAnswer(refused);
+        QCOMPARE(sent.size(), 3);
+        dlg->receiveAnswer(answer(P::Type_ReadLastTimeSetting, le32(kT)));
+        QCOMPARE(sent.last().getType(), int(P::Type_ReadCorrection));
+        QVERIFY(!w<QLabel>("label_7")->isHidden());
+        QVERIFY(dialogs->asked().isEmpty());
     }
 
     void answersAfterClosingChangeNothing()
