@@ -63,11 +63,16 @@ message answer(qint32 type, const QByteArray &payload, quint32 answerTime = 0)
     return m;
 }
 
-bool useZone(const char *zone)
+// The zone by tzdata's name, else its POSIX form; false when neither takes.
+bool useZone(const char *zone, const char *posix, int offsetSeconds)
 {
-    qputenv("TZ", zone);
-    tzset();
-    return true;
+    for (const char *z : {zone, posix}) {
+        qputenv("TZ", z);
+        tzset();
+        if (QDateTime::currentDateTime().offsetFromUtc() == offsetSeconds)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -286,15 +291,17 @@ private slots:
     void ownTimeOnTheWire_data()
     {
         QTest::addColumn<QByteArray>("zone");
-        QTest::newRow("UTC") << QByteArray("UTC");
-        QTest::newRow("five hours east") << QByteArray("Etc/GMT-5");
+        QTest::addColumn<QByteArray>("posix");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("UTC") << QByteArray("UTC") << QByteArray("UTC0") << 0;
+        QTest::newRow("five hours east") << QByteArray("Etc/GMT-5") << QByteArray("<+05>-5") << 5 * 3600;
     }
     void ownTimeOnTheWire()
     {
         QFETCH(QByteArray, zone);
-        useZone(zone.constData());
-        if (zone != "UTC" && QDateTime::currentDateTime().offsetFromUtc() != 5 * 3600)
-            QSKIP("no such zone here");
+        QFETCH(QByteArray, posix);
+        QFETCH(int, offset);
+        QVERIFY(useZone(zone.constData(), posix.constData(), offset));
         open();
         QVERIFY(measurementEnded());
         sim->clearRequests();
