@@ -123,7 +123,8 @@ QByteArray LogCsvExport::encode(const LogFileHeader &h, const LogFileRows &log)
     text += QString(kRuleLength, QLatin1Char('=')) + QLatin1Char('\n');
 
     const QString blank = quoted(QStringLiteral(" "));
-    const QStringList titles = log.titles.size() == 4 ? log.titles : QStringList{QString(), QString(), QString(), QString()};
+    const QStringList titles = log.titles.size() == 4 ? log.titles : QStringList{QString(), QString(), QString(),
+                                                                                  QString()};
     text += QStringList{blank, quoted(titles.at(0)), quoted(titles.at(1)), quoted(titles.at(2)), quoted(titles.at(3))}
                 .join(QLatin1Char(';'))
             + QLatin1Char('\n');

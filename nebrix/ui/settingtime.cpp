@@ -44,11 +44,6 @@ const char kNoteLabelStyle[] = "font: 12px \"Calibri\";";
 const char kDateEditStyle[] =
     "QDateTimeEdit{background-color: white; color: black;} QDateTimeEdit::!enabled{ color: rgb(120,120,120);}";
 
-QString tro(const char *text)
-{
-    return QObject::tr(text);
-}
-
 } // namespace
 
 SettingTime::SettingTime(protocol_Grelt_T *protocol, bool ashMode, QWidget *parent)
@@ -60,7 +55,7 @@ SettingTime::SettingTime(protocol_Grelt_T *protocol, bool ashMode, QWidget *pare
     registerLinkTypes();
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setWindowTitle(tro("Настройка часов"));
+    setWindowTitle(QObject::tr("Настройка часов"));
     makeButtonShadow(ui->pushButtonSet);
     makeButtonShadow(ui->pushButtonCorrection);
     makeButtonShadow(ui->pushButtonUpdateTimeDev);
@@ -73,7 +68,7 @@ SettingTime::SettingTime(protocol_Grelt_T *protocol, bool ashMode, QWidget *pare
         l->setStyleSheet(QString::fromLatin1(kBoldLabelStyle));
     ui->label_4->setStyleSheet(QString::fromLatin1(kNoteLabelStyle));
 
-    ui->label_7->setText(tro("Идет процесс вычисления коррекции часов. Подождите..."));
+    ui->label_7->setText(QObject::tr("Идет процесс вычисления коррекции часов. Подождите..."));
 
     auto *manualTime = new QHBoxLayout(ui->frame_TimeManual);
     manualTime->setContentsMargins(0, 3, 0, 3);
@@ -215,7 +210,7 @@ void SettingTime::showEvent(QShowEvent *event)
         ui->labelCurrentDefference->setText(QLatin1String(kNoValue));
 
     ui->frame_AutoCorrection->hide();
-    ui->labelValueAutoCorrection->setText(tro("Недоступно"));
+    ui->labelValueAutoCorrection->setText(QObject::tr("Недоступно"));
     ui->label_AddAutoCorr->clear();
     ui->radioButtonCorrectionAuto->setEnabled(false);
     ui->radioButtonCorrectionManual->setChecked(true);
@@ -330,13 +325,16 @@ bool SettingTime::takeReadAnswer(Step step, message &mess)
         const char *shortPayload;
     };
     static const Texts kTexts[] = {
-        {QT_TRANSLATE_NOOP("QObject", "Ошибка чтения даты последней установки часов.\nПараметры коррекции часов не определены"),
+        {QT_TRANSLATE_NOOP("QObject", "Ошибка чтения даты последней установки часов.\n"
+                                      "Параметры коррекции часов не определены"),
          " (MainWindow): Error Read Last Setting Clock (or empty answer)!",
          " (MainWindow): Error Read Last Setting Clock (not enought data)!"},
-        {QT_TRANSLATE_NOOP("QObject", "Ошибка чтения коэффициента коррекции часов.\nПараметры коррекции часов не определены"),
+        {QT_TRANSLATE_NOOP("QObject", "Ошибка чтения коэффициента коррекции часов.\n"
+                                      "Параметры коррекции часов не определены"),
          " (MainWindow): Error Read Correction (or empty answer)!",
          " (MainWindow): Error Read Correction (not enought data)!"},
-        {QT_TRANSLATE_NOOP("QObject", "Ошибка чтения времени прибора с синхронизацией.\nПараметры коррекции часов не определены"),
+        {QT_TRANSLATE_NOOP("QObject", "Ошибка чтения времени прибора с синхронизацией.\n"
+                                      "Параметры коррекции часов не определены"),
          " (MainWindow): Error Read Time Sync (or empty answer)!",
          " (MainWindow): Error Read Time Sync (not enought data)!"},
     };
@@ -352,8 +350,8 @@ bool SettingTime::takeReadAnswer(Step step, message &mess)
             return false;
         }
         if (correctionReadErrorsShown && deviceTimeAnswered && !ashMode)
-            Dialogs::instance().message(this, Dialogs::Icon::Critical, tro("Коррекция часов"), tro(texts.box),
-                                        QMessageBox::Ok);
+            Dialogs::instance().message(this, Dialogs::Icon::Critical, QObject::tr("Коррекция часов"),
+                                        QObject::tr(texts.box), QMessageBox::Ok);
         debugLine(QString::fromUtf8(texts.spent));
         failureEnding();
         return false;
@@ -416,10 +414,10 @@ void SettingTime::showComputed()
                                                                         : QString::number(lastCorrection));
     if (computed && isInSpinRange(autoCorrection)) {
         ui->labelValueAutoCorrection->setText(QString::number(autoCorrection));
-        ui->label_AddAutoCorr->setText(tro("мс/день"));
+        ui->label_AddAutoCorr->setText(QObject::tr("мс/день"));
         ui->radioButtonCorrectionAuto->setEnabled(true);
     } else {
-        ui->labelValueAutoCorrection->setText(tro("Недоступно"));
+        ui->labelValueAutoCorrection->setText(QObject::tr("Недоступно"));
         ui->label_AddAutoCorr->clear();
         ui->radioButtonCorrectionAuto->setEnabled(false);
         ui->radioButtonCorrectionManual->setChecked(true);
@@ -441,7 +439,7 @@ void SettingTime::resetCorrectionInfo()
     autoCorrection = kNoCorrection;
 
     ui->labelCurrentDefference->setText(QLatin1String(kNoValue));
-    ui->labelValueAutoCorrection->setText(tro("Недоступно"));
+    ui->labelValueAutoCorrection->setText(QObject::tr("Недоступно"));
     ui->label_AddAutoCorr->clear();
     ui->radioButtonCorrectionAuto->setEnabled(false);
     ui->radioButtonCorrectionManual->setChecked(true);
@@ -466,12 +464,13 @@ void SettingTime::onSetTimeCorrectionAnswer(const message &mess)
     if (ashMode)
         return;
     if (!isAnswerBad(mess)) {
-        Dialogs::instance().timedMessage(this, Dialogs::Icon::Information, tro("Коррекция часов"),
-                                         tro("Коррекция часов успешно произведена"), kSelfClosingBox);
+        Dialogs::instance().timedMessage(this, Dialogs::Icon::Information, QObject::tr("Коррекция часов"),
+                                         QObject::tr("Коррекция часов успешно произведена"), kSelfClosingBox);
         debugLine(QStringLiteral(" (MainWindow): Write Time AND Correction successfully! (set)"));
     } else {
-        Dialogs::instance().message(this, Dialogs::Icon::Critical, tro("Коррекция часов"),
-                                    tro("Ошибка коррекции часов.\nКоррекция часов не произведена"), QMessageBox::Ok);
+        Dialogs::instance().message(this, Dialogs::Icon::Critical, QObject::tr("Коррекция часов"),
+                                    QObject::tr("Ошибка коррекции часов.\nКоррекция часов не произведена"),
+                                    QMessageBox::Ok);
         debugLine(QStringLiteral(" (MainWindow): Error Write Time And Correction! (set)"));
     }
 }
