@@ -647,3 +647,22 @@ void Waiting::sl_ApplyFilterCompleted(int rowCount, bool filter)
                                             : tr("Фильтры журнала событий успешно отключены"),
                                      kSelfClosingBox);
 }
+
+// ---- saving the log
+
+void Waiting::startSaveLog(const QString &fileName)
+{
+    saveFileName = fileName;
+    emit sig_saveLogToFile(fileName);
+}
+
+void Waiting::sl_SaveCompleted(bool result)
+{
+    if (result)
+        emit sig_MessageAboutLog({QStringLiteral("Information"), tr("Журнал событий"),
+                                  tr("Журнал успешно сохранен в файл:") + QLatin1Char('\n') + saveFileName,
+                                  QStringLiteral("repeat")});
+    else
+        emit sig_MessageAboutLog({QStringLiteral("Critical"), tr("Журнал событий"),
+                                  tr("Не удалось сохранить журнал в файл:") + QLatin1Char('\n') + saveFileName});
+}

@@ -46,6 +46,8 @@ public:
     bool isLogNeverRead() const { return logStatus == -1; }
     int startApplyFilter(const QString &filter);
     void startResetFilter();
+    // Keeps the name for the outcome message and hands it to the log-saving worker.
+    void startSaveLog(const QString &fileName);
     // True while an operation runs.
     bool isBusy() const { return operation != Operation::None; }
 
@@ -77,6 +79,7 @@ public slots:
     void sl_DataIsInsered(ErrorDataBase err);
     void sl_DataIsDeleted(ErrorDataBase err);
     void sl_RefreshComplete(int rowCount, bool filter);
+    void sl_SaveCompleted(bool result);
     void on_pushButtonAbort_clicked();
     void sl_NeedReadConfig();
 

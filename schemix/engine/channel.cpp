@@ -3,7 +3,9 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "schemix/engine/coordinator.h"
 #include "schemix/engine/devicesystem.h"
+#include "schemix/engine/hub.h"
 #include "schemix/engine/messagecodec.h"
 #include "schemix/engine/terminal.h"
 
@@ -97,6 +99,37 @@ void Channel::refresh()
 {
     if (auto *owner = qobject_cast<INode *>(ownerNode()))
         owner->refresh();
+}
+
+void Channel::updateOccupancy()
+{
+    auto *hub = qobject_cast<Hub *>(ancestor(NodeType::Hub));
+    auto *coordinator = qobject_cast<Coordinator *>(ancestor(NodeType::Coordinator));
+    DeviceSystem *system = deviceSystem();
+    if (!hub || !coordinator || !system || system->indexOfChild(hub) >= system->childCount()
+        || hub->indexOfChild(coordinator) >= hub->childCount())
+        return;
+    if (!hub->channelTableValid()) {
+        m_occupancyText = QStringLiteral("-");
+    } else {
+        QString label = tr("Zone");
+        quint8 classIndex = 0;
+        quint8 b = 0xFF;
+        switch (m_channelAddress.channelClass) {
+        case 0x00: b = 0; break;
+        case 0x10: b = 1; break;
+        case 0x20: label = tr("Output"); classIndex = 1; b = 2; break;
+        case 0x30: label = tr("User"); classIndex = 2; b = 3; break;
+        case 0x40: label = tr("Sensor"); classIndex = 3; b = 4; break;
+        default: break;
+        }
+        const quint8 n = hub->findOccupiedChannel(classIndex, quint8(coordinator->coordinatorNumber()), b,
+                                                  m_channelAddress.number);
+        m_occupancyText = n == Hub::kNoChannel ? QStringLiteral("?")
+                                               : QStringLiteral("%1 \u2116%2").arg(label).arg(n);
+    }
+    if (const PropertyPtr halvex = system->scheme() ? system->scheme()->property(QStringLiteral("Halvex")) : nullptr)
+        system->announceNodeDataChanged(this, halvex, false);
 }
 
 void Channel::detach()

@@ -53,6 +53,8 @@ public:
     bool hasPendingValues() const { return !m_pending.empty(); }
     bool actionFlag() const { return m_actionFlag; }
     QString occupancyText() const { return m_occupancyText; }
+    // From the hub's channel table: "Zone №5", "?" without a match, "-" without a valid table.
+    void updateOccupancy();
 
 signals:
     void sig_updatePropertyChannel(cc::PropertyPtr property, cc::Byte address, uchar value);

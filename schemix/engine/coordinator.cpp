@@ -530,6 +530,8 @@ void Coordinator::setStatus(NodeStatus status, QStringList path, bool noSignal)
             if (DeviceSystem *system = deviceSystem())
                 emit system->sig_nodeRemovedForJournal(this);
         emit sig_SpecialCommandForConfigDNLZ({QStringLiteral("CoordinatorStatus"), QStringLiteral("Inaccessible")});
+        if (DeviceSystem *system = deviceSystem())
+            system->checkEmptyManualHub();
         for (const auto &child : m_children)
             child->setStatus(Inaccessible, QStringList(), true);
     } else {

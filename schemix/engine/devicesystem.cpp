@@ -5,9 +5,12 @@
 
 #include "common/clock.h"
 #include "common/workerthread.h"
+#include "schemix/engine/hub.h"
+#include "schemix/engine/hubfactory.h"
 #include "schemix/engine/messagecodec.h"
 #include "schemix/engine/nodebuilder.h"
 #include "schemix/engine/specialtimer.h"
+#include "schemix/engine/transmitter.h"
 
 Q_LOGGING_CATEGORY(lcDeviceSystem, "cc.DeviceSystem")
 
@@ -43,6 +46,10 @@ DeviceSystem::DeviceSystem(std::shared_ptr<DeviceScheme> scheme, const Settings 
 DeviceSystem::~DeviceSystem()
 {
     m_quitFromProgram = true;
+    // The hubs go while the system they report to is whole.
+    std::vector<std::shared_ptr<INode>> hubs = std::move(m_children);
+    m_children.clear();
+    hubs.clear();
     m_timerThread.reset(); // quits and waits; the timer dies in its thread
 }
 
@@ -204,6 +211,103 @@ void DeviceSystem::stopFirmwareLoadingOnPort(INode *hub, const QString &portName
     for (const QString &entry : entries)
         if (entry.contains(portName))
             emit sig_StopBoolLoadingDeactivePort(hub, entry);
+}
+
+void DeviceSystem::hubProbingFinished(Hub *hub)
+{
+    m_probing.remove(hub);
+    if (m_probing.isEmpty())
+        emit probingFinished();
+}
+
+void DeviceSystem::checkEmptyManualHub()
+{
+    if (!m_manualMode || m_children.empty())
+        return;
+    auto *hub = qobject_cast<Hub *>(m_children.front().get());
+    if (!hub)
+        return;
+    if (hub->childCount() > 0 && (hub->status() == Inaccessible || hub->child(0)->status() == Active))
+        return;
+    emit sig_changeStateManualPort(StatePort(5), hub->displayName());
+    if (hub->children().isEmpty())
+        emit hub->sig_ClearQueue();
+    // A retry already due in a second is not doubled by one now.
+    if (!hub->isProbingRetryPending())
+        hub->startProbing();
+}
+
+Hub *DeviceSystem::findHub(const QString &portName) const
+{
+    const QString shortName = Transmitter::portNameOf(portName);
+    for (int i = int(m_children.size()) - 1; i >= 0; --i) {
+        auto *hub = qobject_cast<Hub *>(m_children[size_t(i)].get());
+        if (hub && (hub->portName() == portName || hub->portName() == shortName))
+            return hub;
+    }
+    return nullptr;
+}
+
+void DeviceSystem::removeChild(unsigned index)
+{
+    if (index >= m_children.size())
+        return;
+    std::shared_ptr<INode> child = m_children[index];
+    announceNodeRemoved(this, child.get(), index);
+    m_probing.remove(qobject_cast<Hub *>(child.get()));
+    child->detach();
+    m_children.erase(m_children.begin() + index);
+}
+
+void DeviceSystem::sl_DeleteAll()
+{
+    for (int i = int(m_children.size()) - 1; i >= 0; --i)
+        removeChild(unsigned(i));
+}
+
+void DeviceSystem::sl_SetModeProgram(bool manual, QList<qint32> baudrates)
+{
+    m_baudRates = baudrates;
+    m_manualMode = manual;
+    sl_DeleteAll();
+    if (!manual)
+        refresh();
+}
+
+void DeviceSystem::sl_CreateNewHubInManualMode(QString nameHub, bool clear)
+{
+    if (clear)
+        sl_DeleteAll();
+    sl_CreateNewHub(nameHub, m_baudRates);
+}
+
+void DeviceSystem::sl_CreateNewHub(QString nameHub, QList<qint32> baudrates)
+{
+    m_baudRates = baudrates;
+    if (Hub *existing = findHub(nameHub)) {
+        existing->setBaudRates(m_baudRates);
+        existing->refresh();
+        return;
+    }
+    if (m_manualMode)
+        emit sig_changeStateManualPort(StatePort(4), nameHub);
+    quint8 error = HubFactory::Created;
+    HubFactory::Options options;
+    options.clock = m_clock;
+    options.createWait = m_settings.hubCreateWait;
+    std::shared_ptr<Hub> hub = HubFactory::createHubAndWait(nameHub, m_manualMode, m_baudRates, &error, options);
+    if (!hub) {
+        qCDebug(lcDeviceSystem).noquote() << "DEVICE_SYSTEM: error create Hub!";
+        if (m_manualMode)
+            emit sig_changeStateManualPort(StatePort(error == HubFactory::DeviceNotFound ? 1 : 2), nameHub);
+        return;
+    }
+    addChild(hub);
+    qCDebug(lcDeviceSystem).noquote() << QStringLiteral("DEVICE_SYSTEM: ") + hub->displayName()
+                                             + QStringLiteral(" was created!");
+    announceNewNode(hub);
+    m_probing.insert(hub.get());
+    hub->refresh();
 }
 
 } // namespace cc

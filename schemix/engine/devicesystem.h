@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <array>
 #include <atomic>
@@ -18,6 +19,7 @@ class WorkerThread;
 
 namespace cc {
 
+class Hub;
 class MessageCodec;
 class NodeBuilder;
 class SpecialTimer;
@@ -31,6 +33,13 @@ struct DeviceSystemSettings
     int waitTime = 5000;           // ms, for the engine timer and the wait's own polls
     int portCheckInterval = 10000; // ms
     int unnamedHubInterval = 500;  // ms
+    // Coordinator numbers a hub's refresh asks in turn, and how often numbers 1 to 8 come again.
+    quint8 firstProbeNumber = 1;
+    quint8 lastProbeNumber = 8;
+    quint8 extraPeriod = 0;
+    bool extraPeriodEnabled = false;
+    // Bound of the wait for a new hub's transmitter to report its port.
+    int hubCreateWait = 5000; // ms
 };
 
 // The root of the engine's tree and its only contact with the windows: every
@@ -82,6 +91,15 @@ public:
     bool firmwareLoadingEmpty() const { return m_firmwareLoading.isEmpty(); }
     QStringList firmwareLoadingList() const { return m_firmwareLoading; }
     void stopFirmwareLoadingOnPort(INode *hub, const QString &portName);
+
+    // Hubs whose refresh runs; the last one out emits probingFinished.
+    void hubProbingFinished(Hub *hub);
+    bool isProbing(Hub *hub) const { return m_probing.contains(hub); }
+    // In manual mode: the first hub has no coordinator that answers, so it probes again.
+    void checkEmptyManualHub();
+    // The hubs leave through the handshake, last to first.
+    void removeChild(unsigned index) override;
+    Hub *findHub(const QString &portName) const;
 
     std::shared_ptr<DeviceScheme> scheme() const { return m_scheme; }
     // None without a scheme.
@@ -149,6 +167,10 @@ public slots:
     void TerminalRemovedFromRouterComplete() { confirm(TerminalRemovedFromRouter); }
     void RemoveAllTerminalsComplete() { confirm(RemoveAllTerminals); }
     void resetListProcessLoading() { m_firmwareLoading.clear(); }
+    void sl_SetModeProgram(bool manual, QList<qint32> baudrates);
+    void sl_CreateNewHubInManualMode(QString nameHub, bool clear);
+    void sl_DeleteAll();
+    void sl_CreateNewHub(QString nameHub, QList<qint32> baudrates);
 
 private:
     void confirm(Handshake kind) { ++m_confirmations[kind]; }
@@ -169,6 +191,7 @@ private:
     corvalde::Clock *m_clock;
     SpecialTimer *m_specialTimer = nullptr;
     std::unique_ptr<corvalde::WorkerThread> m_timerThread;
+    QSet<Hub *> m_probing;
 };
 
 } // namespace cc

@@ -9,6 +9,7 @@
 #include "schemix/engine/devicesystem.h"
 #include "schemix/engine/nodebuilder.h"
 #include "schemix/engine/nodestate.h"
+#include "schemix/engine/probingqueue.h"
 #include "schemix/engine/transmitter.h"
 
 Q_LOGGING_CATEGORY(lcHub, "cc.Hub")
@@ -19,9 +20,10 @@ namespace {
 constexpr quint8 kNoCoordinator = 255;
 }
 
-Hub::Hub() : m_clock(corvalde::Clock::system())
+Hub::Hub() : m_clock(corvalde::Clock::system()), m_probingQueue(std::make_unique<ProbingQueue>())
 {
     registerEngineMetaTypes();
+    initRefresh();
 }
 
 Hub::~Hub()
@@ -138,6 +140,9 @@ void Hub::executeAction(NodeActionType action, const QVariant &value)
         m_requestsBlocked = true;
         updateNodeState();
         break;
+    case 13:
+        endRefresh();
+        break;
     default:
         break;
     }
@@ -154,10 +159,7 @@ void Hub::startFirmware(const QVariant &value)
         if (other && other != loader)
             other->enterLoadingMode(true);
     }
-    // The refresh ends here.
-    m_probingActive = false;
-    m_preProbingActive = false;
-    updateNodeState();
+    endRefresh();
     if (DeviceSystem *system = deviceSystem())
         emit system->sig_nodeDataChangedForJournal(this, QStringLiteral("Start_Firmware"), m_firmwareNote);
     loader->setBaudRates(m_baudRates);
@@ -211,9 +213,17 @@ void Hub::receiveMessage(MessagePtr &message)
     const quint8 kind = message->kind();
     if (kind == kUnblockedKind)
         return;
-    // The probing and the channel table arrive with the hub's refresh.
-    if (kind == 25 || kind == 26 || (kind >= 29 && kind <= 33))
+    if (kind >= kTableStartKind && kind <= kTableRereadKind) {
+        onChannelTableAnswer(message);
         return;
+    }
+    const bool probe = kind == kPreProbingKind || kind == kProbingKind;
+    if (probe && deviceSystem() && deviceSystem()->isFirmwareLoading(portName()))
+        return;
+    if (kind == kProbingKind) {
+        onProbingAnswer(message);
+        return;
+    }
     if (kind != kRelayKind) {
         const quint8 failure = message->failureCode();
         if (failure == 1 || failure == 2 || failure == 4) {
@@ -233,7 +243,9 @@ void Hub::receiveMessage(MessagePtr &message)
         }
     }
     const quint8 n = message->answerCoordinator();
-    if (n != kNoCoordinator) {
+    if (m_preProbingActive && kind == kPreProbingKind) {
+        onPreProbingAnswer(message);
+    } else if (n != kNoCoordinator) {
         dispatchToCoordinator(n, message);
     } else if (message->coordinatorNumber() == kNoCoordinator) {
         log(QStringLiteral("__________ERROR(!)__________: ") + portName() + QStringLiteral(": COORDINATOR(")

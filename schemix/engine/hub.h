@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <QTimer>
 #include <atomic>
 #include <memory>
 
@@ -18,7 +19,19 @@ class WorkerThread;
 namespace cc {
 
 class Coordinator;
+class ProbingQueue;
 class Transmitter;
+
+// One channel of the radio network's occupancy table, as the second family reads it.
+struct ChannelOccupancyEntry
+{
+    quint8 bitmapFlag = 0;
+    quint8 free = 1;
+    quint8 channel = 0;
+    quint8 occupant2 = 0;
+    quint8 occupant1 = 0xFF;
+    quint8 occupant3 = 0xFF;
+};
 
 // One serial port: the only node that talks to the transport. Everything the
 // nodes below send climbs here and leaves through sig_sendMessageTransmitter;
@@ -32,6 +45,14 @@ public:
     static constexpr quint8 kUnblockedKind = 21; // passes while requests are blocked
     static constexpr quint8 kBootFrameKind = 20;
     static constexpr quint8 kRelayKind = 28;
+    static constexpr quint8 kPreProbingKind = 25; // one coordinator number
+    static constexpr quint8 kProbingKind = 26;    // a kind-25 request retyped: the rate and the coordinator
+    // The channel table of the second family.
+    static constexpr quint8 kTableStartKind = 29;
+    static constexpr quint8 kTableListKind = 30;
+    static constexpr quint8 kTableBitmapKind = 31;
+    static constexpr quint8 kTableChangeKind = 32;
+    static constexpr quint8 kTableRereadKind = 33;
 
     Hub();
     ~Hub() override;
@@ -65,6 +86,25 @@ public:
     // The sleeps of closePortAndWait.
     void setClock(corvalde::Clock *clock) { m_clock = clock; }
 
+    // Refresh, probing and the channel occupancy table.
+    static constexpr int kChannelClasses = 4;
+    static constexpr int kChannelsPerClass = 64;
+    static constexpr int kManualProbingRetry = 1000; // ms
+    static constexpr quint8 kNoChannel = 255;
+    void startProbing();
+    bool channelTableValid() const { return m_channelTableValid; }
+    // The channel of the first occupied entry of the class with these occupant bytes, else 255.
+    quint8 findOccupiedChannel(quint8 classIndex, quint8 a, quint8 b, quint8 c) const;
+    const QList<QList<ChannelOccupancyEntry>> &channelTable() const { return m_channelTable; }
+    bool isPreProbingActive() const { return m_preProbingActive; }
+    bool isProbingActive() const { return m_probingActive; }
+    int foundBaudRate() const { return m_foundBaudRate; }
+    quint8 foundCoordinator() const { return m_foundCoordinator; }
+    bool isManualMode() const { return m_manualMode; }
+    // Manual mode: a probing run that found nothing starts again after kManualProbingRetry.
+    bool isProbingRetryPending() const { return m_probingRetry.isActive(); }
+    QList<qint32> baudRates() const { return m_baudRates; }
+
 signals:
     void sig_sendMessageTransmitter(MessagePtr message, bool checkPort);
     void sig_SetPort(QString portName);
@@ -87,7 +127,7 @@ public slots:
     void sendMessageConsoleOnSystem(QString mess);
     void sendPackageConsoleOnSystem(QString transmitter, QByteArray packet, QDateTime time,
                                     bool userMessage = false);
-    void refreshNodeNext() {}
+    void refreshNodeNext();
     void changeNodeStatus(NodeStatus status);
     void sl_SendStatePortOnForm(StatePort state, QString portName);
 
@@ -102,6 +142,24 @@ private:
     void portLine(int id, const QString &suffix) const;
     void log(const QString &text) const;
     void wire(bool connectThem);
+
+    // Refresh steps.
+    void sendNextProbing();
+    void startChannelTableRead();
+    void sendNextPreProbing();
+    void endRefresh();
+    void endChannelTableRead();
+    void onProbingAnswer(MessagePtr &message);
+    void onPreProbingAnswer(MessagePtr &message);
+    void onChannelTableAnswer(MessagePtr &message);
+    void sendTableRequest(quint8 kind, const Bytes &data);
+    int tableBaudRate() const;
+    void initRefresh();
+    void buildChannelTable();
+    void resetChannelTable();
+    void readOccupants(int classNumber, const Bytes &answer);
+    void updateChannelOccupancy();
+    void sendProbe(MessagePtr &message);
 
     bool m_disabledManually = false;
     bool m_preProbingActive = false;
@@ -119,6 +177,17 @@ private:
     bool m_requestsBlocked = false;
     corvalde::Clock *m_clock;
     QList<QMetaObject::Connection> m_connections;
+
+    std::unique_ptr<ProbingQueue> m_probingQueue;
+    int m_foundBaudRate = 0;
+    quint8 m_foundCoordinator = 0;
+    bool m_channelTableValid = false;
+    QList<QList<ChannelOccupancyEntry>> m_channelTable;
+    // Only the answer to the last probe or table request sent goes on: an
+    // earlier run's answer would drive a second run through the same queue.
+    std::weak_ptr<Message> m_probeInFlight;
+    std::weak_ptr<Message> m_tableInFlight;
+    QTimer m_probingRetry; // no child: the hub's children are its coordinators
     QString m_firmwareNote; // nothing assigns it: the journal's note stays empty
 };
 

@@ -46,6 +46,7 @@ public:
     void setClockOffset(qint64 seconds) { m_clockOffset = seconds; }
     quint32 deviceTime() const;
     quint32 lastTimeSetting() const { return m_lastSetting; }
+    void setLastTimeSetting(quint32 seconds) { m_lastSetting = seconds; }
     qint32 correction() const { return m_correction; }
     void setDip(quint8 dip) { m_dip = dip; }
     void setStatusByte(quint8 status) { m_statusByte = status; }

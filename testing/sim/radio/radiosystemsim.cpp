@@ -58,6 +58,43 @@ QByteArray RadioSystemSim::answerFrame(quint8 level, quint8 address, quint8 stat
     return escaped(f);
 }
 
+QByteArray RadioSystemSim::halvexFrame(const QByteArray &data, bool corruptCrc)
+{
+    QByteArray f;
+    f.append(char(0xC2));
+    f.append(char(kHalvexLevel));
+    f.append(char(0x01));
+    f.append(char(0x00));
+    f.append(char(data.size()));
+    f.append(data);
+    quint16 crc = crc16(f);
+    if (corruptCrc)
+        crc ^= 0x0101;
+    f.append(u16(crc));
+    return escaped(f);
+}
+
+bool RadioSystemSim::handleHalvex(quint8 command, const QByteArray &args, QByteArray *payload)
+{
+    halvexRequests.append(QByteArray(1, char(command)) + args.left(1));
+    if (!halvexAnswers)
+        return false;
+    const int k = args.isEmpty() ? -1 : quint8(args.at(0));
+    switch (command) {
+    case 0x13: // start of the table read
+    case 0x14: // a channel assignment written
+        return true;
+    case 0x12:
+        *payload = channelBitmaps.value(k);
+        return true;
+    case 0x11:
+        *payload = channelOccupants.value(k);
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool RadioSystemSim::takeRequest(QByteArray &input, QByteArray *raw, QByteArray *plain)
 {
     for (;;) {
@@ -127,6 +164,12 @@ void RadioSystemSim::processInput(QByteArray &input)
         m_decoded.append(plain);
         if (!acceptRequest(raw))
             continue;
+        if (quint8(plain.at(1)) == kHalvexLevel) {
+            QByteArray data;
+            if (handleHalvex(quint8(plain.at(5)), plain.mid(6, quint8(plain.at(4)) - 1), &data))
+                sendAnswer(halvexFrame(data, corruptCrc()));
+            continue;
+        }
         quint8 status = 0;
         QByteArray payload;
         if (!handle(plain, &status, &payload))
@@ -233,7 +276,8 @@ bool RadioSystemSim::handle(const QByteArray &plain, quint8 *status, QByteArray 
     const quint8 command = quint8(plain.at(5));
     const QByteArray args = plain.mid(6, quint8(plain.at(4)) - 1);
     if (level == kCoordinatorLevel) {
-        if (address != coordinatorAddress)
+        // The probing of a port (0x61 to address 0) reaches whatever coordinator is there.
+        if (address != coordinatorAddress && !(address == 0 && command == 0x61))
             return false;
         return handleCoordinator(command, args, status, payload);
     }

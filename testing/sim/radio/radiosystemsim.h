@@ -22,6 +22,8 @@ public:
     static constexpr quint8 kCoordinatorLevel = 0x06;
     static constexpr quint8 kDeviceLevel = 0x86;
     static constexpr quint8 kUnknownCommand = 1; // device status for what it does not know
+    // The second family: C1 39 01 00 L command data CRC; answers C2 39 01 00 L data CRC, no status.
+    static constexpr quint8 kHalvexLevel = 0x39;
 
     explicit RadioSystemSim(QObject *parent = nullptr);
 
@@ -58,6 +60,14 @@ public:
     QHash<int, QByteArray> terminalVersions;
     // Requests of the coordinator itself seen, by command byte, in order.
     QByteArray coordinatorCommands;
+    // The second family's channel table by class number 1 to 4: the bitmap
+    // (0x12) and the occupancy list (0x11, groups of channel and three occupant
+    // bytes); absent classes answer empty. False: the family is not answered.
+    QHash<int, QByteArray> channelBitmaps;
+    QHash<int, QByteArray> channelOccupants;
+    bool halvexAnswers = true;
+    // Requests of the second family seen: command and first data byte.
+    QList<QByteArray> halvexRequests;
     // Request (unstuffed, without CRC) -> answer payload with status byte first,
     // consulted before the built-in tables.
     QHash<QByteArray, QByteArray> overrides;
@@ -104,6 +114,7 @@ public:
     // Builds an answer frame as the device puts it on the wire.
     static QByteArray answerFrame(quint8 level, quint8 address, quint8 status, const QByteArray &payload,
                                   bool corruptCrc = false);
+    static QByteArray halvexFrame(const QByteArray &data, bool corruptCrc = false);
 
 protected:
     void processInput(QByteArray &input) override;
@@ -116,6 +127,7 @@ private:
     bool handleCoordinator(quint8 command, const QByteArray &args, quint8 *status, QByteArray *payload);
     bool handleChannel(quint8 command, const QByteArray &args, quint8 *status, QByteArray *payload);
     bool handleNetwork(quint8 command, const QByteArray &args, quint8 *status, QByteArray *payload);
+    bool handleHalvex(quint8 command, const QByteArray &args, QByteArray *payload);
     bool handleRelay(quint8 flags, quint8 command, const QByteArray &args, quint8 *status, QByteArray *payload);
 
     bool m_boot = false;
