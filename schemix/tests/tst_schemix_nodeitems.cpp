@@ -260,7 +260,9 @@ private slots:
     {
         for (const char *name : {"cc::NodeStatus", "cc::NodeType::Type", "cc::MessageProtocol*",
                                  "cc::gui::NodePropertyItem*", "const cc::gui::NodeItem*", "cc::INode*",
-                                 "cc::NodeState", "std::vector<uchar>", "cc::NodeId"})
+                                 "cc::NodeState", "std::vector<uchar>", "cc::NodeId",
+                                 // queued towards the engine by sig_sendNodeCommand
+                                 "cc::NodePtr", "cc::NodeActionType"})
             QVERIFY2(QMetaType::type(name) != QMetaType::UnknownType, name);
         QVERIFY(QMetaType::typeFlags(QMetaType::type("cc::INode*")) & QMetaType::PointerToQObject);
         QCOMPARE(QMetaType::metaObjectForType(QMetaType::type("cc::INode*")), &INode::staticMetaObject);
