@@ -3,7 +3,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
-#include "common/ipc/sharedsegment.h"
 #include "common/serialports.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/childprocess.h"
@@ -65,6 +64,12 @@ private slots:
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("MainWindow.debug=true"));
+        // A shared-memory segment leaves its key file in the temporary folder:
+        // one of the run's own, as pseudo-terminal numbers and keys are shared
+        // with everything else running.
+        const QDir tmp(home.filePath(QStringLiteral("tmp")));
+        QVERIFY(tmp.mkpath(QStringLiteral(".")));
+        env.insert(QStringLiteral("TMPDIR"), tmp.path());
         schemix.setProcessEnvironment(env);
         schemix.setWorkingDirectory(home.path());
         schemix.setProcessChannelMode(QProcess::SeparateChannels);
@@ -83,12 +88,17 @@ private slots:
 
         // A moment in which a running engine would have found the port at once.
         QStringList children;
+        QStringList segments;
         bool readable = true;
+        const auto look = [&] {
+            segments += tmp.entryList({QStringLiteral("qipc_*")}, QDir::Files);
+        };
         const bool ended = waitUntil(
             [&] {
                 bool ok = false;
                 children += childrenOf(schemix.processId(), &ok);
                 readable = readable && ok;
+                look();
                 return schemix.state() != QProcess::Running;
             },
             2000);
@@ -101,11 +111,8 @@ private slots:
         QVERIFY2(children.isEmpty(), qPrintable(children.join(QLatin1Char(' '))));
         QVERIFY(sim.requests().isEmpty());
         QVERIFY(sim.decodedRequests().isEmpty());
-        // The relay link's segment, under the key of the port and the coordinator.
-        QString key = sim.portPath();
-        key = key.remove(QStringLiteral("/dev/")).replace(QLatin1Char('/'), QLatin1Char('_')) + QStringLiteral("_2");
-        corvalde::SharedSegment segment;
-        QVERIFY2(!segment.attach(key, 1), qPrintable(key));
+        look();
+        QVERIFY2(segments.isEmpty(), qPrintable(segments.join(QLatin1Char(' '))));
     }
 };
 
