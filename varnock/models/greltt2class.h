@@ -67,6 +67,7 @@ public:
 
     uchar bridgedAddress() const { return bridged; }
     bool isChildRunning() const { return !process.isNull(); }
+    QProcess *child() const { return process; }
     QString mailboxKey() const { return key; }
 
     // The 1024-byte block the child gets for request 0x18 (fills the header).

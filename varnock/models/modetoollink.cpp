@@ -110,6 +110,8 @@ void releaseChildProcess(QProcess *child, int stopWaitMs)
 {
     if (!child)
         return;
+    // Not its owner's any more: it goes by itself, even after the owner.
+    child->setParent(nullptr);
     if (child->state() == QProcess::NotRunning) {
         child->deleteLater();
         return;
