@@ -6,7 +6,7 @@
 //   CORVALDE_NEBRIX_STUB_DIR   the folder; without it the stand-in ends at once
 // It appends to <folder>/record.txt, one line each:
 //   args <arguments separated by blanks>
-//   attached <segment bytes> | attach-failed <error>
+//   attached <segment bytes> | attach-failed <error>   (commands already in the file are skipped)
 //   sent <hex>                  a request text written to the mailbox
 //   reply <hex>                 a text of Varnock's taken from the mailbox
 // and carries out each new line of <folder>/commands.txt, in order:
@@ -20,12 +20,16 @@
 //                                    the last configuration block it got, with
 //                                    that timetable entry (entry -1: unchanged),
 //                                    sent back as a configuration write
+//   fill                             fills the segment with 'x' and no zero
+//   crash <request name>             sends the request and ends at once, without detaching
 //   quit <code>                      detaches and ends with the code
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QTimer>
+
+#include <cstdlib>
 
 #include "common/crc16.h"
 #include "testing/sim/packetmailbox/packetmailboxpeer.h"
@@ -84,6 +88,10 @@ public:
             record("attach-failed " + error.toUtf8());
             return false;
         }
+        // Commands meant for an earlier start are not this one's.
+        QFile commands(QDir(m_folder).filePath(QStringLiteral("commands.txt")));
+        if (commands.open(QIODevice::ReadOnly))
+            m_done = commands.readAll().lastIndexOf('\n') + 1;
         record("attached " + QByteArray::number(m_peer.size()));
         m_timer.start(kPollMs);
         return true;
@@ -142,6 +150,11 @@ private:
             block[kBlockSize - 2] = char(crc & 0xFF);
             block[kBlockSize - 1] = char(crc >> 8);
             send(requestFrame(0x19, block).toHex());
+        } else if (verb == "fill") {
+            record(m_peer.fillWithoutZero('x') ? "filled" : "cannot-fill");
+        } else if (verb == "crash" && words.size() >= 2 && requestCodes().contains(words.at(1))) {
+            send(requestFrame(requestCodes().value(words.at(1)), QByteArray()).toHex());
+            std::_Exit(4);
         } else if (verb == "quit") {
             m_peer.close();
             QCoreApplication::exit(words.value(1).toInt());

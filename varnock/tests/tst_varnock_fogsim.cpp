@@ -376,6 +376,37 @@ private slots:
         QCOMPARE(fog->bridgedAddress(), kFog);
     }
 
+    void garbageInTheSegmentIsOverwritten()
+    {
+        installStandIn();
+        openConfigurator();
+        command("fill");
+        QVERIFY(waitUntil([&] { return record().contains(QStringLiteral("filled")); }, kWaitMs));
+        QCOMPARE(ask("request dip"), frame(0, QByteArray::fromHex("5a")));
+        QVERIFY(fog->isChildRunning());
+    }
+
+    void childEndingMidExchangeStopsTheBridge_data()
+    {
+        QTest::addColumn<QByteArray>("end");
+        QTest::newRow("dies after a request") << QByteArray("crash readconfig");
+        QTest::newRow("leaves garbage") << QByteArray("fill\nquit 0");
+    }
+    void childEndingMidExchangeStopsTheBridge()
+    {
+        QFETCH(QByteArray, end);
+        installStandIn();
+        openConfigurator();
+        command(end);
+        QVERIFY(waitUntil([&] { return !fog->isChildRunning(); }, kWaitMs));
+        QCOMPARE(fog->bridgedAddress(), uchar(0));
+        const QVariantList unlocked = harness->emitted("disableInterface").last();
+        QCOMPARE(unlocked.at(1).toBool(), false);
+        // The device stays usable.
+        openConfigurator();
+        QCOMPARE(ask("request dip"), frame(0, QByteArray::fromHex("5a")));
+    }
+
     void deviceLossEndsTheChild_data()
     {
         QTest::addColumn<bool>("deleted");
