@@ -216,7 +216,8 @@ void GreltT2class::stopBridge()
 
 void GreltT2class::receivedData(QByteArray data)
 {
-    if (bridged == 0 || !mailbox)
+    // A message of an earlier child's mailbox may still be on its way.
+    if (bridged == 0 || !mailbox || (sender() && sender() != mailbox.data()))
         return;
     const int n = data.size() / 2;
     if (n > kPacketSize) {

@@ -65,6 +65,13 @@ private slots:
         fog.reset();
     }
 
+    void nebrixIsLookedForBesideVarnock()
+    {
+        QCOMPARE(fog->programFolder, QCoreApplication::applicationDirPath());
+        // The text of a whole 1200-byte packet fits the segment with its 16 header bytes.
+        QCOMPARE(GreltT2class::kMailboxSize + 16, 32 + 2 * 1200 + 1);
+    }
+
     void commandTexts_data()
     {
         QTest::addColumn<int>("code");

@@ -317,6 +317,32 @@ private slots:
         QVERIFY(fog->isChildRunning());
     }
 
+    // Texts too long for the mailbox cannot come through it; given to the
+    // bridge directly, what exceeds the packet buffer is refused.
+    void textsBeyondThePacketBuffer_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("1200 bytes") << 1200 << true;
+        QTest::newRow("1201 bytes") << 1201 << false;
+        QTest::newRow("64 KiB") << 65536 << false;
+    }
+    void textsBeyondThePacketBuffer()
+    {
+        QFETCH(int, bytes);
+        QFETCH(bool, answered);
+        installStandIn();
+        openConfigurator();
+        // A DIP request padded with zeros after its CRC.
+        const QByteArray text = QByteArray::fromHex("fa03001769b2").leftJustified(bytes, '\0').toHex();
+        QSignalSpy sent(fog, &GreltT2class::transmitData);
+        QVERIFY(QMetaObject::invokeMethod(fog, "receivedData", Qt::DirectConnection, Q_ARG(QByteArray, text)));
+        QCOMPARE(sent.size(), answered ? 1 : 0);
+        if (answered)
+            QCOMPARE(QByteArray::fromHex(sent.at(0).at(0).toByteArray()), frame(0, QByteArray::fromHex("5a")));
+        QCOMPARE(ask("request dip"), frame(0, QByteArray::fromHex("5a")));
+    }
+
     void timeWriteReadsTheTimeBack()
     {
         installStandIn();
