@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTableView>
 #include <QtTest>
 
@@ -92,6 +93,30 @@ class TestVarnockEndToEnd : public QObject
         return view->model()->index(row, column).data().toString();
     }
 
+    // Opens the settings table's context menu on the device's row, as a right
+    // click does, and chooses the entry; false when it does not come.
+    bool chooseFromPanel(quint8 address, const QString &text)
+    {
+        auto *view = window->panel()->findChild<QTableView *>(QStringLiteral("settingsTable"));
+        auto *menu = window->panel()->findChild<QMenu *>(QStringLiteral("contextMenu"));
+        if (!view || !menu || !view->model())
+            return false;
+        view->setCurrentIndex(view->model()->index(address - 1, 0));
+        emit view->customContextMenuRequested(view->visualRect(view->currentIndex()).center());
+        QAction *chosen = nullptr;
+        waitUntil([&] {
+            for (QAction *action : menu->actions()) {
+                if (action->text() == text)
+                    chosen = action;
+            }
+            return chosen != nullptr;
+        }, kWaitMs);
+        menu->hide();
+        if (chosen)
+            chosen->trigger();
+        return chosen != nullptr;
+    }
+
 private slots:
     void initTestCase() { registerLinkRecords(); }
 
@@ -170,9 +195,7 @@ private slots:
         auto *sounder = qobject_cast<SonvethAclass *>(work()->modelObject(17));
         QVERIFY(sounder);
         sounder->modeTool()->programFolder = programs->path();
-        ModelHarness sounderMenus(sounder);
-        sounderMenus.settingsMenu(kSounder);
-        QVERIFY(sounderMenus.choose(QStringLiteral("Установить режим работы")));
+        QVERIFY(chooseFromPanel(kSounder, QStringLiteral("Установить режим работы")));
         QVERIFY(waitUntil([&] { return sim->outputModes.contains(kSounder); }, kWaitMs));
         QCOMPARE(deviceCommands(*sim, kSounder, 81, 81), QList<QByteArray>{QByteArray::fromHex("51030c")});
 
@@ -181,8 +204,7 @@ private slots:
         auto *block = qobject_cast<ZFLAclass *>(work()->modelObject(19));
         QVERIFY(block);
         ModelHarness blockHarness(block);
-        blockHarness.settingsMenu(kBlock);
-        QVERIFY(blockHarness.choose(QStringLiteral("Конфигурирование")));
+        QVERIFY(chooseFromPanel(kBlock, QStringLiteral("Конфигурирование")));
         QVERIFY(waitUntil([&] { return !blockHarness.emitted("commandFromDeviceToDialog").isEmpty(); }, kWaitMs));
         dataDeviceDialog_t settings =
             blockHarness.emitted("commandFromDeviceToDialog").at(0).at(3).value<dataDeviceDialog_t>();
@@ -196,9 +218,7 @@ private slots:
         auto *fog = qobject_cast<GreltT2class *>(work()->modelObject(6));
         QVERIFY(fog);
         fog->programFolder = programs->path();
-        ModelHarness fogMenus(fog);
-        fogMenus.settingsMenu(kFog);
-        QVERIFY(fogMenus.choose(QStringLiteral("Открыть конфигуратор")));
+        QVERIFY(chooseFromPanel(kFog, QStringLiteral("Открыть конфигуратор")));
         const auto record = [&] { return temp->readFile(QStringLiteral("record.txt")); };
         QVERIFY(waitUntil([&] { return record().contains("\nattached "); }, kWaitMs));
         QVERIFY(record().startsWith("args ASH Memory_"));
