@@ -818,11 +818,17 @@ void ModelWork::checkMessage(structSendMessageASH_t structSendMessage)
             && m.received >= 1 + int(sizeof(eventScriptInfo_t))) {
             const QByteArray all(reinterpret_cast<const char *>(m.data), m.received);
             emit recReleConfig(m.data[0], recordFromBytes<eventScriptInfo_t>(all, 1));
+        } else if (m.result == 0 && (m.flags & structSendMessageASH_t::kFlagPendingAnswer)) {
+            emit stopReleConfig(QStringLiteral("неполный ответ"));
+        } else if (m.result != 0 && m.result != kResultStarted) {
+            emit stopReleConfig(resultText(m.result));
         }
         break;
     case kCommandWriteRelay:
         if (m.result == 0)
             emit doneWriteReleConfig();
+        else if (m.result != kResultStarted)
+            emit stopReleConfig(resultText(m.result));
         break;
     case kCommandReadLog:
         if (m.result == kResultStarted && n >= int(sizeof(logReleEvent_t))) {

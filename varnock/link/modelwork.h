@@ -125,6 +125,9 @@ signals:
     void addLogReleEvent(QString textEvent);
     void recReleConfig(uchar config, eventScriptInfo_t eventScriptInfo);
     void doneWriteReleConfig();
+    // A relay read or write the coordinator refused, or that went unanswered
+    // after the link's repeats; reason is the result's text.
+    void stopReleConfig(QString reason);
     void connectionStatusChanged();
     void finishedWork();
 

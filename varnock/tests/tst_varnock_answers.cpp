@@ -58,7 +58,7 @@ QByteArray dataOf(const commandToSend_t &c)
 const QList<QByteArray> kDataSignals = {"updateCoordinatorInfo", "changeFullStatusCoord", "updatePowerRele",
                                         "updateDateTimeRele",    "recReleConfig",         "doneWriteReleConfig",
                                         "addLogReleEvent",       "updateRegistrationList", "stopUpdateRegistrationList",
-                                        "restartWork",           "sig_DeleteDevice"};
+                                        "restartWork",           "sig_DeleteDevice",       "stopReleConfig"};
 
 // A smoke detector of model 3 at address 5, ID 1001.
 const deviceInformation_t kDevice5 = ModelHarness::device(5, 3, 1001, 0x0205, 11, 22, 0x40, 0x01);
@@ -148,14 +148,17 @@ private slots:
         QTest::newRow("relay read") << record(0, 118, 10, 0, QByteArray(65, '\1'))
                                     << QStringList{coord + "Чтение конфигурации реле. Выполнено"} << L{"recReleConfig"};
         QTest::newRow("relay read, 64 bytes") << record(0, 118, 10, 0, QByteArray(64, '\1'))
-                                              << QStringList{coord + "Чтение конфигурации реле. Выполнено"} << L();
+                                              << QStringList{coord + "Чтение конфигурации реле. Выполнено"} << L{"stopReleConfig"};
         QTest::newRow("relay written") << record(0, 119, 10, 0)
                                        << QStringList{coord + "Запись конфигурации реле. Выполнено"}
                                        << L{"doneWriteReleConfig"};
         QTest::newRow("relay write refused") << record(0, 119, 10, 1)
                                              << QStringList{coord + "Запись конфигурации реле. Ошибка: недопустимые "
                                                                     "параметры"}
-                                             << L();
+                                             << L{"stopReleConfig"};
+        QTest::newRow("relay read unanswered") << record(0, 118, 10, kResultNoAnswer)
+                                               << QStringList{"ПК. Чтение конфигурации реле. Нет ответа от координатора"}
+                                               << L{"stopReleConfig"};
         QTest::newRow("list entry") << record(5, 99, 10, 7, hex("ff04e80300000101011640 01")) << QStringList()
                                     << L{"updateRegistrationList"};
         QTest::newRow("list end") << record(5, 99, 10, 0)
