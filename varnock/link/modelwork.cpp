@@ -466,6 +466,8 @@ void ModelWork::haveCommandToDevice(commandToSend_t command, QString shortName)
         nextParam = nextParam == kLastRollingParam ? kFirstRollingParam : quint8(nextParam + 1);
     }
     pendingShortName = shortName;
+    if (command.code == kCommandReadRelay || command.code == kCommandWriteRelay)
+        relayRequestParam = pendingCommand.param;
     emit startCommandToSend(pendingCommand);
     stateFlags.commandPending = true;
     stateFlags.commandSent = false;
@@ -814,22 +816,30 @@ void ModelWork::checkMessage(structSendMessageASH_t structSendMessage)
 
     switch (m.recordCode) {
     case kCommandReadRelay:
-        if (m.result == 0 && (m.flags & structSendMessageASH_t::kFlagPendingAnswer)
-            && m.received >= 1 + int(sizeof(eventScriptInfo_t))) {
+    case kCommandWriteRelay: {
+        const bool answered = m.result == 0 && (m.flags & structSendMessageASH_t::kFlagPendingAnswer);
+        const bool outstanding = relayRequestParam != 0 && m.recordParam == relayRequestParam;
+        QString stopped;
+        bool done = false;
+        if (m.recordCode == kCommandWriteRelay && m.result == 0) {
+            done = true;
+            emit doneWriteReleConfig();
+        } else if (answered && m.received >= 1 + int(sizeof(eventScriptInfo_t))) {
+            done = true;
             const QByteArray all(reinterpret_cast<const char *>(m.data), m.received);
             emit recReleConfig(m.data[0], recordFromBytes<eventScriptInfo_t>(all, 1));
-        } else if (m.result == 0 && (m.flags & structSendMessageASH_t::kFlagPendingAnswer)) {
-            emit stopReleConfig(QStringLiteral("неполный ответ"));
+        } else if (answered) {
+            stopped = QStringLiteral("неполный ответ");
         } else if (m.result != 0 && m.result != kResultStarted) {
-            emit stopReleConfig(resultText(m.result));
+            stopped = resultText(m.result);
+        }
+        if (outstanding && (done || !stopped.isEmpty())) {
+            relayRequestParam = 0;
+            if (!stopped.isEmpty())
+                emit stopReleConfig(stopped);
         }
         break;
-    case kCommandWriteRelay:
-        if (m.result == 0)
-            emit doneWriteReleConfig();
-        else if (m.result != kResultStarted)
-            emit stopReleConfig(resultText(m.result));
-        break;
+    }
     case kCommandReadLog:
         if (m.result == kResultStarted && n >= int(sizeof(logReleEvent_t))) {
             emit addLogReleEvent(decodeLogEvent(recordFromBytes<logReleEvent_t>(data)));

@@ -148,17 +148,14 @@ private slots:
         QTest::newRow("relay read") << record(0, 118, 10, 0, QByteArray(65, '\1'))
                                     << QStringList{coord + "Чтение конфигурации реле. Выполнено"} << L{"recReleConfig"};
         QTest::newRow("relay read, 64 bytes") << record(0, 118, 10, 0, QByteArray(64, '\1'))
-                                              << QStringList{coord + "Чтение конфигурации реле. Выполнено"} << L{"stopReleConfig"};
+                                              << QStringList{coord + "Чтение конфигурации реле. Выполнено"} << L();
         QTest::newRow("relay written") << record(0, 119, 10, 0)
                                        << QStringList{coord + "Запись конфигурации реле. Выполнено"}
                                        << L{"doneWriteReleConfig"};
         QTest::newRow("relay write refused") << record(0, 119, 10, 1)
                                              << QStringList{coord + "Запись конфигурации реле. Ошибка: недопустимые "
                                                                     "параметры"}
-                                             << L{"stopReleConfig"};
-        QTest::newRow("relay read unanswered") << record(0, 118, 10, kResultNoAnswer)
-                                               << QStringList{"ПК. Чтение конфигурации реле. Нет ответа от координатора"}
-                                               << L{"stopReleConfig"};
+                                             << L();
         QTest::newRow("list entry") << record(5, 99, 10, 7, hex("ff04e80300000101011640 01")) << QStringList()
                                     << L{"updateRegistrationList"};
         QTest::newRow("list end") << record(5, 99, 10, 0)
@@ -278,6 +275,56 @@ private slots:
         late.flags = 0;
         work.checkMessage(late);
         QCOMPARE(config.size(), 1);
+    }
+
+    // Only the relay request still outstanding can stop a relay sequence.
+    void relayRequestStops_data()
+    {
+        QTest::addColumn<structSendMessageASH_t>("answer");
+        QTest::addColumn<QString>("reason"); // empty: no stop
+        QTest::newRow("refused") << record(0, 118, 10, 1) << QStringLiteral("Ошибка: недопустимые параметры");
+        QTest::newRow("unanswered") << record(0, 118, 10, kResultNoAnswer) << QStringLiteral("Нет ответа от координатора");
+        QTest::newRow("short") << record(0, 118, 10, 0, QByteArray(64, '\1')) << QStringLiteral("неполный ответ");
+        QTest::newRow("started") << record(0, 118, 10, ModelWork::kResultStarted) << QString();
+        QTest::newRow("another request's") << record(0, 118, 11, 1) << QString();
+        QTest::newRow("write refused") << record(0, 119, 10, 9) << QStringLiteral("Ошибка: команда не выполнена");
+    }
+    void relayRequestStops()
+    {
+        QFETCH(structSendMessageASH_t, answer);
+        QFETCH(QString, reason);
+        ModelWork work;
+        QSignalSpy stops(&work, &ModelWork::stopReleConfig);
+        if (answer.recordCode == 118)
+            work.getReleConfig(1, 2);
+        else
+            work.writeReleConfig(1, 0, 2, eventScriptInfo_t());
+        QCoreApplication::processEvents(); // the command is queued to the link
+        work.checkMessage(answer);
+        QCOMPARE(stops.size(), reason.isEmpty() ? 0 : 1);
+        if (!reason.isEmpty())
+            QCOMPARE(stops.at(0).at(0).toString(), reason);
+        // Reported once: a second report of the same request stops nothing more.
+        work.checkMessage(answer);
+        QCOMPARE(stops.size(), reason.isEmpty() ? 0 : 1);
+    }
+
+    // A request that was answered and then reported replaced by its successor stops nothing.
+    void answeredRelayRequestReplacedLater()
+    {
+        ModelWork work;
+        QSignalSpy stops(&work, &ModelWork::stopReleConfig);
+        QSignalSpy config(&work, &ModelWork::recReleConfig);
+        work.getReleConfig(0, 0);
+        QCoreApplication::processEvents();
+        work.checkMessage(record(0, 118, 10, 0, QByteArray(65, '\0')));
+        work.getReleConfig(0, 1);
+        QCoreApplication::processEvents();
+        work.checkMessage(record(0, 118, 10, kResultReplaced));
+        QCOMPARE(config.size(), 1);
+        QCOMPARE(stops.size(), 0);
+        work.checkMessage(record(0, 118, 11, kResultReplaced));
+        QCOMPARE(stops.size(), 1);
     }
 
     // A long-form record is never a device's, even when its address byte is registered.

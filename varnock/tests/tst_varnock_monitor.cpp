@@ -1,4 +1,7 @@
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QDialog>
 #include <QSpinBox>
 #include <QTextBrowser>
@@ -9,7 +12,10 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -26,7 +32,12 @@
 #include "varnock/link/connectionclass.h"
 #include "varnock/link/linkrecords.h"
 #include "varnock/link/logfile.h"
+#include "varnock/link/modelwork.h"
+#include "varnock/models/modelclass.h"
 #include "varnock/ui/coordwidget.h"
+#include "varnock/ui/greltasettingsdialog.h"
+#include "varnock/ui/releconfig.h"
+#include "varnock/ui/zflsettingsdialog.h"
 #include "varnock/ui/monitorwidget.h"
 
 using corvalde::sim::LoopCoordinatorSim;
@@ -45,6 +56,60 @@ LinkTimings shortTimings()
     t.answerTimeoutMs = 250;
     return t;
 }
+
+// Command code and data of the requests the simulator took with this code
+// (the coordinator's polls aside).
+QList<QByteArray> requestsWithCode(const LoopCoordinatorSim &sim, quint8 code)
+{
+    QList<QByteArray> found;
+    for (const QByteArray &plain : sim.decodedRequests()) {
+        if (plain.size() > 7 && quint8(plain.at(5)) == code && quint8(plain.at(6)) != LoopCoordinatorSim::kPollParam)
+            found.append(plain.mid(7, quint8(plain.at(4)) - 2));
+    }
+    return found;
+}
+
+// A relay record as the coordinator keeps it: event code, every address 1..250
+// when all is set, and the models.
+QByteArray relayRecord(quint8 event, bool allAddresses, const QList<int> &models)
+{
+    QByteArray r(64, '\0');
+    r[0] = char(event);
+    if (allAddresses) {
+        for (int i = 1; i <= 31; ++i)
+            r[i] = char(0xFF);
+        r[32] = char(0x03);
+    }
+    for (int m : models)
+        r[33 + m / 8] = char(quint8(r.at(33 + m / 8)) | (1 << (m % 8)));
+    return r;
+}
+
+// Counts the simulator's requests of a code at the moments the dialog is shown and hidden.
+class ShowWatch : public QObject
+{
+public:
+    ShowWatch(QWidget *watched, const LoopCoordinatorSim &sim, quint8 code) : sim(sim), code(code)
+    {
+        watched->installEventFilter(this);
+    }
+    int atShow = -1;
+    int atHide = -1;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            atShow = requestsWithCode(sim, code).size();
+        else if (event->type() == QEvent::Hide)
+            atHide = requestsWithCode(sim, code).size();
+        return false;
+    }
+
+private:
+    const LoopCoordinatorSim &sim;
+    quint8 code;
+};
 } // namespace
 
 // The main window against two simulated coordinators on their own ports,
@@ -245,6 +310,18 @@ private slots:
         return current;
     }
     QPushButton *button(const char *name) const { return child<QPushButton>(QString::fromLatin1(name)); }
+    // The command layer's own state refresh after the device list was read:
+    // a command still pending when it goes out is replaced by it.
+    static int stateRefreshes(const LoopCoordinatorSim &sim, quint8 coordinator)
+    {
+        int n = 0;
+        for (const QByteArray &r : sim.decodedRequests()) {
+            const quint8 param = quint8(r.at(6));
+            if (quint8(r.at(5)) == 106 && quint8(r.at(2)) == coordinator && param >= 10 && param <= 19)
+                ++n;
+        }
+        return n;
+    }
 
     void addingAndDeletingAddresses()
     {
@@ -444,6 +521,18 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(manualTo(1), 1, kWaitMs);
         QCOMPARE(manualTo(2), 0);
 
+        // Its relay dialog reads its own coordinator, which is not current.
+        ReleConfig *rele = own->releConfigDialog();
+        QCOMPARE(rele->windowTitle(), QStringLiteral("V2.19. %1. Координатор 1. Настройка реле").arg(ports()->currentText()));
+        QTRY_VERIFY_WITH_TIMEOUT(releAction(own)->isVisible() && releAction(own)->isEnabled(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(stateRefreshes(*first, 1) >= 1, kWaitMs);
+        releAction(own)->trigger();
+        QTRY_VERIFY2_WITH_TIMEOUT(rele->isVisible(), qPrintable(dialogs->messageTexts().join(QLatin1Char('\n'))), kWaitMs);
+        int toFirst = 0;
+        for (const QByteArray &r : first->decodedRequests())
+            toFirst += quint8(r.at(5)) == 118 && quint8(r.at(2)) == 1 ? 1 : 0;
+        QCOMPARE(toFirst, 64);
+
         own->close();
         QTRY_VERIFY_WITH_TIMEOUT(own.isNull(), kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(addressTexts(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}), kWaitMs);
@@ -468,6 +557,301 @@ private slots:
         QCOMPARE(addressTexts(), QStringList{QStringLiteral("1")});
         QCOMPARE(window->coordConnections().size(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!second->decodedRequests().isEmpty(), kWaitMs);
+    }
+
+
+    // The relay action of a coordinator window, once the coordinator reported its loop board.
+    QAction *releAction(CoordWidget *w) const
+    {
+        auto *action = w->findChild<QAction *>(QStringLiteral("releConfigAction"));
+        if (!action)
+            qFatal("no relay action");
+        return action;
+    }
+    static QStringList listTexts(const QListWidget *w)
+    {
+        QStringList t;
+        for (int i = 0; i < w->count(); ++i)
+            t << w->item(i)->text();
+        return t;
+    }
+    static void chooseRele(ReleConfig *dialog, int index)
+    {
+        auto *box = dialog->findChild<QComboBox *>(QStringLiteral("selectReleBox"));
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    static void addFirstAvailableEvent(ReleConfig *dialog)
+    {
+        auto *available = dialog->findChild<QListWidget *>(QStringLiteral("eventListWidget"));
+        available->clearSelection();
+        available->item(0)->setSelected(true);
+        dialog->findChild<QPushButton *>(QStringLiteral("addEventButton"))->click();
+    }
+
+    void relayDialog()
+    {
+        first->relayScripts[1][0] = relayRecord(5, false, {1});
+        first->relayScripts[1][2] = relayRecord(23, false, {2});
+        for (int e = 0; e < 7; ++e)
+            first->relayScripts[3][e] = relayRecord(quint8(10 + e), false, {});
+        first->relayScripts[4][0] = relayRecord(77, true, {3});
+        first->relayConfig[4] = 0x01;
+        startWindow();
+        CoordWidget *panel = window->panel();
+        ReleConfig *dialog = panel->releConfigDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Конфигуратор Morvane-ZEZ V2.19. Настройка реле"));
+        QTRY_VERIFY_WITH_TIMEOUT(releAction(panel)->isVisible() && releAction(panel)->isEnabled(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(stateRefreshes(*first, 1) >= 1, kWaitMs);
+        ShowWatch reads(dialog, *first, 118);
+        releAction(panel)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), kWaitMs);
+        QList<QByteArray> expected;
+        for (int r = 0; r < 8; ++r)
+            for (int e = 0; e < 8; ++e)
+                expected.append(QByteArray(1, char(r)) + QByteArray(1, char(e)));
+        QCOMPARE(requestsWithCode(*first, 118), expected);
+        QCOMPARE(reads.atShow, 64);
+
+        const QStringList clipped = corvalde::testing::clippedTexts(dialog);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+
+        // Records 0 and 2 in use: the added event lands in record 1.
+        chooseRele(dialog, 1);
+        addFirstAvailableEvent(dialog);
+        QCOMPARE(int(dialog->configuration().scripts[1][1].event), 1);
+        // Eight events: no more can be added.
+        chooseRele(dialog, 3);
+        auto *add = dialog->findChild<QPushButton *>(QStringLiteral("addEventButton"));
+        QVERIFY(add->isEnabled());
+        addFirstAvailableEvent(dialog);
+        QVERIFY(!add->isEnabled());
+        chooseRele(dialog, 4);
+        QCOMPARE(listTexts(dialog->findChild<QListWidget *>(QStringLiteral("selectEventListWidget"))),
+                 QStringList{QStringLiteral("Неизвестное (77)")});
+        QVERIFY(dialog->findChild<QCheckBox *>(QStringLiteral("inversionCheckBox"))->isChecked());
+
+        // Factory settings, then "Записать": the coordinator holds the factory table.
+        ShowWatch writes(dialog, *first, 119);
+        dialog->findChild<QAction *>(QStringLiteral("defaultAction"))->trigger();
+        dialog->findChild<QAction *>(QStringLiteral("writeAction"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), kWaitMs);
+        QCOMPARE(writes.atHide, 64);
+        QCOMPARE(requestsWithCode(*first, 119).size(), 64);
+        const QList<int> alarm{3, 16, 21};
+        const QList<int> alarmAndCoordinator{0, 3, 16, 21};
+        QHash<int, QByteArray> table; // relay * 8 + record
+        table.insert(0 * 8 + 0, relayRecord(42, true, alarm));
+        table.insert(1 * 8 + 0, relayRecord(43, true, {3}));
+        table.insert(2 * 8 + 0, relayRecord(3, true, alarm));
+        table.insert(2 * 8 + 1, relayRecord(5, true, alarmAndCoordinator));
+        table.insert(3 * 8 + 0, relayRecord(1, true, alarmAndCoordinator));
+        table.insert(4 * 8 + 0, relayRecord(51, true, alarm));
+        table.insert(5 * 8 + 0, relayRecord(52, true, {3}));
+        table.insert(6 * 8 + 0, relayRecord(4, true, alarm));
+        table.insert(6 * 8 + 1, relayRecord(14, true, alarmAndCoordinator));
+        for (int r = 0; r < 8; ++r) {
+            QCOMPARE(int(first->relayConfig[r]), r == 7 ? 1 : 0);
+            for (int e = 0; e < 8; ++e)
+                QCOMPARE(first->relayScripts[r][e].toHex(), table.value(r * 8 + e, QByteArray(64, '\0')).toHex());
+        }
+        QVERIFY(dialog->isEnabled());
+    }
+
+    void relayDialogStops_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("refused") << true;
+        QTest::newRow("unanswered") << false;
+    }
+    void relayDialogStops()
+    {
+        QFETCH(bool, refused);
+        first->relayScripts[6][0] = relayRecord(41, true, {0});
+        if (refused)
+            first->commandAnswers.insert(118, QByteArray::fromHex("01"));
+        else
+            connect(first.get(), &LoopCoordinatorSim::answerSent, this, [this] {
+                if (requestsWithCode(*first, 118).size() == 11)
+                    first->setFault(LoopCoordinatorSim::Fault::Silence);
+            });
+        startWindow();
+        CoordWidget *panel = window->panel();
+        ReleConfig *dialog = panel->releConfigDialog();
+        QTRY_VERIFY_WITH_TIMEOUT(releAction(panel)->isVisible() && releAction(panel)->isEnabled(), kWaitMs);
+        const QString logName = QFileInfo(ports()->currentText()).fileName();
+        QTRY_COMPARE_WITH_TIMEOUT(countIn(logFile(logName), QStringLiteral("Координатор 1: Соединение: норма")), 1, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(stateRefreshes(*first, 1) >= 1, kWaitMs);
+        releAction(panel)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogs->messageTexts().isEmpty(), 30000);
+        const QString text = dialogs->messageTexts().first();
+        QVERIFY2(text.startsWith(QStringLiteral("Чтение конфигурации реле остановлено: ")), qPrintable(text));
+        if (refused)
+            QCOMPARE(text, QStringLiteral("Чтение конфигурации реле остановлено: Ошибка: недопустимые параметры.\n"
+                                          "Считано записей: 0 из 64."));
+        else
+            QVERIFY2(text.endsWith(QStringLiteral("Считано записей: 11 из 64.")), qPrintable(text));
+        QCOMPARE(dialog->sequence(), ReleConfig::Sequence::None);
+        QVERIFY(dialog->isEnabled());
+        QVERIFY(!dialog->isVisible()); // never read whole, so never shown
+
+        // Usable again: a new read completes once the coordinator answers.
+        disconnect(first.get(), &LoopCoordinatorSim::answerSent, this, nullptr);
+        first->commandAnswers.remove(118);
+        first->setFault(LoopCoordinatorSim::Fault::None);
+        if (!refused)
+            QTRY_COMPARE_WITH_TIMEOUT(countIn(logFile(logName), QStringLiteral("Координатор 1: Соединение: норма")), 2,
+                                      30000);
+        QTRY_VERIFY_WITH_TIMEOUT(releAction(panel)->isEnabled(), kWaitMs);
+        // The link came back and read the device list again: its state refresh goes out first.
+        QTRY_VERIFY_WITH_TIMEOUT(stateRefreshes(*first, 1) >= (refused ? 1 : 2), 30000);
+        releAction(panel)->trigger();
+        QTRY_VERIFY2_WITH_TIMEOUT(dialog->isVisible(), qPrintable(dialogs->messageTexts().join(QLatin1Char('\n'))), 30000);
+        QCOMPARE(int(dialog->configuration().scripts[6][0].event), 41);
+        QCOMPARE(dialogs->messageTexts().size(), 1);
+    }
+
+    // The shock detector's settings dialog of the panel, reached through the main window's own routes.
+    void shockDialogThroughThePanel()
+    {
+        constexpr quint8 kShock = 9;
+        first->devices.insert(kShock, QByteArray::fromHex("0903e90300003001011600 01"));
+        first->shockSettings.insert(kShock, QByteArray::fromHex("1f0a045e"));
+        startWindow();
+        ModelWork *work = window->coordConnections().first().modelWork;
+        QTRY_COMPARE_WITH_TIMEOUT(work->devices().size(), 3, kWaitMs);
+        QSignalSpy events(work, &ModelWork::setNewEvent);
+        first->queueDeviceStatus(kShock, QByteArray::fromHex("00000000a4") + QByteArray(10, '\0'));
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(events.cbegin(), events.cend(), [](const QList<QVariant> &e) {
+            return e.at(0).toString().startsWith(QStringLiteral("Адрес 9. Grelt-А(3): "));
+        }), kWaitMs);
+        ModelClass *model = work->modelObject(3);
+        QList<addMenuRequested_t> menus;
+        connect(model, &ModelClass::addActionsSettingsMenu, this, [&](addMenuRequested_t m) { menus.append(m); });
+        model->settingsMenuRequested(kShock);
+        QVERIFY(!menus.isEmpty());
+        bool chosen = false;
+        for (const auto &entry : menus.first().actions) {
+            if (entry.action && entry.action->text() == QStringLiteral("Чувств. ПК")) {
+                entry.action->trigger();
+                chosen = true;
+            }
+        }
+        QVERIFY(chosen);
+        GreltASettingsDialog *dialog = window->panel()->greltASettingsDialog();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), kWaitMs);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Адрес 9. Настройка чувствительности"));
+        dialog->findChild<QPushButton *>(QStringLiteral("resetButton"))->click();
+        dialog->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(first->shockSettings.value(kShock), QByteArray::fromHex("00000005"), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), kWaitMs);
+    }
+
+    // The output block's settings dialog of the panel, read and written through the main window's routes.
+    void outputDialogThroughThePanel()
+    {
+        constexpr quint8 kBlock = 9;
+        first->devices.insert(kBlock, QByteArray::fromHex("0913d3040000 0101 0116 00 0f"));
+        first->outputConfig.insert(kBlock, QByteArray::fromHex("191e0105c00001020f"));
+        startWindow();
+        ModelWork *work = window->coordConnections().first().modelWork;
+        QTRY_COMPARE_WITH_TIMEOUT(work->devices().size(), 3, kWaitMs);
+        ModelClass *model = work->modelObject(19);
+        QList<addMenuRequested_t> menus;
+        connect(model, &ModelClass::addActionsSettingsMenu, this, [&](addMenuRequested_t m) { menus.append(m); });
+        model->settingsMenuRequested(kBlock);
+        QVERIFY(!menus.isEmpty());
+        bool chosen = false;
+        for (const auto &entry : menus.first().actions) {
+            if (entry.action && entry.action->text() == QStringLiteral("Конфигурирование")) {
+                entry.action->trigger();
+                chosen = true;
+            }
+        }
+        QVERIFY(chosen);
+        ZflSettingsDialog *dialog = window->panel()->zflSettingsDialog();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), kWaitMs);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Адрес 9. Конфигурирование"));
+        auto *time = dialog->findChild<QSpinBox *>(QStringLiteral("timeSpinBox_4"));
+        QCOMPARE(time->value(), 2);
+        time->setValue(9);
+        dialog->findChild<QPushButton *>(QStringLiteral("setButton"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(first->outputConfig.value(kBlock).toHex(), QByteArray("191e0105c00001090f"), kWaitMs);
+        QVERIFY(!dialog->isVisible());
+    }
+
+    void firmwareResultOfCoordinatorTwoAppearsOnce()
+    {
+        first->otherCoordinators = {2};
+        startWindow();
+        addAddress(2);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 1, kWaitMs);
+        emit addresses()->activated(1);
+        addresses()->setCurrentIndex(1);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 2, kWaitMs);
+        ConnectionStateMachine *link = window->coordConnections().at(1).stateMachine;
+        QVERIFY(link);
+        QCOMPARE(int(window->coordConnections().at(1).address), 2);
+        // As the link reports a finished transfer.
+        QVERIFY(QMetaObject::invokeMethod(link, "resultUpdateFirmware", Qt::DirectConnection, Q_ARG(uchar, 2),
+                                          Q_ARG(uchar, 0)));
+        const QString logName = QFileInfo(ports()->currentText()).fileName();
+        const QString line = QStringLiteral("Координатор 2: Загрузка ПО: успешно загружено");
+        QTRY_COMPARE_WITH_TIMEOUT(countIn(logFile(logName), line), 1, kWaitMs);
+        auto *events = window->panel()->findChild<QTextBrowser *>(QStringLiteral("eventBrowser"));
+        QTRY_COMPARE_WITH_TIMEOUT(events->toPlainText().count(line), 1, kWaitMs);
+        QTest::qWait(200); // a second copy would follow by now
+        QCOMPARE(countIn(logFile(logName), QStringLiteral("Загрузка ПО: успешно загружено")), 1);
+        QCOMPARE(events->toPlainText().count(QStringLiteral("Загрузка ПО: успешно загружено")), 1);
+    }
+
+    // The chosen port disappears: the next refresh chooses the first port and starts over at address 1.
+    void chosenPortDisappears()
+    {
+        startWindow();
+        QCOMPARE(ports()->currentText(), first->portPath());
+        addAddress(5);
+        QCOMPARE(window->coordConnections().size(), 2);
+        const QString gone = first->portPath();
+        first.reset();
+        qputenv(corvalde::kExtraPortsVariable, second->portPath().toLocal8Bit());
+        const QString expected = corvalde::availablePortNames().value(0);
+        child<QPushButton>(QStringLiteral("UpdateBut"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(ports()->currentText(), expected, kWaitMs);
+        QCOMPARE(ports()->findText(gone), -1);
+        QCOMPARE(addressTexts(), QStringList{QStringLiteral("1")});
+        QCOMPARE(window->coordConnections().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 1, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            countIn(logFile(QFileInfo(expected).fileName()), QStringLiteral("Старт записи в лог ") + expected), 1,
+            kWaitMs);
+        if (expected == second->portPath())
+            QTRY_VERIFY_WITH_TIMEOUT(!second->decodedRequests().isEmpty(), kWaitMs);
+    }
+
+    void noPortAtAll()
+    {
+        if (!corvalde::systemPortNames().isEmpty())
+            QSKIP("the machine has serial ports of its own");
+        qputenv(corvalde::kExtraPortsVariable, QByteArray());
+        window = std::make_unique<MonitorWidget>(nullptr, shortTimings());
+        window->show();
+        QTest::qWait(300); // the first refresh has long come back by now
+        QCOMPARE(ports()->count(), 0);
+        QCOMPARE(addresses()->count(), 0);
+        QVERIFY(window->coordConnections().isEmpty());
+        QVERIFY(!button("openWindowButton")->isEnabled());
+        QStringList logs = QDir::current().entryList({QStringLiteral("*_log.txt")}, QDir::Files);
+        logs.removeAll(QStringLiteral("communication_log.txt"));
+        QCOMPARE(logs, QStringList());
+        QVERIFY(first->decodedRequests().isEmpty() && second->decodedRequests().isEmpty());
+        // Quitting writes an empty port.
+        dialogs->pushChoice(1);
+        window->close();
+        const corvalde::IniFile ini(QStringLiteral("MonitorSettings.ini"));
+        QVERIFY(ini.valueExists(QStringLiteral("Config"), QStringLiteral("Port")));
+        QCOMPARE(ini.readString(QStringLiteral("Config"), QStringLiteral("Port"), QStringLiteral("x")), QString());
     }
 
     void builtProgramConnects()
