@@ -830,6 +830,31 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!second->decodedRequests().isEmpty(), kWaitMs);
     }
 
+    // A refresh that finds no port clears the box and leaves the connections running.
+    void portsGoneWhileRunning()
+    {
+        startWindow();
+        const QString port = ports()->currentText();
+        const QString logName = QFileInfo(port).fileName();
+        QTRY_COMPARE_WITH_TIMEOUT(countIn(logFile(logName), QStringLiteral("Старт записи в лог ") + port), 1, kWaitMs);
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "portsChanged", Q_ARG(QStringList, QStringList())));
+        QCOMPARE(ports()->count(), 0);
+        QCOMPARE(window->coordConnections().size(), 1);
+        QCOMPARE(addressTexts(), QStringList{QStringLiteral("1")});
+        const int before = first->decodedRequests().size();
+        QTRY_VERIFY_WITH_TIMEOUT(first->decodedRequests().size() > before, kWaitMs);
+        // The ports come back: the saved or first port is chosen again, at address 1.
+        const QStringList back{port, second->portPath()};
+        QPointer<ConnectionClass> old = window->coordConnections().first().connection;
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "portsChanged", Q_ARG(QStringList, back)));
+        QCOMPARE(ports()->currentText(), port);
+        QCOMPARE(ports()->count(), 2);
+        QCOMPARE(window->coordConnections().size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), kWaitMs); // started over
+        const int restart = first->decodedRequests().size();
+        QTRY_VERIFY_WITH_TIMEOUT(first->decodedRequests().size() > restart, kWaitMs);
+    }
+
     void noPortAtAll()
     {
         if (!corvalde::systemPortNames().isEmpty())
