@@ -246,6 +246,9 @@ private slots:
         CoordWidget own(QStringLiteral("V2.19. port. Координатор 2"), 2);
         faults = corvalde::testing::shownWindowFaults(&own);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // Its relay dialog, taller as designed than such a screen.
+        faults = corvalde::testing::shownWindowFaults(own.releConfigDialog());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void quitQuestion_data()

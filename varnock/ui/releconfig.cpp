@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "common/dialogs.h"
+#include "common/screenfit.h"
 #include "varnock/ui/varnockresources.h"
 
 namespace {
@@ -88,6 +89,8 @@ ReleConfig::ReleConfig(QWidget *parent) : QDialog(parent), ui(new Ui_ReleConfig)
     connect(writeAction, &QAction::triggered, this, &ReleConfig::initWriteConfig);
     connect(defaultAction, &QAction::triggered, this, &ReleConfig::setDefaultConfig);
     connect(answerTimer, &QTimer::timeout, this, &ReleConfig::answerTimedOut);
+    // The form's height is more than a laptop's screen; the rest scrolls.
+    corvalde::fitToScreen(this, size());
 }
 
 ReleConfig::~ReleConfig()
