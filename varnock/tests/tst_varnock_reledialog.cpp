@@ -147,6 +147,19 @@ private slots:
         QCOMPARE(list("selectModelListWidget")->selectionMode(), QAbstractItemView::ExtendedSelection);
         QVERIFY(!dialog->isVisible());
         QVERIFY(reads.isEmpty()); // nothing is read before it is asked
+
+        // The signals, then the slots, in their documented order.
+        const QMetaObject *meta = dialog->metaObject();
+        const QList<QByteArray> names{
+            "getReleConfig", "writeReleConfig", "readyToStart", "startFastWorkConnection", "finishReleConfig",
+            "setMeDisable", "setMeEnable", "initReadReleConfig", "recReleConfig", "setDefaultConfig",
+            "initWriteConfig", "doneWriteReleConfig", "SelectEventSlot", "selectReleBox_activated",
+            "inversionCheckBoxChanged", "AddingEvent", "DeleteEvent", "ReInitEventList", "AddSelectAddress",
+            "DelSelectAddress", "ReInitAddressList", "AddSelectModel", "DelSelectModel", "ReInitModelList"};
+        for (int i = 0; i < names.size(); ++i)
+            QCOMPARE(meta->method(meta->methodOffset() + i).name(), names.at(i));
+        QCOMPARE(meta->method(meta->methodOffset() + 6).methodType(), QMetaMethod::Signal);
+        QCOMPARE(meta->method(meta->methodOffset() + 7).methodType(), QMetaMethod::Slot);
     }
 
     void readSendsSixtyFourRequestsThenShows()

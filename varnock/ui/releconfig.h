@@ -57,9 +57,6 @@ public slots:
     void setDefaultConfig();
     void initWriteConfig();
     void doneWriteReleConfig();
-    // The command layer gave up the outstanding request (refused, or
-    // unanswered after the link's repeats): the sequence ends here.
-    void stopReleConfig(QString reason);
 
 private slots:
     void SelectEventSlot(QListWidgetItem *item);
@@ -75,6 +72,11 @@ private slots:
     void DelSelectModel();
     void ReInitModelList();
 
+public slots:
+    // The command layer gave up the outstanding request (refused, or
+    // unanswered after the link's repeats): the sequence ends here.
+    void stopReleConfig(QString reason);
+
 private:
     void showRele(uchar rele);
     // Moves the selected rows of from into the ascending list target.
@@ -85,7 +87,6 @@ private:
     void requestCurrent();
     // Advances to the next record; false after the last.
     bool advance();
-    void endSequence();
     void answerTimedOut();
 
     Ui_ReleConfig *ui;
