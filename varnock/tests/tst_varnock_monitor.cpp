@@ -288,6 +288,32 @@ private slots:
         QVERIFY(waitUntil([&] { return !second->decodedRequests().isEmpty(); }, kWaitMs));
     }
 
+    // A settings file that names no usable port gives the first port.
+    void unusableSettingsGiveTheFirstPort_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: a folder in the file's place
+        QTest::newRow("saved port gone") << QByteArray("[Config]\r\nPort=/dev/gone-port\r\n");
+        QTest::newRow("garbage") << QByteArray("\x00\xff[Conf\x01ig\nPort\r\n=", 18);
+        QTest::newRow("unreadable") << QByteArray();
+    }
+    void unusableSettingsGiveTheFirstPort()
+    {
+        QFETCH(QByteArray, content);
+        QFile::remove(QStringLiteral("MonitorSettings.ini"));
+        if (content.isEmpty()) {
+            QVERIFY(QDir::current().mkdir(QStringLiteral("MonitorSettings.ini")));
+        } else {
+            QFile file(QStringLiteral("MonitorSettings.ini"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        startWindow();
+        QCOMPARE(ports()->currentText(), corvalde::availablePortNames().value(0));
+        QCOMPARE(addressTexts(), QStringList{QStringLiteral("1")});
+        if (ports()->currentText() == first->portPath())
+            QTRY_VERIFY_WITH_TIMEOUT(!first->decodedRequests().isEmpty(), kWaitMs);
+    }
+
     // Adds address through the add-address dialog, as a user does.
     void addAddress(int address)
     {
