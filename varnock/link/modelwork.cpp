@@ -420,8 +420,11 @@ void ModelWork::changeCoordStatus(coordStatus_t coordStatusCur)
             emit changeStatusCoord(QStringLiteral("Мониторинг"));
             // One state refresh after each device-list reset, on an idle status
             // that follows another non-busy one, where the coordinator takes it.
+            // It waits while a relay request is out: the link would drop that
+            // request for it and stop the relay dialog's read or write.
             const bool takesRefresh = coordinatorVersion >= kRefreshStatesVersion || coordinatorOption != 0;
-            if (stateFlags.listReset && lastStatusIdle && takesRefresh && stateRefreshSent == 0) {
+            if (stateFlags.listReset && lastStatusIdle && takesRefresh && stateRefreshSent == 0
+                && relayRequestParam == 0) {
                 stateRefreshSent = 250;
                 sendCommand(kKindCoordinator, kCommandRefreshStates);
             }

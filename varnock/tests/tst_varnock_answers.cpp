@@ -683,6 +683,27 @@ private slots:
         }
     }
 
+    // The refresh waits for an outstanding relay request's answer.
+    void stateRefreshWaitsForRelayRequest()
+    {
+        ModelWork work;
+        work.haveCoordinatorInfo(info(0x0143, 0));
+        work.resetDeviceList();
+        work.getReleConfig(0, 0);
+        settle(5);
+        QSignalSpy sent(&work, &ModelWork::startCommandToSend);
+        for (int i = 0; i < 4; ++i) {
+            work.changeCoordStatus(coordStatus(0x00));
+            settle(5);
+        }
+        QCOMPARE(sent.size(), 0);
+        work.checkMessage(record(0, 118, 10, 0, QByteArray(65, '\0')));
+        work.changeCoordStatus(coordStatus(0x00));
+        settle(5);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(int(sent.at(0).at(0).value<commandToSend_t>().code), 106);
+    }
+
     // Each coordinator's idle status is its own: another's never counts.
     void twoCoordinators()
     {
