@@ -569,6 +569,47 @@ private slots:
         QVERIFY(button("openWindowButton")->isEnabled());
     }
 
+    // A coordinator recolours the link labels while current or while its own
+    // window is open, and not once that window has closed.
+    void ownWindowLinkLabels()
+    {
+        first->otherCoordinators = {2};
+        startWindow();
+        addAddress(2);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 1, kWaitMs);
+        const QString red = QStringLiteral("background-color: rgba(255, 0, 0, 80)");
+        const QString green = QStringLiteral("background-color: rgba(0, 255, 0, 80)");
+        auto *portLabel = child<QLabel>(QStringLiteral("PortLabel"));
+        auto *addressLabel = child<QLabel>(QStringLiteral("addressLabel"));
+        QPointer<ConnectionClass> one = window->coordConnections().first().connection;
+        QTRY_COMPARE_WITH_TIMEOUT(addressLabel->styleSheet(), green, kWaitMs);
+        button("openWindowButton")->click();
+        QPointer<CoordWidget> own = window->coordConnections().first().coordWidget;
+        QVERIFY(own);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 2, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(addressLabel->styleSheet(), green, kWaitMs);
+        // Open: its state shows, though 2 is current.
+        one->changeConnectionStatus(2);
+        QTRY_COMPARE_WITH_TIMEOUT(portLabel->styleSheet(), red, kWaitMs);
+        one->changeConnectionStatus(1);
+        QTRY_COMPARE_WITH_TIMEOUT(addressLabel->styleSheet(), green, kWaitMs);
+        QCOMPARE(portLabel->styleSheet(), QStringLiteral("default"));
+
+        own->close();
+        QTRY_VERIFY_WITH_TIMEOUT(own.isNull(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 1, kWaitMs);
+        emit addresses()->activated(1);
+        addresses()->setCurrentIndex(1);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 2, kWaitMs);
+        QTest::qWait(100); // 2, now current, has shown its state
+        QCOMPARE(addressLabel->styleSheet(), green);
+        // Neither current nor open: the labels keep showing 2.
+        one->changeConnectionStatus(2);
+        QTest::qWait(200); // a queued recolouring would have come by now
+        QCOMPARE(portLabel->styleSheet(), QStringLiteral("default"));
+        QCOMPARE(addressLabel->styleSheet(), green);
+    }
+
     void anotherPortClosesTheWindows()
     {
         startWindow();
