@@ -782,6 +782,43 @@ private slots:
         QCOMPARE(dialogs->messageTexts().size(), 1);
     }
 
+    // Another coordinator made current ends the panel's relay read: nothing
+    // of it reaches the coordinator now current.
+    void relayReadEndsWhenAnotherIsChosen()
+    {
+        first->otherCoordinators = {2};
+        startWindow();
+        addAddress(2);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 1, kWaitMs);
+        CoordWidget *panel = window->panel();
+        ReleConfig *dialog = panel->releConfigDialog();
+        QTRY_VERIFY_WITH_TIMEOUT(releAction(panel)->isVisible() && releAction(panel)->isEnabled(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(stateRefreshes(*first, 1) >= 1 && stateRefreshes(*first, 2) >= 1, kWaitMs);
+        const auto relayReads = [&](int coordinator) {
+            int n = 0;
+            for (const QByteArray &r : first->decodedRequests())
+                n += quint8(r.at(5)) == 118 && quint8(r.at(2)) == coordinator ? 1 : 0;
+            return n;
+        };
+        connect(first.get(), &LoopCoordinatorSim::answerSent, this, [&] {
+            if (relayReads(1) == 5 && currentAddress() == 1) {
+                emit addresses()->activated(1);
+                addresses()->setCurrentIndex(1);
+            }
+        });
+        releAction(panel)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogs->messageTexts().isEmpty(), kWaitMs);
+        QVERIFY2(dialogs->messageTexts().first().startsWith(
+                     QStringLiteral("Чтение конфигурации реле остановлено: выбран другой координатор.")),
+                 qPrintable(dialogs->messageTexts().first()));
+        QCOMPARE(dialog->sequence(), ReleConfig::Sequence::None);
+        QVERIFY(dialog->isEnabled());
+        QTest::qWait(300); // a request sent on would have reached the simulator by now
+        QCOMPARE(relayReads(2), 0);
+        QVERIFY(relayReads(1) <= 6);
+        QCOMPARE(dialogs->messageTexts().size(), 1);
+    }
+
     // The shock detector's settings dialog of the panel, reached through the main window's own routes.
     void shockDialogThroughThePanel()
     {

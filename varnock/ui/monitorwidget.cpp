@@ -396,6 +396,9 @@ void MonitorWidget::on_addressBox_activated(int indexConnection)
                                          [address](const CoordConnection &e) { return e.address == address; });
     if (!known)
         return;
+    const bool changes = std::none_of(connections.cbegin(), connections.cend(), [address](const CoordConnection &e) {
+        return e.address == address && e.connection && e.connection->isCurrent();
+    });
     emit changeCurrentAddres(uchar(address));
     mainCoordWidget->clearConnectionBrowser();
     if (RegistrationDialog *registration = mainCoordWidget->registrationDialog()) {
@@ -406,8 +409,12 @@ void MonitorWidget::on_addressBox_activated(int indexConnection)
         additional->close();
     if (GreltASettingsDialog *grelt = mainCoordWidget->greltASettingsDialog())
         grelt->close();
-    if (ReleConfig *rele = mainCoordWidget->releConfigDialog())
+    if (ReleConfig *rele = mainCoordWidget->releConfigDialog()) {
+        // Its next request would reach the coordinator now current.
+        if (changes)
+            rele->stopReleConfig(QStringLiteral("выбран другой координатор"));
         rele->close();
+    }
     mainCoordWidget->closeDeviceDialog();
     mainCoordWidget->closeDialog();
 }
