@@ -819,9 +819,47 @@ private slots:
         QCOMPARE(dialogs->messageTexts().size(), 1);
     }
 
-    // The shock detector's settings dialog of the panel, reached through the main window's own routes.
-    void shockDialogThroughThePanel()
+    // Chooses the text among the actions of the model's own settings menu for the address.
+    bool chooseModelAction(ModelClass *model, quint8 address, const QString &text)
     {
+        QList<addMenuRequested_t> menus;
+        const auto c = connect(model, &ModelClass::addActionsSettingsMenu, this,
+                               [&](addMenuRequested_t m) { menus.append(m); });
+        model->settingsMenuRequested(address);
+        disconnect(c);
+        for (const auto &entry : menus.value(0).actions) {
+            if (entry.action && entry.action->text() == text) {
+                entry.action->trigger();
+                return true;
+            }
+        }
+        return false;
+    }
+    // The window that shows coordinator 1: the panel, or its own window
+    // ("Открыть" beside coordinator 2, which becomes current).
+    CoordWidget *showingWindow(bool ownWindow)
+    {
+        if (!ownWindow)
+            return window->panel();
+        addAddress(2);
+        if (!waitUntil([&] { return currentAddress() == 1; }, kWaitMs))
+            return nullptr;
+        button("openWindowButton")->click();
+        if (!waitUntil([&] { return currentAddress() == 2; }, kWaitMs))
+            return nullptr;
+        return window->coordConnections().first().coordWidget;
+    }
+
+    // The shock detector's settings dialog, reached through the main window's own routes.
+    void shockDialog_data()
+    {
+        QTest::addColumn<bool>("ownWindow");
+        QTest::newRow("panel") << false;
+        QTest::newRow("own window") << true;
+    }
+    void shockDialog()
+    {
+        QFETCH(bool, ownWindow);
         constexpr quint8 kShock = 9;
         first->devices.insert(kShock, QByteArray::fromHex("0903e90300003001011600 01"));
         first->shockSettings.insert(kShock, QByteArray::fromHex("1f0a045e"));
@@ -833,21 +871,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(std::any_of(events.cbegin(), events.cend(), [](const QList<QVariant> &e) {
             return e.at(0).toString().startsWith(QStringLiteral("Адрес 9. Grelt-А(3): "));
         }), kWaitMs);
-        ModelClass *model = work->modelObject(3);
-        QList<addMenuRequested_t> menus;
-        connect(model, &ModelClass::addActionsSettingsMenu, this, [&](addMenuRequested_t m) { menus.append(m); });
-        model->settingsMenuRequested(kShock);
-        QVERIFY(!menus.isEmpty());
-        bool chosen = false;
-        for (const auto &entry : menus.first().actions) {
-            if (entry.action && entry.action->text() == QStringLiteral("Чувств. ПК")) {
-                entry.action->trigger();
-                chosen = true;
-            }
-        }
-        QVERIFY(chosen);
-        GreltASettingsDialog *dialog = window->panel()->greltASettingsDialog();
+        CoordWidget *shown = showingWindow(ownWindow);
+        QVERIFY(shown);
+        QVERIFY(chooseModelAction(work->modelObject(3), kShock, QStringLiteral("Чувств. ПК")));
+        GreltASettingsDialog *dialog = shown->greltASettingsDialog();
         QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), kWaitMs);
+        QCOMPARE(window->panel()->greltASettingsDialog()->isVisible(), !ownWindow);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Адрес 9. Настройка чувствительности"));
         dialog->findChild<QPushButton *>(QStringLiteral("resetButton"))->click();
         dialog->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
@@ -855,30 +884,28 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), kWaitMs);
     }
 
-    // The output block's settings dialog of the panel, read and written through the main window's routes.
-    void outputDialogThroughThePanel()
+    // The output block's settings dialog, read and written through the main window's routes.
+    void outputDialog_data()
     {
+        QTest::addColumn<bool>("ownWindow");
+        QTest::newRow("panel") << false;
+        QTest::newRow("own window") << true;
+    }
+    void outputDialog()
+    {
+        QFETCH(bool, ownWindow);
         constexpr quint8 kBlock = 9;
         first->devices.insert(kBlock, QByteArray::fromHex("0913d3040000 0101 0116 00 0f"));
         first->outputConfig.insert(kBlock, QByteArray::fromHex("191e0105c00001020f"));
         startWindow();
         ModelWork *work = window->coordConnections().first().modelWork;
         QTRY_COMPARE_WITH_TIMEOUT(work->devices().size(), 3, kWaitMs);
-        ModelClass *model = work->modelObject(19);
-        QList<addMenuRequested_t> menus;
-        connect(model, &ModelClass::addActionsSettingsMenu, this, [&](addMenuRequested_t m) { menus.append(m); });
-        model->settingsMenuRequested(kBlock);
-        QVERIFY(!menus.isEmpty());
-        bool chosen = false;
-        for (const auto &entry : menus.first().actions) {
-            if (entry.action && entry.action->text() == QStringLiteral("Конфигурирование")) {
-                entry.action->trigger();
-                chosen = true;
-            }
-        }
-        QVERIFY(chosen);
-        ZflSettingsDialog *dialog = window->panel()->zflSettingsDialog();
+        CoordWidget *shown = showingWindow(ownWindow);
+        QVERIFY(shown);
+        QVERIFY(chooseModelAction(work->modelObject(19), kBlock, QStringLiteral("Конфигурирование")));
+        ZflSettingsDialog *dialog = shown->zflSettingsDialog();
         QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), kWaitMs);
+        QCOMPARE(window->panel()->zflSettingsDialog()->isVisible(), !ownWindow);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Адрес 9. Конфигурирование"));
         auto *time = dialog->findChild<QSpinBox *>(QStringLiteral("timeSpinBox_4"));
         QCOMPARE(time->value(), 2);
