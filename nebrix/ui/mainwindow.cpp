@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPair>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTime>
 #include <QVariantList>
@@ -102,6 +103,7 @@ MainWindow::MainWindow(int argc, char **argv, int runNumber, QWidget *parent)
     registerDataTypes();
 
     initStyles();
+    fitTimetableCaptions();
     buildDurationSpinBox();
     applyModeLayout();
     ui->comboBoxPorts->installEventFilter(this);
@@ -219,6 +221,8 @@ bool MainWindow::attachMailbox(int argc, char **argv)
 
 MainWindow::~MainWindow()
 {
+    // The model dies with its owner in the model thread: the view lets go first.
+    ui->tableViewLog->setModel(nullptr);
     // Each worker is stopped before what lives in it goes; a thread that does
     // not end in time is logged by WorkerThread and left to finish on its own.
     threadTransmitter.reset();
@@ -237,14 +241,14 @@ MainWindow::~MainWindow()
     delete ui;
 }
 
-int MainWindow::runningWorkerThreads() const
+QList<QThread *> MainWindow::workerThreads() const
 {
-    int n = 0;
+    QList<QThread *> threads;
     for (const auto *t : {&threadTransmitter, &threadSystemTime, &threadDataBase, &threadClassModel}) {
-        if (*t && (*t)->isRunning())
-            ++n;
+        if (*t)
+            threads.append((*t)->thread());
     }
-    return n;
+    return threads;
 }
 
 void MainWindow::initStyles()
@@ -322,6 +326,22 @@ void MainWindow::initStyles()
         b->setGraphicsEffect(makeShadowEffect());
 }
 
+void MainWindow::fitTimetableCaptions()
+{
+    // The design widths hold at the design font; a wider one widens a column
+    // just enough for its longest word.
+    for (QLabel *l : {ui->label, ui->label_2, ui->label_15, ui->label_23, ui->label_25, ui->label_27, ui->label_34}) {
+        l->ensurePolished();
+        const QFontMetrics metrics(l->font());
+        int need = 0;
+        for (const QString &word : l->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            need = qMax(need, metrics.horizontalAdvance(word));
+        need += 2 * (l->frameWidth() + l->margin()) + 4;
+        if (need > l->width())
+            l->setFixedWidth(need);
+    }
+}
+
 void MainWindow::buildDurationSpinBox()
 {
     spinBoxDurationCircle = new CircleSpinBox(ui->frameDuration);
@@ -347,8 +367,12 @@ void MainWindow::buildDurationSpinBox()
 void MainWindow::applyModeLayout()
 {
     const bool child = ashMode;
-    ui->frame->setFixedSize(484, child ? 200 : 130);
-    ui->frame_2->setFixedSize(484, child ? 200 : 130);
+    // 484 wide at the design font; a wider font widens them, never cuts a caption.
+    for (QFrame *panel : {ui->frame, ui->frame_2}) {
+        panel->setFixedHeight(child ? 200 : 130);
+        panel->setMinimumWidth(kPanelWidth);
+        panel->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
     for (QWidget *w : QList<QWidget *>{ui->label_U1, ui->label_U2, ui->label_U3, ui->labelWorkingDevice,
                                        ui->labelWorkingPump, ui->labelCountRun, ui->label_U4, ui->spinMinTimeAlarm,
                                        ui->label_U7, ui->label_U5, ui->label_U6, ui->comboBoxRelay1,

@@ -61,6 +61,7 @@ public:
     static constexpr int kLoggerInterval = 1000;
     static constexpr int kWriteAfterCloseDelay = 50;
     static constexpr int kAshFocusDelay = 1000;
+    static constexpr int kPanelWidth = 484;
     static const QString kSettingFile; // "Setting.cfg", in the current directory
 
     MainWindow(int argc, char **argv, int runNumber, QWidget *parent = nullptr);
@@ -79,8 +80,8 @@ public:
     QMenu *getDateFormatMenu() const { return dateFormatMenu; }
     FilterByNameEvent *getFilterDialog() const { return filterDialog; }
     CircleSpinBox *getDurationSpinBox() const { return spinBoxDurationCircle; }
-    // Worker threads still running (none after the destructor's stops).
-    int runningWorkerThreads() const;
+    // The worker threads that exist (the table model's only once the database has opened).
+    QList<QThread *> workerThreads() const;
 
     bool compareWithDevice(int &changeKind) const;
     static QGraphicsDropShadowEffect *makeShadowEffect();
@@ -154,6 +155,7 @@ protected:
 private:
     void initStyles();
     void applyModeLayout();
+    void fitTimetableCaptions();
     void buildDurationSpinBox();
     void buildDipMessageBox();
     void buildFilterDialog();

@@ -155,8 +155,8 @@ void Ui_MainWindow::setupUi(QMainWindow *MainWindow)
 
     // Clocks.
     F_Time = makeFrame(centralWidget, "F_Time");
+    // 443 to 463 wide at the design font; wider where the font needs it.
     F_Time->setMinimumWidth(443);
-    F_Time->setMaximumWidth(463);
     F_Time->setMinimumHeight(66);
     horizontalLayout_3 = new QHBoxLayout(F_Time);
     horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
@@ -368,7 +368,7 @@ void Ui_MainWindow::setupUi(QMainWindow *MainWindow)
     gridLayout_5->setContentsMargins(4, 2, 4, 2);
     gridLayout_5->setVerticalSpacing(2);
     frame_3 = makeFrame(F_ConfigDevice, "frame_3", false);
-    frame_3->setFixedWidth(720);
+    frame_3->setMinimumWidth(720);
     gridLayout_4 = grid(frame_3, "gridLayout_4");
     gridLayout_4->setContentsMargins(2, 2, 2, 2);
     gridLayout_4->setVerticalSpacing(2);

@@ -35,6 +35,13 @@ qint32 hexValue(const QString &text)
     return ok ? value : 0;
 }
 
+// Lower-case digits, no prefix, a minus sign for a negative value.
+QString hexText(qint32 value)
+{
+    const qint64 wide = value;
+    return wide < 0 ? QStringLiteral("-") + QString::number(-wide, 16) : QString::number(wide, 16);
+}
+
 } // namespace
 
 void SettingOfProgram::setDefaults()
@@ -121,8 +128,8 @@ QByteArray SettingOfProgram::toFileText() const
     text += QStringLiteral("Current_Language=\"%1\"\n").arg(currentLanguage);
     text += QStringLiteral("All_Language=%1\n").arg(languages);
     text += QStringLiteral("Last_Name_Port=\"%1\"\n").arg(lastNamePort);
-    text += QStringLiteral("Filter_Port_PID=%1\n").arg(QString::number(filterPortPid, 16));
-    text += QStringLiteral("Filter_Port_VID=%1\n").arg(QString::number(filterPortVid, 16));
+    text += QStringLiteral("Filter_Port_PID=%1\n").arg(hexText(filterPortPid));
+    text += QStringLiteral("Filter_Port_VID=%1\n").arg(hexText(filterPortVid));
     text += QStringLiteral("Firmware=\"%1\"\n").arg(firmware);
     text += QStringLiteral("Format_Date_Log=\"%1\"\n").arg(formatDateLog);
     return text.toUtf8();
