@@ -27,23 +27,19 @@
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 #include "testing/support/windowfit.h"
+#include "window_fixture.h"
 
 using corvalde::Dialogs;
 using corvalde::testing::LogCapture;
 using corvalde::testing::ScriptedDialogs;
 using corvalde::testing::TempFolder;
+using window_fixture::child;
 
 namespace {
 
 const QString kTitle = QStringLiteral("Конфигуратор Grelt-\u0422" "2(v.2.0.3 от 19.05.2021)");
 const QString kEnglishTitle = QStringLiteral("Configurator Grelt-T2(v.2.0.3 from 19.05.2021)");
-const QByteArray kDefaultFile = QByteArrayLiteral("Current_Language=\"ru_RU\"\n"
-                                                  "All_Language=\"ru_RU\"(Русский);\"en_EN\"(English);\n"
-                                                  "Last_Name_Port=\"\"\n"
-                                                  "Filter_Port_PID=5740\n"
-                                                  "Filter_Port_VID=483\n"
-                                                  "Firmware=\"\"\n"
-                                                  "Format_Date_Log=\"dd.MM.yyyy\"\n");
+const QByteArray kDefaultFile = window_fixture::settingFile();
 
 // An argument vector that outlives the window.
 struct Arguments
@@ -63,14 +59,6 @@ struct Arguments
     std::vector<QByteArray> storage;
     std::vector<char *> pointers;
 };
-
-template <class T> T *child(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QLatin1String(name));
-    if (!c)
-        qFatal("no widget %s", name);
-    return c;
-}
 
 QAction *languageAction(QWidget *w, const QString &text)
 {
@@ -120,10 +108,7 @@ private slots:
 
     void cleanup()
     {
-        // A window's close ends the application's loop even where none runs, and
-        // the next loop would end at once: run one to clear it.
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-        QCoreApplication::exec();
+        window_fixture::clearPendingQuit();
         dialogs.reset();
         QDir::setCurrent(startFolder);
         folder.reset();

@@ -5,19 +5,14 @@
 #include "testing/support/diskfaults.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "window_fixture.h"
 
 using corvalde::testing::FullDisk;
 using corvalde::testing::TempFolder;
 
 namespace {
 
-const QByteArray kDefaultFile = QByteArrayLiteral("Current_Language=\"ru_RU\"\n"
-                                                  "All_Language=\"ru_RU\"(Русский);\"en_EN\"(English);\n"
-                                                  "Last_Name_Port=\"\"\n"
-                                                  "Filter_Port_PID=5740\n"
-                                                  "Filter_Port_VID=483\n"
-                                                  "Firmware=\"\"\n"
-                                                  "Format_Date_Log=\"dd.MM.yyyy\"\n");
+const QByteArray kDefaultFile = window_fixture::settingFile();
 
 QString languagesText(const QList<LanguageOfList> &languages)
 {

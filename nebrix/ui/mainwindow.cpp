@@ -107,6 +107,8 @@ MainWindow::MainWindow(int argc, char **argv, int runNumber, QWidget *parent)
     buildDurationSpinBox();
     applyModeLayout();
     ui->comboBoxPorts->installEventFilter(this);
+    portRearmTimer.setSingleShot(true);
+    connect(&portRearmTimer, &QTimer::timeout, this, [this] { portChangeArmed = true; });
 
     Transmitter *link = transmitter;
     threadTransmitter = startTransmitterThread(link);
@@ -529,19 +531,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    // The port search on a press of the port box, the hidden key sequences and
-    // the timetable scrolling come with their pages.
-    return QMainWindow::eventFilter(watched, event);
-}
-
 // ---- Slots that the pages not yet built fill ----
 
-void MainWindow::sl_ChangeStatePort(QString, QString) {}
-void MainWindow::sl_ChangePortList(QStringList) {}
-void MainWindow::sl_ReceiveMessage(message) {}
-void MainWindow::sl_1SecTimeOut() {}
 void MainWindow::sl_spinBoxDuration_valueChanged(int) {}
 void MainWindow::sl_pushButtonDIP_clicked(bool) {}
 void MainWindow::sl_pushButtonReadConfig_clicked(bool) {}
@@ -556,8 +547,6 @@ bool MainWindow::sl_pushButtonWriteConfig_clicked()
 void MainWindow::sl_pushButtonDefault_clicked() {}
 void MainWindow::sl_ButtonClearTimeTable_clicked() {}
 void MainWindow::sl_pushButtonAddBlockTime_clicked() {}
-void MainWindow::sl_setConsumable(QByteArray) {}
-void MainWindow::sl_setControl(QByteArray) {}
 void MainWindow::sl_setConfiguration(QByteArray) {}
 void MainWindow::sl_setStatusLog(int, bool) {}
 void MainWindow::sl_ShowMessageForLogEvents(QStringList) {}
@@ -565,12 +554,10 @@ void MainWindow::sl_saveAsCSV(QString, bool &result) { result = false; }
 void MainWindow::on_ButtonLoadFirmware_clicked() {}
 void MainWindow::on_ButtonSelectFirmware_clicked() {}
 void MainWindow::on_lineEditFirmwareName_textChanged(const QString &) {}
-void MainWindow::on_comboBoxPorts_currentTextChanged(const QString &) {}
 void MainWindow::on_comboBoxDuration_currentIndexChanged(const QString &) {}
 void MainWindow::on_comboBoxOutput_currentIndexChanged(const QString &) {}
 void MainWindow::on_comboBoxRelay1_currentIndexChanged(const QString &) {}
 void MainWindow::on_comboBoxRelay2_currentIndexChanged(const QString &) {}
-void MainWindow::on_pushButtonUpdateDIP_clicked() {}
 void MainWindow::on_pushButtonSetDeviceTime_clicked() {}
 void MainWindow::on_pushButtonReadLog_clicked() {}
 void MainWindow::on_pushButtonSettingEventFilter_clicked() {}

@@ -24,6 +24,7 @@ class DataInformation;
 class FilterByNameEvent;
 class ModelForTableView;
 class QGraphicsDropShadowEffect;
+class QLabel;
 class QMenu;
 class QThread;
 class SystemTime;
@@ -62,6 +63,10 @@ public:
     static constexpr int kWriteAfterCloseDelay = 50;
     static constexpr int kAshFocusDelay = 1000;
     static constexpr int kPanelWidth = 484;
+    static constexpr int kPortRearmDelay = 10;
+    static constexpr int kTimeWarningDelay = 200;
+    static constexpr int kSelfClosingBox = 2000;
+    static constexpr int kDipTries = 3;
     static const QString kSettingFile; // "Setting.cfg", in the current directory
 
     MainWindow(int argc, char **argv, int runNumber, QWidget *parent = nullptr);
@@ -84,6 +89,13 @@ public:
     QList<QThread *> workerThreads() const;
 
     bool compareWithDevice(int &changeKind) const;
+    // Arrived, no port error, parsed and accepted: otherwise bad.
+    static bool isAnswerBad(const message &mess);
+    void setDeviceControlsEnabled(bool on);
+    // Runs the DIP box while the switches forbid configuring from the PC;
+    // false when the user gives up.
+    bool dipGate(bool factoryReset);
+    bool isPcConfigAllowed() const { return pcConfigAllowed; }
     static QGraphicsDropShadowEffect *makeShadowEffect();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -165,6 +177,12 @@ private:
     void initPacketLogger();
     bool attachMailbox(int argc, char **argv);
     void setDateFormat(bool secondFormat);
+    void onTimeAnswer(const message &answer);
+    void onSetTimeAnswer(const message &answer);
+    void onDipAnswer(message answer);
+    void showDip(quint8 dip);
+    void setDipUnknown();
+    QList<QLabel *> dipPictures() const;
     void debugLine(const QString &text) const;
 
     void readSetting();
@@ -236,6 +254,8 @@ private:
     bool needReadAll = true;
     bool timeWarningArmed = true;
     bool portChangeArmed = true;
+    QTimer portRearmTimer;
+    QString lastPortChangeText;
     bool pendingUpdateTime = false;
     bool pendingUpdateDip = false;
     bool pendingSetTimeCorrection = false;
