@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -272,6 +273,41 @@ private slots:
             QVERIFY2(pictureOf(w, names[bit]) == ((dip >> bit) & 1 ? on : off), names[bit]);
         QCOMPARE(portState(), QStringLiteral("Прибор подключен"));
         QVERIFY(child<QPushButton>(w, "pushButtonSetDeviceTime")->isEnabled());
+    }
+
+    void dipGate()
+    {
+        MainWindow *w = makeWindow(QString(), QString());
+        w->sl_ReceiveMessage(answerOf(protocol_Grelt_T::Type_ReadDip, QByteArray(1, '\x01')));
+        QString text;
+        bool retryAtFirst = true;
+        bool retryAfterOff = false;
+        // While the box is open the next DIP answer allows configuring: Retry goes on.
+        QTimer::singleShot(50, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            text = box->text();
+            retryAtFirst = box->button(QMessageBox::Retry)->isEnabled();
+            w->sl_ReceiveMessage(answerOf(protocol_Grelt_T::Type_ReadDip, QByteArray(1, '\0')));
+            retryAfterOff = box->button(QMessageBox::Retry)->isEnabled();
+            QCOMPARE(box->button(QMessageBox::Retry)->text(), QStringLiteral("Повторить"));
+            box->button(QMessageBox::Retry)->click();
+        });
+        QVERIFY(w->dipGate(false));
+        QVERIFY(!retryAtFirst);
+        QVERIFY(retryAfterOff);
+        QVERIFY(text.startsWith(QStringLiteral("Выставленное положение dip-переключателей Т1, Т2, Т3 запрещает запись")));
+
+        // "Закрыть" gives up; the factory reset has its own text.
+        w->sl_ReceiveMessage(answerOf(protocol_Grelt_T::Type_ReadDip, QByteArray(1, '\x02')));
+        QTimer::singleShot(50, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            text = box->text();
+            box->button(QMessageBox::Cancel)->click();
+        });
+        QVERIFY(!w->dipGate(true));
+        QVERIFY(text.contains(QStringLiteral("запрещает сброс до заводских настроек")));
     }
 
     void dipWithoutPayloadIsBad()
