@@ -229,6 +229,7 @@ private slots:
         QCOMPARE(child<QMenu>(w.get(), "menuSelectLanguage")->title(), QStringLiteral("Language"));
         QCOMPARE(child<QComboBox>(w.get(), "comboBoxPorts")->currentText(), QStringLiteral("No COM ports"));
         QCOMPARE(child<QPushButton>(w.get(), "pushButtonSetDeviceTime")->text(), QStringLiteral("Set"));
+        QCOMPARE(child<QComboBox>(w.get(), "comboBoxDuration")->itemText(7), QStringLiteral("Custom"));
         QVERIFY(languageAction(w.get(), QStringLiteral("English"))->isChecked());
     }
 

@@ -499,5 +499,124 @@ to a file</translation>
       <source>Выбор языка</source>
       <translation>Language</translation>
     </message>
+    <message>
+      <source>Идет подключение...</source>
+      <translation>Connecting...</translation>
+    </message>
+    <message>
+      <source>Прибор подключен</source>
+      <translation>Device connected</translation>
+    </message>
+    <message>
+      <source>Ошибка времени прибора</source>
+      <translation>Device time error</translation>
+    </message>
+    <message>
+      <source>Время прибора не установлено! Установите время в прибор</source>
+      <translation>The device time is not set! Set the device time</translation>
+    </message>
+    <message>
+      <source>Прибор не отвечает</source>
+      <translation>Device does not answer</translation>
+    </message>
+    <message>
+      <source>Установка времени</source>
+      <translation>Time setting</translation>
+    </message>
+    <message>
+      <source>Время успешно установлено</source>
+      <translation>Time set successfully</translation>
+    </message>
+    <message>
+      <source>Ошибка установки времени.
+Время не было установлено</source>
+      <translation>Time setting error.
+The time was not set</translation>
+    </message>
+    <message>
+      <source>Конфигурация прибора</source>
+      <translation>Device configuration</translation>
+    </message>
+    <message>
+      <source>Режим конфигурирования прибора с ПК</source>
+      <translation>Device configured from the PC</translation>
+    </message>
+    <message>
+      <source>Объем помещения (1м/3м видимость): </source>
+      <translation>Room volume (1m/3m visibility): </translation>
+    </message>
+  </context>
+  <context>
+    <name>QObject</name>
+    <message>
+      <source>м³</source>
+      <translation>m³</translation>
+    </message>
+    <message>
+      <source>Пользовательский</source>
+      <translation>Custom</translation>
+    </message>
+    <message>
+      <source>Постоянный</source>
+      <translation>Continuous</translation>
+    </message>
+    <message>
+      <source>Прерывистый (0.5 Гц)</source>
+      <translation>Intermittent (0.5 Hz)</translation>
+    </message>
+    <message>
+      <source>        ПУСК ЗАПРЕЩЕН</source>
+      <translation>        LAUNCH FORBIDDEN</translation>
+    </message>
+    <message>
+      <source>        ПУСК ЗАПРЕЩЕН
+(Корректировка запрета)</source>
+      <translation>        LAUNCH FORBIDDEN
+(Ban correction)</translation>
+    </message>
+    <message>
+      <source>        ПУСК РАЗРЕШЕН</source>
+      <translation>        LAUNCH ALLOWED</translation>
+    </message>
+    <message>
+      <source>Выключено</source>
+      <translation>Off</translation>
+    </message>
+    <message>
+      <source>Включено</source>
+      <translation>On</translation>
+    </message>
+    <message>
+      <source>Grelt-Т2</source>
+      <translation>Grelt-T2</translation>
+    </message>
+    <message>
+      <source>Не задан</source>
+      <translation>Not set</translation>
+    </message>
+    <message>
+      <source>мл.</source>
+      <translation>ml</translation>
+    </message>
+    <message>
+      <source>Порт проверен</source>
+      <translation>Port checked</translation>
+    </message>
+    <message>
+      <source>Не установлен!!!</source>
+      <translation>Not set!!!</translation>
+    </message>
+    <message>
+      <source>Ошибка создания порта</source>
+      <translation>Port creation error</translation>
+    </message>
+    <message>
+      <source>Ошибка открытия порта</source>
+      <translation>Port open error</translation>
+    </message>
+    <message>
+      <source>Порт не найден</source>
+      <translation>Port not found</translation>
+    </message>
   </context>
 </TS>
