@@ -216,6 +216,21 @@ private slots:
         QCOMPARE(w->settings().filterPortPid, 0);
     }
 
+    void unreadableSettingsGiveFreshValues()
+    {
+        // A folder by the file's name: present, and not readable as a file.
+        QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("Setting.cfg")));
+        Arguments a({});
+        auto w = makeWindow(a);
+        w->show();
+        QVERIFY(child<QMenu>(w.get(), "menuSelectLanguage")->actions().isEmpty());
+        QCOMPARE(w->settings().filterPortPid, 0);
+        QCOMPARE(w->windowTitle(), kTitle);
+        QVERIFY(w->close()); // the write fails silently
+        QVERIFY(dialogs->asked().isEmpty());
+        QVERIFY(QFileInfo(folder->filePath(QStringLiteral("Setting.cfg"))).isDir());
+    }
+
     void englishLoads()
     {
         QByteArray content = kDefaultFile;
