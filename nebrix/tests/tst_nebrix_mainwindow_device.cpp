@@ -84,9 +84,11 @@ class TestNebrixMainWindowDevice : public QObject
     std::unique_ptr<MainWindow> window;
     QString startFolder;
 
-    MainWindow *makeWindow(const QString &remembered, const QString &extraPorts)
+    // Without a simulator the USB filter matches no device, so that the
+    // window's own search never opens a port of the machine.
+    MainWindow *makeWindow(const QString &remembered, const QString &extraPorts, const char *filter = "ffff")
     {
-        folder->writeFile(QStringLiteral("Setting.cfg"), window_fixture::settingFile(remembered, "0", "0"));
+        folder->writeFile(QStringLiteral("Setting.cfg"), window_fixture::settingFile(remembered, filter, filter));
         qputenv("CORVALDE_EXTRA_PORTS", extraPorts.toUtf8());
         static char name[] = "Nebrix";
         static char *argv[] = {name, nullptr};
@@ -100,7 +102,7 @@ class TestNebrixMainWindowDevice : public QObject
         QString error;
         if (!sim->start(&error))
             qFatal("%s", qPrintable(error));
-        MainWindow *w = makeWindow(sim->portPath(), sim->portPath());
+        MainWindow *w = makeWindow(sim->portPath(), sim->portPath(), "0");
         w->show();
         return w;
     }
@@ -217,8 +219,8 @@ private slots:
         QTest::mousePress(box, Qt::LeftButton);
         QTest::mouseRelease(box, Qt::LeftButton);
         QCOMPARE(search.count(), 1);
-        QCOMPARE(search.at(0).at(0).toInt(), 0);
-        QCOMPARE(search.at(0).at(1).toInt(), 0);
+        QCOMPARE(search.at(0).at(0).toInt(), 0xffff);
+        QCOMPARE(search.at(0).at(1).toInt(), 0xffff);
     }
 
     void linkStates()
