@@ -223,6 +223,19 @@ private slots:
         QCOMPARE(search.at(0).at(1).toInt(), 0xffff);
     }
 
+    void constructionChoosesTheNoPortText()
+    {
+        // The construction hands "Нет COM-портов" to the link as a port name;
+        // no port has it, and the failure is shown as any other.
+        MainWindow *w = makeWindow(QString(), QString());
+        QCOMPARE(portState(), QStringLiteral("Идет подключение..."));
+        QVERIFY(!child<QComboBox>(w, "comboBoxPorts")->isEnabled());
+        QTRY_COMPARE(portState(), QStringLiteral("Порт не найден"));
+        QCOMPARE(portStyle(), kRed);
+        QVERIFY(child<QComboBox>(w, "comboBoxPorts")->isEnabled());
+        QCOMPARE(child<QComboBox>(w, "comboBoxPorts")->currentText(), QStringLiteral("Нет COM-портов"));
+    }
+
     void linkStates()
     {
         MainWindow *w = makeWindow(QString(), QString());
