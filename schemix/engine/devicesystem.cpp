@@ -316,6 +316,7 @@ void DeviceSystem::sl_SetModeProgram(bool manual, QList<qint32> baudrates)
     m_manualMode = manual;
     if (manual && m_portCheckTimer)
         m_portCheckTimer->stop();
+    m_unnamedHubs.clear();
     sl_DeleteAll();
     if (!manual)
         refresh();

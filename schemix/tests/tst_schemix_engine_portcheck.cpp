@@ -1,9 +1,8 @@
+#include <QCoreApplication>
 #include <QMutex>
-#include <QPointer>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTimer>
-#include <thread>
 
 #include "schemix/engine/coordinator.h"
 #include "schemix/engine/devicesystem.h"
@@ -29,7 +28,9 @@ namespace {
 
 corvalde::testing::LogCapture *logCapture = nullptr;
 
-const QString kMissingPort = QStringLiteral("/dev/corvalde-no-such-port");
+// Of this process alone: the port's lock file comes before the device, so a
+// name tried by two processes at once would fail as locked.
+const QString kMissingPort = QStringLiteral("/dev/corvalde-no-port-%1").arg(QCoreApplication::applicationPid());
 
 // The port list the check starts from; read in the port-check thread.
 class PortList
@@ -305,6 +306,25 @@ private slots:
         settle(600);
         QCOMPARE(system->unnamedHubCount(), 1);
         hold.release();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(system->unnamedHubCount(), 0);
+        QVERIFY(hasWorkingHub(sim->portPath()));
+    }
+
+    void hubSlowToReportWaitsInTheUnnamedList()
+    {
+        RadioSystemSim *sim = startSim(2);
+        DeviceSystem::Settings settings;
+        settings.hubCreateWait = 0;
+        makeSystem(settings);
+        QSignalSpy finished(system.get(), &DeviceSystem::probingFinished);
+        system->sl_CreateNewHub(sim->portPath(), {57600});
+        if (system->childCount() == 1)
+            QSKIP("the transmitter reported before the first look");
+        QCOMPARE(system->unnamedHubCount(), 1);
+        QVERIFY(logCapture->contains(QStringLiteral("DEVICE_SYSTEM : Port ") + sim->portPath()
+                                     + QStringLiteral(" waits for its name")));
+        QVERIFY(!logCapture->contains(QStringLiteral("DEVICE_SYSTEM: error create Hub!")));
         QVERIFY(finished.wait(10000));
         QCOMPARE(system->unnamedHubCount(), 0);
         QVERIFY(hasWorkingHub(sim->portPath()));
