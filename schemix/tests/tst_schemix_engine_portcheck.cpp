@@ -2,8 +2,10 @@
 #include <QMutex>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 
+#include "common/workerthread.h"
 #include "schemix/engine/coordinator.h"
 #include "schemix/engine/devicesystem.h"
 #include "schemix/engine/hub.h"
@@ -64,10 +66,11 @@ QStringList checkLines()
     QStringList out;
     const QStringList lines = logCapture->lines();
     for (const QString &line : lines)
-        if (line.startsWith(QLatin1String("vvvvvvvvvv")) || line.startsWith(QLatin1String("^^^^^^^^^^"))
-            || line.startsWith(QLatin1String("CHECKPORT")) || line.startsWith(QLatin1String("DEVICE_SYSTEM : Available"))
-            || line.startsWith(QLatin1String(">>>>>>>>>>")))
-            out << line;
+        for (const char *start : {"vvvvvvvvvv", "^^^^^^^^^^", ">>>>>>>>>>", "CHECKPORT", "DEVICE_SYSTEM : Available"})
+            if (line.startsWith(QLatin1String(start))) {
+                out << line;
+                break;
+            }
     return out;
 }
 
@@ -371,6 +374,61 @@ private slots:
         QCOMPARE(system->baudRates(), QList<qint32>{9600});
         QVERIFY(waitUntil([&] { return hasWorkingHub(sim->portPath()); }, 10000));
         QCOMPARE(system->findHub(sim->portPath())->baudRates(), (QList<qint32>{19200, 57600}));
+    }
+
+    void checkRunsBesideTheEngineThread()
+    {
+        RadioSystemSim *sim = startSim(2);
+        DeviceSystem::Settings settings;
+        settings.firstProbeNumber = 1;
+        settings.lastProbeNumber = 2;
+        std::shared_ptr<PortList> list = ports;
+        settings.portNames = [list] { return list->get(); };
+        ports->set({sim->portPath()});
+        auto *engineSystem = new DeviceSystem(scheme, settings);
+        connect(engineSystem, &DeviceSystem::sig_newNode, engineSystem,
+                [engineSystem] { engineSystem->NewNodeComplete(); }, Qt::DirectConnection);
+        connect(engineSystem, &DeviceSystem::sig_nodeRemoved, engineSystem,
+                [engineSystem] { engineSystem->NodeRemovedComplete(); }, Qt::DirectConnection);
+        QMutex lock;
+        QThread *checkThread = nullptr;
+        QThread *creationThread = nullptr;
+        // Direct: each records the thread it is emitted in.
+        connect(engineSystem, &DeviceSystem::sig_CreateNewHub, engineSystem, [&] {
+            QMutexLocker locker(&lock);
+            checkThread = QThread::currentThread();
+        }, Qt::DirectConnection);
+        connect(engineSystem, &DeviceSystem::sig_newNode, engineSystem, [&] {
+            QMutexLocker locker(&lock);
+            creationThread = QThread::currentThread();
+        }, Qt::DirectConnection);
+        int finished = 0;
+        QObject receiver;
+        connect(engineSystem, &DeviceSystem::probingFinished, &receiver, [&finished] { ++finished; });
+        auto engine = std::make_unique<corvalde::WorkerThread>(engineSystem, QStringLiteral("engine"));
+        QMetaObject::invokeMethod(engineSystem, &DeviceSystem::initialization, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(engineSystem, [engineSystem] { engineSystem->sl_SetModeProgram(false, {57600}); },
+                                  Qt::QueuedConnection);
+        QVERIFY(waitUntil([&] { return finished > 0; }, 10000));
+        bool working = false;
+        QMetaObject::invokeMethod(engineSystem, [&] {
+            Hub *hub = engineSystem->findHub(sim->portPath());
+            working = hub && hub->findCoordinator(2) && engineSystem->portCheckTimer()->isActive();
+        }, Qt::BlockingQueuedConnection);
+        QVERIFY(working);
+        {
+            QMutexLocker locker(&lock);
+            QCOMPARE(creationThread, engine->thread());
+            QVERIFY(checkThread);
+            QVERIFY(checkThread != engine->thread());
+            QVERIFY(checkThread != QThread::currentThread());
+        }
+        // The system ends in its own thread, its port check and hubs with it.
+        QVERIFY(engine->stop());
+        engine.reset();
+        // Its hub let the port go.
+        QCOMPARE(cc::HubFactory::listAvailablePorts([this] { return ports->get(); }),
+                 QStringList{shortName(sim->portPath())});
     }
 
     void simulatorStartedAgainGetsAHub()
