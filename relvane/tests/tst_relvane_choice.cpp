@@ -125,6 +125,7 @@ class TestRelvaneChoice : public QObject
         auto *sim = new RadioSystemSim;
         sim->coordinatorAddress = address;
         sim->modelCode = model;
+        sim->bootAfterRestart = true;
         QString error;
         if (!sim->start(&error))
             qFatal("simulator: %s", qPrintable(error));

@@ -353,6 +353,7 @@ private slots:
         for (int i = 0; i < image.size(); ++i)
             image[i] = char(i * 13);
         sim->bootLoader().setReportedBlockSize(64);
+        sim->bootAfterRestart = true;
         queue(P::Request_Start_Boot(sim->coordinatorAddress));
         QVERIFY(waitAnswers(1));
         QVERIFY(rec->answers.first().Is_Parsed());

@@ -18,6 +18,7 @@
 #include "schemix/engine/messageprotocol.h"
 #include "schemix/engine/nametables.h"
 #include "schemix/engine/protocol.h"
+#include "schemix/engine/routerstate.h"
 
 Q_LOGGING_CATEGORY(lcCoordinator, "cc.Coordinator")
 
@@ -50,15 +51,12 @@ Coordinator::Coordinator(const QString &label)
 {
     pendingTimer->setInterval(kPendingInterval);
     surveyTimer->setInterval(kSurveyInterval);
-    resumeTimer->setInterval(kResumeInterval);
+    resumeTimer->setInterval(m_timings.resumeDelay);
     resumeTimer->setSingleShot(true);
     connect(pendingTimer, &QTimer::timeout, this, &Coordinator::sendPendingCommands);
     connect(surveyTimer, &QTimer::timeout, this, &Coordinator::sl_TimeoutSurveyTimer);
-    connect(resumeTimer, &QTimer::timeout, this, [this] {
-        resumeTimer->stop();
-        resumeSurveyTimers();
-        refresh();
-    });
+    connect(resumeTimer, &QTimer::timeout, this, &Coordinator::resumeSurvey);
+    registerRouterMetaTypes();
     answerHandlers.insert(0, &Coordinator::onPropertyGetter);
     answerHandlers.insert(1, &Coordinator::onPropertySetter);
     answerHandlers.insert(2, &Coordinator::onCoordinatorInfo);
@@ -73,6 +71,16 @@ Coordinator::Coordinator(const QString &label)
     answerHandlers.insert(18, &Coordinator::onRemoveTerminal);
     answerHandlers.insert(4, &Coordinator::onCoordinatorId);
     answerHandlers.insert(13, &Coordinator::onNothing);
+    answerHandlers.insert(10, &Coordinator::onStartBinding);
+    answerHandlers.insert(11, &Coordinator::onStartBinding);
+    answerHandlers.insert(12, &Coordinator::onStopBinding);
+    answerHandlers.insert(14, &Coordinator::onClearMemory);
+    answerHandlers.insert(16, &Coordinator::onClearNewData);
+    answerHandlers.insert(19, &Coordinator::onRestart);
+    answerHandlers.insert(20, &Coordinator::onFirmwareFrame);
+    answerHandlers.insert(22, &Coordinator::onRouterChildChannels);
+    answerHandlers.insert(23, &Coordinator::onTransferToRouter);
+    answerHandlers.insert(24, &Coordinator::onRemoveFromRouter);
     answerHandlers.insert(27, &Coordinator::onTerminalFirmwareVersion);
     answerHandlers.insert(28, &Coordinator::onRelayAnswer);
 }
@@ -171,9 +179,19 @@ void Coordinator::receiveMessage(MessagePtr &message)
         if (message->repeatsLeft() > 0) {
             message->prepareRepeat();
             sendMessage(message);
-        } else {
-            log(kLost + logLabel() + QStringLiteral(": NOT Answer on command ") + messageCommandText(message));
+            return;
         }
+        log(kLost + logLabel() + QStringLiteral(": NOT Answer on command ") + messageCommandText(message));
+        if (k == kind::Setter)
+            if (Terminal *terminal = terminalByAddress(message->channelClass(), message->channelNumber())) {
+                if (DeviceSystem *system = deviceSystem())
+                    if (MessageCodec *codec = system->messageCodec())
+                        codec->resetPendingValues(message, terminal);
+                terminal->clearBusyTimeIfIdle();
+            }
+        // A refused parameters write still reports the user's values back and re-reads.
+        if (k == 6)
+            dispatchAnswer(message);
         return;
     }
     lossCounter = kLossBudget;
@@ -526,24 +544,6 @@ void Coordinator::setStatus(NodeStatus status, QStringList path, bool noSignal)
     }
 }
 
-void Coordinator::executeAction(NodeActionType action, const QVariant &value)
-{
-    Q_UNUSED(value)
-    switch (action) {
-    case 0:
-        refresh();
-        break;
-    case 6:
-        requestBusyChannels();
-        break;
-    case 15:
-        stopSurvey();
-        break;
-    default:
-        break;
-    }
-}
-
 void Coordinator::detach()
 {
     setParent(nullptr);
@@ -630,7 +630,7 @@ QString Coordinator::relayKey() const
     QString device = name.section(QLatin1Char(' '), 0, 0);
     QString key;
     for (QChar ch : device)
-        key.append(ch.isLetterOrNumber() && ch.unicode() < 128 || ch == QLatin1Char('-') || ch == QLatin1Char('_')
+        key.append((ch.isLetterOrNumber() && ch.unicode() < 128) || ch == QLatin1Char('-') || ch == QLatin1Char('_')
                            || ch == QLatin1Char('.')
                        ? ch
                        : QLatin1Char('_'));
@@ -681,22 +681,8 @@ void Coordinator::onCommunicationParameters(MessagePtr &message)
             bytes.append(3, '\0').append(toByteArray(a));
             journal(this, QStringLiteral("User_Error"), bytes);
         }
-        for (const char *id : {"NetworkNumber", "NetworkFrequency", "ConnectionPeriodIndex", "PermissibleContactSkips"}) {
-            const PropertyPtr p = schemeProperty(QLatin1String(id));
-            const auto it = p ? newData.find(p) : newData.end();
-            if (it == newData.end())
-                continue;
-            const QVariant v = it->second;
-            newData.erase(it);
-            if (!v.isValid())
-                log(QStringLiteral("Invalid confirmation"));
-            if (status != 0) {
-                if (DeviceSystem *system = deviceSystem())
-                    system->announceNodeDataChanged(this, p, false);
-            } else {
-                updateProperty(p, v);
-            }
-        }
+        for (const char *id : {"NetworkNumber", "NetworkFrequency", "ConnectionPeriodIndex", "PermissibleContactSkips"})
+            confirmNewData(schemeProperty(QLatin1String(id)), status != 0);
         message->prepareResend();
         message->setKind(5);
         sendMessage(message);

@@ -4,8 +4,10 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 #include "schemix/engine/basenode.h"
 #include "schemix/engine/terminal.h"
@@ -21,6 +23,17 @@ namespace cc {
 
 class AbstractMessageQueue;
 class Hub;
+struct RouterActionParameters;
+
+// The coordinator's waits; tests set them shorter.
+struct CoordinatorTimings
+{
+    int restartSurveyDelay = 5000;   // ms after a restart answer
+    int resumeDelay = 5500;          // ms after firmware loading ended (resumeTimer)
+    int restartRefreshDelay = 8000;  // ms after a user's restart
+    int loadingModeDelay = 1000;     // ms after a restart into the boot loader
+    int soleLoaderDelay = 1000;      // ms after the boot transfer began
+};
 
 // One radio coordinator on a hub's port. Its children are the terminals it
 // has registered; every answer to its own or its terminals' requests comes
@@ -33,7 +46,6 @@ public:
     static constexpr int kLossBudget = 6;
     static constexpr int kPendingInterval = 1000; // ms
     static constexpr int kSurveyInterval = 1000;  // ms
-    static constexpr int kResumeInterval = 5500;  // ms
     static constexpr quint8 kRequestPriority = 200;
 
     // name: the hub's display name, "<port> (<baud>)".
@@ -53,6 +65,38 @@ public:
     void executeAction(NodeActionType action, const QVariant &value) override;
     MessageProtocol *messageProtocol() const override { return m_messageProtocol.get(); }
     void addChild(const std::shared_ptr<Terminal> &terminal) override;
+    // Asks the coordinator to forget the terminal at that index; the tree
+    // changes with the answer.
+    void removeChild(unsigned index) override;
+    bool hasNewData(const PropertyPtr &property) const override;
+    QVariant newDataValue(const PropertyPtr &property) const override;
+    bool setPropertyFromUser(const PropertyPtr &property, const QVariant &value) override;
+    void setNewData(const PropertyPtr &property, const QVariant &value) override;
+
+    void setTimings(const CoordinatorTimings &timings);
+    const CoordinatorTimings &timings() const { return m_timings; }
+    void startBinding();
+    void startBindingToAddress(const QVariant &value);
+    bool isBindingActive() const { return bindingActive; }
+    void sendRestart();
+    void openRelayConfigurator();
+    void removeAllTerminals(const MessagePtr &cause);
+    void transferToRouter(Terminal *router, Terminal *terminal);
+    void removeFromRouter(Terminal *router, Terminal *terminal);
+    // The terminal becomes a member of the router.
+    void addRouterChild(Terminal *router, Terminal *terminal);
+    void startFirmwareLoading(const QByteArray &image, bool restartFirst);
+    void enterLoadingMode(bool quiet);
+    void beginBootTransfer();
+    void finishFirmwareLoading();
+    bool isLoading() const { return loading; }
+    bool isLoaderRunning() const { return loaderRunning; }
+    bool isSoleLoader() const { return soleLoader; }
+    bool isRestarting() const { return restarting; }
+    void setFirmwareFileName(const QString &fileName) { firmwareFileName = fileName; }
+    AbstractMessageQueue *queue() const { return surveyQueue.get(); }
+    // The device system's entry of a running load: port name "|" number.
+    QString firmwareLoadingEntry() const;
 
     // The hub found the coordinator: the survey runs from now on.
     void resumeSurveyTimers();
@@ -134,6 +178,28 @@ protected:
     void onNewEvent(MessagePtr &message);
     void onPower(MessagePtr &message);
     void onRemoveTerminal(MessagePtr &message);
+    void onRestart(MessagePtr &message);
+    void onClearMemory(MessagePtr &message);
+    void onClearNewData(MessagePtr &message);
+    void onStartBinding(MessagePtr &message);
+    void onStopBinding(MessagePtr &message);
+    void onRouterChildChannels(MessagePtr &message);
+    void onTransferToRouter(MessagePtr &message);
+    void onRemoveFromRouter(MessagePtr &message);
+    void onFirmwareFrame(MessagePtr &message);
+
+    void resumeSurvey();
+    void stopBinding(const QVariant &value);
+    void routerAction(const RouterActionParameters &parameters, int action);
+    void requestRouterChange(Terminal *router, Terminal *terminal, bool transfer);
+    void answerRouterChange(MessagePtr &message, bool transfer);
+    void announceRouterChange(Terminal *router, Terminal *terminal, bool transfer, bool request);
+    void confirmNewData(const PropertyPtr &property, bool reportOnly);
+    // Sets the bytes (index, value) of the NodeState value; nothing without it.
+    void setNodeStateBytes(std::initializer_list<std::pair<int, quint8>> bytes);
+    void stopTimers();
+    void bindingJournal(quint8 code, const QByteArray &tail);
+    Hub *hub() const;
 
     QString name;
     int number = 255;
@@ -154,7 +220,7 @@ protected:
     bool rtrMode = false;
     bool errorPower1 = false;
     bool errorPower2 = false;
-    bool powerQueryWanted = false;
+    bool powerQueryWanted = true;
     bool restarting = false;
     bool extendedFormat = false;
     QList<qint32> baudRates;
@@ -171,6 +237,15 @@ protected:
     quint16 serialNumberValue = 0xFFFF;
     quint16 firmwareWord = 0xFFFF;
     bool newFirmwareLoaded = false;
+    bool bindingActive = false;
+    QByteArray firmwareImage;
+    QString firmwareFileName;
+    quint8 lastBlockNumber = 255;
+    bool loaderRunning = false;
+    bool bootTransferActive = false;
+    bool soleLoader = true;
+    std::shared_ptr<MessageProtocol> savedMessageProtocol;
+    CoordinatorTimings m_timings;
 };
 
 } // namespace cc

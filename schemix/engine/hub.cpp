@@ -133,6 +133,9 @@ void Hub::executeAction(NodeActionType action, const QVariant &value)
         if (value.canConvert<int>())
             removeChild(unsigned(value.toInt()));
         break;
+    case 10:
+        startFirmware(value);
+        break;
     case 20:
         m_requestsBlocked = true;
         updateNodeState();
@@ -143,6 +146,24 @@ void Hub::executeAction(NodeActionType action, const QVariant &value)
     default:
         break;
     }
+}
+
+void Hub::startFirmware(const QVariant &value)
+{
+    createCoordinator(0);
+    Coordinator *loader = findCoordinator(0);
+    if (!loader)
+        return;
+    for (const auto &child : m_children) {
+        auto *other = qobject_cast<Coordinator *>(child.get());
+        if (other && other != loader)
+            other->enterLoadingMode(true);
+    }
+    endRefresh();
+    if (DeviceSystem *system = deviceSystem())
+        emit system->sig_nodeDataChangedForJournal(this, QStringLiteral("Start_Firmware"), m_firmwareNote);
+    loader->setBaudRates(m_baudRates);
+    loader->startFirmwareLoading(value.toByteArray(), true);
 }
 
 void Hub::updateNodeState()
@@ -211,11 +232,14 @@ void Hub::receiveMessage(MessagePtr &message)
                 sendMessage(message);
                 log(QStringLiteral("__________ERROR__________: ") + portName()
                     + QStringLiteral(": Inacceptable answer (receiveMessage()). Repeating send request"));
-            } else {
-                log(QStringLiteral("__________ERROR(!)__________: ") + portName()
-                    + QStringLiteral(" : Inacceptable answer (receiveMessage())"));
+                return;
             }
-            return;
+            log(QStringLiteral("__________ERROR(!)__________: ") + portName()
+                + QStringLiteral(" : Inacceptable answer (receiveMessage())"));
+            // A boot frame still goes to its coordinator: the boot queue's own repeats end a load
+            // whose port has gone.
+            if (kind != kBootFrameKind)
+                return;
         }
     }
     const quint8 n = message->answerCoordinator();

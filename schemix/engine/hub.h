@@ -139,6 +139,8 @@ private slots:
 
 private:
     void dispatchToCoordinator(quint8 number, MessagePtr &message);
+    // Action 10: coordinator 0 (the device in its boot loader) loads the image.
+    void startFirmware(const QVariant &value);
     void updateNodeState();
     void portLine(int id, const QString &suffix) const;
     void log(const QString &text) const;
@@ -189,6 +191,7 @@ private:
     std::weak_ptr<Message> m_probeInFlight;
     std::weak_ptr<Message> m_tableInFlight;
     QTimer m_probingRetry; // no child: the hub's children are its coordinators
+    QString m_firmwareNote; // nothing assigns it: the journal's note stays empty
 };
 
 } // namespace cc

@@ -305,6 +305,9 @@ private slots:
 
     void seventhSilentRequestMakesItInaccessible()
     {
+        createTerminal(2, 1);
+        c->child(0)->setStatus(cc::Active, QStringList(), false);
+        QCOMPARE(c->child(0)->status(), cc::Active);
         QSignalSpy words(c, &Coordinator::sig_SpecialCommandForConfigDNLZ);
         const QStringList inaccessible{QStringLiteral("CoordinatorStatus"), QStringLiteral("Inaccessible")};
         for (int i = 0; i < 6; ++i) {
@@ -320,6 +323,7 @@ private slots:
         feed(seventh);
         QCOMPARE(c->status(), cc::Inaccessible);
         QCOMPARE(words.last().at(0).toStringList(), inaccessible);
+        QCOMPARE(c->child(0)->status(), cc::Inaccessible);
         feed(answer(2, QByteArray::fromHex("39300201")));
         QCOMPARE(c->status(), cc::Active);
         QCOMPARE(words.last().at(0).toStringList(),

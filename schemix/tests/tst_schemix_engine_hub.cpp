@@ -1,16 +1,26 @@
 #include <QMutex>
 #include <QSignalSpy>
 
+#include <QDir>
+#include <QFile>
+#include <QSemaphore>
+
+#include "common/clock.h"
+#include "common/processstart.h"
 #include "common/workerthread.h"
+#include "schemix/engine/channel.h"
 #include "schemix/engine/coordinator.h"
 #include "schemix/engine/devicesystem.h"
 #include "schemix/engine/hub.h"
 #include "schemix/engine/messageprotocol.h"
 #include "schemix/engine/protocol.h"
 #include "schemix/engine/transmitter.h"
+#include "schemix/engine/work_with_dnlz_rk_r.h"
 #include "schemix/scheme/deviceschemefile.h"
 #include "schemix/scheme/schemeprofile.h"
 #include "testing/sim/radio/radiosystemsim.h"
+#include "schemix/engine/routerstate.h"
+#include "testing/support/childprocess.h"
 #include "testing/support/logcapture.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
@@ -31,6 +41,14 @@ namespace {
 corvalde::testing::LogCapture *logCapture = nullptr;
 
 int loggedCount(const QString &part) { return logCapture->count(part); }
+
+// Counts the waits instead of sleeping.
+class CountingClock : public corvalde::Clock
+{
+public:
+    int sleeps = 0;
+    void sleep(int) override { ++sleeps; }
+};
 
 } // namespace
 
@@ -83,12 +101,18 @@ private slots:
         sim->coordinatorAddress = 2;
         QString error;
         QVERIFY2(sim->start(&error), qPrintable(error));
-        cc::SchemeProfile profile(fixturePath(QStringLiteral("schemix/engine")));
+        useProfile(QStringLiteral("schemix/engine"));
+    }
+    void useProfile(const QString &folder)
+    {
+        hub.reset();
+        system.reset();
+        cc::SchemeProfile profile(fixturePath(folder));
         cc::DeviceSchemeFile file;
         QVERIFY(file.read(profile));
         // The terminal identity texts, which this scheme does not carry.
         cc::PropertyDescriptions extra;
-        for (const char *id : {"ID_num", "DeviceID"}) {
+        for (const char *id : {"ID_num", "DeviceID", "IsBinding"}) {
             auto p = std::make_shared<cc::PropertyDescription>();
             p->setId(QLatin1String(id));
             extra.push_back(p);
@@ -104,7 +128,25 @@ private slots:
                 [this] { system->NodeDataChangedComplete(); }, Qt::DirectConnection);
         connect(system.get(), &DeviceSystem::sendMessageConsole, this, [this](QString line) { console << line; },
                 Qt::DirectConnection);
+        connect(system.get(), &DeviceSystem::sig_RemoveAllTerminals, system.get(),
+                [this] { system->RemoveAllTerminalsComplete(); }, Qt::DirectConnection);
+        connect(system.get(), &DeviceSystem::sig_terminalTransferredToRouter, system.get(),
+                [this] { system->TerminalTransferredToRouterComplete(); }, Qt::DirectConnection);
+        connect(system.get(), &DeviceSystem::sig_terminalRemovedFromRouter, system.get(),
+                [this] { system->TerminalRemovedFromRouterComplete(); }, Qt::DirectConnection);
         binding = std::make_shared<cc::MessageProtocol>(std::make_shared<cc::TessivaRkProtocol>());
+    }
+    // Coordinator 2 on the simulator's port with its survey running.
+    Coordinator *surveyedCoordinator()
+    {
+        startHub();
+        hub->createCoordinator(2);
+        Coordinator *c = hub->findCoordinator(2);
+        if (!c)
+            return nullptr;
+        c->resumeSurveyTimers();
+        c->refresh();
+        return c;
     }
     void cleanup()
     {
@@ -250,6 +292,10 @@ private slots:
             [] { return loggedCount(QStringLiteral("not enought info in answer TerminalCharacteristic - 06 39 30 03 10 03")) >= 1; },
             3000));
         QCOMPARE(c->childCount(), 1u);
+        // An event record of the terminal's channel comes with the next event request.
+        sim->eventAnswers.append(QByteArray::fromHex("00 0101 050000"));
+        const cc::PropertyPtr alarm = system->scheme()->property(QStringLiteral("Alarm"));
+        QVERIFY(waitUntil([&] { return terminal->child(0)->propertyValue(alarm).toInt() == 5; }, 3000));
     }
 
     void answerForMissingCoordinatorAndEmptyHub()
@@ -267,6 +313,234 @@ private slots:
         hub->sendMessage(again);
         QVERIFY(waitUntil([&] { return loggedCount(QStringLiteral(": hub is empty! Port will be closed")) == 1; }, 3000));
         QVERIFY(!hub->isPortOpen());
+    }
+
+    void closingWaitIsBounded()
+    {
+        startHub();
+        // The transmitter's thread is stuck: the port never reports closed.
+        auto entered = std::make_shared<QSemaphore>();
+        auto stuck = std::make_shared<QSemaphore>();
+        QMetaObject::invokeMethod(
+            hub->transmitter(),
+            [entered, stuck] {
+                entered->release();
+                stuck->acquire();
+            },
+            Qt::QueuedConnection);
+        QVERIFY(entered->tryAcquire(1, 3000));
+        CountingClock clock;
+        hub->setClock(&clock);
+        hub->closePortAndWait();
+        stuck->release();
+        hub->setClock(corvalde::Clock::system());
+        QVERIFY(hub->isPortOpen());
+        QCOMPARE(clock.sleeps, Hub::kClosePortWait / Hub::kClosePollStep);
+        QCOMPARE(loggedCount(QStringLiteral(": the port did not close in time")), 1);
+    }
+
+    // A zone terminal (10 05 00) on channel 1 whose threshold the user sets.
+    void userThresholdReachesTheSimulator()
+    {
+        useProfile(QStringLiteral("schemix/codec"));
+        sim->busyChannels.insert(0x15, QByteArray::fromHex("0100000000000000"));
+        sim->deviceInfo.insert(0x14 << 8 | 1, QByteArray::fromHex("02393001100500"));
+        sim->channelAnswers.insert(0x17 << 8 | 1, QByteArray()); // the Threshold1 setter
+        // The getter of "Bits" is in progress once, then answered.
+        sim->channelAnswers.insert(0x21 << 8 | 1, QByteArray::fromHex("10205a"));
+        sim->channelStatuses.insert(0x21 << 8 | 1, {7});
+        Coordinator *c = surveyedCoordinator();
+        QVERIFY(c);
+        QVERIFY(waitUntil([&] { return c->childCount() == 1; }, 5000));
+        auto *terminal = static_cast<cc::Terminal *>(c->child(0).get());
+        auto *channel = static_cast<cc::Channel *>(terminal->child(0).get());
+        const cc::PropertyPtr threshold = system->scheme()->property(QStringLiteral("Threshold1"));
+        const cc::PropertyPtr bits = system->scheme()->property(QStringLiteral("Bits"));
+
+        // The getter answered 7 stays with the terminal and goes again from there.
+        QVERIFY(waitUntil([&] { return !terminal->pendingCommands().empty(); }, 3000));
+        QCOMPARE(terminal->pendingCommands().front()->requestData().front(), quint8(0x21));
+        QMetaObject::invokeMethod(terminal, "sendPendingCommands");
+        QVERIFY(waitUntil([&] { return channel->propertyValue(bits).toInt() == 5; }, 3000));
+        QCOMPARE(sim->channelRequests.count(QByteArray::fromHex("2101")), 2);
+
+        QVERIFY(channel->setPropertyFromUser(threshold, QStringLiteral("12")));
+        QVERIFY(waitUntil([&] { return sim->channelRequests.contains(QByteArray::fromHex("17010c00")); }, 3000));
+        QVERIFY(waitUntil([&] { return channel->propertyValue(threshold).toString() == QStringLiteral("12(*)"); }, 3000));
+        QVERIFY(!channel->hasNewData(threshold));
+    }
+
+    // Binding, removal, memory clear and router children answered by the simulator.
+    void actionsAgainstTheSimulator()
+    {
+        sim->deviceInfo.clear();
+        sim->busyChannels.clear();
+        sim->busyChannels.insert(0x15, QByteArray::fromHex("0400000000000000")); // the bound terminal's channel
+        sim->bindingOutcomes = {QByteArray(1, char(7)), QByteArray::fromHex("00 07393003100300")};
+        Coordinator *c = surveyedCoordinator();
+        QVERIFY(c);
+        QVERIFY(waitUntil([&] { return c->serialNumber() != 0xFFFF; }, 3000));
+        c->executeAction(3, QVariant());
+        QVERIFY(waitUntil([&] { return c->childCount() == 1; }, 5000)); // 7, then bound a second later
+        QCOMPARE(sim->coordinatorCommands.count(char(0x63)), 2);
+        QVERIFY(!c->isBindingActive());
+        QVERIFY(c->terminalByAddress(0x10, 3));
+
+        sim->deviceInfo.insert(0x14 << 8 | 3, QByteArray::fromHex("07393003100300"));
+        c->executeAction(2, 0);
+        QVERIFY(waitUntil([&] { return c->childCount() == 0; }, 3000));
+        QCOMPARE(sim->coordinatorCommands.count(char(0x62)), 1);
+        QVERIFY(!sim->deviceInfo.contains(0x14 << 8 | 3));
+        QCOMPARE(sim->busyChannels.value(0x15).at(0), '\0');
+
+        // A router bound next takes the zone terminal 3 (class 0x10) as its member.
+        auto router = std::make_shared<cc::ChannelDescription>();
+        router->setId(QStringLiteral("Router"));
+        router->setDeviceId(cc::DeviceId(0x00, 0x20, 0x00));
+        QVERIFY(system->scheme()->addChannel(router));
+        sim->routerChildren.insert(0x1C << 8 | 5, QByteArray::fromHex("04"));
+        sim->bindingOutcomes = {QByteArray::fromHex("00 07393003100300")};
+        c->executeAction(3, QVariant());
+        QVERIFY(waitUntil([&] { return c->terminalByAddress(0x10, 3) != nullptr; }, 3000));
+        sim->bindingOutcomes = {QByteArray::fromHex("00 0a393005002000")};
+        sim->routerResults = {3};
+        c->executeAction(3, QVariant());
+        QVERIFY(waitUntil([&] { return c->terminalByAddress(0x00, 5) != nullptr; }, 3000));
+        const cc::PropertyPtr routers = system->scheme()->property(QStringLiteral("RouterTerminals"));
+        auto set = [&] {
+            return c->terminalByAddress(0x00, 5)->child(0)->propertyValue(routers).value<cc::RouterChildState>();
+        };
+        QVERIFY(waitUntil([&] { return set().state(0x1003) == 0; }, 3000));
+        cc::RouterActionParameters leave;
+        leave.action = cc::RouterActionParameters::Remove;
+        leave.router = 0x0005;
+        leave.terminals = {0x1003};
+        c->executeAction(18, QVariant::fromValue(leave));
+        QCOMPARE(set().state(0x1003), 2);
+        QVERIFY(waitUntil([&] { return set().state(0x1003) == 0; }, 3000)); // refused: a member again
+        c->executeAction(18, QVariant::fromValue(leave));
+        QVERIFY(waitUntil([&] { return set().state(0x1003) == -1; }, 3000));
+        QVERIFY(sim->coordinatorCommands.contains(char(0x1B)));
+
+        c->executeAction(8, QVariant());
+        QVERIFY(waitUntil([&] { return sim->memoryClears == 1; }, 3000));
+        QVERIFY(waitUntil([] { return loggedCount(QStringLiteral("<REMOVE ALL TERMINAL> (Clear Memory)")) == 2; }, 3000));
+    }
+
+    void openingTheRelayConfigurator()
+    {
+        corvalde::testing::TempFolder folder;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
+        const QString program = folder.filePath(corvalde::ProcessStart::programFileName(QStringLiteral("Relvane.exe")));
+        QVERIFY(QFile::copy(corvalde::testing::builtProgram(QStringLiteral("corvalde-mailbox-child")), program));
+        QVERIFY(!folder.writeFile(QStringLiteral("mailbox-child.script"), "hold\n").isEmpty());
+        sim->relayAddress = sim->coordinatorAddress;
+        startHub();
+        hub->createCoordinator(2);
+        Coordinator *c = hub->findCoordinator(2);
+        QVERIFY(c);
+        for (const char *id : {"SerialNumber", "Firmware"}) // not coordinator properties in this scheme
+            c->addProperty(system->scheme()->property(QLatin1String(id)));
+        c->resumeSurveyTimers();
+        c->refresh();
+        QVERIFY(waitUntil([&] { return c->relay() && c->relay()->isSegmentReady(); }, 5000));
+        QVERIFY(waitUntil([&] { return c->integratorByte() != 255; }, 3000));
+        QSignalSpy words(c, &Coordinator::sig_SpecialCommandForConfigDNLZ);
+        c->executeAction(19, QVariant());
+        QCOMPARE(words.size(), 1);
+        QCOMPARE(words.first().at(0).toStringList(),
+                 (QStringList{QStringLiteral("CoordinatorInfo"), QStringLiteral("Integrator=1"),
+                              QStringLiteral("FormatCase=7"), QStringLiteral("Address=2"), QStringLiteral("SN=12345"),
+                              QStringLiteral("Version=1.02")}));
+        QVERIFY(waitUntil([&] { return c->relay()->isRunning(); }, 5000));
+        QVERIFY(waitUntil([&] { return folder.readFile(QStringLiteral("mailbox-child.log")).contains("attached"); },
+                          5000));
+        // Relvane gets the safe key and the port's own name.
+        const QByteArray args = folder.readFile(QStringLiteral("mailbox-child.log")).split('\n').first();
+        QCOMPARE(QString::fromUtf8(args), QStringLiteral("args: ENG|") + c->relayKey() + QLatin1Char('|')
+                                              + cc::Transmitter::portNameOf(sim->portPath()) + QStringLiteral("|57600"));
+        c->executeAction(19, QVariant());
+        QCOMPARE(words.last().at(0).toStringList(), QStringList{QStringLiteral("ActiveWindow")});
+        hub.reset(); // ends the child
+        QDir::setCurrent(previous);
+    }
+
+    void newEventsClearedWhileTheSurveyIsStopped()
+    {
+        Coordinator *c = surveyedCoordinator();
+        QVERIFY(c);
+        QVERIFY(waitUntil([&] { return c->serialNumber() != 0xFFFF; }, 3000));
+        c->executeAction(15, QVariant());
+        settle(50);
+        // Two answers still hold event records; the third is the status byte alone.
+        sim->eventAnswers = {QByteArray::fromHex("00 0107000000"), QByteArray::fromHex("00 0108000000")};
+        const int before = sim->coordinatorCommands.count(char(0x69));
+        c->executeAction(14, QVariant());
+        QVERIFY(waitUntil([&] { return c->isSurveyEnabled(); }, 3000));
+        QCOMPARE(sim->coordinatorCommands.count(char(0x69)) - before, 3);
+        QVERIFY(sim->eventAnswers.isEmpty());
+    }
+
+    void restartWithoutTheBootLoader()
+    {
+        sim->busyChannels.insert(0x15, QByteArray::fromHex("0100000000000000"));
+        sim->deviceInfo.insert(0x14 << 8 | 1, QByteArray::fromHex("05393001100300"));
+        startHub();
+        hub->createCoordinator(2);
+        Coordinator *c = hub->findCoordinator(2);
+        QVERIFY(c);
+        cc::CoordinatorTimings quick = c->timings();
+        quick.restartSurveyDelay = 100;
+        quick.restartRefreshDelay = 100;
+        c->setTimings(quick);
+        c->resumeSurveyTimers();
+        c->refresh();
+        QVERIFY(waitUntil([&] { return c->childCount() == 1; }, 5000));
+        QSignalSpy removed(system.get(), &DeviceSystem::sig_RemoveAllTerminals);
+        c->executeAction(9, QVariant());
+        QVERIFY(waitUntil([&] { return !removed.isEmpty(); }, 5000));
+        QCOMPARE(removed.first().at(1).toBool(), true);
+        QVERIFY(!sim->inBootLoader());
+        // The survey comes back and finds the terminal again.
+        QVERIFY(waitUntil([&] { return c->childCount() == 1 && !c->isRestarting(); }, 5000));
+    }
+
+    void firmwareThroughTheBootLoader()
+    {
+        sim->bootAfterRestart = true;
+        sim->bootLoader().setReportedBlockSize(64);
+        Coordinator *c = surveyedCoordinator();
+        QVERIFY(c);
+        cc::CoordinatorTimings quick = c->timings();
+        quick.resumeDelay = 200;
+        c->setTimings(quick);
+        QVERIFY(waitUntil([&] { return c->serialNumber() != 0xFFFF; }, 3000));
+        QSignalSpy started(system.get(), &DeviceSystem::sig_StartBootLoading);
+        QSignalSpy stopped(system.get(), &DeviceSystem::sig_StopBootLoading);
+        QSignalSpy journal(system.get(), &DeviceSystem::sig_nodeDataChangedForJournal);
+        QByteArray image(2 + 3 * 64 + 17, 0);
+        for (int i = 0; i < image.size(); ++i)
+            image[i] = char(i * 7 + 1);
+        c->executeAction(10, image);
+        QVERIFY(c->isLoading());
+        QCOMPARE(system->firmwareLoadingList(),
+                 QStringList{cc::Transmitter::portNameOf(sim->portPath()) + QStringLiteral("|2")});
+        QVERIFY(waitUntil([&] { return !stopped.isEmpty(); }, 30000));
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(int(stopped.first().at(1).value<uchar>()), 0);
+        QCOMPARE(sim->bootLoader().image(), image);
+        QCOMPARE(sim->bootLoader().blockNumbers(), (QList<quint8>{0, 1, 2, 3}));
+        QVERIFY(!c->isLoading());
+        QVERIFY(system->firmwareLoadingList().isEmpty());
+        auto newFirmware = [&] {
+            for (const QList<QVariant> &j : qAsConst(journal))
+                if (j.at(1).toString() == QLatin1String("New_Firmware"))
+                    return true;
+            return false;
+        };
+        QVERIFY(waitUntil(newFirmware, 10000));
+        QVERIFY(c->isSurveyEnabled());
     }
 };
 

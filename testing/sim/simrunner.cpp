@@ -74,7 +74,15 @@ int main(int argc, char *argv[])
         }
         device = std::move(adapter);
     } else if (kind == QLatin1String("loop")) {
-        device = std::make_unique<LoopCoordinatorSim>();
+        // Every kind of device Varnock serves: beside the simulator's shock
+        // detector at 5 and sounder at 17, a fire detector at 3, an output
+        // block at 9 and a fog generator at 12.
+        auto loop = std::make_unique<LoopCoordinatorSim>();
+        loop->devices.insert(3, QByteArray::fromHex("0301b80b00000301 0218 40 01"));
+        loop->devices.insert(9, QByteArray::fromHex("0913d3040000 0101 0116 00 0f"));
+        loop->devices.insert(12, QByteArray::fromHex("0c064c040000 0102 0517 00 00"));
+        loop->fogGenerators.insert(12, corvalde::sim::LoopFogGenerator());
+        device = std::move(loop);
     } else if (kind == QLatin1String("bvi")) {
         // Every address fitted; a DS1990A key lies on the reader of unit 1.
         auto units = std::make_unique<IndicationUnitSim>();

@@ -358,6 +358,7 @@ CONNECTION_RELAY(prepareUpdatePowerRele, updatePowerRele, (reportPowerRele_t r),
 CONNECTION_RELAY(prepareUpdateDateTimeRele, updateDateTimeRele, (dateTimeRele_t d), (d))
 CONNECTION_RELAY(prepareRecReleConfig, recReleConfig, (quint8 c, eventScriptInfo_t e), (c, e))
 CONNECTION_RELAY(prepareDoneWriteReleConfig, doneWriteReleConfig, (), ())
+CONNECTION_RELAY(prepareStopReleConfig, stopReleConfig, (QString reason), (reason))
 CONNECTION_RELAY(prepareAddActionsSettingsMenu, addActionsSettingsMenu, (addMenuRequested_t m), (m))
 CONNECTION_RELAY(prepareAddActionsMonitorMenu, addActionsMonitorMenu, (addMenuRequested_t m), (m))
 CONNECTION_RELAY(prepareSetAdditionalStatus, setAdditionalStatus, (quint8 i, QString t, QColor c), (i, t, c))

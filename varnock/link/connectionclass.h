@@ -80,6 +80,7 @@ signals:
     void updateDateTimeRele(dateTimeRele_t dateTimeRele);
     void recReleConfig(quint8 config, eventScriptInfo_t eventScriptInfo);
     void doneWriteReleConfig();
+    void stopReleConfig(QString reason);
     void addActionsSettingsMenu(addMenuRequested_t menuRequested);
     void addActionsMonitorMenu(addMenuRequested_t menuRequested);
     void showAdditionalStatus(quint8 address, QString title, quint8 countStatus);
@@ -156,6 +157,7 @@ public slots:
     void prepareUpdateDateTimeRele(dateTimeRele_t dateTimeRele);
     void prepareRecReleConfig(quint8 config, eventScriptInfo_t eventScriptInfo);
     void prepareDoneWriteReleConfig();
+    void prepareStopReleConfig(QString reason);
     void prepareAddActionsSettingsMenu(addMenuRequested_t menuRequested);
     void prepareAddActionsMonitorMenu(addMenuRequested_t menuRequested);
     void prepareShowAdditionalStatus(quint8 address, QString name, quint8 countStatus);

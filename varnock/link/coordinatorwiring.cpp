@@ -72,6 +72,7 @@ void connectCoordinator(ConnectionClass *connection, ModelWork *work, Connection
     QObject::connect(work, &W::addLogReleEvent, connection, &C::prepareAddLogReleEvent, q);
     QObject::connect(work, &W::recReleConfig, connection, &C::prepareRecReleConfig, q);
     QObject::connect(work, &W::doneWriteReleConfig, connection, &C::prepareDoneWriteReleConfig, q);
+    QObject::connect(work, &W::stopReleConfig, connection, &C::prepareStopReleConfig, q);
 
     // Connection to command layer.
     QObject::connect(connection, &C::updateAllVoltage, work, &W::updateAllVoltage, q);

@@ -420,8 +420,11 @@ void ModelWork::changeCoordStatus(coordStatus_t coordStatusCur)
             emit changeStatusCoord(QStringLiteral("Мониторинг"));
             // One state refresh after each device-list reset, on an idle status
             // that follows another non-busy one, where the coordinator takes it.
+            // It waits while a relay request is out: the link would drop that
+            // request for it and stop the relay dialog's read or write.
             const bool takesRefresh = coordinatorVersion >= kRefreshStatesVersion || coordinatorOption != 0;
-            if (stateFlags.listReset && lastStatusIdle && takesRefresh && stateRefreshSent == 0) {
+            if (stateFlags.listReset && lastStatusIdle && takesRefresh && stateRefreshSent == 0
+                && relayRequestParam == 0) {
                 stateRefreshSent = 250;
                 sendCommand(kKindCoordinator, kCommandRefreshStates);
             }
@@ -466,6 +469,8 @@ void ModelWork::haveCommandToDevice(commandToSend_t command, QString shortName)
         nextParam = nextParam == kLastRollingParam ? kFirstRollingParam : quint8(nextParam + 1);
     }
     pendingShortName = shortName;
+    if (command.code == kCommandReadRelay || command.code == kCommandWriteRelay)
+        relayRequestParam = pendingCommand.param;
     emit startCommandToSend(pendingCommand);
     stateFlags.commandPending = true;
     stateFlags.commandSent = false;
@@ -814,16 +819,30 @@ void ModelWork::checkMessage(structSendMessageASH_t structSendMessage)
 
     switch (m.recordCode) {
     case kCommandReadRelay:
-        if (m.result == 0 && (m.flags & structSendMessageASH_t::kFlagPendingAnswer)
-            && m.received >= 1 + int(sizeof(eventScriptInfo_t))) {
+    case kCommandWriteRelay: {
+        const bool answered = m.result == 0 && (m.flags & structSendMessageASH_t::kFlagPendingAnswer);
+        const bool outstanding = relayRequestParam != 0 && m.recordParam == relayRequestParam;
+        QString stopped;
+        bool done = false;
+        if (m.recordCode == kCommandWriteRelay && m.result == 0) {
+            done = true;
+            emit doneWriteReleConfig();
+        } else if (answered && m.received >= 1 + int(sizeof(eventScriptInfo_t))) {
+            done = true;
             const QByteArray all(reinterpret_cast<const char *>(m.data), m.received);
             emit recReleConfig(m.data[0], recordFromBytes<eventScriptInfo_t>(all, 1));
+        } else if (answered) {
+            stopped = QStringLiteral("неполный ответ");
+        } else if (m.result != 0 && m.result != kResultStarted) {
+            stopped = resultText(m.result);
+        }
+        if (outstanding && (done || !stopped.isEmpty())) {
+            relayRequestParam = 0;
+            if (!stopped.isEmpty())
+                emit stopReleConfig(stopped);
         }
         break;
-    case kCommandWriteRelay:
-        if (m.result == 0)
-            emit doneWriteReleConfig();
-        break;
+    }
     case kCommandReadLog:
         if (m.result == kResultStarted && n >= int(sizeof(logReleEvent_t))) {
             emit addLogReleEvent(decodeLogEvent(recordFromBytes<logReleEvent_t>(data)));

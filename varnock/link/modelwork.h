@@ -125,6 +125,9 @@ signals:
     void addLogReleEvent(QString textEvent);
     void recReleConfig(uchar config, eventScriptInfo_t eventScriptInfo);
     void doneWriteReleConfig();
+    // A relay read or write the coordinator refused, or that went unanswered
+    // after the link's repeats; reason is the result's text.
+    void stopReleConfig(QString reason);
     void connectionStatusChanged();
     void finishedWork();
 
@@ -187,6 +190,9 @@ private:
     commandToSend_t pendingCommand;
     quint8 stateRefreshSent = 0;
     quint8 nextParam = kFirstRollingParam;
+    // Parameter of the relay read or write still to be answered, 0: none. A
+    // failure report of an earlier one (its answer already came) stops nothing.
+    quint8 relayRequestParam = 0;
     std::array<QString, 31> coordinatorEventTexts;
     // Kept per coordinator, so one coordinator's status never decides for another.
     bool lastStatusIdle = false;

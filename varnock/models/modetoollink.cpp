@@ -103,13 +103,23 @@ void ModeToolLink::release(QProcess *child)
     if (!child)
         return;
     disconnect(child, nullptr, this, nullptr);
+    releaseChildProcess(child, stopWaitMs);
+}
+
+void releaseChildProcess(QProcess *child, int stopWaitMs)
+{
+    if (!child)
+        return;
+    // Not its owner's any more: it goes by itself, even after the owner.
+    child->setParent(nullptr);
     if (child->state() == QProcess::NotRunning) {
         child->deleteLater();
         return;
     }
     // Gone once it has ended; killed when the stop wait runs out.
-    connect(child, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), child, &QObject::deleteLater);
-    connect(child, &QProcess::errorOccurred, child, [child](QProcess::ProcessError error) {
+    QObject::connect(child, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), child,
+                     &QObject::deleteLater);
+    QObject::connect(child, &QProcess::errorOccurred, child, [child](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             child->deleteLater();
     });

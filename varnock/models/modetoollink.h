@@ -8,6 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+// Ends a child that is no longer wanted without blocking: terminate, then
+// kill when stopWaitMs runs out; the object goes once the child has ended.
+void releaseChildProcess(QProcess *child, int stopWaitMs);
+
 // The mode tool Drevick as one model object runs it for one device at a time:
 // starts it with "ASH", the model code and the address, reads its answer
 // (diagnostic pairs, then mode and time of every channel) and hands on the

@@ -58,7 +58,7 @@ QByteArray dataOf(const commandToSend_t &c)
 const QList<QByteArray> kDataSignals = {"updateCoordinatorInfo", "changeFullStatusCoord", "updatePowerRele",
                                         "updateDateTimeRele",    "recReleConfig",         "doneWriteReleConfig",
                                         "addLogReleEvent",       "updateRegistrationList", "stopUpdateRegistrationList",
-                                        "restartWork",           "sig_DeleteDevice"};
+                                        "restartWork",           "sig_DeleteDevice",       "stopReleConfig"};
 
 // A smoke detector of model 3 at address 5, ID 1001.
 const deviceInformation_t kDevice5 = ModelHarness::device(5, 3, 1001, 0x0205, 11, 22, 0x40, 0x01);
@@ -275,6 +275,56 @@ private slots:
         late.flags = 0;
         work.checkMessage(late);
         QCOMPARE(config.size(), 1);
+    }
+
+    // Only the relay request still outstanding can stop a relay sequence.
+    void relayRequestStops_data()
+    {
+        QTest::addColumn<structSendMessageASH_t>("answer");
+        QTest::addColumn<QString>("reason"); // empty: no stop
+        QTest::newRow("refused") << record(0, 118, 10, 1) << QStringLiteral("Ошибка: недопустимые параметры");
+        QTest::newRow("unanswered") << record(0, 118, 10, kResultNoAnswer) << QStringLiteral("Нет ответа от координатора");
+        QTest::newRow("short") << record(0, 118, 10, 0, QByteArray(64, '\1')) << QStringLiteral("неполный ответ");
+        QTest::newRow("started") << record(0, 118, 10, ModelWork::kResultStarted) << QString();
+        QTest::newRow("another request's") << record(0, 118, 11, 1) << QString();
+        QTest::newRow("write refused") << record(0, 119, 10, 9) << QStringLiteral("Ошибка: команда не выполнена");
+    }
+    void relayRequestStops()
+    {
+        QFETCH(structSendMessageASH_t, answer);
+        QFETCH(QString, reason);
+        ModelWork work;
+        QSignalSpy stops(&work, &ModelWork::stopReleConfig);
+        if (answer.recordCode == 118)
+            work.getReleConfig(1, 2);
+        else
+            work.writeReleConfig(1, 0, 2, eventScriptInfo_t());
+        QCoreApplication::processEvents(); // the command is queued to the link
+        work.checkMessage(answer);
+        QCOMPARE(stops.size(), reason.isEmpty() ? 0 : 1);
+        if (!reason.isEmpty())
+            QCOMPARE(stops.at(0).at(0).toString(), reason);
+        // Reported once: a second report of the same request stops nothing more.
+        work.checkMessage(answer);
+        QCOMPARE(stops.size(), reason.isEmpty() ? 0 : 1);
+    }
+
+    // A request that was answered and then reported replaced by its successor stops nothing.
+    void answeredRelayRequestReplacedLater()
+    {
+        ModelWork work;
+        QSignalSpy stops(&work, &ModelWork::stopReleConfig);
+        QSignalSpy config(&work, &ModelWork::recReleConfig);
+        work.getReleConfig(0, 0);
+        QCoreApplication::processEvents();
+        work.checkMessage(record(0, 118, 10, 0, QByteArray(65, '\0')));
+        work.getReleConfig(0, 1);
+        QCoreApplication::processEvents();
+        work.checkMessage(record(0, 118, 10, kResultReplaced));
+        QCOMPARE(config.size(), 1);
+        QCOMPARE(stops.size(), 0);
+        work.checkMessage(record(0, 118, 11, kResultReplaced));
+        QCOMPARE(stops.size(), 1);
     }
 
     // A long-form record is never a device's, even when its address byte is registered.
@@ -631,6 +681,27 @@ private slots:
             QCOMPARE(int(c.kind), 0);
             QCOMPARE(int(c.param), 10);
         }
+    }
+
+    // The refresh waits for an outstanding relay request's answer.
+    void stateRefreshWaitsForRelayRequest()
+    {
+        ModelWork work;
+        work.haveCoordinatorInfo(info(0x0143, 0));
+        work.resetDeviceList();
+        work.getReleConfig(0, 0);
+        settle(5);
+        QSignalSpy sent(&work, &ModelWork::startCommandToSend);
+        for (int i = 0; i < 4; ++i) {
+            work.changeCoordStatus(coordStatus(0x00));
+            settle(5);
+        }
+        QCOMPARE(sent.size(), 0);
+        work.checkMessage(record(0, 118, 10, 0, QByteArray(65, '\0')));
+        work.changeCoordStatus(coordStatus(0x00));
+        settle(5);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(int(sent.at(0).at(0).value<commandToSend_t>().code), 106);
     }
 
     // Each coordinator's idle status is its own: another's never counts.

@@ -1,4 +1,7 @@
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QDialog>
 #include <QSpinBox>
 #include <QTextBrowser>
@@ -9,7 +12,10 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -26,7 +32,12 @@
 #include "varnock/link/connectionclass.h"
 #include "varnock/link/linkrecords.h"
 #include "varnock/link/logfile.h"
+#include "varnock/link/modelwork.h"
+#include "varnock/models/modelclass.h"
 #include "varnock/ui/coordwidget.h"
+#include "varnock/ui/greltasettingsdialog.h"
+#include "varnock/ui/releconfig.h"
+#include "varnock/ui/zflsettingsdialog.h"
 #include "varnock/ui/monitorwidget.h"
 
 using corvalde::sim::LoopCoordinatorSim;
@@ -45,6 +56,60 @@ LinkTimings shortTimings()
     t.answerTimeoutMs = 250;
     return t;
 }
+
+// Command code and data of the requests the simulator took with this code
+// (the coordinator's polls aside).
+QList<QByteArray> requestsWithCode(const LoopCoordinatorSim &sim, quint8 code)
+{
+    QList<QByteArray> found;
+    for (const QByteArray &plain : sim.decodedRequests()) {
+        if (plain.size() > 7 && quint8(plain.at(5)) == code && quint8(plain.at(6)) != LoopCoordinatorSim::kPollParam)
+            found.append(plain.mid(7, quint8(plain.at(4)) - 2));
+    }
+    return found;
+}
+
+// A relay record as the coordinator keeps it: event code, every address 1..250
+// when all is set, and the models.
+QByteArray relayRecord(quint8 event, bool allAddresses, const QList<int> &models)
+{
+    QByteArray r(64, '\0');
+    r[0] = char(event);
+    if (allAddresses) {
+        for (int i = 1; i <= 31; ++i)
+            r[i] = char(0xFF);
+        r[32] = char(0x03);
+    }
+    for (int m : models)
+        r[33 + m / 8] = char(quint8(r.at(33 + m / 8)) | (1 << (m % 8)));
+    return r;
+}
+
+// Counts the simulator's requests of a code at the moments the dialog is shown and hidden.
+class ShowWatch : public QObject
+{
+public:
+    ShowWatch(QWidget *watched, const LoopCoordinatorSim &sim, quint8 code) : sim(sim), code(code)
+    {
+        watched->installEventFilter(this);
+    }
+    int atShow = -1;
+    int atHide = -1;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            atShow = requestsWithCode(sim, code).size();
+        else if (event->type() == QEvent::Hide)
+            atHide = requestsWithCode(sim, code).size();
+        return false;
+    }
+
+private:
+    const LoopCoordinatorSim &sim;
+    quint8 code;
+};
 } // namespace
 
 // The main window against two simulated coordinators on their own ports,
@@ -181,6 +246,9 @@ private slots:
         CoordWidget own(QStringLiteral("V2.19. port. Координатор 2"), 2);
         faults = corvalde::testing::shownWindowFaults(&own);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // Its relay dialog, taller as designed than such a screen.
+        faults = corvalde::testing::shownWindowFaults(own.releConfigDialog());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void quitQuestion_data()
@@ -220,6 +288,32 @@ private slots:
         QVERIFY(waitUntil([&] { return !second->decodedRequests().isEmpty(); }, kWaitMs));
     }
 
+    // A settings file that names no usable port gives the first port.
+    void unusableSettingsGiveTheFirstPort_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: a folder in the file's place
+        QTest::newRow("saved port gone") << QByteArray("[Config]\r\nPort=/dev/gone-port\r\n");
+        QTest::newRow("garbage") << QByteArray("\x00\xff[Conf\x01ig\nPort\r\n=", 18);
+        QTest::newRow("unreadable") << QByteArray();
+    }
+    void unusableSettingsGiveTheFirstPort()
+    {
+        QFETCH(QByteArray, content);
+        QFile::remove(QStringLiteral("MonitorSettings.ini"));
+        if (content.isEmpty()) {
+            QVERIFY(QDir::current().mkdir(QStringLiteral("MonitorSettings.ini")));
+        } else {
+            QFile file(QStringLiteral("MonitorSettings.ini"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        startWindow();
+        QCOMPARE(ports()->currentText(), corvalde::availablePortNames().value(0));
+        QCOMPARE(addressTexts(), QStringList{QStringLiteral("1")});
+        if (ports()->currentText() == first->portPath())
+            QTRY_VERIFY_WITH_TIMEOUT(!first->decodedRequests().isEmpty(), kWaitMs);
+    }
+
     // Adds address through the add-address dialog, as a user does.
     void addAddress(int address)
     {
@@ -245,6 +339,18 @@ private slots:
         return current;
     }
     QPushButton *button(const char *name) const { return child<QPushButton>(QString::fromLatin1(name)); }
+    // The command layer's own state refresh after the device list was read:
+    // a command still pending when it goes out is replaced by it.
+    static int stateRefreshes(const LoopCoordinatorSim &sim, quint8 coordinator)
+    {
+        int n = 0;
+        for (const QByteArray &r : sim.decodedRequests()) {
+            const quint8 param = quint8(r.at(6));
+            if (quint8(r.at(5)) == 106 && quint8(r.at(2)) == coordinator && param >= 10 && param <= 19)
+                ++n;
+        }
+        return n;
+    }
 
     void addingAndDeletingAddresses()
     {
@@ -444,11 +550,64 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(manualTo(1), 1, kWaitMs);
         QCOMPARE(manualTo(2), 0);
 
+        // Its relay dialog reads its own coordinator, which is not current.
+        ReleConfig *rele = own->releConfigDialog();
+        QCOMPARE(rele->windowTitle(), QStringLiteral("V2.19. %1. Координатор 1. Настройка реле").arg(ports()->currentText()));
+        QTRY_VERIFY_WITH_TIMEOUT(releAction(own)->isVisible() && releAction(own)->isEnabled(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(stateRefreshes(*first, 1) >= 1, kWaitMs);
+        releAction(own)->trigger();
+        QTRY_VERIFY2_WITH_TIMEOUT(rele->isVisible(), qPrintable(dialogs->messageTexts().join(QLatin1Char('\n'))), kWaitMs);
+        int toFirst = 0;
+        for (const QByteArray &r : first->decodedRequests())
+            toFirst += quint8(r.at(5)) == 118 && quint8(r.at(2)) == 1 ? 1 : 0;
+        QCOMPARE(toFirst, 64);
+
         own->close();
         QTRY_VERIFY_WITH_TIMEOUT(own.isNull(), kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(addressTexts(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}), kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 1, kWaitMs);
         QVERIFY(button("openWindowButton")->isEnabled());
+    }
+
+    // A coordinator recolours the link labels while current or while its own
+    // window is open, and not once that window has closed.
+    void ownWindowLinkLabels()
+    {
+        first->otherCoordinators = {2};
+        startWindow();
+        addAddress(2);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 1, kWaitMs);
+        const QString red = QStringLiteral("background-color: rgba(255, 0, 0, 80)");
+        const QString green = QStringLiteral("background-color: rgba(0, 255, 0, 80)");
+        auto *portLabel = child<QLabel>(QStringLiteral("PortLabel"));
+        auto *addressLabel = child<QLabel>(QStringLiteral("addressLabel"));
+        QPointer<ConnectionClass> one = window->coordConnections().first().connection;
+        QTRY_COMPARE_WITH_TIMEOUT(addressLabel->styleSheet(), green, kWaitMs);
+        button("openWindowButton")->click();
+        QPointer<CoordWidget> own = window->coordConnections().first().coordWidget;
+        QVERIFY(own);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 2, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(addressLabel->styleSheet(), green, kWaitMs);
+        // Open: its state shows, though 2 is current.
+        one->changeConnectionStatus(2);
+        QTRY_COMPARE_WITH_TIMEOUT(portLabel->styleSheet(), red, kWaitMs);
+        one->changeConnectionStatus(1);
+        QTRY_COMPARE_WITH_TIMEOUT(addressLabel->styleSheet(), green, kWaitMs);
+        QCOMPARE(portLabel->styleSheet(), QStringLiteral("default"));
+
+        own->close();
+        QTRY_VERIFY_WITH_TIMEOUT(own.isNull(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 1, kWaitMs);
+        emit addresses()->activated(1);
+        addresses()->setCurrentIndex(1);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 2, kWaitMs);
+        QTest::qWait(100); // 2, now current, has shown its state
+        QCOMPARE(addressLabel->styleSheet(), green);
+        // Neither current nor open: the labels keep showing 2.
+        one->changeConnectionStatus(2);
+        QTest::qWait(200); // a queued recolouring would have come by now
+        QCOMPARE(portLabel->styleSheet(), QStringLiteral("default"));
+        QCOMPARE(addressLabel->styleSheet(), green);
     }
 
     void anotherPortClosesTheWindows()
@@ -468,6 +627,390 @@ private slots:
         QCOMPARE(addressTexts(), QStringList{QStringLiteral("1")});
         QCOMPARE(window->coordConnections().size(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!second->decodedRequests().isEmpty(), kWaitMs);
+    }
+
+
+    // The relay action of a coordinator window, once the coordinator reported its loop board.
+    QAction *releAction(CoordWidget *w) const
+    {
+        auto *action = w->findChild<QAction *>(QStringLiteral("releConfigAction"));
+        if (!action)
+            qFatal("no relay action");
+        return action;
+    }
+    static QStringList listTexts(const QListWidget *w)
+    {
+        QStringList t;
+        for (int i = 0; i < w->count(); ++i)
+            t << w->item(i)->text();
+        return t;
+    }
+    static void chooseRele(ReleConfig *dialog, int index)
+    {
+        auto *box = dialog->findChild<QComboBox *>(QStringLiteral("selectReleBox"));
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    static void addFirstAvailableEvent(ReleConfig *dialog)
+    {
+        auto *available = dialog->findChild<QListWidget *>(QStringLiteral("eventListWidget"));
+        available->clearSelection();
+        available->item(0)->setSelected(true);
+        dialog->findChild<QPushButton *>(QStringLiteral("addEventButton"))->click();
+    }
+
+    void relayDialog()
+    {
+        first->relayScripts[1][0] = relayRecord(5, false, {1});
+        first->relayScripts[1][2] = relayRecord(23, false, {2});
+        for (int e = 0; e < 7; ++e)
+            first->relayScripts[3][e] = relayRecord(quint8(10 + e), false, {});
+        first->relayScripts[4][0] = relayRecord(77, true, {3});
+        first->relayConfig[4] = 0x01;
+        startWindow();
+        CoordWidget *panel = window->panel();
+        ReleConfig *dialog = panel->releConfigDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Конфигуратор Morvane-ZEZ V2.19. Настройка реле"));
+        QTRY_VERIFY_WITH_TIMEOUT(releAction(panel)->isVisible() && releAction(panel)->isEnabled(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(stateRefreshes(*first, 1) >= 1, kWaitMs);
+        ShowWatch reads(dialog, *first, 118);
+        releAction(panel)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), kWaitMs);
+        QList<QByteArray> expected;
+        for (int r = 0; r < 8; ++r)
+            for (int e = 0; e < 8; ++e)
+                expected.append(QByteArray(1, char(r)) + QByteArray(1, char(e)));
+        QCOMPARE(requestsWithCode(*first, 118), expected);
+        QCOMPARE(reads.atShow, 64);
+
+        const QStringList clipped = corvalde::testing::clippedTexts(dialog);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+
+        // Records 0 and 2 in use: the added event lands in record 1.
+        chooseRele(dialog, 1);
+        addFirstAvailableEvent(dialog);
+        QCOMPARE(int(dialog->configuration().scripts[1][1].event), 1);
+        // Eight events: no more can be added.
+        chooseRele(dialog, 3);
+        auto *add = dialog->findChild<QPushButton *>(QStringLiteral("addEventButton"));
+        QVERIFY(add->isEnabled());
+        addFirstAvailableEvent(dialog);
+        QVERIFY(!add->isEnabled());
+        chooseRele(dialog, 4);
+        QCOMPARE(listTexts(dialog->findChild<QListWidget *>(QStringLiteral("selectEventListWidget"))),
+                 QStringList{QStringLiteral("Неизвестное (77)")});
+        QVERIFY(dialog->findChild<QCheckBox *>(QStringLiteral("inversionCheckBox"))->isChecked());
+
+        // Factory settings, then "Записать": the coordinator holds the factory table.
+        ShowWatch writes(dialog, *first, 119);
+        dialog->findChild<QAction *>(QStringLiteral("defaultAction"))->trigger();
+        dialog->findChild<QAction *>(QStringLiteral("writeAction"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), kWaitMs);
+        QCOMPARE(writes.atHide, 64);
+        QCOMPARE(requestsWithCode(*first, 119).size(), 64);
+        const QList<int> alarm{3, 16, 21};
+        const QList<int> alarmAndCoordinator{0, 3, 16, 21};
+        QHash<int, QByteArray> table; // relay * 8 + record
+        table.insert(0 * 8 + 0, relayRecord(42, true, alarm));
+        table.insert(1 * 8 + 0, relayRecord(43, true, {3}));
+        table.insert(2 * 8 + 0, relayRecord(3, true, alarm));
+        table.insert(2 * 8 + 1, relayRecord(5, true, alarmAndCoordinator));
+        table.insert(3 * 8 + 0, relayRecord(1, true, alarmAndCoordinator));
+        table.insert(4 * 8 + 0, relayRecord(51, true, alarm));
+        table.insert(5 * 8 + 0, relayRecord(52, true, {3}));
+        table.insert(6 * 8 + 0, relayRecord(4, true, alarm));
+        table.insert(6 * 8 + 1, relayRecord(14, true, alarmAndCoordinator));
+        for (int r = 0; r < 8; ++r) {
+            QCOMPARE(int(first->relayConfig[r]), r == 7 ? 1 : 0);
+            for (int e = 0; e < 8; ++e)
+                QCOMPARE(first->relayScripts[r][e].toHex(), table.value(r * 8 + e, QByteArray(64, '\0')).toHex());
+        }
+        QVERIFY(dialog->isEnabled());
+    }
+
+    void relayDialogStops_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("refused") << true;
+        QTest::newRow("unanswered") << false;
+    }
+    void relayDialogStops()
+    {
+        QFETCH(bool, refused);
+        first->relayScripts[6][0] = relayRecord(41, true, {0});
+        if (refused)
+            first->commandAnswers.insert(118, QByteArray::fromHex("01"));
+        else
+            connect(first.get(), &LoopCoordinatorSim::answerSent, this, [this] {
+                if (requestsWithCode(*first, 118).size() == 11)
+                    first->setFault(LoopCoordinatorSim::Fault::Silence);
+            });
+        startWindow();
+        CoordWidget *panel = window->panel();
+        ReleConfig *dialog = panel->releConfigDialog();
+        QTRY_VERIFY_WITH_TIMEOUT(releAction(panel)->isVisible() && releAction(panel)->isEnabled(), kWaitMs);
+        const QString logName = QFileInfo(ports()->currentText()).fileName();
+        QTRY_COMPARE_WITH_TIMEOUT(countIn(logFile(logName), QStringLiteral("Координатор 1: Соединение: норма")), 1, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(stateRefreshes(*first, 1) >= 1, kWaitMs);
+        releAction(panel)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogs->messageTexts().isEmpty(), 30000);
+        const QString text = dialogs->messageTexts().first();
+        QVERIFY2(text.startsWith(QStringLiteral("Чтение конфигурации реле остановлено: ")), qPrintable(text));
+        if (refused)
+            QCOMPARE(text, QStringLiteral("Чтение конфигурации реле остановлено: Ошибка: недопустимые параметры.\n"
+                                          "Считано записей: 0 из 64."));
+        else
+            QVERIFY2(text.endsWith(QStringLiteral("Считано записей: 11 из 64.")), qPrintable(text));
+        QCOMPARE(dialog->sequence(), ReleConfig::Sequence::None);
+        QVERIFY(dialog->isEnabled());
+        QVERIFY(!dialog->isVisible()); // never read whole, so never shown
+
+        // Usable again: a new read completes once the coordinator answers.
+        disconnect(first.get(), &LoopCoordinatorSim::answerSent, this, nullptr);
+        first->commandAnswers.remove(118);
+        first->setFault(LoopCoordinatorSim::Fault::None);
+        if (!refused)
+            QTRY_COMPARE_WITH_TIMEOUT(countIn(logFile(logName), QStringLiteral("Координатор 1: Соединение: норма")), 2,
+                                      30000);
+        QTRY_VERIFY_WITH_TIMEOUT(releAction(panel)->isEnabled(), kWaitMs);
+        // The link came back and read the device list again: its state refresh goes out first.
+        QTRY_VERIFY_WITH_TIMEOUT(stateRefreshes(*first, 1) >= (refused ? 1 : 2), 30000);
+        releAction(panel)->trigger();
+        QTRY_VERIFY2_WITH_TIMEOUT(dialog->isVisible(), qPrintable(dialogs->messageTexts().join(QLatin1Char('\n'))), 30000);
+        QCOMPARE(int(dialog->configuration().scripts[6][0].event), 41);
+        QCOMPARE(dialogs->messageTexts().size(), 1);
+    }
+
+    // Another coordinator made current ends the panel's relay read: nothing
+    // of it reaches the coordinator now current.
+    void relayReadEndsWhenAnotherIsChosen()
+    {
+        first->otherCoordinators = {2};
+        startWindow();
+        addAddress(2);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 1, kWaitMs);
+        CoordWidget *panel = window->panel();
+        ReleConfig *dialog = panel->releConfigDialog();
+        QTRY_VERIFY_WITH_TIMEOUT(releAction(panel)->isVisible() && releAction(panel)->isEnabled(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(stateRefreshes(*first, 1) >= 1 && stateRefreshes(*first, 2) >= 1, kWaitMs);
+        const auto relayReads = [&](int coordinator) {
+            int n = 0;
+            for (const QByteArray &r : first->decodedRequests())
+                n += quint8(r.at(5)) == 118 && quint8(r.at(2)) == coordinator ? 1 : 0;
+            return n;
+        };
+        connect(first.get(), &LoopCoordinatorSim::answerSent, this, [&] {
+            if (relayReads(1) == 5 && currentAddress() == 1) {
+                emit addresses()->activated(1);
+                addresses()->setCurrentIndex(1);
+            }
+        });
+        releAction(panel)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogs->messageTexts().isEmpty(), kWaitMs);
+        QVERIFY2(dialogs->messageTexts().first().startsWith(
+                     QStringLiteral("Чтение конфигурации реле остановлено: выбран другой координатор.")),
+                 qPrintable(dialogs->messageTexts().first()));
+        QCOMPARE(dialog->sequence(), ReleConfig::Sequence::None);
+        QVERIFY(dialog->isEnabled());
+        QTest::qWait(300); // a request sent on would have reached the simulator by now
+        QCOMPARE(relayReads(2), 0);
+        QVERIFY(relayReads(1) <= 6);
+        QCOMPARE(dialogs->messageTexts().size(), 1);
+    }
+
+    // Chooses the text among the actions of the model's own settings menu for the address.
+    bool chooseModelAction(ModelClass *model, quint8 address, const QString &text)
+    {
+        QList<addMenuRequested_t> menus;
+        const auto c = connect(model, &ModelClass::addActionsSettingsMenu, this,
+                               [&](addMenuRequested_t m) { menus.append(m); });
+        model->settingsMenuRequested(address);
+        disconnect(c);
+        for (const auto &entry : menus.value(0).actions) {
+            if (entry.action && entry.action->text() == text) {
+                entry.action->trigger();
+                return true;
+            }
+        }
+        return false;
+    }
+    // The window that shows coordinator 1: the panel, or its own window
+    // ("Открыть" beside coordinator 2, which becomes current).
+    CoordWidget *showingWindow(bool ownWindow)
+    {
+        if (!ownWindow)
+            return window->panel();
+        addAddress(2);
+        if (!waitUntil([&] { return currentAddress() == 1; }, kWaitMs))
+            return nullptr;
+        button("openWindowButton")->click();
+        if (!waitUntil([&] { return currentAddress() == 2; }, kWaitMs))
+            return nullptr;
+        return window->coordConnections().first().coordWidget;
+    }
+
+    // The shock detector's settings dialog, reached through the main window's own routes.
+    void shockDialog_data()
+    {
+        QTest::addColumn<bool>("ownWindow");
+        QTest::newRow("panel") << false;
+        QTest::newRow("own window") << true;
+    }
+    void shockDialog()
+    {
+        QFETCH(bool, ownWindow);
+        constexpr quint8 kShock = 9;
+        first->devices.insert(kShock, QByteArray::fromHex("0903e90300003001011600 01"));
+        first->shockSettings.insert(kShock, QByteArray::fromHex("1f0a045e"));
+        startWindow();
+        ModelWork *work = window->coordConnections().first().modelWork;
+        QTRY_COMPARE_WITH_TIMEOUT(work->devices().size(), 3, kWaitMs);
+        QSignalSpy events(work, &ModelWork::setNewEvent);
+        first->queueDeviceStatus(kShock, QByteArray::fromHex("00000000a4") + QByteArray(10, '\0'));
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(events.cbegin(), events.cend(), [](const QList<QVariant> &e) {
+            return e.at(0).toString().startsWith(QStringLiteral("Адрес 9. Grelt-А(3): "));
+        }), kWaitMs);
+        CoordWidget *shown = showingWindow(ownWindow);
+        QVERIFY(shown);
+        QVERIFY(chooseModelAction(work->modelObject(3), kShock, QStringLiteral("Чувств. ПК")));
+        GreltASettingsDialog *dialog = shown->greltASettingsDialog();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), kWaitMs);
+        QCOMPARE(window->panel()->greltASettingsDialog()->isVisible(), !ownWindow);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Адрес 9. Настройка чувствительности"));
+        dialog->findChild<QPushButton *>(QStringLiteral("resetButton"))->click();
+        dialog->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(first->shockSettings.value(kShock), QByteArray::fromHex("00000005"), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), kWaitMs);
+    }
+
+    // The output block's settings dialog, read and written through the main window's routes.
+    void outputDialog_data()
+    {
+        QTest::addColumn<bool>("ownWindow");
+        QTest::newRow("panel") << false;
+        QTest::newRow("own window") << true;
+    }
+    void outputDialog()
+    {
+        QFETCH(bool, ownWindow);
+        constexpr quint8 kBlock = 9;
+        first->devices.insert(kBlock, QByteArray::fromHex("0913d3040000 0101 0116 00 0f"));
+        first->outputConfig.insert(kBlock, QByteArray::fromHex("191e0105c00001020f"));
+        startWindow();
+        ModelWork *work = window->coordConnections().first().modelWork;
+        QTRY_COMPARE_WITH_TIMEOUT(work->devices().size(), 3, kWaitMs);
+        CoordWidget *shown = showingWindow(ownWindow);
+        QVERIFY(shown);
+        QVERIFY(chooseModelAction(work->modelObject(19), kBlock, QStringLiteral("Конфигурирование")));
+        ZflSettingsDialog *dialog = shown->zflSettingsDialog();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), kWaitMs);
+        QCOMPARE(window->panel()->zflSettingsDialog()->isVisible(), !ownWindow);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Адрес 9. Конфигурирование"));
+        auto *time = dialog->findChild<QSpinBox *>(QStringLiteral("timeSpinBox_4"));
+        QCOMPARE(time->value(), 2);
+        time->setValue(9);
+        dialog->findChild<QPushButton *>(QStringLiteral("setButton"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(first->outputConfig.value(kBlock).toHex(), QByteArray("191e0105c00001090f"), kWaitMs);
+        QVERIFY(!dialog->isVisible());
+    }
+
+    void firmwareResultOfCoordinatorTwoAppearsOnce()
+    {
+        first->otherCoordinators = {2};
+        startWindow();
+        addAddress(2);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 1, kWaitMs);
+        emit addresses()->activated(1);
+        addresses()->setCurrentIndex(1);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 2, kWaitMs);
+        ConnectionStateMachine *link = window->coordConnections().at(1).stateMachine;
+        QVERIFY(link);
+        QCOMPARE(int(window->coordConnections().at(1).address), 2);
+        // As the link reports a finished transfer.
+        QVERIFY(QMetaObject::invokeMethod(link, "resultUpdateFirmware", Qt::DirectConnection, Q_ARG(uchar, 2),
+                                          Q_ARG(uchar, 0)));
+        const QString logName = QFileInfo(ports()->currentText()).fileName();
+        const QString line = QStringLiteral("Координатор 2: Загрузка ПО: успешно загружено");
+        QTRY_COMPARE_WITH_TIMEOUT(countIn(logFile(logName), line), 1, kWaitMs);
+        auto *events = window->panel()->findChild<QTextBrowser *>(QStringLiteral("eventBrowser"));
+        QTRY_COMPARE_WITH_TIMEOUT(events->toPlainText().count(line), 1, kWaitMs);
+        QTest::qWait(200); // a second copy would follow by now
+        QCOMPARE(countIn(logFile(logName), QStringLiteral("Загрузка ПО: успешно загружено")), 1);
+        QCOMPARE(events->toPlainText().count(QStringLiteral("Загрузка ПО: успешно загружено")), 1);
+    }
+
+    // The chosen port disappears: the next refresh chooses the first port and starts over at address 1.
+    void chosenPortDisappears()
+    {
+        startWindow();
+        QCOMPARE(ports()->currentText(), first->portPath());
+        addAddress(5);
+        QCOMPARE(window->coordConnections().size(), 2);
+        const QString gone = first->portPath();
+        first.reset();
+        qputenv(corvalde::kExtraPortsVariable, second->portPath().toLocal8Bit());
+        const QString expected = corvalde::availablePortNames().value(0);
+        child<QPushButton>(QStringLiteral("UpdateBut"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(ports()->currentText(), expected, kWaitMs);
+        QCOMPARE(ports()->findText(gone), -1);
+        QCOMPARE(addressTexts(), QStringList{QStringLiteral("1")});
+        QCOMPARE(window->coordConnections().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 1, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            countIn(logFile(QFileInfo(expected).fileName()), QStringLiteral("Старт записи в лог ") + expected), 1,
+            kWaitMs);
+        if (expected == second->portPath())
+            QTRY_VERIFY_WITH_TIMEOUT(!second->decodedRequests().isEmpty(), kWaitMs);
+    }
+
+    // A refresh that finds no port clears the box and leaves the connections running.
+    void portsGoneWhileRunning()
+    {
+        startWindow();
+        const QString port = ports()->currentText();
+        const QString logName = QFileInfo(port).fileName();
+        QTRY_COMPARE_WITH_TIMEOUT(countIn(logFile(logName), QStringLiteral("Старт записи в лог ") + port), 1, kWaitMs);
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "portsChanged", Q_ARG(QStringList, QStringList())));
+        QCOMPARE(ports()->count(), 0);
+        QCOMPARE(window->coordConnections().size(), 1);
+        QCOMPARE(addressTexts(), QStringList{QStringLiteral("1")});
+        const int before = first->decodedRequests().size();
+        QTRY_VERIFY_WITH_TIMEOUT(first->decodedRequests().size() > before, kWaitMs);
+        // The ports come back: the saved or first port is chosen again, at address 1.
+        const QStringList back{port, second->portPath()};
+        QPointer<ConnectionClass> old = window->coordConnections().first().connection;
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "portsChanged", Q_ARG(QStringList, back)));
+        QCOMPARE(ports()->currentText(), port);
+        QCOMPARE(ports()->count(), 2);
+        QCOMPARE(window->coordConnections().size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), kWaitMs); // started over
+        const int restart = first->decodedRequests().size();
+        QTRY_VERIFY_WITH_TIMEOUT(first->decodedRequests().size() > restart, kWaitMs);
+    }
+
+    void noPortAtAll()
+    {
+        if (!corvalde::systemPortNames().isEmpty())
+            QSKIP("the machine has serial ports of its own");
+        qputenv(corvalde::kExtraPortsVariable, QByteArray());
+        window = std::make_unique<MonitorWidget>(nullptr, shortTimings());
+        window->show();
+        QTest::qWait(300); // the first refresh has long come back by now
+        QCOMPARE(ports()->count(), 0);
+        QCOMPARE(addresses()->count(), 0);
+        QVERIFY(window->coordConnections().isEmpty());
+        QVERIFY(!button("openWindowButton")->isEnabled());
+        QStringList logs = QDir::current().entryList({QStringLiteral("*_log.txt")}, QDir::Files);
+        logs.removeAll(QStringLiteral("communication_log.txt"));
+        QCOMPARE(logs, QStringList());
+        QVERIFY(first->decodedRequests().isEmpty() && second->decodedRequests().isEmpty());
+        // Quitting writes an empty port.
+        dialogs->pushChoice(1);
+        window->close();
+        const corvalde::IniFile ini(QStringLiteral("MonitorSettings.ini"));
+        QVERIFY(ini.valueExists(QStringLiteral("Config"), QStringLiteral("Port")));
+        QCOMPARE(ini.readString(QStringLiteral("Config"), QStringLiteral("Port"), QStringLiteral("x")), QString());
     }
 
     void builtProgramConnects()

@@ -22,6 +22,7 @@
 #include "varnock/ui/greltasettingsdialog.h"
 #include "varnock/ui/fittexts.h"
 #include "varnock/ui/registrationdialog.h"
+#include "varnock/ui/releconfig.h"
 #include "varnock/ui/zflsettingsdialog.h"
 #include "varnock/ui/varnockresources.h"
 
@@ -58,6 +59,7 @@ CoordWidget::CoordWidget(QString title, uchar address, QWidget *parent) : QWidge
     additionalStatus = new AdditionalStatusDialog(this);
     greltASettings = new GreltASettingsDialog(this);
     registration = new RegistrationDialog(this);
+    releConfig = new ReleConfig(this);
     zflSettings = new ZflSettingsDialog(this);
     connect(zflSettings, &QDialog::finished, this, &CoordWidget::finishedZflSettingsDialog);
     connect(zflSettings, &ZflSettingsDialog::commandFromDialogToDevice, this, &CoordWidget::commandFromDialogToDevice);
@@ -91,6 +93,7 @@ CoordWidget::CoordWidget(QString title, uchar address, QWidget *parent) : QWidge
 
     additionalStatus->setObjectName(QStringLiteral("additionalStatusDialog"));
     registration->setObjectName(QStringLiteral("registrationDialog"));
+    releConfig->setWindowTitle(QStringLiteral("%1. %2").arg(title, QStringLiteral("Настройка реле")));
     menuBar->setObjectName(QStringLiteral("menuBar"));
     coordMenu->setObjectName(QStringLiteral("coordMenu"));
     firmwareAction->setObjectName(QStringLiteral("firmwareAction"));
@@ -138,6 +141,12 @@ CoordWidget::CoordWidget(QString title, uchar address, QWidget *parent) : QWidge
     connect(clearMemoryRegAllAction, &QAction::triggered, this, &CoordWidget::clearMemoryAndRegAll);
     connect(firmwareAction, &QAction::triggered, this, &CoordWidget::updateFirmware);
     connect(firmwareAshAction, &QAction::triggered, this, &CoordWidget::updateFirmwareASH);
+    connect(releConfigAction, &QAction::triggered, releConfig, &ReleConfig::initReadReleConfig, Qt::QueuedConnection);
+    connect(releConfig, &ReleConfig::readyToStart, releConfig, &QWidget::show, Qt::QueuedConnection);
+    connect(releConfig, &ReleConfig::startFastWorkConnection, this, &CoordWidget::startFastWorkConnection);
+    connect(releConfig, &ReleConfig::finishReleConfig, releConfig, &QWidget::close);
+    connect(releConfig, &ReleConfig::setMeDisable, this, &CoordWidget::setReleConfigDisable);
+    connect(releConfig, &ReleConfig::setMeEnable, this, &CoordWidget::setReleConfigEnable);
     connect(ui->coordCancelButton, &QPushButton::clicked, this, &CoordWidget::clickedCancelButton);
     connect(ui->settingsTable, &QAbstractItemView::doubleClicked, this, &CoordWidget::settingDoubleClicked);
     connect(ui->coordSetDateTimeButton, &QPushButton::clicked, this, &CoordWidget::setDateTimeButton_clicked);
@@ -539,6 +548,18 @@ void CoordWidget::closeDeviceDialog()
     // A dialog hidden by its write ends without a finished notification.
     if (zflSettings && zflSettings->isVisible())
         zflSettings->close();
+}
+
+void CoordWidget::setReleConfigDisable()
+{
+    if (releConfig)
+        releConfig->setEnabled(false);
+}
+
+void CoordWidget::setReleConfigEnable()
+{
+    if (releConfig)
+        releConfig->setEnabled(true);
 }
 
 void CoordWidget::finishedZflSettingsDialog()

@@ -24,6 +24,7 @@ class QTimer;
 class AdditionalStatusDialog;
 class GreltASettingsDialog;
 class RegistrationDialog;
+class ReleConfig;
 class ZflSettingsDialog;
 namespace Ui {
 class CoordWidget;
@@ -66,6 +67,7 @@ public:
     QPointer<AdditionalStatusDialog> additionalStatusDialog() const { return additionalStatus; }
     QPointer<GreltASettingsDialog> greltASettingsDialog() const { return greltASettings; }
     QPointer<RegistrationDialog> registrationDialog() const { return registration; }
+    QPointer<ReleConfig> releConfigDialog() const { return releConfig; }
     QPointer<ZflSettingsDialog> zflSettingsDialog() const { return zflSettings; }
     quint8 interfaceFlags() const { return flags; }
     quint8 firmwareTargetKind() const { return targetKind; }
@@ -150,6 +152,8 @@ private slots:
     void eventBrowser_customContextMenuRequested(QPoint pos);
     void manualCommandBrowser_customContextMenuRequested(QPoint pos);
     void clearEventBrowser();
+    void setReleConfigDisable();
+    void setReleConfigEnable();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -174,6 +178,7 @@ private:
     QPointer<AdditionalStatusDialog> additionalStatus;
     QPointer<GreltASettingsDialog> greltASettings;
     QPointer<RegistrationDialog> registration;
+    QPointer<ReleConfig> releConfig;
     QPointer<ZflSettingsDialog> zflSettings;
     Ui::CoordWidget *ui;
     uchar address;

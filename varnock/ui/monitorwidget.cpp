@@ -25,7 +25,9 @@
 #include "varnock/link/modelwork.h"
 #include "varnock/ui/additionalstatusdialog.h"
 #include "varnock/ui/coordwidget.h"
+#include "varnock/ui/greltasettingsdialog.h"
 #include "varnock/ui/registrationdialog.h"
+#include "varnock/ui/releconfig.h"
 #include "varnock/ui/varnockresources.h"
 
 namespace {
@@ -240,6 +242,13 @@ void MonitorWidget::connectPanel(ConnectionClass *c, CoordWidget *w)
     connect(registration, &QDialog::rejected, c, &C::prepareStopIsPressed, q);
     connect(registration, &RegistrationDialog::startRegistration, c, &C::prepareStartRegistration, q);
     connect(registration, &RegistrationDialog::startIDindDetection, c, &C::prepareStartIDindDetection, q);
+    GreltASettingsDialog *grelt = w->greltASettingsDialog();
+    connect(grelt, &GreltASettingsDialog::doneGreltASettingsDialog, c, &C::prepareDoneGreltASettingsDialog, q);
+    connect(grelt, &QDialog::finished, c, &C::prepareRejectGreltASettingsDialog, q);
+    ReleConfig *rele = w->releConfigDialog();
+    connect(rele, &ReleConfig::getReleConfig, c, &C::prepareGetReleConfig, q);
+    connect(rele, &ReleConfig::writeReleConfig, c, &C::prepareWriteReleConfig, q);
+    connect(w, &P::commandFromDialogToDevice, c, &C::checkCommandFromDialogToDevice, q);
 
     // State of the current coordinator to the panel.
     connect(c, &C::setNewEvent, w, &P::addNewEvent, q);
@@ -265,6 +274,12 @@ void MonitorWidget::connectPanel(ConnectionClass *c, CoordWidget *w)
     connect(c, &C::updatePowerRele, w, &P::updatePowerRele, q);
     connect(c, &C::updateDateTimeRele, w, &P::updateDateTimeRele, q);
     connect(c, &C::addLogReleEvent, w, &P::addLogReleEvent, q);
+    connect(c, &C::openGreltASettingsDialog, w, &P::openGreltASettingsDialog, q);
+    connect(c, &C::closeGreltASettingsDialog, grelt, &QWidget::close, q);
+    connect(c, &C::recReleConfig, rele, &ReleConfig::recReleConfig, q);
+    connect(c, &C::doneWriteReleConfig, rele, &ReleConfig::doneWriteReleConfig, q);
+    connect(c, &C::stopReleConfig, rele, &ReleConfig::stopReleConfig, q);
+    connect(c, &C::commandFromDeviceToDialog, w, &P::commandFromDeviceToDialog, q);
 }
 
 void MonitorWidget::addNewConnection(uchar address)
@@ -334,8 +349,15 @@ void MonitorWidget::dropConnection(const CoordConnection &entry)
         // Nothing of this set may reach the windows or the logs any more.
         entry.connection->disconnect();
         disconnect(entry.connection);
-        if (mainCoordWidget)
+        if (mainCoordWidget) {
             mainCoordWidget->disconnect(entry.connection);
+            for (QObject *dialog : {static_cast<QObject *>(mainCoordWidget->registrationDialog()),
+                                    static_cast<QObject *>(mainCoordWidget->greltASettingsDialog()),
+                                    static_cast<QObject *>(mainCoordWidget->releConfigDialog())}) {
+                if (dialog)
+                    dialog->disconnect(entry.connection);
+            }
+        }
         entry.connection->deleteLater();
     }
     if (entry.coordWidget) {
@@ -374,6 +396,9 @@ void MonitorWidget::on_addressBox_activated(int indexConnection)
                                          [address](const CoordConnection &e) { return e.address == address; });
     if (!known)
         return;
+    const bool changes = std::none_of(connections.cbegin(), connections.cend(), [address](const CoordConnection &e) {
+        return e.address == address && e.connection && e.connection->isCurrent();
+    });
     emit changeCurrentAddres(uchar(address));
     mainCoordWidget->clearConnectionBrowser();
     if (RegistrationDialog *registration = mainCoordWidget->registrationDialog()) {
@@ -382,6 +407,15 @@ void MonitorWidget::on_addressBox_activated(int indexConnection)
     }
     if (AdditionalStatusDialog *additional = mainCoordWidget->additionalStatusDialog())
         additional->close();
+    if (GreltASettingsDialog *grelt = mainCoordWidget->greltASettingsDialog())
+        grelt->close();
+    if (ReleConfig *rele = mainCoordWidget->releConfigDialog()) {
+        // Its next request would reach the coordinator now current.
+        if (changes)
+            rele->stopReleConfig(QStringLiteral("выбран другой координатор"));
+        rele->close();
+    }
+    mainCoordWidget->closeDeviceDialog();
     mainCoordWidget->closeDialog();
 }
 
@@ -436,6 +470,13 @@ void MonitorWidget::connectOwnWindow(const CoordConnection &entry, CoordWidget *
     connect(registration, &QDialog::rejected, c, &C::stopIsPressed, q);
     connect(registration, &RegistrationDialog::startRegistration, c, &C::startRegistration, q);
     connect(registration, &RegistrationDialog::startIDindDetection, c, &C::startIDindDetection, q);
+    GreltASettingsDialog *grelt = w->greltASettingsDialog();
+    connect(grelt, &GreltASettingsDialog::doneGreltASettingsDialog, c, &C::doneGreltASettingsDialog, q);
+    connect(grelt, &QDialog::finished, c, &C::rejectGreltASettingsDialog, q);
+    ReleConfig *rele = w->releConfigDialog();
+    connect(rele, &ReleConfig::getReleConfig, c, &C::getReleConfig, q);
+    connect(rele, &ReleConfig::writeReleConfig, c, &C::writeReleConfig, q);
+    connect(w, &P::commandFromDialogToDevice, c, &C::commandFromDialogToDevice, q);
 
     connect(this, &MonitorWidget::setNewEvent, w, &P::addNewEvent, q);
     connect(w, &P::setDisabledAddrBox, ui->addressBox, &QWidget::setDisabled);
@@ -473,6 +514,12 @@ void MonitorWidget::connectOwnWindow(const CoordConnection &entry, CoordWidget *
         connect(work, &W::updatePowerRele, w, &P::updatePowerRele, q);
         connect(work, &W::updateDateTimeRele, w, &P::updateDateTimeRele, q);
         connect(work, &W::addLogReleEvent, w, &P::addLogReleEvent, q);
+        connect(work, &W::openGreltASettingsDialog, w, &P::openGreltASettingsDialog, q);
+        connect(work, &W::closeGreltASettingsDialog, grelt, &QWidget::close, q);
+        connect(work, &W::recReleConfig, rele, &ReleConfig::recReleConfig, q);
+        connect(work, &W::doneWriteReleConfig, rele, &ReleConfig::doneWriteReleConfig, q);
+        connect(work, &W::stopReleConfig, rele, &ReleConfig::stopReleConfig, q);
+        connect(work, &W::commandFromDeviceToDialog, w, &P::commandFromDeviceToDialog, q);
     }
 }
 

@@ -33,6 +33,10 @@ public:
     void fromVariant(const QVariant &data) override;
     // Reads the entry and resolves the column ids; always true.
     bool isApplicable(GuiScheme &scheme, const QVariant &data) override;
+    // A channel: its own two column items in roles 274 and 275. A terminal:
+    // summaries "1:<first>; 2:<first>; " and alike of its channels, owned by
+    // the returned item. None for other nodes or a node without an entry.
+    NodePropertyItem *generateItem(const NodeItem &item) const override;
     QStringList usedPropertyIds() const override;
 
 private:

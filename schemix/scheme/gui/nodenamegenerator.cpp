@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 
+#include "schemix/engine/inode.h"
 #include "schemix/scheme/gui/guischeme.h"
+#include "schemix/scheme/gui/nodeitem.h"
+#include "schemix/scheme/gui/nodepropertyitem.h"
 #include "schemix/scheme/nodenamestore.h"
 
 namespace cc::gui {
@@ -12,6 +15,26 @@ bool NodeNameGenerator::isApplicable(GuiScheme &scheme, const QVariant &)
     m_deviceScheme = scheme.deviceScheme();
     m_nodeNames = scheme.nodeNames();
     return m_deviceScheme && m_nodeNames;
+}
+
+NodePropertyItem *NodeNameGenerator::generateItem(const NodeItem &item) const
+{
+    NodePropertyItem *made = itemForValue(nodeIdOf(item), QVariant::fromValue(item.node().get()), QVariant());
+    return made ? made : new NodePropertyItem;
+}
+
+NodePropertyItem *NodeNameGenerator::itemForValue(const NodeId &node, const QVariant &value, const QVariant &) const
+{
+    INode *n = nullptr;
+    if (QMetaType::typeFlags(value.userType()) & QMetaType::PointerToQObject)
+        n = qobject_cast<INode *>(value.value<QObject *>());
+    else if (value.canConvert<INode *>())
+        n = value.value<INode *>();
+    if (!n)
+        return nullptr;
+    auto *item = new NodePropertyItem;
+    item->setText(nodeName(n->type(), node, int(n->row()), n->address()));
+    return item;
 }
 
 QString NodeNameGenerator::nodeName(NodeType::Type type, const NodeId &node, int row, const QVariant &address) const

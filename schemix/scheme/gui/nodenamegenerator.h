@@ -14,6 +14,11 @@ class NodeNameGenerator : public PropertyItemGenerator
 public:
     // Keeps the GUI scheme's device scheme and name store; true when both exist.
     bool isApplicable(GuiScheme &scheme, const QVariant &data) override;
+    // Passes the item's node as a "cc::INode*" value to itemForValue; never none.
+    NodePropertyItem *generateItem(const NodeItem &item) const override;
+    // value holds the node (a QObject pointer or a "cc::INode*" value); none without one.
+    NodePropertyItem *itemForValue(const NodeId &node, const QVariant &value,
+                                   const QVariant &newValue) const override;
 
     NodeNameStore *nodeNames() const { return m_nodeNames; }
     void setNodeNames(NodeNameStore *names) { m_nodeNames = names; }

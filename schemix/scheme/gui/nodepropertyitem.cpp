@@ -46,6 +46,12 @@ void NodePropertyItem::setIconPath(const QString &path)
         setIcon(loadProgramIcon(path));
 }
 
+void NodePropertyItem::setOwnedItem(int role, NodePropertyItem *item)
+{
+    m_ownedItems.emplace_back(item);
+    setData(role, QVariant::fromValue(item));
+}
+
 QBrush NodePropertyItem::brushOf(int role) const
 {
     const QVariant value = data(role);

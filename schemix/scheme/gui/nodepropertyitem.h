@@ -6,6 +6,8 @@
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
+#include <memory>
+#include <vector>
 
 #include "schemix/scheme/serializer.h"
 
@@ -29,6 +31,9 @@ public:
     void setData(int role, const QVariant &value) { m_data.insert(role, value); }
     void clearData(int role) { m_data.remove(role); }
     bool hasData(int role) const { return m_data.contains(role); }
+    // Stores the item as a "cc::gui::NodePropertyItem*" value of role and keeps
+    // it alive as long as this item or a copy of it lives.
+    void setOwnedItem(int role, NodePropertyItem *item);
 
     QString text() const { return data(Qt::DisplayRole).toString(); }
     void setText(const QString &text) { setData(Qt::DisplayRole, text); }
@@ -52,6 +57,7 @@ private:
     QBrush brushOf(int role) const;
 
     QHash<int, QVariant> m_data;
+    std::vector<std::shared_ptr<NodePropertyItem>> m_ownedItems;
 };
 
 } // namespace cc::gui

@@ -1,5 +1,7 @@
 #include "schemix/scheme/gui/nodestategenerator.h"
 
+#include "schemix/engine/nodestate.h"
+#include "schemix/scheme/gui/nodeitem.h"
 #include "schemix/scheme/gui/nodepropertyitem.h"
 
 // Resources of a static library are registered by hand, outside any namespace.
@@ -26,6 +28,14 @@ NodeStateGenerator::NodeStateGenerator()
     Q_UNUSED(initialised)
     for (std::size_t i = 0; i < m_icons.size(); ++i)
         m_icons[i] = QIcon(QString::fromLatin1(kIconPaths[i]));
+}
+
+NodePropertyItem *NodeStateGenerator::generateItem(const NodeItem &item) const
+{
+    const QVariant value = item.propertyValue(property());
+    const NodeState state = value.canConvert<NodeState>() ? value.value<NodeState>() : NodeState();
+    const NodePtr node = item.node();
+    return itemForState(nodeIdOf(item).type(), state.bytes(), node ? int(node->status()) : int(Inaccessible));
 }
 
 NodePropertyItem *NodeStateGenerator::itemForState(NodeType::Type type, const NodeStateBytes &state, int status) const

@@ -19,6 +19,10 @@ public:
 
     NodeStateGenerator();
 
+    // The icon for the node's "NodeState" value (default state when it holds
+    // none) and its status; never none.
+    NodePropertyItem *generateItem(const NodeItem &item) const override;
+
     QIcon stateIcon(StateIcon which) const { return m_icons.at(std::size_t(which)); }
     // A new item, owned by the caller; status is the node's (0 accessible).
     NodePropertyItem *itemForState(NodeType::Type type, const NodeStateBytes &state, int status) const;

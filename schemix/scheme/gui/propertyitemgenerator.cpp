@@ -4,6 +4,7 @@
 
 #include "schemix/scheme/devicescheme.h"
 #include "schemix/scheme/gui/guischeme.h"
+#include "schemix/scheme/gui/nodeitem.h"
 #include "schemix/scheme/gui/nodepropertyitem.h"
 
 namespace cc::gui {
@@ -40,6 +41,13 @@ bool PropertyItemGenerator::isApplicable(GuiScheme &scheme, const QVariant &data
     fromVariant(data);
     m_property = found;
     return true;
+}
+
+NodePropertyItem *PropertyItemGenerator::generateItem(const NodeItem &item) const
+{
+    // The text the node item shows already: its display text of column 33.
+    const QString shown = item.data(33, Qt::DisplayRole).toString();
+    return itemForNodeValues(nodeIdOf(item), item.propertyValue(m_property), item.newDataValue(m_property), shown);
 }
 
 NodePropertyItem *PropertyItemGenerator::itemForValue(const NodeId &, const QVariant &, const QVariant &) const

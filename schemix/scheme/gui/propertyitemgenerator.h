@@ -12,6 +12,7 @@
 namespace cc::gui {
 
 class GuiScheme;
+class NodeItem;
 class NodePropertyItem;
 
 // Turns what a node shows in one column into a NodePropertyItem. The column's
@@ -30,6 +31,9 @@ public:
     // Binds the generator to the scheme property named by its id and reads
     // its data; false, with nothing read, when the scheme has no such property.
     virtual bool isApplicable(GuiScheme &scheme, const QVariant &data);
+    // The item a node item shows in this column, owned by the caller: the
+    // bound property's value and pending value through itemForNodeValues.
+    virtual NodePropertyItem *generateItem(const NodeItem &item) const;
     // The item for a node's value and the value it is about to take; owned by
     // the caller. None when the value cannot be shown.
     virtual NodePropertyItem *itemForValue(const NodeId &node, const QVariant &value,
@@ -38,7 +42,7 @@ public:
     virtual void setIcon(const QIcon &icon) { m_icon = icon; }
     virtual QStringList usedPropertyIds() const { return QStringList(); }
 
-    // What the node table's generateItem does once it has read the node:
+    // What generateItem does once it has read the node:
     // "(*)" marks a confirmed user value, "CurrentWorkMode" carries a time in
     // its high bits, shown is the cell's present text. Never none.
     NodePropertyItem *itemForNodeValues(const NodeId &node, const QVariant &value, const QVariant &newValue,

@@ -264,7 +264,7 @@ bool LoopCoordinatorSim::handleCommand(quint8 type, quint8 code, quint8 param, c
         *result = r;
         return true;
     };
-    if (handleOutputCommand(code, data, result, payload))
+    if (handleOutputCommand(code, data, result, payload) || handleFogCommand(code, data, result, payload))
         return true;
     switch (code) {
     case 2: { // reset a registration, by ID
@@ -496,6 +496,14 @@ bool LoopCoordinatorSim::handleOutputCommand(quint8 code, const QByteArray &data
     }
     *result = kResultFailed;
     return true;
+}
+
+bool LoopCoordinatorSim::handleFogCommand(quint8 code, const QByteArray &data, quint8 *result, QByteArray *payload)
+{
+    if (data.isEmpty() || !devices.contains(byteAt(data, 0)))
+        return false;
+    const auto fog = fogGenerators.find(byteAt(data, 0));
+    return fog != fogGenerators.end() && fog->answer(code, data.mid(1), result, payload);
 }
 
 } // namespace corvalde::sim

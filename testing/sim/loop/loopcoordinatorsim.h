@@ -6,6 +6,7 @@
 #include <QMap>
 
 #include "testing/sim/boot/bootloadersim.h"
+#include "testing/sim/loop/loopfoggenerator.h"
 #include "testing/sim/simdevice.h"
 
 namespace corvalde::sim {
@@ -86,6 +87,8 @@ public:
     QMap<quint8, QByteArray> outputModes;
     QMap<quint8, QByteArray> outputConfig;
     QByteArray defaultOutputConfig = QByteArray::fromHex("191ec505ff00010260");
+    // Fog generators (model 6) by address: they answer 80 to 95 from their store.
+    QMap<quint8, LoopFogGenerator> fogGenerators;
 
     // A device status record (code 1) of a loop device for the next 'i':
     // short form, header, address, code 1, parameter 0, result 0, the status bytes.
@@ -128,6 +131,8 @@ private:
     bool registerDevice(const QByteArray &data, quint8 *result, QByteArray *payload);
     // 81 to 85 for a sounder or an output block; false for any other device.
     bool handleOutputCommand(quint8 code, const QByteArray &data, quint8 *result, QByteArray *payload);
+    // 80 to 95 for a fog generator; false for any other device.
+    bool handleFogCommand(quint8 code, const QByteArray &data, quint8 *result, QByteArray *payload);
     QByteArray deviceBitmap() const;
     QByteArray takeEvents();
 

@@ -177,7 +177,7 @@ void RadioSystemSim::processInput(QByteArray &input)
         const quint8 level = quint8(plain.at(1));
         const quint8 address = level == kDeviceLevel ? relayAddress : coordinatorAddress;
         sendAnswer(answerFrame(level, address, status, payload, corruptCrc()));
-        if (level == kCoordinatorLevel && quint8(plain.at(5)) == 0x6F && status == 0)
+        if (level == kCoordinatorLevel && quint8(plain.at(5)) == 0x6F && status == 0 && bootAfterRestart)
             m_boot = true;
     }
 }
@@ -214,6 +214,7 @@ void RadioSystemSim::presentRelayBlock()
     coordinatorAddress = 1;
     relayAddress = 1;
     modelCode = 2;
+    bootAfterRestart = true; // Relvane loads the block's firmware
     relaySerial = 0x0457;
     relayVersion = 0x0A02;
     // Class 1 channel 5, class 2 channels 1 and 2.
@@ -294,6 +295,8 @@ bool RadioSystemSim::handleCoordinator(quint8 command, const QByteArray &args, q
 {
     *status = 0;
     coordinatorCommands.append(char(command));
+    if (handleChannel(command, args, status, payload) || handleNetwork(command, args, status, payload))
+        return true;
     switch (command) {
     case 0x6C:
         *payload = connectionParameters;
@@ -353,6 +356,88 @@ bool RadioSystemSim::handleCoordinator(quint8 command, const QByteArray &args, q
     *status = kUnknownCommand;
     payload->clear();
     return true;
+}
+
+bool RadioSystemSim::handleChannel(quint8 command, const QByteArray &args, quint8 *status, QByteArray *payload)
+{
+    if (args.isEmpty())
+        return false;
+    const int k = command << 8 | quint8(args.at(0));
+    if (!channelAnswers.contains(k))
+        return false;
+    channelRequests.append(QByteArray(1, char(command)) + args);
+    QList<quint8> &queued = channelStatuses[k];
+    if (!queued.isEmpty()) {
+        *status = queued.takeFirst();
+        payload->clear();
+        return true;
+    }
+    *status = 0;
+    *payload = channelAnswers.value(k);
+    return true;
+}
+
+namespace {
+// Class bits of the command byte: 0x00 security, 0x20 executive, 0x40 interface, 0x80 analog.
+bool isClassCommand(quint8 command, quint8 base)
+{
+    const quint8 bits = command & 0xE0;
+    return (command & 0x1F) == base && (bits == 0x00 || bits == 0x20 || bits == 0x40 || bits == 0x80);
+}
+
+// Busy-channel byte of the same class: 0x15 | class bits.
+int busyKeyOf(quint8 command)
+{
+    return 0x15 | (command & 0xE0);
+}
+} // namespace
+
+bool RadioSystemSim::handleNetwork(quint8 command, const QByteArray &args, quint8 *status, QByteArray *payload)
+{
+    *status = 0;
+    payload->clear();
+    if (command == 0x6E) { // clear memory: every terminal forgotten
+        ++memoryClears;
+        busyChannels.clear();
+        deviceInfo.clear();
+        return true;
+    }
+    if (command == 0x62 || command == 0x64) // clear buffer, stop binding
+        return true;
+    if (command == 0x63 || isClassCommand(command, 0x03)) {
+        if (bindingOutcomes.isEmpty()) {
+            *status = 7;
+            return true;
+        }
+        const QByteArray outcome = bindingOutcomes.takeFirst();
+        *status = outcome.isEmpty() ? 0 : quint8(outcome.at(0));
+        *payload = outcome.mid(1);
+        return true;
+    }
+    if (isClassCommand(command, 0x0E) && !args.isEmpty()) { // remove terminal n
+        *status = removalResults.isEmpty() ? 0 : removalResults.takeFirst();
+        if (*status != 0)
+            return true;
+        const quint8 n = quint8(args.at(0));
+        deviceInfo.remove(((command & 0xE0) | 0x14) << 8 | n);
+        const int key = busyKeyOf(command);
+        QByteArray bitmap = busyChannels.value(key);
+        const int byte = (n - 1) / 8;
+        if (n > 0 && byte < bitmap.size()) {
+            bitmap[byte] = char(quint8(bitmap.at(byte)) & ~(1u << ((n - 1) % 8)));
+            busyChannels.insert(key, bitmap);
+        }
+        return true;
+    }
+    if (isClassCommand(command, 0x1C) && !args.isEmpty()) {
+        *payload = routerChildren.value(command << 8 | quint8(args.at(0)), QByteArray(8, 0));
+        return true;
+    }
+    if (isClassCommand(command, 0x1A) || isClassCommand(command, 0x1B)) {
+        *status = routerResults.isEmpty() ? 0 : routerResults.takeFirst();
+        return true;
+    }
+    return false;
 }
 
 bool RadioSystemSim::handleRelay(quint8 flags, quint8 command, const QByteArray &args, quint8 *status,

@@ -72,6 +72,29 @@ public:
     // consulted before the built-in tables.
     QHash<QByteArray, QByteArray> overrides;
 
+    // Getters and setters of the terminals' channels, by (command byte << 8 |
+    // channel number): the payload answered with status 0. Statuses queued for a
+    // key (7: still in progress) answer first, one a request, without payload.
+    QHash<int, QByteArray> channelAnswers;
+    QHash<int, QList<quint8>> channelStatuses;
+    // Channel requests answered from those tables: command, number, the rest.
+    QList<QByteArray> channelRequests;
+
+    // The restart command (6F) hands the line to the boot loader only when armed.
+    bool bootAfterRestart = false;
+    // Outcomes of binding (63) and binding to an address (03 | class bits), one
+    // a request: status byte first, then the payload (a characteristic for 0).
+    // None left: 7, binding still running.
+    QList<QByteArray> bindingOutcomes;
+    // Router children bitmaps by (command byte 1C | class bits) << 8 | router number.
+    QHash<int, QByteArray> routerChildren;
+    // Status of the transfer (1A) and removal (1B) answers, one a request; none left: 0.
+    QList<quint8> routerResults;
+    // Status of the terminal removal answers (0E), one a request; none left: 0.
+    QList<quint8> removalResults;
+    // Memory clears (6E) answered; the clear empties busyChannels and deviceInfo.
+    int memoryClears = 0;
+
     // A whole relay block of variant 0 (model 2, firmware 10.02) at address 1 with
     // three connected terminals, every output's configuration, a few scripts with
     // names, a comment and a short event log: what the runner presents.
@@ -102,6 +125,8 @@ private:
     // Status byte and payload for a request; false: the request is not for us.
     bool handle(const QByteArray &plain, quint8 *status, QByteArray *payload);
     bool handleCoordinator(quint8 command, const QByteArray &args, quint8 *status, QByteArray *payload);
+    bool handleChannel(quint8 command, const QByteArray &args, quint8 *status, QByteArray *payload);
+    bool handleNetwork(quint8 command, const QByteArray &args, quint8 *status, QByteArray *payload);
     bool handleHalvex(quint8 command, const QByteArray &args, QByteArray *payload);
     bool handleRelay(quint8 flags, quint8 command, const QByteArray &args, quint8 *status, QByteArray *payload);
 

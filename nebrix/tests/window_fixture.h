@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdlib>
+
+// What the main window's tests share.
+namespace window_fixture {
+
+// "Setting.cfg" as the window writes its defaults; the remembered port and
+// the USB filter given where a test needs them.
+inline QByteArray settingFile(const QString &port = QString(), const char *pid = "5740", const char *vid = "483")
+{
+    return QByteArrayLiteral("Current_Language=\"ru_RU\"\n"
+                             "All_Language=\"ru_RU\"(Русский);\"en_EN\"(English);\n"
+                             "Last_Name_Port=\"")
+           + port.toUtf8() + QByteArrayLiteral("\"\nFilter_Port_PID=") + pid + QByteArrayLiteral("\nFilter_Port_VID=")
+           + vid + QByteArrayLiteral("\nFirmware=\"\"\nFormat_Date_Log=\"dd.MM.yyyy\"\n");
+}
+
+// A widget of the form by its object name; a missing one ends the test run.
+template <class T> T *child(QWidget *w, const char *name)
+{
+    T *c = w->findChild<T *>(QLatin1String(name));
+    if (!c)
+        qFatal("no widget %s", name);
+    return c;
+}
+
+// A window's close ends the application's loop even where none runs, and the
+// next loop would end at once: one short loop clears it.
+inline void clearPendingQuit()
+{
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+} // namespace window_fixture

@@ -1,0 +1,768 @@
+// The coordinator's user actions and the answers they bring: binding, memory
+// and new-data clearing, restarts, terminal removal, routers and firmware
+// loading through the boot loader.
+#include "schemix/engine/coordinator.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QTimer>
+
+#include "schemix/engine/bootloaderqueue.h"
+#include "schemix/engine/channel.h"
+#include "schemix/engine/commandcodes.h"
+#include "schemix/engine/coordinatorsurveyqueue.h"
+#include "schemix/engine/devicesystem.h"
+#include "schemix/engine/hub.h"
+#include "schemix/engine/messagecodec.h"
+#include "schemix/engine/messageprotocol.h"
+#include "schemix/engine/nodestate.h"
+#include "schemix/engine/protocol.h"
+#include "schemix/engine/routerstate.h"
+#include "schemix/engine/work_with_dnlz_rk_r.h"
+
+Q_DECLARE_LOGGING_CATEGORY(lcCoordinator)
+
+namespace cc {
+
+namespace {
+constexpr int kBootBaudRate = 57600;
+constexpr quint8 kBootCloseCommand = 1;
+constexpr quint8 kBootBlockCommand = 5;
+constexpr quint8 kBootDone = 15;
+
+quint16 keyOf(quint8 channelClass, quint8 number)
+{
+    return quint16(channelClass << 8 | number);
+}
+
+Channel *firstChannel(const Terminal *terminal)
+{
+    return terminal && terminal->childCount() > 0 ? static_cast<Channel *>(terminal->child(0).get()) : nullptr;
+}
+
+// A terminal's key: its first channel's address.
+quint16 terminalKey(const Terminal *terminal)
+{
+    const Channel *first = firstChannel(terminal);
+    return first ? keyOf(first->channelAddress().channelClass, first->channelAddress().number) : 0;
+}
+
+QByteArray head(quint8 code)
+{
+    QByteArray bytes(1, char(code));
+    bytes.append(3, '\0');
+    return bytes;
+}
+} // namespace
+
+void Coordinator::setTimings(const CoordinatorTimings &timings)
+{
+    m_timings = timings;
+    resumeTimer->setInterval(timings.resumeDelay);
+}
+
+Hub *Coordinator::hub() const
+{
+    return qobject_cast<Hub *>(parent());
+}
+
+QString Coordinator::firmwareLoadingEntry() const
+{
+    // The hub ends a load by port name and number: the label's baud rate stays out.
+    return name.section(QLatin1Char(' '), 0, 0) + QLatin1Char('|') + QString::number(number);
+}
+
+void Coordinator::setNodeStateBytes(std::initializer_list<std::pair<int, quint8>> bytes)
+{
+    if (!nodeStateProperty)
+        return;
+    NodeState state = propertyValue(nodeStateProperty).value<NodeState>();
+    for (const auto &b : bytes) {
+        switch (b.first) {
+        case 2: state.setByte2(b.second); break;
+        case 3: state.setByte3(b.second); break;
+        case 4: state.setByte4(b.second); break;
+        default: break;
+        }
+    }
+    updateProperty(nodeStateProperty, QVariant::fromValue(state));
+}
+
+void Coordinator::stopTimers()
+{
+    pendingTimer->stop();
+    surveyTimer->stop();
+    log(QStringLiteral("...Survey Timer STOPed..."));
+}
+
+void Coordinator::resumeSurvey()
+{
+    resumeTimer->stop();
+    resumeSurveyTimers();
+    refresh();
+}
+
+// --- actions
+
+void Coordinator::executeAction(NodeActionType action, const QVariant &value)
+{
+    switch (action) {
+    case 0:
+        refresh();
+        break;
+    case 2:
+        if (value.canConvert<int>())
+            removeChild(unsigned(value.toInt()));
+        break;
+    case 3:
+        if (surveyEnabled)
+            startBinding();
+        break;
+    case 4:
+        if (surveyEnabled)
+            startBindingToAddress(value);
+        break;
+    case 5:
+        stopBinding(value);
+        break;
+    case 6:
+        requestBusyChannels();
+        break;
+    case 7: {
+        MessagePtr m = makeRequest(13);
+        sendMessage(m);
+        break;
+    }
+    case 8: {
+        journal(this, QStringLiteral("Clear_Memory"), true);
+        MessagePtr m = makeRequest(14);
+        sendMessage(m);
+        break;
+    }
+    case 9:
+        if (value.isNull()) {
+            journal(this, QStringLiteral("Restart"), true);
+            sendRestart();
+            QTimer::singleShot(m_timings.restartRefreshDelay, this, &Coordinator::refresh);
+        } else {
+            sendRestart();
+            QTimer::singleShot(m_timings.loadingModeDelay, this, [this] { enterLoadingMode(false); });
+            journal(this, QStringLiteral("Start_Firmware"), firmwareFileName);
+        }
+        break;
+    case 10:
+        journal(this, QStringLiteral("Start_Firmware"), firmwareFileName);
+        startFirmwareLoading(value.toByteArray(), true);
+        break;
+    case 11:
+        startFirmwareLoading(firmwareImage, false);
+        break;
+    case 14:
+        if (!surveyEnabled) {
+            log(QStringLiteral("...Clear New Data For All Terminals Has Started!!!!"));
+            MessagePtr m = makeRequest(16);
+            sendMessage(m);
+        }
+        break;
+    case 15:
+        stopSurvey();
+        break;
+    case 16:
+    case 17:
+    case 18:
+        if (value.canConvert<RouterActionParameters>())
+            routerAction(value.value<RouterActionParameters>(), action);
+        break;
+    case 19:
+        if (surveyEnabled)
+            openRelayConfigurator();
+        break;
+    default:
+        break;
+    }
+}
+
+void Coordinator::removeChild(unsigned index)
+{
+    if (index >= m_children.size()) {
+        log(QStringLiteral("Cannot find terminal to remove ") + QString::number(index));
+        return;
+    }
+    const Channel *first = firstChannel(static_cast<Terminal *>(m_children[index].get()));
+    if (!first)
+        return;
+    const quint8 n = first->channelAddress().number;
+    MessagePtr clear = makeRequest(13);
+    clear->setCoordinatorNumber(quint8(number));
+    clear->setChannelAddress(0x10, n);
+    clear->setRequestData({n});
+    sendMessage(clear);
+    MessagePtr remove = makeRequest(18);
+    remove->setCoordinatorNumber(quint8(number));
+    remove->setChannelAddress(first->channelAddress().channelClass, n);
+    remove->setRequestData({n});
+    sendMessage(remove);
+}
+
+void Coordinator::sendRestart()
+{
+    if (number != 0) {
+        MessagePtr m = makeRequest(kind::RestartCoordinator);
+        sendMessage(m);
+        return;
+    }
+    // Not identified yet: the restart goes out at every rate it may listen on.
+    for (qint32 rate : qAsConst(baudRates)) {
+        MessagePtr m = makeRequest(kind::RestartCoordinator);
+        auto binding = std::make_shared<MessageProtocol>(std::make_shared<TessivaRkProtocol>());
+        binding->setBaudRate(rate);
+        m->setProtocolBinding(binding);
+        sendMessage(m);
+    }
+}
+
+void Coordinator::openRelayConfigurator()
+{
+    if (!relayLink)
+        return;
+    if (relayLink->isRunning()) {
+        emit sig_SpecialCommandForConfigDNLZ({QStringLiteral("ActiveWindow")});
+        return;
+    }
+    const PropertyPtr serial = schemeProperty(QStringLiteral("SerialNumber"));
+    const PropertyPtr firmware = schemeProperty(QStringLiteral("Firmware"));
+    emit sig_SpecialCommandForConfigDNLZ(
+        {QStringLiteral("CoordinatorInfo"), QStringLiteral("Integrator=%1").arg(integrator),
+         QStringLiteral("FormatCase=%1").arg(formatCase), QStringLiteral("Address=%1").arg(number),
+         QStringLiteral("SN=%1").arg(serial ? propertyValue(serial).toString() : QString()),
+         QStringLiteral("Version=%1").arg(firmware ? propertyValue(firmware).toString() : QString())});
+    emit sig_RunConfigDNLZ();
+}
+
+// --- user values of the coordinator
+
+bool Coordinator::hasNewData(const PropertyPtr &property) const
+{
+    return newData.find(property) != newData.end();
+}
+
+QVariant Coordinator::newDataValue(const PropertyPtr &property) const
+{
+    const auto it = newData.find(property);
+    return it == newData.end() ? QVariant() : it->second;
+}
+
+bool Coordinator::setPropertyFromUser(const PropertyPtr &property, const QVariant &value)
+{
+    if (!property || value == propertyValue(property) || (hasNewData(property) && value == newDataValue(property)))
+        return false;
+    if (property->id() == QLatin1String("NetworkNumber")) {
+        bool ok = false;
+        const int n = value.toInt(&ok);
+        if (!ok || n < 1 || n > 126)
+            return false;
+    }
+    DeviceSystem *system = deviceSystem();
+    MessageCodec *codec = system ? system->messageCodec() : nullptr;
+    auto *owner = qobject_cast<INode *>(parent());
+    if (!codec || !owner)
+        return false;
+    MessagePtr message = codec->formCoordinatorSetterMessage(this, property, value);
+    if (!message)
+        return false;
+    journal(this, property->id() + QStringLiteral("_User"), value);
+    message->setProtocolBinding(m_messageProtocol);
+    message->setCoordinatorNumber(quint8(number));
+    owner->sendMessage(message); // past the send gate
+    return true;
+}
+
+void Coordinator::setNewData(const PropertyPtr &property, const QVariant &value)
+{
+    if (!property || value == propertyValue(property) || (hasNewData(property) && value == newDataValue(property)))
+        return;
+    newData[property] = value;
+    if (DeviceSystem *system = deviceSystem())
+        system->announceNodeDataChanged(this, property, true);
+}
+
+void Coordinator::confirmNewData(const PropertyPtr &property, bool reportOnly)
+{
+    const auto it = property ? newData.find(property) : newData.end();
+    if (it == newData.end())
+        return;
+    const QVariant value = it->second;
+    newData.erase(it);
+    if (!value.isValid())
+        log(QStringLiteral("Invalid confirmation"));
+    if (reportOnly) {
+        if (DeviceSystem *system = deviceSystem())
+            system->announceNodeDataChanged(this, property, false);
+    } else {
+        updateProperty(property, value);
+    }
+}
+
+// --- memory, new data, restart
+
+void Coordinator::removeAllTerminals(const MessagePtr &cause)
+{
+    if (DeviceSystem *system = deviceSystem())
+        system->announceRemoveAllTerminals(this, cause && cause->kind() == kind::RestartCoordinator);
+    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
+        (*it)->detach();
+    m_children.clear();
+    channelMap.clear();
+}
+
+void Coordinator::onClearMemory(MessagePtr &message)
+{
+    const quint8 result = message->answerCode();
+    if (result == 7) {
+        repeatAnswer(message);
+        return;
+    }
+    if (result != 0) {
+        log(QStringLiteral("__________ERROR__________: Coordinator: Wrong answer code (") + QString::number(result)
+            + QStringLiteral(") when cleaning memory"));
+        return;
+    }
+    if (DeviceSystem *system = deviceSystem())
+        emit system->sig_ClearMemoryCoordinator(this);
+    emit sig_SpecialCommandForConfigDNLZ({QStringLiteral("RemoveAllTerminals")});
+    removeAllTerminals(message);
+    refresh();
+}
+
+void Coordinator::onClearNewData(MessagePtr &message)
+{
+    if (message->answerData().size() > 1) { // records still held: ask again
+        MessagePtr again = makeRequest(16);
+        sendMessage(again);
+        return;
+    }
+    log(QStringLiteral("...Clear New Data For All Terminals Completed!!!!"));
+    resumeSurveyTimers();
+    for (const auto &child : m_children)
+        child->refresh();
+}
+
+void Coordinator::onRestart(MessagePtr &message)
+{
+    if (loading) {
+        beginBootTransfer();
+        return;
+    }
+    surveyEnabled = true;
+    removeAllTerminals(message);
+    restarting = true;
+    QTimer::singleShot(m_timings.restartSurveyDelay, this, [this] {
+        surveyTimer->start();
+        log(QStringLiteral("...Survey Timer started After Restart Coordinator..."));
+        restarting = false;
+        pendingTimer->start();
+        refresh();
+    });
+}
+
+// --- binding
+
+void Coordinator::bindingJournal(quint8 code, const QByteArray &tail)
+{
+    journal(this, QStringLiteral("User_Binding"), head(code) + tail);
+}
+
+void Coordinator::startBinding()
+{
+    bindingActive = true;
+    setNodeStateBytes({{2, 1}});
+    bindingJournal(1, QByteArray());
+    MessagePtr m = makeRequest(10);
+    sendMessage(m);
+}
+
+void Coordinator::startBindingToAddress(const QVariant &value)
+{
+    bindingActive = true;
+    setNodeStateBytes({{2, 1}});
+    const QByteArray bytes = value.toByteArray();
+    if (bytes.size() < 2)
+        return;
+    const quint8 index = quint8(bytes.at(0));
+    MessagePtr m = makeRequest(11);
+    m->setChannelAddress(index <= 4 ? quint8(index * 0x10) : quint8(0xFF), 0);
+    m->setRequestData({quint8(bytes.at(1))});
+    bindingJournal(2, bytes);
+    sendMessage(m);
+}
+
+void Coordinator::stopBinding(const QVariant &value)
+{
+    if (!value.isValid() || !value.toBool())
+        bindingJournal(3, QByteArray());
+    MessagePtr m = makeRequest(12);
+    sendMessage(m);
+}
+
+void Coordinator::onStartBinding(MessagePtr &message)
+{
+    if (!isBindingProperty) {
+        log(QStringLiteral("No binding property description"));
+        return;
+    }
+    const quint8 result = message->answerCode();
+    const QByteArray answer = toByteArray(message->answerData());
+    const bool toAddress = message->kind() == 11;
+    if (result == 7) {
+        if (!toAddress || bindingActive) {
+            updateProperty(isBindingProperty, true);
+            enqueueCommand(message);
+            return;
+        }
+    } else if (bindingActive) {
+        if (result != 0 && result != 6) {
+            updateProperty(isBindingProperty, true);
+            if (DeviceSystem *system = deviceSystem()) {
+                QList<Byte> shown{result};
+                for (Byte b : message->answerData())
+                    shown.append(b);
+                emit system->sig_ShowMessageFromCore(QStringLiteral("BINDING"), shown);
+            }
+            bindingJournal(6, QByteArray(1, char(result)) + answer);
+            refresh();
+            return;
+        }
+        if (result == 6) {
+            if (DeviceSystem *system = deviceSystem())
+                emit system->sig_ShowMessageFromCore(QStringLiteral("BINDING"), QList<Byte>{6});
+            updateProperty(isBindingProperty, false);
+            bindingJournal(toAddress ? 5 : 4, toAddress ? answer : QByteArray());
+        } else {
+            bindingJournal(0, answer);
+            // The answer carries the new device's characteristic.
+            message->setKind(9);
+            message->setPreviousAnswer(message->answerData());
+            onTerminalCharacteristic(message);
+            if (toAddress) {
+                if (DeviceSystem *system = deviceSystem())
+                    emit system->sig_StopBinding();
+                updateProperty(isBindingProperty, false);
+            }
+        }
+    }
+    if (!toAddress) {
+        if (DeviceSystem *system = deviceSystem())
+            emit system->sig_StopBinding();
+        updateProperty(isBindingProperty, false);
+    }
+    setNodeStateBytes({{2, 0}});
+    bindingActive = false;
+}
+
+void Coordinator::onStopBinding(MessagePtr &message)
+{
+    if (!isBindingProperty || message->answerCode() != 0)
+        return;
+    updateProperty(isBindingProperty, false);
+    setNodeStateBytes({{2, 0}});
+    bindingActive = false;
+    for (auto it = pendingCommands.begin(); it != pendingCommands.end();)
+        it = (*it)->kind() == 10 ? pendingCommands.erase(it) : it + 1;
+}
+
+// --- routers
+
+void Coordinator::addRouterChild(Terminal *router, Terminal *terminal)
+{
+    Channel *first = firstChannel(router);
+    const PropertyPtr routers = schemeProperty(QStringLiteral("RouterTerminals"));
+    if (!first || !routers || !terminal)
+        return;
+    RouterChildState set = first->propertyValue(routers).value<RouterChildState>();
+    set.addMembers({terminalKey(terminal)});
+    first->updateProperty(routers, QVariant::fromValue(set));
+}
+
+void Coordinator::onRouterChildChannels(MessagePtr &message)
+{
+    Terminal *router = terminalByAddress(0x00, message->channelNumber());
+    if (!router) {
+        log(QStringLiteral("Cannot find router"));
+        return;
+    }
+    const Bytes &a = message->answerData();
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int b = 0; b < 8; ++b) {
+            if (!(a[i] & (1u << b)))
+                continue;
+            const int n = int(8 * i) + b + 1;
+            Terminal *terminal = n <= 0xFF ? terminalByAddress(message->channelClass(), quint8(n)) : nullptr;
+            if (terminal)
+                addRouterChild(router, terminal);
+            else
+                log(QStringLiteral("Cannot find terminal ") + QString::number(n));
+        }
+}
+
+void Coordinator::routerAction(const RouterActionParameters &parameters, int action)
+{
+    Terminal *router = terminalByAddress(quint8(parameters.router >> 8), quint8(parameters.router & 0xFF));
+    if (!router) {
+        log(QStringLiteral("Cannot find router"));
+        return;
+    }
+    const bool transfer = action == 16 || (action == 18 && parameters.action == RouterActionParameters::Transfer);
+    const bool remove = action == 17 || (action == 18 && parameters.action == RouterActionParameters::Remove);
+    for (quint16 key : parameters.terminals) {
+        Terminal *terminal = terminalByAddress(quint8(key >> 8), quint8(key & 0xFF));
+        if (!terminal) {
+            log(QStringLiteral("Cannot find terminal ") + QString::number(key, 16));
+            continue;
+        }
+        if (transfer)
+            transferToRouter(router, terminal);
+        else if (remove)
+            removeFromRouter(router, terminal);
+    }
+}
+
+namespace {
+// Kind 23 or 24 for a terminal under a router: (terminal class, router number), router then terminal number.
+MessagePtr routerRequest(const Coordinator &c, quint8 kind, const Channel *router, const Channel *terminal)
+{
+    MessagePtr m = c.makeRequest(kind);
+    const quint8 routerNumber = router->channelAddress().number;
+    m->setChannelAddress(terminal->channelAddress().channelClass, routerNumber);
+    m->setRequestData({routerNumber, terminal->channelAddress().number});
+    return m;
+}
+} // namespace
+
+void Coordinator::transferToRouter(Terminal *router, Terminal *terminal)
+{
+    requestRouterChange(router, terminal, true);
+}
+
+void Coordinator::removeFromRouter(Terminal *router, Terminal *terminal)
+{
+    requestRouterChange(router, terminal, false);
+}
+
+void Coordinator::announceRouterChange(Terminal *router, Terminal *terminal, bool transfer, bool request)
+{
+    DeviceSystem *system = deviceSystem();
+    if (!system)
+        return;
+    if (transfer)
+        system->announceTerminalTransferredToRouter(terminal, router, request);
+    else
+        system->announceTerminalRemovedFromRouter(terminal, router, request);
+}
+
+void Coordinator::requestRouterChange(Terminal *router, Terminal *terminal, bool transfer)
+{
+    Channel *first = firstChannel(router);
+    const Channel *member = firstChannel(terminal);
+    const PropertyPtr routers = schemeProperty(QStringLiteral("RouterTerminals"));
+    if (!first || !member || !routers)
+        return;
+    RouterChildState set = first->propertyValue(routers).value<RouterChildState>();
+    const quint16 key = terminalKey(terminal);
+    if (!(transfer ? set.requestTransfer(key) : set.requestRemoval(key))) {
+        log(QStringLiteral("Cannot transfer to router"));
+        return;
+    }
+    MessagePtr m = routerRequest(*this, transfer ? 23 : 24, first, member);
+    if (!sendMessage(m))
+        return;
+    first->updateProperty(routers, QVariant::fromValue(set));
+    announceRouterChange(router, terminal, transfer, true);
+}
+
+void Coordinator::answerRouterChange(MessagePtr &message, bool transfer)
+{
+    if (message->answerCode() == 7) {
+        enqueueCommand(message);
+        return;
+    }
+    const Bytes &data = message->requestData();
+    if (data.size() < 2)
+        return;
+    Terminal *router = terminalByAddress(0x00, data[0]);
+    Terminal *terminal = terminalByAddress(message->channelClass(), data[1]);
+    Channel *first = firstChannel(router);
+    const PropertyPtr routers = schemeProperty(QStringLiteral("RouterTerminals"));
+    if (!first || !terminal || !routers)
+        return;
+    RouterChildState set = first->propertyValue(routers).value<RouterChildState>();
+    const quint16 key = terminalKey(terminal);
+    const bool confirmed = message->answerCode() == 0;
+    const bool applied = transfer ? (confirmed ? set.confirmTransfer(key) : set.cancelTransfer(key))
+                                  : (confirmed ? set.confirmRemoval(key) : set.cancelRemoval(key));
+    if (!applied)
+        return;
+    first->updateProperty(routers, QVariant::fromValue(set));
+    if (confirmed)
+        announceRouterChange(router, terminal, transfer, false);
+}
+
+void Coordinator::onTransferToRouter(MessagePtr &message)
+{
+    answerRouterChange(message, true);
+}
+
+void Coordinator::onRemoveFromRouter(MessagePtr &message)
+{
+    answerRouterChange(message, false);
+}
+
+// --- firmware
+
+void Coordinator::startFirmwareLoading(const QByteArray &image, bool restartFirst)
+{
+    if (loaderRunning)
+        return;
+    resumeTimer->stop();
+    loaderRunning = true;
+    surveyEnabled = false;
+    loading = true;
+    if (DeviceSystem *system = deviceSystem())
+        system->addFirmwareLoading(firmwareLoadingEntry());
+    if (restartFirst)
+        sendRestart();
+    auto boot = std::make_unique<BootloaderQueue>();
+    boot->start(image);
+    surveyQueue = std::move(boot);
+    firmwareImage = image;
+    if (!restartFirst)
+        beginBootTransfer();
+}
+
+void Coordinator::beginBootTransfer()
+{
+    // A coordinator restarted at several rates answers more than once: one transfer.
+    if (!surveyQueue || bootTransferActive)
+        return;
+    bootTransferActive = true;
+    setNodeStateBytes({{3, 0}, {2, 0}, {4, 1}});
+    surveyEnabled = false;
+    stopTimers();
+    if (!savedMessageProtocol)
+        savedMessageProtocol = m_messageProtocol;
+    m_messageProtocol = std::make_shared<MessageProtocol>(std::make_shared<TessivaRkBootloadProtocol>());
+    m_messageProtocol->setBaudRate(kBootBaudRate);
+    MessagePtr first = surveyQueue->next();
+    if (first)
+        sendMessage(first);
+    if (DeviceSystem *system = deviceSystem())
+        emit system->sig_StartBootLoading(this, ushort(surveyQueue->size()));
+    lastBlockNumber = 255;
+    log(QStringLiteral("LOADING STARTED!!!!!!!!!!!!"));
+    QTimer::singleShot(m_timings.soleLoaderDelay, this, [this] {
+        soleLoader = true;
+        if (Hub *h = hub())
+            for (unsigned i = 0; i < h->childCount(); ++i) {
+                auto *other = qobject_cast<Coordinator *>(h->child(i).get());
+                if (other && other != this && other->loading)
+                    soleLoader = false;
+            }
+    });
+}
+
+void Coordinator::onFirmwareFrame(MessagePtr &message)
+{
+    if (!bootTransferActive || !surveyQueue)
+        return; // a late frame of a load that has ended
+    DeviceSystem *system = deviceSystem();
+    const Bytes &request = message->requestData();
+    const quint8 command = request.size() >= 3 ? request[2] : 0;
+    if (command == kBootCloseCommand) {
+        if (system)
+            emit system->sig_OperationBootLoading(this, true, false, ushort(surveyQueue->size()));
+        log(QStringLiteral("Stopping firmware loader (without analize RESET request)"));
+        finishFirmwareLoading();
+        return;
+    }
+    const quint8 address = message->coordinatorNumber();
+    if (!soleLoader)
+        message->setCoordinatorNumber(0);
+    surveyQueue->handleMessage(message);
+    message->setCoordinatorNumber(address);
+    if (surveyQueue->queueState() == BootloaderQueue::Continue) {
+        const bool code02 = message->handledAnswerCode() == kBootDone;
+        bool warning = false;
+        if (command == kBootBlockCommand && request.size() > 3) {
+            warning = request[3] != quint8(lastBlockNumber + 1);
+            lastBlockNumber = request[3];
+        }
+        if (system)
+            emit system->sig_OperationBootLoading(this, code02, warning, ushort(surveyQueue->size()));
+    }
+    if (!surveyQueue->hasNext()) {
+        log(QStringLiteral("Stopping firmware loader"));
+        finishFirmwareLoading();
+        return;
+    }
+    MessagePtr next = surveyQueue->next();
+    if (!next) {
+        finishFirmwareLoading();
+        log(QStringLiteral("Error: No more messages"));
+        return;
+    }
+    next->prepareResend(); // a repeat goes out as a fresh exchange
+    sendMessage(next);
+}
+
+void Coordinator::finishFirmwareLoading()
+{
+    if (!loaderRunning)
+        return;
+    loaderRunning = false;
+    bootTransferActive = false;
+    const quint8 state = surveyQueue ? surveyQueue->queueState() : quint8(BootloaderQueue::StoppedError);
+    DeviceSystem *system = deviceSystem();
+    if (system) {
+        emit system->sig_StopBootLoading(this, state);
+        system->removeFirmwareLoading(firmwareLoadingEntry());
+    }
+    if (number == 0) {
+        // Still in loading mode: the hub's refresh finds the coordinators anew.
+        setStatus(Inaccessible, QStringList(), true);
+        if (auto *owner = qobject_cast<INode *>(parent()))
+            owner->refresh();
+        return;
+    }
+    setNodeStateBytes({{3, 1}, {4, 0}});
+    if (state == BootloaderQueue::Continue)
+        newFirmwareLoaded = true;
+    surveyEnabled = true;
+    loading = false;
+    if (savedMessageProtocol)
+        m_messageProtocol = savedMessageProtocol;
+    savedMessageProtocol.reset();
+    surveyQueue = std::make_unique<CoordiantorSurveyQueue>();
+    resumeTimer->start();
+    log(QStringLiteral("LOADING FINISHED!!!!!!!!!!!!"));
+    if (Hub *h = hub())
+        for (unsigned i = 0; i < h->childCount(); ++i) {
+            auto *other = qobject_cast<Coordinator *>(h->child(i).get());
+            if (other && other != this && other->loading)
+                other->finishFirmwareLoading();
+        }
+}
+
+void Coordinator::enterLoadingMode(bool quiet)
+{
+    setStatus(Inaccessible, QStringList(), true);
+    surveyEnabled = false;
+    loading = true;
+    loaderRunning = true;
+    setNodeStateBytes({{3, 0}, {2, 0}, {4, 1}});
+    stopTimers();
+    savedMessageProtocol = m_messageProtocol;
+    if (!quiet)
+        if (DeviceSystem *system = deviceSystem())
+            emit system->sig_StartBootLoading(this, ushort(surveyQueue ? surveyQueue->size() : 0));
+}
+
+} // namespace cc
