@@ -27,11 +27,13 @@ class QGraphicsDropShadowEffect;
 class QLabel;
 class QMenu;
 class QThread;
+class SettingTime;
 class SystemTime;
 class TimeTableRow;
 class Transmitter;
 class Ui_MainWindow;
 class Waiting;
+class WhileWaiting;
 class protocol_Grelt_T;
 
 namespace corvalde {
@@ -160,6 +162,20 @@ public slots:
     void on_tabWidget_currentChanged();
     void on_pushButtonStopLogger_clicked(bool checked);
     void on_pushButtonClearLogger_clicked();
+
+    // ---- Clock dialog, event-log page and log saving ----
+public:
+    SettingTime *getSettingTime() const { return settingTime; }
+    // The view lets go of the model while a worker re-queries it, keeping its columns.
+    void detachLogModel();
+    void attachLogModel();
+public slots:
+    void sl_RunFilter();
+private:
+    void startLogSaving();
+    SettingTime *settingTime = nullptr;
+    QPointer<WhileWaiting> whileWaiting;
+    std::unique_ptr<corvalde::WorkerThread> threadWhileWaiting;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
