@@ -312,6 +312,32 @@ private slots:
         QCOMPARE(label("labelSecConvert"), QString());
     }
 
+    void readQuestions()
+    {
+        MainWindow *w = connectToSim(0x09);
+        Q_UNUSED(w)
+        sim->clearRequests();
+        dialogs->clear();
+        dialogs->pushChoice(2); // "Нет"
+        button("pushButtonReadTimeTable")->click();
+        QCOMPARE(dialogs->asked().size(), 1);
+        QCOMPARE(dialogs->asked().at(0).title, QStringLiteral("Предупреждение"));
+        QCOMPARE(dialogs->asked().at(0).text,
+                 QStringLiteral("Выставленное расписание будет заменено на считанное из прибора.\nПродолжить?"));
+        QTest::qWait(300);
+        QVERIFY(!commands(sim->requests()).contains(0x18));
+
+        // The configuration page asks about its parameters; "Да" reads the block.
+        w->removeAllTimeTableRows();
+        w->renumberTimeTableRows();
+        dialogs->pushChoice(1);
+        button("pushButtonReadConfig")->click();
+        QCOMPARE(dialogs->asked().at(1).text, QStringLiteral("Выставленные параметры конфигурации будут заменены на "
+                                                             "считанные из прибора.\nПродолжить?"));
+        QTRY_VERIFY_WITH_TIMEOUT(commands(sim->requests()).contains(0x18), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(rows().size(), 1, 5000); // the device's one entry again
+    }
+
     // ---- the write check ----
 
     void writeChecks_data()

@@ -101,7 +101,8 @@ void MainWindow::sl_setConfiguration(QByteArray block)
 
 void MainWindow::on_comboBoxDuration_currentIndexChanged(const QString &text)
 {
-    if (text.isEmpty())
+    // The form's own notices come before the spin box exists.
+    if (text.isEmpty() || !spinBoxDurationCircle)
         return;
     if (text == tr("Пользовательский")) {
         spinBoxDurationCircle->show();
