@@ -116,10 +116,12 @@ class TestNebrixMainWindowConfig : public QObject
     QString startFolder;
 
     // Without a simulator the USB filter matches no device.
-    MainWindow *makeWindow(const QString &port = QString())
+    MainWindow *makeWindow(const QString &port = QString(), const QByteArray &language = "ru_RU")
     {
         const char *filter = port.isEmpty() ? "ffff" : "0";
-        folder->writeFile(QStringLiteral("Setting.cfg"), window_fixture::settingFile(port, filter, filter));
+        QByteArray setting = window_fixture::settingFile(port, filter, filter);
+        setting.replace("Current_Language=\"ru_RU\"", "Current_Language=\"" + language + '"');
+        folder->writeFile(QStringLiteral("Setting.cfg"), setting);
         qputenv("CORVALDE_EXTRA_PORTS", port.toUtf8());
         static char name[] = "Nebrix";
         static char *argv[] = {name, nullptr};
@@ -177,6 +179,8 @@ class TestNebrixMainWindowConfig : public QObject
     QString lastText() const { return dialogs->asked().isEmpty() ? QString() : dialogs->asked().last().text; }
 
 private slots:
+    void initTestCase() { MainWindow::setProgramFolder(QStringLiteral(NEBRIX_PROGRAM_DIR)); }
+
     void init()
     {
         startFolder = QDir::currentPath();
@@ -227,6 +231,21 @@ private slots:
         dialogs->clear();
         QVERIFY(w->close());
         QVERIFY(dialogs->asked().isEmpty());
+    }
+
+    // The page knows the custom item by its translated text, as the list names it.
+    void englishCustomDuration()
+    {
+        MainWindow *w = makeWindow(QString(), "en_EN");
+        QCOMPARE(combo("comboBoxDuration")->itemText(7), QStringLiteral("Custom"));
+        w->sl_setConfiguration(block(QByteArray::fromHex("08000100010a")));
+        QCOMPARE(combo("comboBoxDuration")->currentText(), QStringLiteral("Custom"));
+        QVERIFY(!w->getDurationSpinBox()->isHidden());
+        QCOMPARE(w->getDurationSpinBox()->value(), 10);
+        QCOMPARE(label("labelSecConvert"), QStringLiteral("Approximately!\n(20m³ / 40m³)"));
+        QCOMPARE(button("pushButtonECO")->text(), QStringLiteral("On"));
+        w->getDurationSpinBox()->setValue(0);
+        QCOMPARE(w->checkConfigurationToWrite(), 2);
     }
 
     void turboBlockLocksTheVolume()
