@@ -413,8 +413,16 @@ private slots:
         w->show();
         child<QPushButton>(w.get(), "pushButtonTurbo")->setChecked(true);
         dialogs->pushChoice(1); // "Записать и закрыть программу"
+        // No device: the DIP box holds the write until "Закрыть".
+        bool held = false;
+        QTimer::singleShot(200, this, [&held] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                held = true;
+                box->button(QMessageBox::Cancel)->click();
+            }
+        });
         QVERIFY(!w->close());
-        QTest::qWait(100);
+        QTRY_VERIFY(held);
         QVERIFY(w->isVisible());
         QCOMPARE(dialogs->asked().size(), 1);
     }

@@ -4,6 +4,170 @@
   <context>
     <name>MainWindow</name>
     <message>
+      <source>Пользовательский</source>
+      <translation>Custom</translation>
+    </message>
+    <message>
+      <source>Включено</source>
+      <translation>On</translation>
+    </message>
+    <message>
+      <source>м³</source>
+      <translation>m³</translation>
+    </message>
+    <message>
+      <source>Ориентировочно!</source>
+      <translation>Approximately!</translation>
+    </message>
+    <message>
+      <source>Некорректное
+значение!!!</source>
+      <translation>Invalid
+value!!!</translation>
+    </message>
+    <message>
+      <source>Включен режим
+"Turbo"!</source>
+      <translation>"Turbo"
+mode is on!</translation>
+    </message>
+    <message>
+      <source>Ошибка пользовательского режима</source>
+      <translation>Custom mode error</translation>
+    </message>
+    <message>
+      <source>В приборе содержится некорректное значение пользовательского режима (=%1 сек.)
+Установите корректное значение (от %2 до %3 сек.)</source>
+      <translation>The device holds an invalid custom mode value (=%1 s)
+Set a valid value (from %2 to %3 s)</translation>
+    </message>
+    <message>
+      <source>Предупреждение</source>
+      <translation>Warning</translation>
+    </message>
+    <message>
+      <source>Выставленное расписание будет заменено на считанное из прибора.
+Продолжить?</source>
+      <translation>The timetable shown will be replaced by the one read from the device.
+Continue?</translation>
+    </message>
+    <message>
+      <source>Выставленные параметры конфигурации будут заменены на считанные из прибора.
+Продолжить?</source>
+      <translation>The configuration shown will be replaced by the one read from the device.
+Continue?</translation>
+    </message>
+    <message>
+      <source>Запись расписания</source>
+      <translation>Timetable writing</translation>
+    </message>
+    <message>
+      <source>В выставленном расписании присуствуют ошибки
+Рекомендация: попробуйте исправить ошибки в расписании (выделены красным цветом) и повторите операцию</source>
+      <translation>The timetable contains errors
+Advice: correct the errors in the timetable (marked red) and repeat the operation</translation>
+    </message>
+    <message>
+      <source>В выставленной конфигурации присуствуют ошибки
+Рекомендация: попробуйте исправить ошибки в конфигурации (выделены красным цветом) и повторите операцию</source>
+      <translation>The configuration contains errors
+Advice: correct the errors in the configuration (marked red) and repeat the operation</translation>
+    </message>
+    <message>
+      <source>Недопустимое количество записей в расписании
+Рекомендация: попробуйте уменьшить количество записей в расписании до %1 и повторите операцию</source>
+      <translation>Too many timetable entries
+Advice: reduce the number of timetable entries to %1 and repeat the operation</translation>
+    </message>
+    <message>
+      <source>Заводские настройки</source>
+      <translation>Factory settings</translation>
+    </message>
+    <message>
+      <source>Вы действительно хотите сбросить прибор до заводских настроек? (Измененные параметры конфигурации и расписание могут быть потеряны)</source>
+      <translation>Do you really want to reset the device to factory settings? (Changed configuration and timetable may be lost)</translation>
+    </message>
+    <message>
+      <source>Вы действительно хотите удалить запись из расписания?</source>
+      <translation>Do you really want to delete the entry from the timetable?</translation>
+    </message>
+    <message>
+      <source>Вы действительно хотите очистить расписание?</source>
+      <translation>Do you really want to clear the timetable?</translation>
+    </message>
+    <message>
+      <source>Удалить</source>
+      <translation>Delete</translation>
+    </message>
+    <message>
+      <source>ПН</source>
+      <translation>MO</translation>
+    </message>
+    <message>
+      <source>ВТ</source>
+      <translation>TU</translation>
+    </message>
+    <message>
+      <source>СР</source>
+      <translation>WE</translation>
+    </message>
+    <message>
+      <source>ЧТ</source>
+      <translation>TH</translation>
+    </message>
+    <message>
+      <source>ПТ</source>
+      <translation>FR</translation>
+    </message>
+    <message>
+      <source>СБ</source>
+      <translation>SA</translation>
+    </message>
+    <message>
+      <source>ВС</source>
+      <translation>SU</translation>
+    </message>
+    <message>
+      <source>Имеет &lt;b&gt;Приоритет 3&lt;/b&gt;&lt;br&gt; (наименьший приоритет)</source>
+      <translation>Has &lt;b&gt;Priority 3&lt;/b&gt;&lt;br&gt; (lowest priority)</translation>
+    </message>
+    <message>
+      <source>&lt;nobr&gt;Имеет &lt;b&gt;Приоритет 2&lt;/b&gt;&lt;/nobr&gt;</source>
+      <translation>&lt;nobr&gt;Has &lt;b&gt;Priority 2&lt;/b&gt;&lt;/nobr&gt;</translation>
+    </message>
+    <message>
+      <source>Имеет &lt;b&gt;Приоритет 1&lt;/b&gt;&lt;br&gt; (наивысший приоритет)</source>
+      <translation>Has &lt;b&gt;Priority 1&lt;/b&gt;&lt;br&gt; (highest priority)</translation>
+    </message>
+    <message>
+      <source>В данной строке присутствует &lt;b&gt;ошибка&lt;/b&gt;&lt;br&gt;(выделена &lt;b&gt;красным цветом&lt;/b&gt;)&lt;/p&gt;</source>
+      <translation>This row contains an &lt;b&gt;error&lt;/b&gt;&lt;br&gt;(marked &lt;b&gt;red&lt;/b&gt;)&lt;/p&gt;</translation>
+    </message>
+    <message>
+      <source>&lt;b&gt;Допущена ошибка:&lt;/b&gt;
+Начало интервала времени позже конца интервала времени</source>
+      <translation>&lt;b&gt;Error:&lt;/b&gt;
+The interval begins after it ends</translation>
+    </message>
+    <message>
+      <source>&lt;b&gt;Допущена ошибка:&lt;/b&gt;
+Конец интервала времени раньше начала интервала времени</source>
+      <translation>&lt;b&gt;Error:&lt;/b&gt;
+The interval ends before it begins</translation>
+    </message>
+    <message>
+      <source>&lt;b&gt;Допущена ошибка:&lt;/b&gt;
+Дата начала периода позже даты конца периода</source>
+      <translation>&lt;b&gt;Error:&lt;/b&gt;
+The period begins after it ends</translation>
+    </message>
+    <message>
+      <source>&lt;b&gt;Допущена ошибка:&lt;/b&gt;
+Дата конца периода раньше даты начала периода</source>
+      <translation>&lt;b&gt;Error:&lt;/b&gt;
+The period ends before it begins</translation>
+    </message>
+    <message>
       <source>Конфигуратор </source>
       <translation>Configurator </translation>
     </message>

@@ -241,6 +241,7 @@ MainWindow::~MainWindow()
     delete placeholderModel;
     logModel = nullptr;
     delete filterDialog;
+    qDeleteAll(timeTableRows);
     delete dataInformation;
     delete protocol;
     delete loggerTimer;
@@ -471,10 +472,7 @@ void MainWindow::takeSnapshot()
     lastRelay1Text = ui->comboBoxRelay1->currentText();
     lastRelay2Text = ui->comboBoxRelay2->currentText();
     lastMinAlarmTime = quint8(ui->spinMinTimeAlarm->value());
-    // One record per timetable row, from the row's editors once rows exist.
-    lastTimeTable.clear();
-    for (int i = 0; i < timeTableRows.size(); ++i)
-        lastTimeTable.append(TimeTableSnapshot());
+    lastTimeTable = timeTableSnapshot();
 }
 
 bool MainWindow::compareWithDevice(int &changeKind) const
@@ -487,9 +485,7 @@ bool MainWindow::compareWithDevice(int &changeKind) const
         || ui->comboBoxRelay1->currentText() != lastRelay1Text
         || ui->comboBoxRelay2->currentText() != lastRelay2Text
         || quint8(ui->spinMinTimeAlarm->value()) != lastMinAlarmTime;
-    // Row by row against the records once the timetable rows exist; until
-    // then only their number can differ.
-    const bool timetable = timeTableRows.size() != lastTimeTable.size();
+    const bool timetable = timeTableDiffers();
     changeKind = config && timetable ? 3 : config ? 1 : timetable ? 2 : 0;
     return changeKind != 0;
 }
@@ -537,28 +533,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 // ---- Slots that the pages not yet built fill ----
 
-void MainWindow::sl_spinBoxDuration_valueChanged(int) {}
-void MainWindow::sl_pushButtonDIP_clicked(bool) {}
-void MainWindow::sl_pushButtonReadConfig_clicked(bool) {}
-
-bool MainWindow::sl_pushButtonWriteConfig_clicked()
-{
-    // Refused until the write is built: a close waiting for it stays open.
-    waiting->closeAfterWrite = false;
-    return false;
-}
-
-void MainWindow::sl_pushButtonDefault_clicked() {}
-void MainWindow::sl_ButtonClearTimeTable_clicked() {}
-void MainWindow::sl_pushButtonAddBlockTime_clicked() {}
-void MainWindow::sl_setConfiguration(QByteArray) {}
 void MainWindow::on_ButtonLoadFirmware_clicked() {}
 void MainWindow::on_ButtonSelectFirmware_clicked() {}
 void MainWindow::on_lineEditFirmwareName_textChanged(const QString &) {}
-void MainWindow::on_comboBoxDuration_currentIndexChanged(const QString &) {}
-void MainWindow::on_comboBoxOutput_currentIndexChanged(const QString &) {}
-void MainWindow::on_comboBoxRelay1_currentIndexChanged(const QString &) {}
-void MainWindow::on_comboBoxRelay2_currentIndexChanged(const QString &) {}
 
 // ---- Event-log database and view ----
 

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
+#include <QTime>
 #include <QStringList>
 #include <QTimer>
 #include <QTranslator>
@@ -279,6 +280,41 @@ private:
     bool correctionNotSet = false;
     bool configNotWritten = false;
     bool timetableNotWritten = false;
+
+    // Configuration page and timetable (mainwindow_config.cpp, mainwindow_timetable.cpp).
+public:
+    static constexpr int kMaxTimeTableRows = 47;
+    static constexpr int kMaxCustomDuration = 160;
+    static constexpr int kOutOfRangeNoticeDelay = 200;
+    static constexpr int kTimeTableDelay = 100; // scrolling, tooltips, scroll bar unlock
+    static constexpr int kWheelStep = 60;
+    int checkConfigurationToWrite();
+    const QList<TimeTableRow *> &getTimeTableRows() const { return timeTableRows; }
+    void addTimeTableRow(int status, QDate beginDate, QDate endDate, QTime beginTime, QTime endTime,
+                         QList<bool> days);
+    void renumberTimeTableRows();
+    void removeAllTimeTableRows();
+    void sortTimeTableRows();
+public slots:
+    void sl_pushButtonReadAll_clicked();
+    void sl_ButtonBlockDelete_clicked();
+    void sl_statusTimeBlock_changed(int numStatus);
+    void sl_dayOfWeekBlockTime_Click();
+    void sl_dateTimeBlock_changed(QDateTime);
+private:
+    QString durationHint(int seconds) const;
+    bool isCustomDuration() const;
+    bool askYesNo(const QString &title, const QString &text);
+    void loadTimeTableRows();
+    void collectTimeTableRows();
+    QList<TimeTableSnapshot> timeTableSnapshot() const;
+    bool timeTableDiffers() const;
+    TimeTableRow *rowOf(const QObject *widget) const;
+    // Period and interval of one row; editor: the one that changed (-1 none).
+    void checkTimeTableRow(TimeTableRow *row, int editor);
+    // The timetable page's branches of the event filter: true swallows the event.
+    bool timeTableEventFilter(QObject *watched, QEvent *event);
+    QDate productionDatePlus10Years(bool *known) const;
 };
 
 // The program: one window after another, while a window's event loop ends

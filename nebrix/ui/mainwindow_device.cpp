@@ -37,6 +37,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress && watched == ui->comboBoxPorts)
         emit sig_refreshPortList(settingOfProgram.filterPortPid, settingOfProgram.filterPortVid);
     // The hidden key sequences and the timetable scrolling come with their pages.
+    if (timeTableEventFilter(watched, event))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
