@@ -151,6 +151,9 @@ void Central_Main_Widget::Setup_Logger()
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->setVisible(true);
     table->verticalHeader()->setFixedWidth(10);
+    // Rows come in at their height: a row resized as it is added would lay the
+    // table out once more on every request.
+    table->verticalHeader()->setDefaultSectionSize(Logger_Row_Height);
     table->horizontalHeader()->setFixedHeight(37);
     table->horizontalHeader()->setStyleSheet(kHeaderStyle);
     table->verticalHeader()->setStyleSheet(kHeaderStyle);
