@@ -529,6 +529,25 @@ private slots:
         QCOMPARE(table->item(1999, 2)->text(), QStringLiteral("c1 31 ")); // "1": the first one is gone
     }
 
+    // The headers keep their fixed extents and answer their size hints from
+    // them, without measuring the rows; rows come in at their height.
+    void loggerHeaders()
+    {
+        QTableWidget *table = logger();
+        const QDateTime when = QDateTime::currentDateTime();
+        for (int k = 0; k < 5; ++k)
+            central->sl_RequestInLog(when, QByteArray::fromHex("c18605"), false);
+        QHeaderView *vertical = table->verticalHeader();
+        QHeaderView *horizontal = table->horizontalHeader();
+        QCOMPARE(vertical->sizeHint().width(), 10);
+        QCOMPARE(horizontal->sizeHint().height(), 37);
+        QVERIFY(vertical->sectionsClickable() && horizontal->sectionsClickable());
+        QCOMPARE(vertical->defaultSectionSize(), 35);
+        for (int row = 0; row < table->rowCount(); ++row)
+            QCOMPARE(table->rowHeight(row), 35);
+        QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("Time of request"));
+    }
+
     void loggerAnswers()
     {
         const QDateTime when = QDateTime::currentDateTime();

@@ -15,6 +15,7 @@
 #include "relvane/resources/relvane_resources.h"
 #include "relvane/scripts/delegate_for_listscript.h"
 #include "relvane/scripts/full_info_about_script.h"
+#include "relvane/ui/fixed_header_view.h"
 #include "relvane/ui/packet_description.h"
 #include "relvane/ui/relvane_services.h"
 #include "relvane/ui/widget_updates.h"
@@ -129,6 +130,8 @@ Central_Main_Widget::~Central_Main_Widget()
 void Central_Main_Widget::Setup_Logger()
 {
     QTableWidget *table = ui->tableLogger;
+    table->setHorizontalHeader(new Fixed_Header_View(Qt::Horizontal, table));
+    table->setVerticalHeader(new Fixed_Header_View(Qt::Vertical, table));
     table->setColumnCount(Logger_Columns);
     const QStringList headers{tr("Time of request"), tr("Description request"), tr("Request"),
                               tr("Time of answer"), tr("Description answer"), tr("Answer")};
@@ -148,6 +151,9 @@ void Central_Main_Widget::Setup_Logger()
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->setVisible(true);
     table->verticalHeader()->setFixedWidth(10);
+    // Rows come in at their height: a row resized as it is added would lay the
+    // table out once more on every request.
+    table->verticalHeader()->setDefaultSectionSize(Logger_Row_Height);
     table->horizontalHeader()->setFixedHeight(37);
     table->horizontalHeader()->setStyleSheet(kHeaderStyle);
     table->verticalHeader()->setStyleSheet(kHeaderStyle);

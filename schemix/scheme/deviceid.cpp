@@ -15,7 +15,7 @@ constexpr const char *kClassTexts[] = {
 };
 constexpr int kClassCount = 5;
 
-quint8 hexPart(const QString &part)
+quint8 hexPart(const QStringRef &part)
 {
     bool ok = false;
     const uint v = part.toUInt(&ok, 16);
@@ -25,7 +25,7 @@ quint8 hexPart(const QString &part)
 
 DeviceId::DeviceId(const QString &text)
 {
-    const QStringList parts = text.split(QLatin1Char(' '), Qt::KeepEmptyParts);
+    const QVector<QStringRef> parts = text.splitRef(QLatin1Char(' '), Qt::KeepEmptyParts);
     if (parts.size() != 3)
         return;
     m_b0 = hexPart(parts.at(0));

@@ -210,6 +210,11 @@ bool DeviceSchemeFile::read(SchemeProfile &profile)
     const PropertyDescriptions fromFile = readProperties(profile.filePath(kProperties), scheme);
     properties.insert(properties.end(), fromFile.begin(), fromFile.end());
     scheme.addProperties(properties);
+    // The same property the scheme gives for each id: the first of that id.
+    m_propertyIndex.clear();
+    m_propertyIndex.reserve(int(scheme.propertyContainer().size()));
+    for (const PropertyDescriptionPtr &property : scheme.propertyContainer())
+        m_propertyIndex.insert(property->idRef(), property);
 
     scheme.setChannels(readChannels(profile.filePath(kChannels), scheme));
     scheme.setTerminals(readTerminals(profile.filePath(kTerminals), scheme));
@@ -217,6 +222,7 @@ bool DeviceSchemeFile::read(SchemeProfile &profile)
     scheme.commandSet().setSetters(readCommands(profile.filePath(kCommands), QStringLiteral("setters"), scheme));
     scheme.setDefaultChannels(readDefaultChannels(profile.filePath(kDefaultChannels), scheme));
     addSystemCommands(scheme);
+    m_propertyIndex.clear();
     m_cachedPath.clear();
     m_cachedDocument = QJsonDocument();
 
@@ -268,7 +274,7 @@ ChannelDescriptions DeviceSchemeFile::readChannels(const QString &path, const De
         properties.reserve(std::size_t(ids.size()));
         for (const QJsonValue &idValue : ids) {
             const QString id = textOf(idValue);
-            if (PropertyDescriptionPtr property = scheme.property(id))
+            if (PropertyDescriptionPtr property = findProperty(scheme, id))
                 properties.push_back(std::move(property));
             else
                 qCDebug(lcDeviceSchemeFile) << "Cannot find property description for" << id;
@@ -329,7 +335,7 @@ PropertyLocations DeviceSchemeFile::readPropertyLocations(const QJsonArray &arra
     for (const QJsonValue &element : array) {
         const QJsonObject object = element.toObject();
         const QString id = textOf(object.value(QLatin1String("property")));
-        const PropertyDescriptionPtr property = scheme.property(id);
+        const PropertyDescriptionPtr property = findProperty(scheme, id);
         if (!property)
             continue;
         PropertyLocation location;
@@ -358,7 +364,7 @@ DefaultChannels DeviceSchemeFile::readDefaultChannels(const QString &path, const
         PropertyDescriptions properties;
         const QJsonArray ids = object.value(key).toArray();
         for (const QJsonValue &idValue : ids) {
-            if (PropertyDescriptionPtr property = scheme.property(textOf(idValue)))
+            if (PropertyDescriptionPtr property = findProperty(scheme, textOf(idValue)))
                 properties.push_back(std::move(property));
         }
         auto channel = std::make_shared<ChannelDescription>();
@@ -370,6 +376,13 @@ DefaultChannels DeviceSchemeFile::readDefaultChannels(const QString &path, const
         result.insert(channelClass, channel);
     }
     return result;
+}
+
+PropertyDescriptionPtr DeviceSchemeFile::findProperty(const DeviceScheme &scheme, const QString &id) const
+{
+    if (m_propertyIndex.isEmpty())
+        return scheme.property(id);
+    return m_propertyIndex.value(id);
 }
 
 void DeviceSchemeFile::addSystemCommands(DeviceScheme &scheme)
@@ -385,7 +398,7 @@ void DeviceSchemeFile::addSystemCommands(DeviceScheme &scheme)
             if (entry.code != code)
                 continue;
             const QString id = QString::fromLatin1(entry.property);
-            const PropertyDescriptionPtr property = scheme.property(id);
+            const PropertyDescriptionPtr property = findProperty(scheme, id);
             if (!property)
                 continue;
             PropertyLocation location;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QString>
@@ -54,6 +55,9 @@ private:
     PropertyLocations readPropertyLocations(const QJsonArray &array, const DeviceScheme &scheme);
     DefaultChannels readDefaultChannels(const QString &path, const DeviceScheme &scheme);
     void addSystemCommands(DeviceScheme &scheme);
+    // The scheme's property of that id; while read() runs, from an index of
+    // its own (the channels and commands look up every id they list).
+    PropertyDescriptionPtr findProperty(const DeviceScheme &scheme, const QString &id) const;
 
     // Each writer builds the whole text first, then replaces its file at once.
     bool writeProperties(const QString &path, const DeviceScheme &scheme);
@@ -67,6 +71,7 @@ private:
     QStringList m_damaged;
     QString m_cachedPath;
     QJsonDocument m_cachedDocument;
+    QHash<QString, PropertyDescriptionPtr> m_propertyIndex;
 };
 
 } // namespace cc
