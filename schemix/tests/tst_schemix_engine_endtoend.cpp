@@ -95,6 +95,26 @@ QStringList commandLineOf(qint64 pid)
     return args;
 }
 
+// The port list the check starts from; read in the port-check thread.
+class PortList
+{
+public:
+    void set(const QStringList &names)
+    {
+        QMutexLocker lock(&m_lock);
+        m_names = names;
+    }
+    QStringList get() const
+    {
+        QMutexLocker lock(&m_lock);
+        return m_names;
+    }
+
+private:
+    mutable QMutex m_lock;
+    QStringList m_names;
+};
+
 // The relay link's requests as the engine takes them, in the link's thread.
 class RelayRequests
 {
@@ -149,6 +169,7 @@ class TestSchemixEngineEndToEnd : public QObject
     std::unique_ptr<DeviceSystem> system;
     QStringList console;
     QStringList portErrors;
+    std::shared_ptr<PortList> ports;
 
     void makeSystem()
     {
@@ -156,8 +177,10 @@ class TestSchemixEngineEndToEnd : public QObject
         settings.firstProbeNumber = 1;
         settings.lastProbeNumber = 2;
         settings.portCheckInterval = 1000;
-        const QString path = sim->portPath();
-        settings.portNames = [path] { return QStringList{path}; };
+        ports = std::make_shared<PortList>();
+        ports->set({sim->portPath()});
+        std::shared_ptr<PortList> list = ports;
+        settings.portNames = [list] { return list->get(); };
         system = std::make_unique<DeviceSystem>(scheme, settings);
         // The window double: confirms every announcement at once.
         DeviceSystem *s = system.get();
@@ -413,10 +436,17 @@ private slots:
         QVERIFY(logCapture->contains(port + QStringLiteral(" PORT status is Inaccessible!!!!")));
         QVERIFY(logCapture->contains(port + QStringLiteral(" PORT is CLOSE!!!!")));
         QVERIFY(waitUntil([] { return wroteLine(QStringLiteral("0: CoordinatorStatus Inaccessible")); }, 10000));
-        // The engine goes on: the next port checks find nothing to open, and the end is bounded.
-        settle(1500);
-        QCOMPARE(system->childCount(), 1u);
+        // A simulator started again on a listed pty gets a hub from the next port check.
+        RadioSystemSim second;
+        second.coordinatorAddress = 2;
+        QString error;
+        QVERIFY2(second.start(&error), qPrintable(error));
+        ports->set({sim->portPath(), second.portPath()});
+        QVERIFY(waitUntil([&] { return system->findHub(second.portPath()) != nullptr; }, 10000));
+        Hub *next = system->findHub(second.portPath());
+        QVERIFY(waitUntil([&] { return next->isPortOpen() && next->findCoordinator(2); }, 10000));
         QVERIFY(!h->isPortOpen());
+        system.reset(); // before the simulator goes
     }
 };
 
