@@ -171,7 +171,7 @@ class TestSchemixEngineEndToEnd : public QObject
     QStringList portErrors;
     std::shared_ptr<PortList> ports;
 
-    void makeSystem()
+    void makeSystem(bool manual = false)
     {
         DeviceSystem::Settings settings;
         settings.firstProbeNumber = 1;
@@ -198,7 +198,21 @@ class TestSchemixEngineEndToEnd : public QObject
         connect(s, &DeviceSystem::sig_Occured_Port_Error, this,
                 [this](QString, QString info, QDateTime) { portErrors << info; }, Qt::DirectConnection);
         system->initialization();
-        system->sl_SetModeProgram(false, {57600}); // a port check at once
+        system->sl_SetModeProgram(manual, {57600}); // outside manual mode: a port check at once
+        if (manual)
+            system->sl_CreateNewHubInManualMode(sim->portPath(), true);
+    }
+    // Address texts of terminal 5 and its first channel, through node items over the tree.
+    QStringList terminalAddresses()
+    {
+        auto hubItem = std::make_unique<NodeItem>(system->child(0));
+        hubItem->setRoleData(cc::gui::NodeAddressRole, hub()->address());
+        NodeItem *coordinatorItem = addItem(hubItem.get(), hub()->child(0));
+        NodeItem *terminalItem = coordinatorItem->child(0);
+        if (!terminalItem || !terminalItem->child(0))
+            return {};
+        cc::gui::NodeAddressGenerator generator;
+        return {textOf(generator.generateItem(*terminalItem)), textOf(generator.generateItem(*terminalItem->child(0)))};
     }
     Hub *hub() const { return system->childCount() ? static_cast<Hub *>(system->child(0).get()) : nullptr; }
     Coordinator *coordinator() const
@@ -313,20 +327,11 @@ private slots:
         QCOMPARE(terminal->number(), quint8(5));
         QVERIFY(waitUntil([&] { return terminal->childCount() == 2; }, 10000));
 
-        // The node items' address texts, with and without the port and coordinator.
-        {
-            auto hubItem = std::make_unique<NodeItem>(system->child(0));
-            hubItem->setRoleData(cc::gui::NodeAddressRole, hub()->address());
-            NodeItem *coordinatorItem = addItem(hubItem.get(), hub()->child(0));
-            NodeItem *terminalItem = coordinatorItem->child(0);
-            QVERIFY(terminalItem && terminalItem->child(0));
-            cc::gui::NodeAddressGenerator generator;
-            const QString prefix = port + kArrow + QStringLiteral("K.2") + kArrow;
-            QCOMPARE(textOf(generator.generateItem(*terminalItem)),
-                     prefix + QStringLiteral("T.5 (Channel addresses: 1,2)"));
-            QCOMPARE(textOf(generator.generateItem(*terminalItem->child(0))),
-                     prefix + QStringLiteral("T.5") + kArrow + QStringLiteral("Class: 2 Address: 1"));
-        }
+        // The node items' address texts, from the port down.
+        const QString prefix = port + kArrow + QStringLiteral("K.2") + kArrow;
+        QCOMPARE(terminalAddresses(),
+                 (QStringList{prefix + QStringLiteral("T.5 (Channel addresses: 1,2)"),
+                              prefix + QStringLiteral("T.5") + kArrow + QStringLiteral("Class: 2 Address: 1")}));
 
         // Action 19: the coordinator's identity to Relvane, started as the child.
         RelayRequests fromRelvane;
@@ -409,7 +414,7 @@ private slots:
         logCapture->clear();
         system->sl_DeleteAll();
         QCOMPARE(system->childCount(), 0u);
-        QVERIFY(wroteLine(QStringLiteral("0: Exit")));
+        QVERIFY(waitUntil([] { return wroteLine(QStringLiteral("0: Exit")); }, 5000));
         QVERIFY(waitUntil([&] { return processesOf(program).isEmpty(); }, 15000));
         // The next port check makes the hub again, and the relay its segment.
         Coordinator *again = nullptr;
@@ -417,6 +422,18 @@ private slots:
                           20000));
         QCOMPARE(again->relayKey(), key);
         QVERIFY(processesOf(program).isEmpty());
+    }
+
+    void addressesInManualMode()
+    {
+        makeSystem(true);
+        QVERIFY(system->manualMode());
+        QVERIFY(waitUntil([&] { return coordinator() && coordinator()->childCount() == 1; }, 20000));
+        auto *terminal = static_cast<cc::Terminal *>(coordinator()->child(0).get());
+        QVERIFY(waitUntil([&] { return terminal->childCount() == 2; }, 10000));
+        QCOMPARE(terminalAddresses(),
+                 (QStringList{QStringLiteral("T.5 (Channel addresses: 1,2)"),
+                              QStringLiteral("T.5") + kArrow + QStringLiteral("Class: 2 Address: 1")}));
     }
 
     void portClosedMidSurvey()
