@@ -251,6 +251,9 @@ class TestSchemixEngineEndToEnd : public QObject
 private slots:
     void initTestCase()
     {
+#ifndef Q_OS_LINUX
+        QSKIP("the child is looked for among the processes of /proc");
+#endif
         cc::registerEngineMetaTypes();
         cc::gui::registerNodeItemMetaTypes();
         logCapture = new corvalde::testing::LogCapture("cc.");
