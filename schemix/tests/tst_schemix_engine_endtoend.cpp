@@ -30,7 +30,6 @@ using cc::Hub;
 using cc::gui::NodeItem;
 using corvalde::sim::RadioSystemSim;
 using corvalde::testing::fixturePath;
-using corvalde::testing::settle;
 using corvalde::testing::waitUntil;
 
 namespace {
@@ -325,6 +324,7 @@ private slots:
         QCOMPARE(hub()->portName(), port);
         QCOMPARE(hub()->displayName(), port + QStringLiteral(" (57600)"));
         QVERIFY(logCapture->contains(QStringLiteral("CHECKPORT : Port ") + port + QStringLiteral(" will be created")));
+        QVERIFY(console.contains(QStringLiteral(" ") + hub()->displayName() + QStringLiteral(" -> Coordinator #2: create!")));
         QVERIFY(c->isRelayPresent());
         auto *terminal = static_cast<cc::Terminal *>(c->child(0).get());
         QCOMPARE(terminal->number(), quint8(5));
