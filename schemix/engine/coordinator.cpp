@@ -5,7 +5,9 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 
+#include "common/clock.h"
 #include "common/workerthread.h"
 #include "schemix/engine/channel.h"
 #include "schemix/engine/commandcodes.h"
@@ -557,6 +559,13 @@ void Coordinator::detach()
         child->detach();
     if (relayLink) {
         log(QStringLiteral("Work With DNLZ-RK-R will be delete "));
+        // The "Exit" above is still queued to the link; a thread told to quit
+        // drops what is queued, so it gets a bounded moment to arrive first.
+        auto arrived = std::make_shared<std::atomic<bool>>(false);
+        if (relayThread && relayThread->isRunning()
+            && QMetaObject::invokeMethod(relayLink, [arrived] { *arrived = true; }, Qt::QueuedConnection))
+            for (int waited = 0; !arrived->load() && waited < kRelayFlushWait; waited += kRelayFlushStep)
+                corvalde::Clock::system()->sleep(kRelayFlushStep);
         relayThread.reset(); // a bounded stop; the link dies in its thread
         relayLink = nullptr;
     }

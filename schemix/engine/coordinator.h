@@ -45,6 +45,9 @@ public:
     // Failed answers without a byte that may come before the coordinator counts as lost.
     static constexpr int kLossBudget = 6;
     static constexpr int kPendingInterval = 1000; // ms
+    // Bound of the wait for the relay link to take its last command before its thread stops.
+    static constexpr int kRelayFlushWait = 1000; // ms
+    static constexpr int kRelayFlushStep = 5;    // ms
     static constexpr int kSurveyInterval = 1000;  // ms
     static constexpr quint8 kRequestPriority = 200;
 

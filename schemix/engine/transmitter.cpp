@@ -431,6 +431,9 @@ void Transmitter::onPortError(int err)
             emit sig_changeIsOpen(false, m_transmitterId);
         }
     }
+    // A vanished port is closed by the link itself: the hub must learn it too.
+    if (err == 9 && m_port && !m_port->isOpen())
+        emit sig_changeIsOpen(false, m_transmitterId);
     const QString text = portErrorText(err);
     if (!text.isEmpty()) {
         const QString info = text.arg(m_transmitterId).arg(portName(), errorString);

@@ -6,6 +6,7 @@
 #include <QTime>
 #include <QTimer>
 
+#include "common/clock.h"
 #include "common/hextext.h"
 #include "common/ipc/mailboxline.h"
 #include "common/processstart.h"
@@ -17,6 +18,8 @@ namespace lines = corvalde::mailboxline;
 
 namespace {
 constexpr int kProcessEndWaitMs = 2000;
+// How long the last command lines ("Exit") may wait for Relvane to empty the segment.
+constexpr int kFlushWaitMs = 500;
 const char kProgram[] = "Relvane.exe";
 
 QString now()
@@ -40,6 +43,7 @@ Work_With_DNLZ_RK_R::Work_With_DNLZ_RK_R(const QString &key, const QString &devi
 
 Work_With_DNLZ_RK_R::~Work_With_DNLZ_RK_R()
 {
+    flushSpecials();
     segment.detach();
     if (process) {
         process->disconnect(this);
@@ -153,6 +157,27 @@ Work_With_DNLZ_RK_R::Write Work_With_DNLZ_RK_R::writeLine(const QByteArray &line
         return Write::Wait;
     default:
         return Write::Refused;
+    }
+}
+
+// Command lines still waiting for the segment, "Exit" among them, get a
+// bounded chance while the child runs to read the one before.
+void Work_With_DNLZ_RK_R::flushSpecials()
+{
+    if (!segmentReady || !process || process->state() == QProcess::NotRunning)
+        return;
+    int waited = 0;
+    while (!specialRetry.isEmpty()) {
+        if (writeLine(lines::commandLine(specialRetry.first())) != Write::Wait) {
+            specialRetry.removeFirst();
+        } else if (waited >= kFlushWaitMs) {
+            qCDebug(lcRelayLink).noquote() << "SHARED MEMORY: command lines not written at the end -"
+                                           << specialRetry.size();
+            return;
+        } else {
+            corvalde::Clock::system()->sleep(kTimerMs);
+            waited += kTimerMs;
+        }
     }
 }
 

@@ -64,6 +64,7 @@ private:
     Write writeLine(const QByteArray &line);
     void writeAnswer(const QByteArray &data, bool queued);
     void writeSpecial(const QStringList &commands, bool queued);
+    void flushSpecials();
 
     bool running = false;
     bool segmentReady = false;
