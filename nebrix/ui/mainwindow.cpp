@@ -111,6 +111,8 @@ MainWindow::MainWindow(int argc, char **argv, int runNumber, QWidget *parent)
     connect(&portRearmTimer, &QTimer::timeout, this, [this] { portChangeArmed = true; });
 
     Transmitter *link = transmitter;
+    if (ashMode)
+        startMailbox(link);
     threadTransmitter = startTransmitterThread(link);
     connect(this, &MainWindow::sig_newPort, link, &Transmitter::sl_SetNewPort);
     connect(link, &Transmitter::sig_SendStatePort, this, &MainWindow::sl_ChangeStatePort);
@@ -211,16 +213,6 @@ MainWindow::MainWindow(int argc, char **argv, int runNumber, QWidget *parent)
     ui->labelCodeLiquid->hide();
 }
 
-bool MainWindow::attachMailbox(int argc, char **argv)
-{
-    Q_UNUSED(argc)
-    Q_UNUSED(argv)
-    // The child mode (Varnock's mailbox, attached by the key in argv[2]) is not
-    // yet part of the program: "ASH" is taken as a mailbox that could not be
-    // attached, which gives the stand-alone window without a message.
-    return false;
-}
-
 MainWindow::~MainWindow()
 {
     // The model dies with its owner in the model thread: the view lets go first.
@@ -228,6 +220,7 @@ MainWindow::~MainWindow()
     // Each worker is stopped before what lives in it goes; a thread that does
     // not end in time is logged by WorkerThread and left to finish on its own.
     threadTransmitter.reset();
+    threadSharedMemory.reset(); // its end releases the segment
     threadSystemTime.reset();
     threadDataBase.reset();
     if (threadClassModel)
@@ -551,9 +544,6 @@ void MainWindow::sl_setConfiguration(QByteArray) {}
 void MainWindow::sl_setStatusLog(int, bool) {}
 void MainWindow::sl_ShowMessageForLogEvents(QStringList) {}
 void MainWindow::sl_saveAsCSV(QString, bool &result) { result = false; }
-void MainWindow::on_ButtonLoadFirmware_clicked() {}
-void MainWindow::on_ButtonSelectFirmware_clicked() {}
-void MainWindow::on_lineEditFirmwareName_textChanged(const QString &) {}
 void MainWindow::on_comboBoxDuration_currentIndexChanged(const QString &) {}
 void MainWindow::on_comboBoxOutput_currentIndexChanged(const QString &) {}
 void MainWindow::on_comboBoxRelay1_currentIndexChanged(const QString &) {}
@@ -578,7 +568,9 @@ void MainWindow::sl_SettingModel(ErrorDataBase err)
         return;
     }
     if (err == DB_ERROR_DELETE) {
-        if (!ashMode)
+        if (ashMode)
+            debugLine(QStringLiteral("Database of this run could not be replaced: another copy runs, ending"));
+        else
             corvalde::Dialogs::instance().message(
                 this, corvalde::Dialogs::Icon::Critical, tr("Ошибка запуска программы"),
                 tr("Конфигуратор Grelt-Т2, возможно, был уже запущен ранее. Программа будет закрыта"));
@@ -629,6 +621,7 @@ void MainWindow::sl_SettingTableView(ModelForTableView *model)
 int runMainWindows(int argc, char **argv)
 {
     int run = 0;
+    MainWindow::closeOnTerminate();
     for (;;) {
         ++run;
         auto *window = new MainWindow(argc, argv, run);

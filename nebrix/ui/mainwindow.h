@@ -27,6 +27,7 @@ class QGraphicsDropShadowEffect;
 class QLabel;
 class QMenu;
 class QThread;
+class SettingTime;
 class SystemTime;
 class TimeTableRow;
 class Transmitter;
@@ -35,6 +36,7 @@ class Waiting;
 class protocol_Grelt_T;
 
 namespace corvalde {
+class SharedMemory;
 class WorkerThread;
 }
 
@@ -99,6 +101,17 @@ public:
     static QGraphicsDropShadowEffect *makeShadowEffect();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Child mode: Varnock's mailbox, the device status, the clock dialog's buttons and the service keys.
+    static const QByteArray kLoggerSequence;
+    static const QByteArray kShowAllSequence;
+    // The clock dialog whose buttons raise the requests of the next tick and
+    // whose correction that tick sends (child mode).
+    void setChildClockDialog(SettingTime *dialog);
+    corvalde::SharedMemory *mailbox() const { return sharedMemory; }
+    // A terminate request (SIGTERM off Windows) closes the main window as its
+    // title bar does. Once per process.
+    static void closeOnTerminate();
 
 signals:
     void sig_newPort(QString name);
@@ -263,6 +276,20 @@ private:
     bool correctionNotSet = false;
     bool configNotWritten = false;
     bool timetableNotWritten = false;
+
+    // Child mode and service keys (mainwindow_child.cpp).
+    void startMailbox(Transmitter *link);
+    void sendChildRequests();
+    void onStatusAnswer(const message &answer);
+    void showDeviceWarnings();
+    void onClockUpdateTimeClicked();
+    void onClockSetCorrectionClicked();
+    void serviceKeyReleased(int key);
+    QPointer<corvalde::SharedMemory> sharedMemory;
+    std::unique_ptr<corvalde::WorkerThread> threadSharedMemory;
+    QPointer<SettingTime> childClockDialog;
+    QByteArray loggerSequenceLeft;
+    QByteArray showAllSequenceLeft;
 };
 
 // The program: one window after another, while a window's event loop ends

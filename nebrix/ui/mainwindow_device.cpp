@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPixmap>
 
@@ -35,7 +36,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     // Every press on the port box asks for a new search; the press goes on to the box.
     if (event->type() == QEvent::MouseButtonPress && watched == ui->comboBoxPorts)
         emit sig_refreshPortList(settingOfProgram.filterPortPid, settingOfProgram.filterPortVid);
-    // The hidden key sequences and the timetable scrolling come with their pages.
+    // The service key sequences count the window's own releases; none is consumed.
+    if (event->type() == QEvent::KeyRelease && watched == this)
+        serviceKeyReleased(static_cast<QKeyEvent *>(event)->key());
+    // The timetable scrolling comes with its page.
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -120,8 +124,8 @@ void MainWindow::sl_1SecTimeOut()
         return;
     emit sig_SendMessage(protocol->getRequestReadTime());
     emit sig_SendMessage(protocol->getRequestReadDip());
-    // The child mode's status read and the requests its buttons raised follow
-    // here once the child mode is part of the program.
+    if (ashMode)
+        sendChildRequests();
 }
 
 void MainWindow::onTimeAnswer(const message &answer)
@@ -161,7 +165,9 @@ void MainWindow::sl_ReceiveMessage(message mess)
 {
     if (mess.getType() == 0)
         return;
-    // The child mode's list of device warnings is refreshed here once it is part of the program.
+    // The warnings as they stood before this answer.
+    if (ashMode)
+        showDeviceWarnings();
     switch (mess.getType()) {
     case protocol_Grelt_T::Type_ReadTime:
         onTimeAnswer(mess);
@@ -172,8 +178,11 @@ void MainWindow::sl_ReceiveMessage(message mess)
     case protocol_Grelt_T::Type_ReadDip:
         onDipAnswer(mess);
         break;
-    // 7, 9, 10 and 11 go to the clock dialog, 19 (status) to the child mode:
-    // both come later.
+    case protocol_Grelt_T::Type_ReadStatus:
+        if (ashMode)
+            onStatusAnswer(mess);
+        break;
+    // 7, 9, 10 and 11 go to the clock dialog, which comes later.
     default:
         break;
     }
