@@ -128,11 +128,17 @@ private slots:
         const QList<quint8> commands = requestCommands(peer);
         QVERIFY(commands.indexOf(0x11) < commands.indexOf(0x16));
         QVERIFY(commands.indexOf(0x16) < commands.indexOf(0x18));
-        // Each polled second: time, DIP, status.
+        // Each polled second: time first, then DIP and status (the link's
+        // queue does not keep the order of requests of one priority).
         bool polled = false;
-        for (int i = 0; i + 2 < commands.size(); ++i)
-            polled = polled || (commands.at(i) == 0x12 && commands.at(i + 1) == 0x17 && commands.at(i + 2) == 0x22);
-        QVERIFY(polled);
+        for (int i = 0; i + 2 < commands.size(); ++i) {
+            const QList<quint8> second = commands.mid(i + 1, 2);
+            polled = polled || (commands.at(i) == 0x12 && second.contains(0x17) && second.contains(0x22));
+        }
+        QString seen;
+        for (const quint8 c : commands)
+            seen += QString::number(c, 16) + QLatin1Char(' ');
+        QVERIFY2(polled, qPrintable(seen));
         // One rising count for both sides.
         quint32 last = 0;
         for (const Passed &p : passedTexts(peer)) {

@@ -134,11 +134,12 @@ private slots:
     {
         MainWindow *w = makeWindow();
         auto *notice = child<QLabel>(w, "labelWarningAllEvents");
-        QVERIFY(!notice->isVisibleTo(w));
+        // On the event-log page, which need not be the one shown.
+        QVERIFY(notice->isHidden());
         typeKeys(w, MainWindow::kShowAllSequence);
-        QVERIFY(notice->isVisibleTo(w));
+        QVERIFY(!notice->isHidden());
         typeKeys(w, MainWindow::kShowAllSequence);
-        QVERIFY(!notice->isVisibleTo(w));
+        QVERIFY(notice->isHidden());
         QCOMPARE(child<QTabWidget>(w, "tabWidget")->count(), 3);
     }
 
@@ -229,6 +230,9 @@ private slots:
             pathField()->setText(path);
         int pollsDuring = -1;
         int requestsBefore = 0;
+        // The dialog runs modally inside the slot: it is looked for from within.
+        bool sawDialog = false;
+        QTimer::singleShot(200, w, [&] { sawDialog = openLoading() != nullptr; });
         QTimer::singleShot(0, w, [&] {
             requestsBefore = sim->requests().size();
             if (chosen)
@@ -242,9 +246,9 @@ private slots:
             }
             pollsDuring = polls;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(openLoading(), 3000);
         QTRY_COMPARE_WITH_TIMEOUT(loaded, bytes, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(pollsDuring >= 0, 10000);
+        QVERIFY(sawDialog);
         // At most the poll already queued when the dialog opened.
         QVERIFY2(pollsDuring <= 2, qPrintable(QString::number(pollsDuring)));
         QCOMPARE(w->settings().firmware, path);

@@ -108,7 +108,7 @@ public:
     // The clock dialog whose buttons raise the requests of the next tick and
     // whose correction that tick sends (child mode).
     void setChildClockDialog(SettingTime *dialog);
-    corvalde::SharedMemory *mailbox() const { return sharedMemory; }
+    corvalde::SharedMemory *mailbox() const;
     // A terminate request (SIGTERM off Windows) closes the main window as its
     // title bar does. Once per process.
     static void closeOnTerminate();

@@ -106,6 +106,11 @@ bool MainWindow::attachMailbox(int argc, char **argv)
     return true;
 }
 
+corvalde::SharedMemory *MainWindow::mailbox() const
+{
+    return sharedMemory;
+}
+
 void MainWindow::startMailbox(Transmitter *link)
 {
     corvalde::SharedMemory *box = sharedMemory;
