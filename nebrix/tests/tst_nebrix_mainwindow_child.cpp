@@ -18,12 +18,14 @@
 #include "nebrix/link/protocol_grelt_t.h"
 #include "nebrix/ui/mainwindow.h"
 #include "nebrix/ui/settingtime.h"
+#include "testing/sim/fog/foggeneratorsim.h"
 #include "testing/sim/packetmailbox/packetmailboxpeer.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 #include "window_fixture.h"
 
+using corvalde::sim::FogGeneratorLogic;
 using corvalde::sim::PacketMailboxPeer;
 using corvalde::testing::ScriptedDialogs;
 using corvalde::testing::TempFolder;
@@ -314,6 +316,39 @@ private slots:
         for (const QList<QVariant> &args : qAsConst(sent))
             updates += commandOf(args.at(0).value<message>()) == 0x21 ? 1 : 0;
         QCOMPARE(updates, 1);
+    }
+
+    // The segment of 2093 bytes takes the longest texts whole: the
+    // configuration write and the block read back.
+    void longestTextsCross()
+    {
+        FogGeneratorLogic device;
+        peer->setResponder([&device](const QByteArray &text) {
+            QByteArray input = QByteArray::fromHex(text);
+            QByteArray frame;
+            return device.takeFrame(input, &frame) ? device.answer(frame).toHex() : QByteArray();
+        });
+        QByteArray block = device.configuration();
+        MainWindow *w = makeChild();
+        QTRY_VERIFY_WITH_TIMEOUT(!peer->received().isEmpty(), 4000);
+        emit w->sig_SendMessage(protocol_Grelt_T::buildWriteConfiguration(block));
+        QTRY_COMPARE_WITH_TIMEOUT(device.configurationWrites(), 1, 5000);
+        QCOMPARE(device.configuration(), block);
+        int written = 0;
+        for (const QByteArray &text : peer->received())
+            written += text.startsWith("fa030419") && text.size() == 2093 - 33 ? 1 : 0;
+        QCOMPARE(written, 1);
+        QSignalSpy taken(peer.get(), &PacketMailboxPeer::textWritten);
+        emit w->sig_SendMessage(protocol_Grelt_T().getRequestReadConfiguration());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const QList<QVariant> &args : qAsConst(taken)) {
+                    if (args.at(0).toByteArray().size() == 2093 - 33)
+                        return true;
+                }
+                return false;
+            }(),
+            5000);
     }
 
     // A segment of 1216 bytes cannot take the 1030-byte write: it is refused
