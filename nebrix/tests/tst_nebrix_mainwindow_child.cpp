@@ -21,8 +21,10 @@
 #include "testing/sim/fog/foggeneratorsim.h"
 #include "testing/sim/packetmailbox/packetmailboxpeer.h"
 #include "testing/support/scripteddialogs.h"
+#include "testing/support/clippedtexts.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
 #include "window_fixture.h"
 
 using corvalde::sim::FogGeneratorLogic;
@@ -162,6 +164,25 @@ private slots:
             QVERIFY2(!child<QWidget>(w, name)->isVisibleTo(w), name);
         QVERIFY(!w->menuBar()->isVisibleTo(w));
         QTRY_COMPARE(w->focusWidget(), child<QWidget>(w, "pushButtonSetDeviceTime"));
+    }
+
+    // The child window at its normal size fits a small screen with no text cut.
+    void childFitsSmallScreen()
+    {
+        if (!corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen))
+            QSKIP("the platform keeps its screen size");
+        MainWindow *w = makeChild();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto *tabs = child<QTabWidget>(w, "tabWidget");
+        QStringList faults;
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QTest::qWait(20);
+            faults += corvalde::testing::clippedTexts(w);
+        }
+        faults += corvalde::testing::windowFitFaults(w);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(" | "))));
     }
 
     void keyAloneGivesNoAddress()

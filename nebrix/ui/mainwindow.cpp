@@ -211,6 +211,8 @@ MainWindow::MainWindow(int argc, char **argv, int runNumber, QWidget *parent)
     initPacketLogger();
     ui->label_11->hide();
     ui->labelCodeLiquid->hide();
+    if (ashMode)
+        fitChildWindow();
 }
 
 MainWindow::~MainWindow()

@@ -285,6 +285,7 @@ private:
     void onClockUpdateTimeClicked();
     void onClockSetCorrectionClicked();
     void serviceKeyReleased(int key);
+    void fitChildWindow();
     QPointer<corvalde::SharedMemory> sharedMemory;
     std::unique_ptr<corvalde::WorkerThread> threadSharedMemory;
     QPointer<SettingTime> childClockDialog;
