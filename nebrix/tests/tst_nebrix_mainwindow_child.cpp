@@ -397,6 +397,34 @@ private slots:
         QVERIFY(dialogs->asked().isEmpty());
     }
 
+    // Our texts carry the sender id 256 and a sequence above the last one.
+    void textsCarryTheSenderId()
+    {
+        makeChild();
+        QTRY_VERIFY_WITH_TIMEOUT(!peer->received().isEmpty(), 4000);
+        const quint32 taken = peer->lastSequence();
+        peer->setTake(false);
+        bool terminated = false;
+        QTRY_VERIFY_WITH_TIMEOUT(peer->segmentText(&terminated).size() > 32, 4000);
+        const QByteArray text = peer->segmentText(&terminated);
+        QVERIFY(terminated);
+        QVERIFY(text.startsWith("0001"));
+        QByteArray header;
+        QVERIFY(PacketMailboxPeer::decodeHeader(text, &header));
+        const quint32 sequence = quint32(quint8(header.at(2))) | quint32(quint8(header.at(3))) << 8
+            | quint32(quint8(header.at(4))) << 16 | quint32(quint8(header.at(5))) << 24;
+        QVERIFY(sequence > taken);
+        peer->setTake(true);
+    }
+
+    void databaseInUseEndsWithoutBox()
+    {
+        MainWindow *w = makeChild();
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("another copy runs, ending")));
+        w->sl_SettingModel(DB_ERROR_DELETE);
+        QVERIFY(dialogs->asked().isEmpty());
+    }
+
     void serviceKeysChangeNothingInChild()
     {
         MainWindow *w = makeChild();
