@@ -137,7 +137,7 @@ QByteArray LogCsvExport::encode(const LogFileHeader &h, const LogFileRows &log)
 }
 
 bool LogCsvExport::save(const QString &fileName, const LogFileHeader &header, ModelForTableView *model,
-                        bool dayFirstShown, QString *error)
+                        bool dayFirstShown, QString *error, const std::function<void()> &beforeRead)
 {
     debugLine(": START SAVE LOG TO FILE");
     corvalde::SaveFile file(fileName);
@@ -147,6 +147,8 @@ bool LogCsvExport::save(const QString &fileName, const LogFileHeader &header, Mo
             *error = file.errorString();
         return false;
     }
+    if (beforeRead)
+        beforeRead();
     const LogFileRows log = readAll(model, dayFirstShown);
     if (!file.write(encode(header, log)) || !file.commit()) {
         debugLine(": ERROR: LOG FILE NOT SAVED!!");

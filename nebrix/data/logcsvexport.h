@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class ModelForTableView;
 
 // What the event-log file records above the log: the window's title, the two
@@ -60,7 +62,9 @@ public:
 
     // Reads the model and writes fileName; false, with the reason in error,
     // when the file cannot be opened, written or committed. The model is not
-    // touched when the file cannot be opened.
+    // touched when the file cannot be opened; beforeRead runs once the file
+    // is open, before the model is read.
     static bool save(const QString &fileName, const LogFileHeader &header, ModelForTableView *model,
-                     bool dayFirstShown, QString *error = nullptr);
+                     bool dayFirstShown, QString *error = nullptr,
+                     const std::function<void()> &beforeRead = {});
 };

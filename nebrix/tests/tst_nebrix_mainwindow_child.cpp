@@ -263,9 +263,7 @@ private slots:
     void correctionNotSetWarns()
     {
         MainWindow *w = makeChild();
-        protocol_Grelt_T protocol;
-        SettingTime clock(&protocol, true);
-        w->setChildClockDialog(&clock);
+        SettingTime &clock = *w->getSettingTime();
         auto *current = clock.findChild<QLabel *>(QStringLiteral("labelCurrentDefference"));
         QVERIFY(current);
         auto *list = child<QTextBrowser>(w, "deviceErrorBrowser");
@@ -300,9 +298,7 @@ private slots:
     void tickSendsPendingOnce()
     {
         MainWindow *w = makeChild();
-        protocol_Grelt_T protocol;
-        SettingTime clock(&protocol, true);
-        w->setChildClockDialog(&clock);
+        SettingTime &clock = *w->getSettingTime();
         QSignalSpy sent(w, &MainWindow::sig_SendMessage);
         auto *update = child<QPushButton>(w, "pushButtonUpdateDIP");
         update->click();

@@ -14,6 +14,7 @@
 #include "nebrix/link/protocol_grelt_t.h"
 #include "nebrix/link/transmitter.h"
 #include "nebrix/ui/mainwindow.h"
+#include "nebrix/ui/settingtime.h"
 #include "testing/sim/fog/foggeneratorsim.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
@@ -374,6 +375,13 @@ private slots:
         QCOMPARE(portState(), QStringLiteral("Прибор подключен"));
         QSignalSpy setTime(child<QPushButton>(w, "pushButtonSetDeviceTime"), &QPushButton::clicked);
         const QString title = QStringLiteral("Ошибка времени прибора");
+        // The warning opens the clock dialog: closed as soon as it shows.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, w, [w] {
+            if (w->getSettingTime()->isVisible())
+                w->getSettingTime()->close();
+        });
+        closer.start(20);
         w->sl_ReceiveMessage(answerOf(protocol_Grelt_T::Type_ReadTime, QByteArray(), 3));
         QCOMPARE(boxesTitled(title), 0); // 200 ms later
         QTRY_COMPARE(boxesTitled(title), 1);

@@ -24,6 +24,7 @@
 #include "nebrix/link/transmitter.h"
 #include "nebrix/ui/filterbynameevent.h"
 #include "nebrix/ui/mainwindow_form.h"
+#include "nebrix/ui/settingtime.h"
 #include "nebrix/ui/systemtime.h"
 #include "nebrix/ui/waiting.h"
 #include "nebrix/ui/widgets/circlespinbox.h"
@@ -136,8 +137,11 @@ MainWindow::MainWindow(int argc, char **argv, int runNumber, QWidget *parent)
     isBusy = false;
     ui->pushButtonSetDeviceTime->setEnabled(false);
 
-    // The clock dialog (SettingTime) is built here, with protocol and ashMode,
-    // and its requests forwarded to sig_SendMessage: not yet part of the program.
+    settingTime = new SettingTime(protocol, ashMode);
+    connect(settingTime, &SettingTime::sig_SendMessageOnPort, this, &MainWindow::sig_SendMessage);
+    if (ashMode)
+        connectChildClockDialog();
+    settingTime->setAshMode(ashMode);
 
     ui->comboBoxDuration->clear();
     ui->comboBoxOutput->clear();
@@ -172,8 +176,7 @@ MainWindow::MainWindow(int argc, char **argv, int runNumber, QWidget *parent)
     startDatabase();
     buildDateFormatMenu();
 
-    // The log-saving worker (WhileWaiting, its thread and the blocking save
-    // into sl_saveAsCSV) is wired here: not yet part of the program.
+    startLogSaving();
     connect(waiting, &Waiting::sig_showRowCount, this, &MainWindow::sl_setStatusLog);
     connect(waiting, &Waiting::sig_showConsumable, this, &MainWindow::sl_setConsumable);
     connect(waiting, &Waiting::sig_showControl, this, &MainWindow::sl_setControl);
@@ -219,6 +222,8 @@ MainWindow::~MainWindow()
 {
     // The model dies with its owner in the model thread: the view lets go first.
     ui->tableViewLog->setModel(nullptr);
+    threadWhileWaiting.reset();
+    delete settingTime;
     // Each worker is stopped before what lives in it goes; a thread that does
     // not end in time is logged by WorkerThread and left to finish on its own.
     threadTransmitter.reset();
@@ -543,19 +548,10 @@ void MainWindow::sl_pushButtonDefault_clicked() {}
 void MainWindow::sl_ButtonClearTimeTable_clicked() {}
 void MainWindow::sl_pushButtonAddBlockTime_clicked() {}
 void MainWindow::sl_setConfiguration(QByteArray) {}
-void MainWindow::sl_setStatusLog(int, bool) {}
-void MainWindow::sl_ShowMessageForLogEvents(QStringList) {}
-void MainWindow::sl_saveAsCSV(QString, bool &result) { result = false; }
 void MainWindow::on_comboBoxDuration_currentIndexChanged(const QString &) {}
 void MainWindow::on_comboBoxOutput_currentIndexChanged(const QString &) {}
 void MainWindow::on_comboBoxRelay1_currentIndexChanged(const QString &) {}
 void MainWindow::on_comboBoxRelay2_currentIndexChanged(const QString &) {}
-void MainWindow::on_pushButtonSetDeviceTime_clicked() {}
-void MainWindow::on_pushButtonReadLog_clicked() {}
-void MainWindow::on_pushButtonSettingEventFilter_clicked() {}
-void MainWindow::on_pushButtonResetFilter_clicked() {}
-void MainWindow::on_pushButtonSaveLog_clicked() {}
-void MainWindow::on_tabWidget_currentChanged() {}
 
 // ---- Event-log database and view ----
 

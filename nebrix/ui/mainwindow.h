@@ -33,6 +33,7 @@ class TimeTableRow;
 class Transmitter;
 class Ui_MainWindow;
 class Waiting;
+class WhileWaiting;
 class protocol_Grelt_T;
 
 namespace corvalde {
@@ -105,9 +106,6 @@ public:
     // Child mode: Varnock's mailbox, the device status, the clock dialog's buttons and the service keys.
     static const QByteArray kLoggerSequence;
     static const QByteArray kShowAllSequence;
-    // The clock dialog whose buttons raise the requests of the next tick and
-    // whose correction that tick sends (child mode).
-    void setChildClockDialog(SettingTime *dialog);
     corvalde::SharedMemory *mailbox() const;
     // A terminate request (SIGTERM off Windows) closes the main window as its
     // title bar does. Once per process.
@@ -173,6 +171,20 @@ public slots:
     void on_tabWidget_currentChanged();
     void on_pushButtonStopLogger_clicked(bool checked);
     void on_pushButtonClearLogger_clicked();
+
+    // ---- Clock dialog, event-log page and log saving ----
+public:
+    SettingTime *getSettingTime() const { return settingTime; }
+    // The view lets go of the model while a worker re-queries it, keeping its columns.
+    void detachLogModel();
+    void attachLogModel();
+public slots:
+    void sl_RunFilter();
+private:
+    void startLogSaving();
+    SettingTime *settingTime = nullptr;
+    QPointer<WhileWaiting> whileWaiting;
+    std::unique_ptr<corvalde::WorkerThread> threadWhileWaiting;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -284,11 +296,11 @@ private:
     void showDeviceWarnings();
     void onClockUpdateTimeClicked();
     void onClockSetCorrectionClicked();
+    void connectChildClockDialog();
     void serviceKeyReleased(int key);
     void fitChildWindow();
     QPointer<corvalde::SharedMemory> sharedMemory;
     std::unique_ptr<corvalde::WorkerThread> threadSharedMemory;
-    QPointer<SettingTime> childClockDialog;
     QByteArray loggerSequenceLeft;
     QByteArray showAllSequenceLeft;
 };

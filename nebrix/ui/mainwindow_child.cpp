@@ -162,15 +162,11 @@ void MainWindow::fitChildWindow()
     resize(size);
 }
 
-void MainWindow::setChildClockDialog(SettingTime *dialog)
+void MainWindow::connectChildClockDialog()
 {
-    childClockDialog = dialog;
-    if (!dialog || !ashMode)
-        return;
-    connect(dialog, &SettingTime::sig_ClickedUpdateTime, this, &MainWindow::onClockUpdateTimeClicked,
-            Qt::UniqueConnection);
-    connect(dialog, &SettingTime::sig_ClickedSetCorrection, this, &MainWindow::onClockSetCorrectionClicked,
-            Qt::UniqueConnection);
+    // Its buttons only raise the requests of the next polled second.
+    connect(settingTime, &SettingTime::sig_ClickedUpdateTime, this, &MainWindow::onClockUpdateTimeClicked);
+    connect(settingTime, &SettingTime::sig_ClickedSetCorrection, this, &MainWindow::onClockSetCorrectionClicked);
 }
 
 void MainWindow::onClockUpdateTimeClicked()
@@ -197,8 +193,7 @@ void MainWindow::sendChildRequests()
     if (pendingSetTimeCorrection) {
         pendingSetTimeCorrection = false;
         // The spin box's value now, not at the click.
-        const int correction = childClockDialog ? childClockDialog->correctionSpinValue() : 0;
-        emit sig_SendMessage(protocol_Grelt_T::makeSetTimeCorrection(qint32(correction)));
+        emit sig_SendMessage(protocol_Grelt_T::makeSetTimeCorrection(qint32(settingTime->correctionSpinValue())));
     }
 }
 
@@ -233,18 +228,16 @@ void MainWindow::onStatusAnswer(const message &answer)
     ui->label_Dip_change->setVisible(flags & StatusDipChanged);
     ui->pushButtonUpdateDIP->setVisible(flags & StatusDipChanged);
     correctionNotSet = flags & StatusCorrectionNotSet;
-    if (childClockDialog) {
-        if (deviceTimeInvalid) {
-            childClockDialog->setCorrectionEnabled(false);
-            childClockDialog->setCurrentCorrection(kNoCorrection);
-        } else if (flags & StatusCorrectionNotSet) {
-            childClockDialog->setCorrectionEnabled(true);
-            childClockDialog->setCurrentCorrection(kNoCorrection);
-        } else if (flags & StatusCorrectionGiven) {
-            childClockDialog->setCorrectionEnabled(true);
-            childClockDialog->setCurrentCorrection(
-                qint16(quint16(quint8(data.at(1))) | quint16(quint16(quint8(data.at(2))) << 8)));
-        }
+    if (deviceTimeInvalid) {
+        settingTime->setCorrectionEnabled(false);
+        settingTime->setCurrentCorrection(kNoCorrection);
+    } else if (flags & StatusCorrectionNotSet) {
+        settingTime->setCorrectionEnabled(true);
+        settingTime->setCurrentCorrection(kNoCorrection);
+    } else if (flags & StatusCorrectionGiven) {
+        settingTime->setCorrectionEnabled(true);
+        settingTime->setCurrentCorrection(
+            qint16(quint16(quint8(data.at(1))) | quint16(quint16(quint8(data.at(2))) << 8)));
     }
     if ((flags & StatusCountersInvalid) || data.size() < kStatusWhole) {
         for (QLabel *l : counters)

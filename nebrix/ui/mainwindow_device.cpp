@@ -13,6 +13,7 @@
 #include "nebrix/link/transmitter.h"
 #include "nebrix/ui/mainwindow.h"
 #include "nebrix/ui/mainwindow_form.h"
+#include "nebrix/ui/settingtime.h"
 #include "nebrix/ui/waiting.h"
 
 namespace {
@@ -119,7 +120,7 @@ void MainWindow::sl_ChangeStatePort(QString state, QString color)
 void MainWindow::sl_1SecTimeOut()
 {
     ui->labelSystemTime->setText(QDateTime::currentDateTime().toString(kClockFormat));
-    // The clock dialog gets the computer's time here once it exists.
+    settingTime->setSystemTimeText(ui->labelSystemTime->text());
     if (!portChecked || isBusy)
         return;
     emit sig_SendMessage(protocol->getRequestReadTime());
@@ -133,6 +134,7 @@ void MainWindow::onTimeAnswer(const message &answer)
     ui->labelSystemTime->setText(QDateTime::currentDateTime().toString(kClockFormat));
     if (!isAnswerBad(answer)) {
         timeWarningArmed = false;
+        settingTime->setDeviceTimeAnswered(true);
         const QString text = DataInformation::timeFromBytes(answer.getData()).toString(kClockFormat);
         if (text.isEmpty()) {
             ui->labelDeviceTime->setText(QStringLiteral("??????????"));
@@ -144,9 +146,13 @@ void MainWindow::onTimeAnswer(const message &answer)
             deviceTimeInvalid = false;
         }
         ui->labelSystemTime->setText(QDateTime::currentDateTime().toString(kClockFormat));
+        settingTime->setDeviceTimeText(ui->labelDeviceTime->text());
+        settingTime->setSystemTimeText(ui->labelSystemTime->text());
         return;
     }
+    settingTime->setSystemTimeText(ui->labelSystemTime->text());
     debugLine(QStringLiteral("Error Read Time!"));
+    settingTime->setDeviceTimeAnswered(false);
     if (!ashMode && answer.getState() != qint32(AnswerState::Accepted) && timeWarningArmed
         && ui->labelStatePort->text() == tr("Прибор подключен")) {
         timeWarningArmed = false;
@@ -178,11 +184,16 @@ void MainWindow::sl_ReceiveMessage(message mess)
     case protocol_Grelt_T::Type_ReadDip:
         onDipAnswer(mess);
         break;
+    case protocol_Grelt_T::Type_SetTimeCorrection:
+    case protocol_Grelt_T::Type_ReadLastTimeSetting:
+    case protocol_Grelt_T::Type_ReadCorrection:
+    case protocol_Grelt_T::Type_ReadTimeSync:
+        settingTime->receiveAnswer(mess);
+        break;
     case protocol_Grelt_T::Type_ReadStatus:
         if (ashMode)
             onStatusAnswer(mess);
         break;
-    // 7, 9, 10 and 11 go to the clock dialog, which comes later.
     default:
         break;
     }
@@ -241,8 +252,9 @@ void MainWindow::setDeviceControlsEnabled(bool on)
     needReadAll = !on;
     if (!on)
         ui->labelDeviceTime->setText(kNoDevice);
-    // The clock dialog is told the device time and whether it may update it here once it exists.
+    settingTime->setDeviceTimeText(ui->labelDeviceTime->text());
     ui->pushButtonSetDeviceTime->setEnabled(on);
+    settingTime->setUpdateTimeEnabled(ashMode && deviceTimeInvalid ? false : on);
     ui->pushButtonReadLog->setEnabled(on);
     ui->pushButtonWriteConfig->setEnabled(on);
     ui->pushButtonWriteTimeTable->setEnabled(on);
@@ -333,6 +345,7 @@ void MainWindow::sl_setControl(QByteArray data)
     ui->labelVersionFirmware->setText(t.value(2));
     ui->labelControlProductDate->setText(t.value(1));
     ui->labelControlSerNumber->setText(t.value(0));
-    // Whether the clock dialog reports failed correction reads (531 / 206) is
-    // told to it here once it exists.
+    // A board of hardware 531 with firmware 206: failed correction reads are not reported.
+    settingTime->setCorrectionReadErrorsShown(
+        !(ui->labelVersionHardware->text().toUInt() == 531 && ui->labelVersionFirmware->text().toUInt() == 206));
 }

@@ -2,9 +2,11 @@
 
 #include <QLoggingCategory>
 #include <QTime>
+#include <QTimer>
 
 #include "common/clock.h"
 #include "common/workerthread.h"
+#include "schemix/engine/checkports.h"
 #include "schemix/engine/hub.h"
 #include "schemix/engine/hubfactory.h"
 #include "schemix/engine/messagecodec.h"
@@ -26,6 +28,14 @@ QString removeAllSuffix(bool restart)
 {
     return restart ? QStringLiteral("(Restart)") : QStringLiteral("(Clear Memory)");
 }
+
+void logPlain(const QString &text)
+{
+    qCDebug(lcDeviceSystem).noquote() << text;
+}
+
+// A check under way tests its ports to the end before the thread can stop.
+constexpr int kPortCheckStopWait = 10000; // ms
 } // namespace
 
 DeviceSystem::DeviceSystem(std::shared_ptr<DeviceScheme> scheme, const Settings &settings)
@@ -46,6 +56,11 @@ DeviceSystem::DeviceSystem(std::shared_ptr<DeviceScheme> scheme, const Settings 
 DeviceSystem::~DeviceSystem()
 {
     m_quitFromProgram = true;
+    m_portCheckTimer.reset();
+    m_unnamedHubTimer.reset();
+    // No check may come back to a system that is going.
+    m_portCheckThread.reset();
+    m_unnamedHubs.clear();
     // The hubs go while the system they report to is whole.
     std::vector<std::shared_ptr<INode>> hubs = std::move(m_children);
     m_children.clear();
@@ -67,6 +82,7 @@ void DeviceSystem::initialization()
 {
     if (m_timerThread)
         return;
+    m_portCheckTimer = std::make_unique<QTimer>();
     m_specialTimer = new SpecialTimer;
     connect(this, &DeviceSystem::sig_runTimer, m_specialTimer, &SpecialTimer::setAndRunTimer);
     connect(this, &DeviceSystem::sig_stopTimer, m_specialTimer, &SpecialTimer::stopTimer);
@@ -77,6 +93,35 @@ void DeviceSystem::initialization()
     // The thread runs already: its started signal has gone, so the timer is made by a queued call.
     QMetaObject::invokeMethod(m_specialTimer, &SpecialTimer::initialization, Qt::QueuedConnection);
     m_exitFromInfinity = false;
+
+    m_unnamedHubTimer = std::make_unique<QTimer>();
+    m_unnamedHubTimer->setInterval(m_settings.unnamedHubInterval);
+    connect(m_unnamedHubTimer.get(), &QTimer::timeout, this, &DeviceSystem::sl_CheckUnknownHub);
+
+    // The check request crosses into the port-check thread and runs there;
+    // what it asks for crosses back into this thread behind it.
+    m_checkPorts = new CheckPorts;
+    connect(this, &DeviceSystem::sig_RunCheckPort, m_checkPorts, &CheckPorts::sig_RunCheckPortInOtherThread);
+    connect(m_checkPorts, &CheckPorts::sig_RunCheckPortInOtherThread, this, &DeviceSystem::sl_OtherThreadRunCheckPort,
+            Qt::DirectConnection);
+    connect(this, &DeviceSystem::sig_RefreshInActiveHub, m_checkPorts, &CheckPorts::sig_RefreshHubInOtherThread);
+    connect(m_checkPorts, &CheckPorts::sig_RefreshHubInOtherThread, this, &DeviceSystem::sl_RefreshInActiveHub);
+    connect(this, &DeviceSystem::sig_CreateNewHub, m_checkPorts, &CheckPorts::sig_CreateNewHubInOtherThread);
+    connect(m_checkPorts, &CheckPorts::sig_CreateNewHubInOtherThread, this, &DeviceSystem::sl_CreateNewHub);
+    m_portCheckThread =
+        std::make_unique<corvalde::WorkerThread>(m_checkPorts, QStringLiteral("port check"), kPortCheckStopWait);
+
+    connect(m_portCheckTimer.get(), &QTimer::timeout, this, &DeviceSystem::sl_RunCheckPort);
+    m_portCheckTimer->setInterval(m_settings.portCheckInterval);
+}
+
+void DeviceSystem::refresh()
+{
+    if (m_manualMode)
+        return;
+    if (m_portCheckTimer)
+        m_portCheckTimer->start();
+    sl_RunCheckPort();
 }
 
 void DeviceSystem::sendNodeCommandFromGUI(std::shared_ptr<INode> node, NodeActionType action, QVariant value)
@@ -269,6 +314,9 @@ void DeviceSystem::sl_SetModeProgram(bool manual, QList<qint32> baudrates)
 {
     m_baudRates = baudrates;
     m_manualMode = manual;
+    if (manual && m_portCheckTimer)
+        m_portCheckTimer->stop();
+    m_unnamedHubs.clear();
     sl_DeleteAll();
     if (!manual)
         refresh();
@@ -292,10 +340,18 @@ void DeviceSystem::sl_CreateNewHub(QString nameHub, QList<qint32> baudrates)
     if (m_manualMode)
         emit sig_changeStateManualPort(StatePort(4), nameHub);
     quint8 error = HubFactory::Created;
+    std::unique_ptr<Hub> late;
     HubFactory::Options options;
     options.clock = m_clock;
     options.createWait = m_settings.hubCreateWait;
+    options.unreported = &late;
     std::shared_ptr<Hub> hub = HubFactory::createHubAndWait(nameHub, m_manualMode, m_baudRates, &error, options);
+    if (!hub && late) {
+        // Its port opened; the transmitter is only slow to say so.
+        logPlain(QStringLiteral("DEVICE_SYSTEM : Port ") + nameHub + QStringLiteral(" waits for its name"));
+        addUnnamedHub(std::move(late));
+        return;
+    }
     if (!hub) {
         qCDebug(lcDeviceSystem).noquote() << "DEVICE_SYSTEM: error create Hub!";
         if (m_manualMode)
@@ -308,6 +364,96 @@ void DeviceSystem::sl_CreateNewHub(QString nameHub, QList<qint32> baudrates)
     announceNewNode(hub);
     m_probing.insert(hub.get());
     hub->refresh();
+}
+
+void DeviceSystem::sl_RunCheckPort()
+{
+    if (!m_firmwareLoading.isEmpty()) {
+        logPlain(QStringLiteral(">>>>>>>>>> Skip Check Port <<<<<<<<<<"));
+        return;
+    }
+    QStringList connected;
+    QStringList disabled;
+    for (int i = int(m_children.size()) - 1; i >= 0; --i) {
+        auto *hub = qobject_cast<Hub *>(m_children[size_t(i)].get());
+        if (!hub)
+            continue;
+        connected.append(hub->portName());
+        if (hub->isDisabledManually())
+            disabled.append(hub->portName());
+    }
+    emit sig_RunCheckPort(connected, disabled, m_baudRates);
+}
+
+void DeviceSystem::sl_OtherThreadRunCheckPort(QStringList listConnectedHub, QStringList listDisabledHub,
+                                              QList<qint32> baudrates)
+{
+    // The port-check thread: only the lists handed over and the fixed settings are read here.
+    logPlain(QStringLiteral("vvvvvvvvvv Start Check Port vvvvvvvvvv"));
+    const QStringList available = HubFactory::listAvailablePorts(m_settings.portNames);
+    const QString separator = QStringLiteral(", ");
+    logPlain(QStringLiteral("DEVICE_SYSTEM : Available hubs = ") + available.join(separator)
+             + QStringLiteral("| Connected hubs = ") + listConnectedHub.join(separator)
+             + QStringLiteral("| Disable hubs = ") + listDisabledHub.join(separator));
+    for (const QString &port : available) {
+        if (m_quitFromProgram)
+            break;
+        logPlain(QStringLiteral("CHECKPORT : Check ") + port);
+        if (listDisabledHub.contains(port)) {
+            logPlain(QStringLiteral("CHECKPORT : Port ") + port + QStringLiteral(" is disabled manually! Skip port"));
+        } else if (listConnectedHub.contains(port)) {
+            logPlain(QStringLiteral("CHECKPORT : Port ") + port
+                     + QStringLiteral(" is inaccessible. Port will be refresh"));
+            emit sig_RefreshInActiveHub(port);
+        } else {
+            logPlain(QStringLiteral("CHECKPORT : Port ") + port + QStringLiteral(" will be created"));
+            emit sig_CreateNewHub(port, baudrates);
+        }
+    }
+    logPlain(QStringLiteral("^^^^^^^^^^ End Check Port ^^^^^^^^^^"));
+}
+
+void DeviceSystem::sl_RefreshInActiveHub(QString nameHub)
+{
+    for (int i = int(m_children.size()) - 1; i >= 0; --i) {
+        auto *hub = qobject_cast<Hub *>(m_children[size_t(i)].get());
+        if (!hub || hub->portName() != nameHub)
+            continue;
+        logPlain(QStringLiteral("DEVICE_SYSTEM : Port ") + nameHub + QStringLiteral(" will be refresh"));
+        hub->refresh();
+        return;
+    }
+}
+
+void DeviceSystem::addUnnamedHub(std::shared_ptr<Hub> hub)
+{
+    if (!hub)
+        return;
+    m_unnamedHubs.append(std::move(hub));
+    if (m_unnamedHubTimer && !m_unnamedHubTimer->isActive())
+        m_unnamedHubTimer->start();
+}
+
+void DeviceSystem::sl_CheckUnknownHub()
+{
+    if (m_unnamedHubTimer)
+        m_unnamedHubTimer->stop();
+    for (int i = 0; i < m_unnamedHubs.size();) {
+        const std::shared_ptr<Hub> hub = m_unnamedHubs.at(i);
+        if (hub->portName().toUpper().contains(QLatin1String("UNKNOWN"))) {
+            ++i;
+            continue;
+        }
+        m_unnamedHubs.removeAt(i);
+        addChild(hub);
+        announceNewNode(hub);
+        m_probing.insert(hub.get());
+        hub->refresh();
+        logPlain(QStringLiteral("__________MESSAGE__________: Device system: ") + hub->displayName()
+                 + QStringLiteral(" Created!"));
+    }
+    if (!m_unnamedHubs.isEmpty() && m_unnamedHubTimer)
+        m_unnamedHubTimer->start();
 }
 
 } // namespace cc

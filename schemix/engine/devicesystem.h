@@ -7,10 +7,13 @@
 #include <QStringList>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "schemix/engine/basenode.h"
 #include "schemix/scheme/devicescheme.h"
+
+class QTimer;
 
 namespace corvalde {
 class Clock;
@@ -19,6 +22,7 @@ class WorkerThread;
 
 namespace cc {
 
+class CheckPorts;
 class Hub;
 class MessageCodec;
 class NodeBuilder;
@@ -40,6 +44,9 @@ struct DeviceSystemSettings
     bool extraPeriodEnabled = false;
     // Bound of the wait for a new hub's transmitter to report its port.
     int hubCreateWait = 5000; // ms
+    // The port names the port check starts from: the system's ports and
+    // CORVALDE_EXTRA_PORTS when empty. Called in the port-check thread.
+    std::function<QStringList()> portNames;
 };
 
 // The root of the engine's tree and its only contact with the windows: every
@@ -69,6 +76,8 @@ public:
     DeviceSystem *deviceSystem() const override { return const_cast<DeviceSystem *>(this); }
     void setDeviceSystem(DeviceSystem *) override {}
     NodeType::Type type() const override { return NodeType::System; }
+    // Outside manual mode: a port check now and every portCheckInterval from then on.
+    void refresh() override;
 
     // The sleeps of the handshake's polls.
     void setClock(corvalde::Clock *clock);
@@ -100,6 +109,12 @@ public:
     // The hubs leave through the handshake, last to first.
     void removeChild(unsigned index) override;
     Hub *findHub(const QString &portName) const;
+    // A hub whose port name is not known yet: adopted by sl_CheckUnknownHub once it is.
+    void addUnnamedHub(std::shared_ptr<Hub> hub);
+    int unnamedHubCount() const { return m_unnamedHubs.size(); }
+    // Made by initialization; none before.
+    const QTimer *portCheckTimer() const { return m_portCheckTimer.get(); }
+    const QTimer *unnamedHubTimer() const { return m_unnamedHubTimer.get(); }
 
     std::shared_ptr<DeviceScheme> scheme() const { return m_scheme; }
     // None without a scheme.
@@ -145,7 +160,7 @@ signals:
     void sig_OperationBootLoading(cc::INode *node, bool code_02, bool warning, ushort numOperations);
     void sig_StopBootLoading(cc::INode *node, uchar error);
     void sig_StopBoolLoadingDeactivePort(cc::INode *hub, QString entry);
-    void sig_RunCheckPort(QStringList connected, QStringList disabled);
+    void sig_RunCheckPort(QStringList connected, QStringList disabled, QList<qint32> baudrates);
     void sig_RefreshInActiveHub(QString nameHub);
     void sig_CreateNewHub(QString nameHub, QList<qint32> baudrates);
     void sig_changeStateManualPort(cc::StatePort state, QString text);
@@ -153,7 +168,8 @@ signals:
 
 public slots:
     void refreshNode() { refresh(); }
-    // Once, in the engine thread: the engine timer in a thread of its own.
+    // Once, in the engine thread: the timers, the engine timer and the port
+    // check each in a thread of its own. Starts no timer.
     void initialization();
     void sendNodeCommandFromGUI(std::shared_ptr<cc::INode> node, cc::NodeActionType action, QVariant value);
     void setExitFromInfinity() { m_exitFromInfinity = true; }
@@ -171,6 +187,12 @@ public slots:
     void sl_CreateNewHubInManualMode(QString nameHub, bool clear);
     void sl_DeleteAll();
     void sl_CreateNewHub(QString nameHub, QList<qint32> baudrates);
+    // The port check: asked for in the engine thread, run in the port-check thread.
+    void sl_RunCheckPort();
+    void sl_OtherThreadRunCheckPort(QStringList listConnectedHub, QStringList listDisabledHub,
+                                    QList<qint32> baudrates);
+    void sl_RefreshInActiveHub(QString nameHub);
+    void sl_CheckUnknownHub();
 
 private:
     void confirm(Handshake kind) { ++m_confirmations[kind]; }
@@ -192,6 +214,11 @@ private:
     SpecialTimer *m_specialTimer = nullptr;
     std::unique_ptr<corvalde::WorkerThread> m_timerThread;
     QSet<Hub *> m_probing;
+    std::unique_ptr<QTimer> m_portCheckTimer;
+    CheckPorts *m_checkPorts = nullptr;
+    std::unique_ptr<corvalde::WorkerThread> m_portCheckThread;
+    std::unique_ptr<QTimer> m_unnamedHubTimer;
+    QList<std::shared_ptr<Hub>> m_unnamedHubs;
 };
 
 } // namespace cc

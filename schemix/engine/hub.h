@@ -79,6 +79,9 @@ public:
     bool isPortCreated() const { return m_portCreated.load(); }
     bool isPortOpen() const { return m_portOpen.load(); }
     bool requestsAreBlocked() const { return m_requestsBlocked; }
+    // The user disabled the port: the device system's port check leaves it alone until a refresh.
+    bool isDisabledManually() const { return m_disabledManually; }
+    void setDisabledManually(bool on) { m_disabledManually = on; }
     Coordinator *findCoordinator(quint8 number) const;
     void createCoordinator(quint8 number);
     void removeInaccessibleCoordinators();

@@ -4,6 +4,7 @@
 
 #include "common/clock.h"
 #include "common/serial/seriallink.h"
+#include "common/serialports.h"
 #include "common/workerthread.h"
 #include "schemix/engine/hub.h"
 #include "schemix/engine/transmitter.h"
@@ -30,7 +31,7 @@ QString errorName(corvalde::SerialError error)
 }
 } // namespace
 
-Result testPort(const QString &portName)
+Result testPort(const QString &portName, QString *shortName)
 {
     corvalde::SerialLink port;
     corvalde::SerialLine line;
@@ -41,11 +42,26 @@ Result testPort(const QString &portName)
         error = port.open(line);
     }
     port.close();
+    if (shortName)
+        *shortName = port.portName();
     if (error == corvalde::SerialError::None)
         return Created;
     log(QStringLiteral("HUB_FACTORY : ERROR!: Cannot open for readwrite port ") + portName + QLatin1Char(' ')
         + errorName(error));
     return error == corvalde::SerialError::NotFound ? DeviceNotFound : CannotOpen;
+}
+
+QStringList listAvailablePorts(const PortNames &names)
+{
+    // A port another program holds fails the test: the open takes the port's lock.
+    const QStringList candidates = names ? names() : corvalde::availablePortNames();
+    QStringList available;
+    for (const QString &candidate : candidates) {
+        QString name;
+        if (testPort(candidate, &name) == Created && !available.contains(name))
+            available.append(name);
+    }
+    return available;
 }
 
 std::unique_ptr<Hub> createHub(const QString &portName, bool manualMode, const QList<qint32> &baudRates,
@@ -79,11 +95,13 @@ std::unique_ptr<Hub> createHubAndWait(const QString &portName, bool manualMode, 
     corvalde::Clock *clock = options.clock ? options.clock : corvalde::Clock::system();
     for (int waited = 0; !hub->isPortCreated(); waited += kPollStep) {
         if (waited >= options.createWait) {
-            // The hub takes its transmitter's thread down with it.
             log(QStringLiteral("HUB_FACTORY : ERROR!: Port ") + portName + QStringLiteral(" was not reported in ")
                 + QString::number(options.createWait) + QStringLiteral(" ms"));
             if (hubCreateError)
                 *hubCreateError = CannotOpen;
+            // Else the hub takes its transmitter's thread down with it.
+            if (options.unreported)
+                *options.unreported = std::move(hub);
             return {};
         }
         clock->sleep(kPollStep);

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -31,10 +32,21 @@ struct Options
     int createWait = kCreateWait;
     // Called with the new transmitter before it goes to its thread.
     std::function<void(Transmitter *)> prepareTransmitter;
+    // Takes the hub whose transmitter has not reported within createWait,
+    // instead of dropping it; its port name is then still unknown.
+    std::unique_ptr<Hub> *unreported = nullptr;
 };
 
 // Opens and closes the port, a second time after a failure: Created, CannotOpen or DeviceNotFound.
-Result testPort(const QString &portName);
+// shortName gets the name the port gives itself once open ("pts/3" for "/dev/pts/3").
+Result testPort(const QString &portName, QString *shortName = nullptr);
+
+// The names a port listing starts from: corvalde::availablePortNames() when empty.
+using PortNames = std::function<QStringList()>;
+// The ports of names that open for reading and writing, in their order, each
+// named as its hub will report it (the port's own name, as testPort gives it).
+// Opens and closes every port it lists: run it outside the engine thread.
+QStringList listAvailablePorts(const PortNames &names = PortNames());
 
 // None when the port fails the test; the hub's port name is not known yet on return.
 std::unique_ptr<Hub> createHub(const QString &portName, bool manualMode, const QList<qint32> &baudRates,

@@ -35,6 +35,12 @@ int LogCapture::count(const QString &part) const
     return n;
 }
 
+QStringList LogCapture::lines() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_lines;
+}
+
 void LogCapture::handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     LogCapture *self = active;

@@ -22,6 +22,8 @@ public:
     // Lines that contain part.
     int count(const QString &part) const;
     bool contains(const QString &part) const { return count(part) > 0; }
+    // Every line kept, in the order logged.
+    QStringList lines() const;
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text);

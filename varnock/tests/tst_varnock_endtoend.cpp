@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QtTest>
 
@@ -18,10 +20,10 @@
 #include "varnock/models/greltt2class.h"
 #include "varnock/models/modetoollink.h"
 #include "varnock/models/sonvethaclass.h"
-#include "varnock/models/zflaclass.h"
 #include "varnock/tests/modelharness.h"
 #include "varnock/ui/coordwidget.h"
 #include "varnock/ui/monitorwidget.h"
+#include "varnock/ui/zflsettingsdialog.h"
 
 using corvalde::sim::LoopCoordinatorSim;
 using corvalde::testing::TempFolder;
@@ -199,20 +201,18 @@ private slots:
         QVERIFY(waitUntil([&] { return sim->outputModes.contains(kSounder); }, kWaitMs));
         QCOMPARE(deviceCommands(*sim, kSounder, 81, 81), QList<QByteArray>{QByteArray::fromHex("51030c")});
 
-        // The output block's dialog reads the block and writes one channel. The
-        // dialog is driven as its own window would drive it.
-        auto *block = qobject_cast<ZFLAclass *>(work()->modelObject(19));
-        QVERIFY(block);
-        ModelHarness blockHarness(block);
+        // The output block's dialog, opened through the panel, reads the block and writes one channel.
         QVERIFY(chooseFromPanel(kBlock, QStringLiteral("Конфигурирование")));
-        QVERIFY(waitUntil([&] { return !blockHarness.emitted("commandFromDeviceToDialog").isEmpty(); }, kWaitMs));
-        dataDeviceDialog_t settings =
-            blockHarness.emitted("commandFromDeviceToDialog").at(0).at(3).value<dataDeviceDialog_t>();
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(settings.data), 9), QByteArray::fromHex("191ec505ff00010260"));
-        settings.data[2] = 0x01;
-        block->commandFromDialogToDevice(0, 0, 3, settings);
-        QVERIFY(waitUntil([&] { return sim->outputConfig.value(kBlock) == QByteArray::fromHex("191e0105ff00010260"); },
-                          kWaitMs));
+        ZflSettingsDialog *dialog = window->panel()->zflSettingsDialog();
+        QVERIFY(waitUntil([&] { return dialog->isVisible(); }, kWaitMs));
+        auto *time = dialog->findChild<QSpinBox *>(QStringLiteral("timeSpinBox_4"));
+        QCOMPARE(time->value(), 2);
+        time->setValue(9);
+        dialog->findChild<QPushButton *>(QStringLiteral("setButton"))->click();
+        // Channels 2 and 3 held modes the dialog does not offer: it writes its defaults for them.
+        QVERIFY2(waitUntil([&] { return sim->outputConfig.value(kBlock) == QByteArray::fromHex("191ec005c000010960"); },
+                           kWaitMs),
+                 sim->outputConfig.value(kBlock).toHex().constData());
 
         // The fog generator is bridged to the Nebrix stand-in.
         auto *fog = qobject_cast<GreltT2class *>(work()->modelObject(6));
