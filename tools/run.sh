@@ -5,6 +5,8 @@
 #   tools/run.sh <Program> arguments...  alone, with these arguments
 #   tools/run.sh Sentrel|Celvaro|Varnock PORT
 #                                        alone, with PORT offered in its port list
+#   tools/run.sh Nebrix PORT             alone on PORT, in a temporary folder whose
+#                                        Setting.cfg names it
 #   tools/run.sh sim radio|boot|adapter|extender|loop|fog|bvi [--memory panel|communicator] [--fault NAME]
 #                [--speed BAUD] [--record FILE] [--image FILE]
 #                                        the device simulator runner, which prints its port
@@ -17,7 +19,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 # What a program runs against when started with no arguments:
 #   program | simulator device and its options | what the simulator is | example arguments | ini port key
-#   | port file | run ini
+#   | port file | run ini | run setting | sub-folder
 # A program with an ini port key ("Section/Key" in <Program>.ini beside the
 # built program) takes no arguments: the simulator's port is stored there, and
 # an argument is a port to offer in its port list. A program started against
@@ -28,6 +30,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 # the program reads from its current folder: such a program runs against its
 # simulator in a temporary folder of its own, whose ini names the simulator's
 # port, and like a program with an ini port key takes ports as arguments.
+# A run setting is the "Setting.cfg" a program keeps in its current folder
+# (Key="value" lines): it runs in a temporary folder whose file names the
+# simulator's port, or the port given, with the USB filter off. A sub-folder is
+# the folder below bin/ the program is built in.
 defaults='
 Relvane   | radio    | simulated radio coordinator with relay block |  |  |
 Tollend   | extender | simulated radio extender                 |          |  | configurator.ini
@@ -36,6 +42,7 @@ Sentrel   | adapter  | simulated panel behind its programming adapter |    | Com
 Celvaro   | adapter --memory communicator | simulated communicator behind its programming adapter | | ComPort/Port |
 Schemix   |          |                                          |          |  |
 Varnock   | loop     | simulated loop coordinator 1 with its loop devices |  |  |  | MonitorSettings.ini:Config/Port
+Nebrix    | fog      | simulated fog generator                  |          |  |  |  | Setting.cfg | Vuvudizuvava Grelt-T2
 '
 
 if [ $# -lt 1 ]; then
@@ -58,12 +65,17 @@ example=()
 ini_key=""
 port_file=""
 run_ini=""
+run_setting=""
+sub_folder=""
+named_ports=()
 if [ "$program" != "corvalde-sim" ]; then
-    while IFS='|' read -r name sim text args key file ini; do
+    while IFS='|' read -r name sim text args key file ini setting folder; do
         [ "$(trim "$name")" = "$program" ] || continue
         ini_key="$(trim "$key")"
         port_file="$(trim "$file")"
         run_ini="$(trim "$ini")"
+        run_setting="$(trim "$setting")"
+        sub_folder="$(trim "$folder")"
         if [ $# -eq 0 ]; then
             device="$(trim "$sim")"
             device_text="$(trim "$text")"
@@ -72,8 +84,9 @@ if [ "$program" != "corvalde-sim" ]; then
     done <<<"$defaults"
     if [ $# -ge 1 ] && [ "$1" = "--hardware" ]; then
         shift
-    elif [ $# -ge 1 ] && { [ -n "$ini_key" ] || [ -n "$run_ini" ]; }; then
+    elif [ $# -ge 1 ] && { [ -n "$ini_key" ] || [ -n "$run_ini" ] || [ -n "$run_setting" ]; }; then
         # The program takes no arguments: the ports named are offered in its list.
+        named_ports=("$@")
         for named_port in "$@"; do
             CORVALDE_EXTRA_PORTS="$named_port${CORVALDE_EXTRA_PORTS:+:$CORVALDE_EXTRA_PORTS}"
         done
@@ -112,10 +125,20 @@ store_ini_value() {
     { cat "$tmp" >"$file"; } 2>/dev/null
 }
 
+# Writes a program's Setting.cfg naming port, with the USB filter off.
+# Fails when the file cannot be written.
+write_run_setting() {
+    local file="$1" port="$2"
+    { printf '%s\n' 'Current_Language="ru_RU"' 'All_Language="ru_RU"(Русский);"en_EN"(English);' \
+        "Last_Name_Port=\"$port\"" 'Filter_Port_PID=0' 'Filter_Port_VID=0' 'Firmware=""' \
+        'Format_Date_Log="dd.MM.yyyy"' >"$file"; } 2>/dev/null
+}
+
+program_file="${sub_folder:+$sub_folder/}$program"
 if [ -n "${CORVALDE_BUILT:-}" ]; then
     built="$CORVALDE_BUILT"
     bin="$built/bin"
-    if [ ! -x "$bin/$program" ]; then
+    if [ ! -x "$bin/$program_file" ]; then
         echo "No program named $program in $bin." >&2
         exit 2
     fi
@@ -140,7 +163,21 @@ if [ -z "$device" ]; then
     if [ ${#example[@]} -gt 0 ]; then
         echo "example command line: $program ${example[*]}"
     fi
-    exec "$bin/$program" ${example[@]+"${example[@]}"} "$@"
+    if [ -n "$run_setting" ] && [ ${#named_ports[@]} -gt 0 ]; then
+        # A folder of this run alone, whose setting names the first port given.
+        work="$(mktemp -d)"
+        trap 'rm -rf "$work"' EXIT
+        trap 'exit 130' INT
+        trap 'exit 143' TERM
+        mkdir -p "$work/run"
+        if write_run_setting "$work/run/$run_setting" "${named_ports[0]}"; then
+            echo "${named_ports[0]} stored in $run_setting of the temporary folder $work/run"
+        fi
+        status=0
+        (cd "$work/run" && exec "$bin/$program_file") || status=$?
+        exit "$status"
+    fi
+    exec "$bin/$program_file" ${example[@]+"${example[@]}"} "$@"
 fi
 
 # The simulator runs in the background for as long as the program does; it is
@@ -197,7 +234,15 @@ if [ -n "$ini_key" ]; then
         echo "cannot write $bin/$program.ini: the stored port was left as it is, $port is offered in the port list"
     fi
 fi
-if [ -n "$run_ini" ]; then
+if [ -n "$run_setting" ]; then
+    run_dir="$work/run"
+    mkdir -p "$run_dir"
+    if write_run_setting "$run_dir/$run_setting" "$port"; then
+        echo "stored in $run_setting of the temporary folder $run_dir"
+    else
+        echo "cannot write $run_dir/$run_setting: $port is offered in the port list"
+    fi
+elif [ -n "$run_ini" ]; then
     # A folder of this run alone, with the ini the program reads there.
     run_dir="$work/run"
     mkdir -p "$run_dir"
@@ -221,5 +266,5 @@ if [ -n "$port_file" ]; then
     fi
 fi
 status=0
-(cd "$run_dir" && exec "$bin/$program" ${example[@]+"${example[@]}"}) || status=$?
+(cd "$run_dir" && exec "$bin/$program_file" ${example[@]+"${example[@]}"}) || status=$?
 exit "$status"

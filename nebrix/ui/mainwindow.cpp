@@ -112,6 +112,8 @@ MainWindow::MainWindow(int argc, char **argv, int runNumber, QWidget *parent)
     connect(&portRearmTimer, &QTimer::timeout, this, [this] { portChangeArmed = true; });
 
     Transmitter *link = transmitter;
+    if (ashMode)
+        startMailbox(link);
     threadTransmitter = startTransmitterThread(link);
     connect(this, &MainWindow::sig_newPort, link, &Transmitter::sl_SetNewPort);
     connect(link, &Transmitter::sig_SendStatePort, this, &MainWindow::sl_ChangeStatePort);
@@ -137,7 +139,8 @@ MainWindow::MainWindow(int argc, char **argv, int runNumber, QWidget *parent)
 
     settingTime = new SettingTime(protocol, ashMode);
     connect(settingTime, &SettingTime::sig_SendMessageOnPort, this, &MainWindow::sig_SendMessage);
-    // The child mode connects the dialog's two child signals here, before setAshMode.
+    if (ashMode)
+        connectChildClockDialog();
     settingTime->setAshMode(ashMode);
 
     ui->comboBoxDuration->clear();
@@ -211,16 +214,8 @@ MainWindow::MainWindow(int argc, char **argv, int runNumber, QWidget *parent)
     initPacketLogger();
     ui->label_11->hide();
     ui->labelCodeLiquid->hide();
-}
-
-bool MainWindow::attachMailbox(int argc, char **argv)
-{
-    Q_UNUSED(argc)
-    Q_UNUSED(argv)
-    // The child mode (Varnock's mailbox, attached by the key in argv[2]) is not
-    // yet part of the program: "ASH" is taken as a mailbox that could not be
-    // attached, which gives the stand-alone window without a message.
-    return false;
+    if (ashMode)
+        fitChildWindow();
 }
 
 MainWindow::~MainWindow()
@@ -232,6 +227,7 @@ MainWindow::~MainWindow()
     // Each worker is stopped before what lives in it goes; a thread that does
     // not end in time is logged by WorkerThread and left to finish on its own.
     threadTransmitter.reset();
+    threadSharedMemory.reset(); // its end releases the segment
     threadSystemTime.reset();
     threadDataBase.reset();
     if (threadClassModel)
@@ -531,12 +527,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-// ---- Slots that the pages not yet built fill ----
-
-void MainWindow::on_ButtonLoadFirmware_clicked() {}
-void MainWindow::on_ButtonSelectFirmware_clicked() {}
-void MainWindow::on_lineEditFirmwareName_textChanged(const QString &) {}
-
 // ---- Event-log database and view ----
 
 void MainWindow::sl_SettingModel(ErrorDataBase err)
@@ -550,7 +540,9 @@ void MainWindow::sl_SettingModel(ErrorDataBase err)
         return;
     }
     if (err == DB_ERROR_DELETE) {
-        if (!ashMode)
+        if (ashMode)
+            debugLine(QStringLiteral("Database of this run could not be replaced: another copy runs, ending"));
+        else
             corvalde::Dialogs::instance().message(
                 this, corvalde::Dialogs::Icon::Critical, tr("Ошибка запуска программы"),
                 tr("Конфигуратор Grelt-Т2, возможно, был уже запущен ранее. Программа будет закрыта"));
@@ -601,6 +593,7 @@ void MainWindow::sl_SettingTableView(ModelForTableView *model)
 int runMainWindows(int argc, char **argv)
 {
     int run = 0;
+    MainWindow::closeOnTerminate();
     for (;;) {
         ++run;
         auto *window = new MainWindow(argc, argv, run);

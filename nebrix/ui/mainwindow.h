@@ -38,6 +38,7 @@ class WhileWaiting;
 class protocol_Grelt_T;
 
 namespace corvalde {
+class SharedMemory;
 class WorkerThread;
 }
 
@@ -102,6 +103,14 @@ public:
     static QGraphicsDropShadowEffect *makeShadowEffect();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Child mode: Varnock's mailbox, the device status, the clock dialog's buttons and the service keys.
+    static const QByteArray kLoggerSequence;
+    static const QByteArray kShowAllSequence;
+    corvalde::SharedMemory *mailbox() const;
+    // A terminate request (SIGTERM off Windows) closes the main window as its
+    // title bar does. Once per process.
+    static void closeOnTerminate();
 
 signals:
     void sig_newPort(QString name);
@@ -315,6 +324,20 @@ private:
     // The timetable page's branches of the event filter: true swallows the event.
     bool timeTableEventFilter(QObject *watched, QEvent *event);
     QDate productionDatePlus10Years(bool *known) const;
+    // Child mode and service keys (mainwindow_child.cpp).
+    void startMailbox(Transmitter *link);
+    void sendChildRequests();
+    void onStatusAnswer(const message &answer);
+    void showDeviceWarnings();
+    void onClockUpdateTimeClicked();
+    void onClockSetCorrectionClicked();
+    void connectChildClockDialog();
+    void serviceKeyReleased(int key);
+    void fitChildWindow();
+    QPointer<corvalde::SharedMemory> sharedMemory;
+    std::unique_ptr<corvalde::WorkerThread> threadSharedMemory;
+    QByteArray loggerSequenceLeft;
+    QByteArray showAllSequenceLeft;
 };
 
 // The program: one window after another, while a window's event loop ends

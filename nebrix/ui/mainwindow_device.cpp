@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPixmap>
 
@@ -36,7 +37,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     // Every press on the port box asks for a new search; the press goes on to the box.
     if (event->type() == QEvent::MouseButtonPress && watched == ui->comboBoxPorts)
         emit sig_refreshPortList(settingOfProgram.filterPortPid, settingOfProgram.filterPortVid);
-    // The hidden key sequences and the timetable scrolling come with their pages.
+    // The service key sequences count the window's own releases; none is consumed.
+    if (event->type() == QEvent::KeyRelease && watched == this)
+        serviceKeyReleased(static_cast<QKeyEvent *>(event)->key());
     if (timeTableEventFilter(watched, event))
         return true;
     return QMainWindow::eventFilter(watched, event);
@@ -123,8 +126,8 @@ void MainWindow::sl_1SecTimeOut()
         return;
     emit sig_SendMessage(protocol->getRequestReadTime());
     emit sig_SendMessage(protocol->getRequestReadDip());
-    // The child mode's status read and the requests its buttons raised follow
-    // here once the child mode is part of the program.
+    if (ashMode)
+        sendChildRequests();
 }
 
 void MainWindow::onTimeAnswer(const message &answer)
@@ -169,7 +172,9 @@ void MainWindow::sl_ReceiveMessage(message mess)
 {
     if (mess.getType() == 0)
         return;
-    // The child mode's list of device warnings is refreshed here once it is part of the program.
+    // The warnings as they stood before this answer.
+    if (ashMode)
+        showDeviceWarnings();
     switch (mess.getType()) {
     case protocol_Grelt_T::Type_ReadTime:
         onTimeAnswer(mess);
@@ -186,7 +191,10 @@ void MainWindow::sl_ReceiveMessage(message mess)
     case protocol_Grelt_T::Type_ReadTimeSync:
         settingTime->receiveAnswer(mess);
         break;
-    // 19 (status) goes to the child mode, which comes later.
+    case protocol_Grelt_T::Type_ReadStatus:
+        if (ashMode)
+            onStatusAnswer(mess);
+        break;
     default:
         break;
     }

@@ -378,6 +378,64 @@ private slots:
         }, 5000));
     }
 
+    // Nebrix keeps its port in "Setting.cfg" of its current folder and is
+    // built in its own sub-folder: against the fog generator, or on a port
+    // given, it runs in a temporary folder whose Setting.cfg names that port
+    // with the USB filter off.
+    void nebrixFolders_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("port");
+        QTest::addColumn<QByteArray>("extraPorts");
+        QTest::addColumn<bool>("simulated");
+        QTest::newRow("Nebrix: fog simulator") << QStringList() << QByteArray("/dev/pts/77")
+                                               << QByteArray("/dev/pts/77:/dev/earlier") << true;
+        QTest::newRow("Nebrix PORT: alone on it") << QStringList{"/dev/ttyUSB3"} << QByteArray("/dev/ttyUSB3")
+                                                  << QByteArray("/dev/ttyUSB3:/dev/earlier") << false;
+    }
+    void nebrixFolders()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, port);
+        QFETCH(QByteArray, extraPorts);
+        QFETCH(bool, simulated);
+        TempFolder tree;
+        const QByteArray seen = QFile::encodeName(tree.filePath(QStringLiteral("seen")));
+        QVERIFY(writeScript(tree, QStringLiteral("bin/Vuvudizuvava Grelt-T2/Nebrix"),
+                            "printf '%s|%s' \"$*\" \"$CORVALDE_EXTRA_PORTS\" > '" + seen + "'\n"
+                            "pwd > '" + seen + ".folder'\n"
+                            "[ -f Setting.cfg ] && cp Setting.cfg '" + seen + ".cfg'\n"
+                            "exit 0\n"));
+        QVERIFY(writeScript(tree, QStringLiteral("bin/corvalde-sim"),
+                            "printf '%s' \"$*\" > sim-started\necho \"PORT /dev/pts/77\"\nexec sleep 30\n"));
+        QProcessEnvironment env = scriptEnvironment(tree.path());
+        env.insert(QLatin1String(corvalde::kExtraPortsVariable), QStringLiteral("/dev/earlier"));
+        QProcess script;
+        script.setProcessEnvironment(env);
+        script.setWorkingDirectory(tree.path());
+        script.start(QStringLiteral("setsid"), QStringList{kScript, QStringLiteral("Nebrix")} + args);
+        QVERIFY(script.waitForFinished(15000));
+        const QString output = QString::fromLocal8Bit(script.readAllStandardOutput() + script.readAllStandardError());
+        QVERIFY2(script.exitCode() == 0, qPrintable(output));
+        QCOMPARE(tree.readFile(QStringLiteral("seen")), QByteArray("|") + extraPorts);
+        QCOMPARE(tree.readFile(QStringLiteral("sim-started")), simulated ? QByteArray("fog") : QByteArray());
+        if (simulated)
+            QVERIFY2(output.contains(QStringLiteral("simulated fog generator on /dev/pts/77")), qPrintable(output));
+        const QByteArray setting = tree.readFile(QStringLiteral("seen.cfg"));
+        QVERIFY2(setting.contains("\nLast_Name_Port=\"" + port + "\"\n"), setting.constData());
+        QVERIFY(setting.contains("\nFilter_Port_PID=0\nFilter_Port_VID=0\n"));
+        QVERIFY(setting.startsWith("Current_Language=\"ru_RU\"\n"));
+        const QString folder = QString::fromLocal8Bit(tree.readFile(QStringLiteral("seen.folder")).trimmed());
+        QVERIFY(folder != QFileInfo(tree.path()).canonicalFilePath());
+        QVERIFY(!QFileInfo::exists(folder)); // the temporary folder goes with the run
+        QVERIFY(!QFile::exists(tree.filePath(QStringLiteral("Setting.cfg"))));
+        QVERIFY(waitUntil([&] {
+            return processes([&](const QStringList &c, const QString &cwd) {
+                       return c.contains(QStringLiteral("sleep")) && cwd == QFileInfo(tree.path()).canonicalFilePath();
+                   }).isEmpty();
+        }, 5000));
+    }
+
     // A stored port that cannot be written: the program still starts on the
     // simulator, whose port it is offered, and the file is left as it was.
     void readOnlyIni_data()

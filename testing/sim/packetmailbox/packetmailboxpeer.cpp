@@ -206,8 +206,13 @@ void PacketMailboxPeer::poll()
         holdsMessage = false;
         m_received.append(taken);
         const auto answer = m_answers.constFind(taken);
-        if (answer != m_answers.constEnd())
+        if (answer != m_answers.constEnd()) {
             m_outgoing.append(*answer);
+        } else if (m_responder) {
+            const QByteArray reply = m_responder(taken);
+            if (!reply.isEmpty())
+                m_outgoing.append(reply);
+        }
     }
     QByteArray written;
     quint32 writtenSequence = 0;

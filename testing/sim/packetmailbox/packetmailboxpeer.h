@@ -7,6 +7,7 @@
 #include <QSharedMemory>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QTimer;
@@ -45,6 +46,9 @@ public:
     int pendingTexts() const { return m_outgoing.size(); }
     // Whenever `request` arrives, `answer` is sent back.
     void addAnswer(const QByteArray &request, const QByteArray &answer) { m_answers.insert(request, answer); }
+    // Every text without a fixed answer is handed to responder; a non-empty
+    // reply is sent back.
+    void setResponder(std::function<QByteArray(const QByteArray &)> responder) { m_responder = std::move(responder); }
     // While false, messages of the other side are left in the segment.
     void setTake(bool take) { m_take = take; }
 
@@ -82,6 +86,7 @@ private:
     QTimer *m_timer = nullptr;
     QList<QByteArray> m_outgoing;
     QHash<QByteArray, QByteArray> m_answers;
+    std::function<QByteArray(const QByteArray &)> m_responder;
     QList<QByteArray> m_received;
     quint32 m_lastSequence = 0;
     bool m_take = true;

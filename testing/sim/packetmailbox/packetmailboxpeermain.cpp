@@ -14,6 +14,12 @@
 //   fill                    fill the segment with 'x' and no zero
 //   lock <ms>               hold the segment's lock for <ms> ms: prints "locked",
 //                           then "unlocked"
+//   fog                     answer every text as a fog generator does: the text
+//                           is a request frame in hex, the reply its answer in
+//                           hex (none for a text that is no frame or a bad CRC)
+//   fog-status <hex>        the flags byte of the fog generator's status record
+//   fog-writes              print "writes <n> <block hex>": configuration writes
+//                           stored and the block held now
 //   quit                    detach and end (so does the end of standard input)
 // It prints "received <sequence> <text>" for every text taken and
 // "wrote <sequence> <text>" for every text written.
@@ -21,6 +27,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -28,8 +35,10 @@
 #include <thread>
 
 #include "common/logpattern.h"
+#include "testing/sim/fog/foggeneratorsim.h"
 #include "testing/sim/packetmailbox/packetmailboxpeer.h"
 
+using corvalde::sim::FogGeneratorLogic;
 using corvalde::sim::PacketMailboxPeer;
 
 namespace {
@@ -74,6 +83,35 @@ void expect(PacketMailboxPeer &peer, const QByteArray &text)
     timer->start(kExpectMs);
 }
 
+bool isHexText(const QByteArray &text)
+{
+    if (text.isEmpty() || text.size() % 2 != 0)
+        return false;
+    for (const char c : text) {
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
+// The fog generator behind the mailbox, once "fog" has been given.
+FogGeneratorLogic &fogDevice()
+{
+    static FogGeneratorLogic device;
+    return device;
+}
+
+QByteArray fogReply(const QByteArray &text)
+{
+    if (!isHexText(text))
+        return QByteArray();
+    QByteArray input = QByteArray::fromHex(text);
+    QByteArray frame;
+    if (!fogDevice().takeFrame(input, &frame))
+        return QByteArray();
+    return fogDevice().answer(frame).toHex();
+}
+
 void obey(PacketMailboxPeer &peer, const QByteArray &command)
 {
     QByteArray rest;
@@ -104,6 +142,15 @@ void obey(PacketMailboxPeer &peer, const QByteArray &command)
         print(peer.fillWithoutZero('x') ? QByteArray("filled") : QByteArray("error: cannot fill"));
     } else if (verb == "lock") {
         print(peer.holdLock(rest.toInt()) ? QByteArray("locked") : QByteArray("error: cannot lock"));
+    } else if (verb == "fog") {
+        peer.setResponder(fogReply);
+        print("fog");
+    } else if (verb == "fog-status") {
+        fogDevice().setStatusByte(quint8(rest.toUInt(nullptr, 16)));
+        print("fog-status " + rest);
+    } else if (verb == "fog-writes") {
+        print("writes " + QByteArray::number(fogDevice().configurationWrites()) + ' '
+              + fogDevice().configuration().toHex());
     } else if (verb == "quit") {
         QCoreApplication::quit();
     } else if (!verb.isEmpty()) {

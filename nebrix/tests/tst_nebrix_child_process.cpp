@@ -1,0 +1,206 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QtTest>
+
+#include <memory>
+
+#include "testing/support/childprocess.h"
+#include "testing/support/lineprocess.h"
+#include "testing/support/tempfolder.h"
+#include "testing/support/testmain.h"
+#include "window_fixture.h"
+
+using corvalde::testing::LineProcess;
+using corvalde::testing::TempFolder;
+
+namespace {
+
+const QString kNebrix = QStringLiteral("Vuvudizuvava Grelt-T2/Nebrix");
+constexpr int kStartMs = 15000;
+
+// "received <sequence> <text>" and "wrote <sequence> <text>" of the peer, in order.
+struct Passed
+{
+    bool fromNebrix = false;
+    quint32 sequence = 0;
+    QByteArray text;
+};
+
+QList<Passed> passedTexts(const LineProcess &peer)
+{
+    QList<Passed> out;
+    for (const QByteArray &line : peer.lines) {
+        const bool received = line.startsWith("received ");
+        if (!received && !line.startsWith("wrote "))
+            continue;
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() < 3)
+            continue;
+        out.append({received, parts.at(1).toUInt(), parts.at(2)});
+    }
+    return out;
+}
+
+// The command byte of each request the peer took, in order.
+QList<quint8> requestCommands(const LineProcess &peer)
+{
+    QList<quint8> out;
+    for (const Passed &p : passedTexts(peer)) {
+        if (p.fromNebrix && p.text.size() >= 8)
+            out << quint8(QByteArray::fromHex(p.text.mid(6, 2)).at(0));
+    }
+    return out;
+}
+
+} // namespace
+
+// The built Nebrix as Varnock's child, with the mailbox peer in Varnock's
+// place, and stand-alone against the simulated fog generator.
+class TestNebrixChildProcess : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempFolder> folder;
+    QString key;
+
+    void startNebrix(QProcess &nebrix, const QStringList &args, const QString &extraPorts = QString())
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("CORVALDE_EXTRA_PORTS"), extraPorts);
+        nebrix.setProcessEnvironment(env);
+        nebrix.setWorkingDirectory(folder->path());
+        nebrix.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        nebrix.start(corvalde::testing::builtProgram(kNebrix), args);
+    }
+
+    static void endNebrix(QProcess &nebrix)
+    {
+        nebrix.terminate();
+        if (!nebrix.waitForFinished(10000)) {
+            nebrix.kill();
+            nebrix.waitForFinished(2000);
+        }
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<TempFolder>();
+        static int counter = 0;
+        key = QStringLiteral("tst_nebrix_process_%1_%2_%3")
+                  .arg(QCoreApplication::applicationPid())
+                  .arg(QDateTime::currentMSecsSinceEpoch())
+                  .arg(counter++);
+    }
+    void cleanup() { folder.reset(); }
+
+    void childThroughMailbox()
+    {
+        LineProcess peer;
+        QVERIFY(peer.start(QStringLiteral("corvalde-packet-mailbox-peer"),
+                           {QStringLiteral("create"), key, QStringLiteral("2077")}, "ready "));
+        QCOMPARE(peer.lines.first(), "ready " + key.toLatin1() + " 2093");
+        QCOMPARE(peer.ask("fog", "fog"), QByteArray("fog"));
+        const QByteArray setting = window_fixture::settingFile(QStringLiteral("COM7"));
+        folder->writeFile(QStringLiteral("Setting.cfg"), setting);
+
+        QProcess nebrix;
+        startNebrix(nebrix, {QStringLiteral("ASH"), key, QStringLiteral("7")});
+        QVERIFY(nebrix.waitForStarted(5000));
+        // The read-all: control board, container, configuration block.
+        QTRY_VERIFY_WITH_TIMEOUT(requestCommands(peer).contains(0x18), kStartMs);
+        // The block's answer fills the segment to its last byte: 1030 bytes as
+        // hex behind the header, and the zero.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const Passed &p : passedTexts(peer)) {
+                    if (!p.fromNebrix && p.text.size() == 2060)
+                        return true;
+                }
+                return false;
+            }(),
+            5000);
+        const int afterRead = requestCommands(peer).size();
+        QTRY_VERIFY_WITH_TIMEOUT(requestCommands(peer).size() >= afterRead + 6, 5000);
+        const QList<quint8> commands = requestCommands(peer);
+        QVERIFY(commands.indexOf(0x11) < commands.indexOf(0x16));
+        QVERIFY(commands.indexOf(0x16) < commands.indexOf(0x18));
+        // Each polled second: time first, then DIP and status (the link's
+        // queue does not keep the order of requests of one priority).
+        bool polled = false;
+        for (int i = 0; i + 2 < commands.size(); ++i) {
+            const QList<quint8> second = commands.mid(i + 1, 2);
+            polled = polled || (commands.at(i) == 0x12 && second.contains(0x17) && second.contains(0x22));
+        }
+        QString seen;
+        for (const quint8 c : commands)
+            seen += QString::number(c, 16) + QLatin1Char(' ');
+        QVERIFY2(polled, qPrintable(seen));
+        // One rising count for both sides.
+        quint32 last = 0;
+        for (const Passed &p : passedTexts(peer)) {
+            QVERIFY2(p.sequence > last, qPrintable(QString::number(p.sequence)));
+            last = p.sequence;
+        }
+
+        endNebrix(nebrix);
+        QCOMPARE(nebrix.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(nebrix.exitCode(), 0);
+        QCOMPARE(folder->readFile(QStringLiteral("Setting.cfg")), setting);
+        peer.stop();
+    }
+
+    void standAloneAgainstSimulator()
+    {
+        const QString record = QDir(folder->path()).filePath(QStringLiteral("record.txt"));
+        LineProcess sim;
+        QVERIFY(sim.start(QStringLiteral("corvalde-sim"),
+                          {QStringLiteral("fog"), QStringLiteral("--record"), record}, "PORT "));
+        const QString port = QString::fromLatin1(sim.withPrefix("PORT ").value(0));
+        QVERIFY(!port.isEmpty());
+        // An unknown line the program does not keep: the rewrite drops it.
+        folder->writeFile(QStringLiteral("Setting.cfg"), window_fixture::settingFile(port, "0", "0") + "Extra=1\n");
+
+        QProcess nebrix;
+        startNebrix(nebrix, {}, port);
+        QVERIFY(nebrix.waitForStarted(5000));
+        const auto requests = [&] {
+            QFile f(record);
+            QList<QByteArray> out;
+            if (!f.open(QIODevice::ReadOnly))
+                return out;
+            for (const QByteArray &line : f.readAll().split('\n')) {
+                if (line.startsWith("> "))
+                    out << line.mid(2).replace(" ", "").toLower();
+            }
+            return out;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(requests().join().contains("fa030018"), kStartMs);
+        const int seen = requests().size();
+        QTRY_VERIFY_WITH_TIMEOUT(requests().size() >= seen + 4, 5000);
+        QVERIFY(QFile::exists(QDir(folder->path()).filePath(QStringLiteral("LastLog1.db"))));
+        int time = 0;
+        int dip = 0;
+        for (const QByteArray &r : requests().mid(seen)) {
+            time += r.startsWith("fa030012") ? 1 : 0;
+            dip += r.startsWith("fa030017") ? 1 : 0;
+        }
+        QVERIFY(time >= 1);
+        QVERIFY(dip >= 1);
+
+        endNebrix(nebrix);
+        QCOMPARE(nebrix.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(nebrix.exitCode(), 0);
+        const QByteArray rewritten = folder->readFile(QStringLiteral("Setting.cfg"));
+        QVERIFY(!rewritten.contains("Extra=1"));
+        QVERIFY(rewritten.contains("Last_Name_Port=\"" + port.toUtf8() + "\""));
+        QVERIFY(!QFile::exists(QDir(folder->path()).filePath(QStringLiteral("LastLog1.db"))));
+        sim.stop();
+    }
+};
+
+CORVALDE_TEST_MAIN(TestNebrixChildProcess)
+#include "tst_nebrix_child_process.moc"
