@@ -19,6 +19,9 @@ namespace {
 
 const QString kNebrix = QStringLiteral("Vuvudizuvava Grelt-T2/Nebrix");
 constexpr int kStartMs = 15000;
+// The configuration write and the block's answer: 1030 bytes as hex. With the
+// 32 header characters and the zero they fill the 2093-byte segment.
+constexpr int kLongestPayload = 2093 - 32 - 1;
 
 // "received <sequence> <text>" and "wrote <sequence> <text>" of the peer, in order.
 struct Passed
@@ -76,6 +79,12 @@ class TestNebrixChildProcess : public QObject
         nebrix.start(corvalde::testing::builtProgram(kNebrix), args);
     }
 
+    QByteArray driverLog() const
+    {
+        QFile f(QDir(folder->path()).filePath(QStringLiteral("driver.log")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     static void endNebrix(QProcess &nebrix)
     {
         nebrix.terminate();
@@ -97,19 +106,30 @@ private slots:
     }
     void cleanup() { folder.reset(); }
 
+    // Varnock's part: the peer creates the segment, starts Nebrix with its key
+    // and ends it; the window driver clicks the write as a user would.
     void childThroughMailbox()
     {
         LineProcess peer;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("CORVALDE_EXTRA_PORTS"), QString());
+        env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(NEBRIX_DRIVER_PLUGINS));
+        env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("nebrixwindowdriver:") + folder->path());
+        peer.proc.setProcessEnvironment(env);
+        peer.proc.setWorkingDirectory(folder->path());
+        peer.proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QVERIFY(peer.start(QStringLiteral("corvalde-packet-mailbox-peer"),
                            {QStringLiteral("create"), key, QStringLiteral("2077")}, "ready "));
         QCOMPARE(peer.lines.first(), "ready " + key.toLatin1() + " 2093");
         QCOMPARE(peer.ask("fog", "fog"), QByteArray("fog"));
+        // T1-T3 off: the device may be configured from the computer.
+        QCOMPARE(peer.ask("fog-dip 00", "fog-dip"), QByteArray("fog-dip 00"));
         const QByteArray setting = window_fixture::settingFile(QStringLiteral("COM7"));
         folder->writeFile(QStringLiteral("Setting.cfg"), setting);
 
-        QProcess nebrix;
-        startNebrix(nebrix, {QStringLiteral("ASH"), key, QStringLiteral("7")});
-        QVERIFY(nebrix.waitForStarted(5000));
+        QCOMPARE(peer.ask("child 7 " + corvalde::testing::builtProgram(kNebrix).toLocal8Bit(), "child-"),
+                 QByteArray("child-started"));
         // The read-all: control board, container, configuration block.
         QTRY_VERIFY_WITH_TIMEOUT(requestCommands(peer).contains(0x18), kStartMs);
         // The block's answer fills the segment to its last byte: 1030 bytes as
@@ -117,7 +137,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 for (const Passed &p : passedTexts(peer)) {
-                    if (!p.fromNebrix && p.text.size() == 2060)
+                    if (!p.fromNebrix && p.text.size() == kLongestPayload)
                         return true;
                 }
                 return false;
@@ -139,17 +159,62 @@ private slots:
         for (const quint8 c : commands)
             seen += QString::number(c, 16) + QLatin1Char(' ');
         QVERIFY2(polled, qPrintable(seen));
-        // One rising count for both sides.
+
+        // The DIP answers permit the write: the user writes the block read.
+        const int beforeWrite = passedTexts(peer).size();
+        folder->writeFile(QStringLiteral("click"), "pushButtonWriteConfig");
+        QTRY_VERIFY_WITH_TIMEOUT(driverLog().contains("clicked pushButtonWriteConfig"), 5000);
+        const auto longest = [&](bool fromNebrix, const QByteArray &head) {
+            const QList<Passed> texts = passedTexts(peer).mid(beforeWrite);
+            for (const Passed &p : texts) {
+                if (p.fromNebrix == fromNebrix && p.text.size() == kLongestPayload && p.text.startsWith(head))
+                    return p;
+            }
+            return Passed();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(longest(true, "fa030419").sequence != 0, 5000);
+        const Passed write = longest(true, "fa030419");
+        const QByteArray block = write.text.mid(8, 2048);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.ask("fog-writes", "writes "), "writes 1 " + block, 5000);
+        // The read-back after the device's second, answered with the block stored.
+        QTRY_VERIFY_WITH_TIMEOUT(longest(false, "fa030400").sequence > write.sequence, 5000);
+        QCOMPARE(longest(false, "fa030400").text.mid(8, 2048), block);
+        bool readBack = false;
+        for (const Passed &p : passedTexts(peer)) {
+            readBack = readBack
+                || (p.fromNebrix && p.sequence > write.sequence && p.text.startsWith("fa030018"));
+        }
+        QVERIFY(readBack);
+
+        // Every text of Nebrix as it stood: its sender id 256, then the
+        // sequence it was taken with; one rising count for both sides.
+        const QList<QByteArray> headers = peer.withPrefix("header ");
+        QVERIFY(headers.size() >= 10);
+        for (const QByteArray &line : headers) {
+            const QList<QByteArray> parts = line.split(' ');
+            QCOMPARE(parts.size(), 2);
+            QCOMPARE(parts.at(1).size(), 32);
+            QVERIFY2(parts.at(1).startsWith("0001"), parts.at(1).constData());
+            const QByteArray bytes = QByteArray::fromHex(parts.at(1).mid(4, 8));
+            const quint32 sequence = quint32(quint8(bytes.at(0))) | quint32(quint8(bytes.at(1))) << 8
+                | quint32(quint8(bytes.at(2))) << 16 | quint32(quint8(bytes.at(3))) << 24;
+            QCOMPARE(QByteArray::number(sequence), parts.at(0));
+        }
         quint32 last = 0;
         for (const Passed &p : passedTexts(peer)) {
             QVERIFY2(p.sequence > last, qPrintable(QString::number(p.sequence)));
             last = p.sequence;
         }
 
-        endNebrix(nebrix);
-        QCOMPARE(nebrix.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(nebrix.exitCode(), 0);
+        // Varnock ends it: a close that asks nothing and writes nothing.
+        peer.command("end-child");
+        QVERIFY(peer.waitLine("child-finished 0 normal", 10000));
         QCOMPARE(folder->readFile(QStringLiteral("Setting.cfg")), setting);
+        for (const QByteArray &line : driverLog().split('\n')) {
+            if (line.startsWith("shown "))
+                QVERIFY2(line.startsWith("shown MainWindow "), line.constData());
+        }
+        QVERIFY2(driverLog().contains("shown MainWindow "), driverLog().constData());
         peer.stop();
     }
 

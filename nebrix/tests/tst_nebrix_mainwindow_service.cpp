@@ -7,15 +7,20 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QtTest>
 
 #include <memory>
 
+#include "nebrix/data/modelfortableview.h"
+#include "nebrix/tests/db_fixture.h"
 #include "nebrix/ui/loading.h"
 #include "nebrix/ui/mainwindow.h"
+#include "nebrix/ui/waiting.h"
 #include "testing/sim/fog/foggeneratorsim.h"
 #include "testing/support/scripteddialogs.h"
+#include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 #include "window_fixture.h"
@@ -23,6 +28,7 @@
 using corvalde::sim::FogGeneratorSim;
 using corvalde::testing::ScriptedDialogs;
 using corvalde::testing::TempFolder;
+using corvalde::testing::waitUntil;
 using window_fixture::child;
 
 namespace {
@@ -83,6 +89,24 @@ class TestNebrixMainWindowService : public QObject
     QString lastText() const { return dialogs->asked().isEmpty() ? QString() : dialogs->asked().last().text; }
     QString lastTitle() const { return dialogs->asked().isEmpty() ? QString() : dialogs->asked().last().title; }
     QLineEdit *pathField() const { return child<QLineEdit>(window.get(), "lineEditFirmwareName"); }
+    QString rowCountText() const { return child<QLabel>(window.get(), "labelRowCountTable")->text(); }
+
+    // The event codes of the rows the log's model holds, read in its thread.
+    QList<int> shownCodes() const
+    {
+        QList<int> out;
+        ModelForTableView *m = window->getLogModel();
+        QMetaObject::invokeMethod(
+            m,
+            [&out, m] {
+                const int column = m->fieldIndex(QStringLiteral("Code_Event"));
+                for (int r = 0; r < m->rowCount(); ++r)
+                    out << m->record(r).value(column).toInt();
+            },
+            Qt::BlockingQueuedConnection);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
 
 private slots:
     void init()
@@ -130,16 +154,39 @@ private slots:
         QCOMPARE(tabs->count(), 4);
     }
 
+    // Codes 96 to 107 are the service events the log hides unless all are shown.
     void showAllSequenceToggles()
     {
         MainWindow *w = makeWindow();
+        ModelForTableView *firstModel = w->getLogModel();
+        QVERIFY(waitUntil([w, firstModel] { return w->getLogModel() != firstModel; }, 10000));
+        const QList<int> all = {10, 95, 96, 100, 107, 108};
+        QList<EventOfTable> rows;
+        for (int i = 0; i < all.size(); ++i)
+            rows << makeRow(quint32(i + 1), quint16(all.at(i)));
+        emit w->findChild<Waiting *>()->sig_insertDataToTable(rows);
+        const QString file = DataBase(1).filePath();
+        QVERIFY(waitUntil([&] {
+            return readColumn(file, QStringLiteral("SELECT COUNT(*) FROM EventLog")).value(0).toInt()
+                == all.size();
+        }));
+        const QList<int> ordinary = {10, 95, 108};
+        w->on_pushButtonResetFilter_clicked();
+        QTRY_COMPARE_WITH_TIMEOUT(rowCountText(), QStringLiteral("Количество строк в журнале - 3"), 5000);
+        QCOMPARE(shownCodes(), ordinary);
+
         auto *notice = child<QLabel>(w, "labelWarningAllEvents");
         // On the event-log page, which need not be the one shown.
         QVERIFY(notice->isHidden());
         typeKeys(w, MainWindow::kShowAllSequence);
         QVERIFY(!notice->isHidden());
+        QTRY_COMPARE_WITH_TIMEOUT(rowCountText(), QStringLiteral("Количество строк в журнале - 6"), 5000);
+        QCOMPARE(shownCodes(), all);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->findChild<Waiting *>()->isBusy(), 5000);
         typeKeys(w, MainWindow::kShowAllSequence);
         QVERIFY(notice->isHidden());
+        QTRY_COMPARE_WITH_TIMEOUT(rowCountText(), QStringLiteral("Количество строк в журнале - 3"), 5000);
+        QCOMPARE(shownCodes(), ordinary);
         QCOMPARE(child<QTabWidget>(w, "tabWidget")->count(), 3);
     }
 

@@ -86,6 +86,7 @@ void PacketMailboxPeer::close()
     m_memory.reset();
     m_outgoing.clear();
     m_lastSequence = 0;
+    m_lastTakenHeader.clear();
 }
 
 bool PacketMailboxPeer::send(const QByteArray &text)
@@ -199,6 +200,7 @@ void PacketMailboxPeer::poll()
     bool took = false;
     if (holdsMessage && sequenceOf(found) != m_lastSequence && m_take) {
         taken = text.mid(kHeaderChars);
+        m_lastTakenHeader = text.left(kHeaderChars);
         takenSequence = sequenceOf(found);
         took = true;
         m_lastSequence = takenSequence;

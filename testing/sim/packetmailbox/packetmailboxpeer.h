@@ -65,6 +65,8 @@ public:
     QByteArray segmentText(bool *terminated = nullptr);
 
     const QList<QByteArray> &received() const { return m_received; }
+    // The header of the last text taken as it stood in the segment (32 characters).
+    QByteArray lastTakenHeader() const { return m_lastTakenHeader; }
     quint32 lastSequence() const { return m_lastSequence; }
 
     static QByteArray header(quint32 sequence, const QByteArray &carried = QByteArray());
@@ -88,6 +90,7 @@ private:
     QHash<QByteArray, QByteArray> m_answers;
     std::function<QByteArray(const QByteArray &)> m_responder;
     QList<QByteArray> m_received;
+    QByteArray m_lastTakenHeader;
     quint32 m_lastSequence = 0;
     bool m_take = true;
     bool m_holding = false;

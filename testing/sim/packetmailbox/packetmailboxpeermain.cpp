@@ -18,12 +18,22 @@
 //                           is a request frame in hex, the reply its answer in
 //                           hex (none for a text that is no frame or a bad CRC)
 //   fog-status <hex>        the flags byte of the fog generator's status record
+//   fog-dip <hex>           the fog generator's DIP switch byte
 //   fog-writes              print "writes <n> <block hex>": configuration writes
 //                           stored and the block held now
-//   quit                    detach and end (so does the end of standard input)
-// It prints "received <sequence> <text>" for every text taken and
-// "wrote <sequence> <text>" for every text written.
+//   child <address> <path>  start the program at <path> as Varnock starts its
+//                           child: "ASH", the key and <address>, in the current
+//                           folder; prints "child-started" (or "error: child
+//                           <reason>") and, once it has ended, "child-finished
+//                           <exit code> normal|crash"
+//   end-child               end it as Varnock does: terminate, killed after 10 s
+//   quit                    detach and end (so does the end of standard input);
+//                           a running child is ended first
+// It prints "received <sequence> <text>" and "header <sequence> <header>" (the
+// 32 characters as they stood) for every text taken and "wrote <sequence>
+// <text>" for every text written.
 #include <QCoreApplication>
+#include <QProcess>
 #include <QTextStream>
 #include <QTimer>
 
@@ -43,6 +53,7 @@ using corvalde::sim::PacketMailboxPeer;
 
 namespace {
 constexpr int kExpectMs = 5000;
+constexpr int kChildStopMs = 10000;
 
 void print(const QByteArray &line)
 {
@@ -112,6 +123,45 @@ QByteArray fogReply(const QByteArray &text)
     return fogDevice().answer(frame).toHex();
 }
 
+// The child program, once "child" has been given.
+QProcess *g_child = nullptr;
+
+void startChild(PacketMailboxPeer &peer, const QByteArray &rest)
+{
+    QByteArray path;
+    const QByteArray address = firstWord(rest, &path);
+    if (g_child) {
+        print("error: child already started");
+        return;
+    }
+    g_child = new QProcess(&peer);
+    g_child->setStandardOutputFile(QProcess::nullDevice());
+    g_child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(g_child, &QProcess::started, [] { print("child-started"); });
+    QObject::connect(g_child, &QProcess::errorOccurred, [](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            print("error: child " + g_child->errorString().toLocal8Bit());
+    });
+    QObject::connect(g_child, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
+                     [](int code, QProcess::ExitStatus status) {
+                         print("child-finished " + QByteArray::number(code)
+                               + (status == QProcess::NormalExit ? " normal" : " crash"));
+                     });
+    g_child->start(QString::fromLocal8Bit(path),
+                   {QStringLiteral("ASH"), peer.key(), QString::fromLocal8Bit(address)});
+}
+
+void endChild()
+{
+    if (!g_child || g_child->state() == QProcess::NotRunning)
+        return;
+    QTimer::singleShot(kChildStopMs, g_child, [] {
+        if (g_child->state() != QProcess::NotRunning)
+            g_child->kill();
+    });
+    g_child->terminate();
+}
+
 void obey(PacketMailboxPeer &peer, const QByteArray &command)
 {
     QByteArray rest;
@@ -148,6 +198,13 @@ void obey(PacketMailboxPeer &peer, const QByteArray &command)
     } else if (verb == "fog-status") {
         fogDevice().setStatusByte(quint8(rest.toUInt(nullptr, 16)));
         print("fog-status " + rest);
+    } else if (verb == "fog-dip") {
+        fogDevice().setDip(quint8(rest.toUInt(nullptr, 16)));
+        print("fog-dip " + rest);
+    } else if (verb == "child") {
+        startChild(peer, rest);
+    } else if (verb == "end-child") {
+        endChild();
     } else if (verb == "fog-writes") {
         print("writes " + QByteArray::number(fogDevice().configurationWrites()) + ' '
               + fogDevice().configuration().toHex());
@@ -178,8 +235,9 @@ int main(int argc, char *argv[])
         print("error: " + error.toLocal8Bit());
         return 1;
     }
-    QObject::connect(&peer, &PacketMailboxPeer::textReceived, [](const QByteArray &text, quint32 sequence) {
+    QObject::connect(&peer, &PacketMailboxPeer::textReceived, [&peer](const QByteArray &text, quint32 sequence) {
         print("received " + QByteArray::number(sequence) + ' ' + text);
+        print("header " + QByteArray::number(sequence) + ' ' + peer.lastTakenHeader());
     });
     QObject::connect(&peer, &PacketMailboxPeer::lockReleased, [] { print("unlocked"); });
     QObject::connect(&peer, &PacketMailboxPeer::textWritten, [](const QByteArray &text, quint32 sequence) {
@@ -201,6 +259,13 @@ int main(int argc, char *argv[])
     reader.detach();
     print("ready " + args.at(2).toLocal8Bit() + ' ' + QByteArray::number(peer.size()));
     const int rc = app.exec();
+    if (g_child && g_child->state() != QProcess::NotRunning) {
+        g_child->terminate();
+        if (!g_child->waitForFinished(kChildStopMs)) {
+            g_child->kill();
+            g_child->waitForFinished(kChildStopMs);
+        }
+    }
     peer.close();
     std::fflush(stdout);
     // The reader thread may still sit in getline(); end without running the
