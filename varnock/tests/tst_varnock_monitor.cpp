@@ -19,6 +19,9 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "common/inifile.h"
 #include "common/serialports.h"
 #include "testing/sim/loop/loopcoordinatorsim.h"
@@ -125,6 +128,7 @@ class TestVarnockMonitor : public QObject
     std::unique_ptr<LoopCoordinatorSim> second;
     std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<MonitorWidget> window;
+    int heldSlave = -1; // keeps a vanished pty's number from going to another test's simulator
 
     template <class T> T *child(const QString &name) const
     {
@@ -188,6 +192,9 @@ private slots:
     void cleanup()
     {
         window.reset();
+        if (heldSlave >= 0)
+            ::close(heldSlave);
+        heldSlave = -1;
         dialogs.reset();
         second.reset();
         first.reset();
@@ -948,6 +955,9 @@ private slots:
         addAddress(5);
         QCOMPARE(window->coordConnections().size(), 2);
         const QString gone = first->portPath();
+        // The port goes away, but its number stays taken while the window keeps trying it.
+        heldSlave = ::open(gone.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(heldSlave >= 0);
         first.reset();
         qputenv(corvalde::kExtraPortsVariable, second->portPath().toLocal8Bit());
         const QString expected = corvalde::availablePortNames().value(0);
