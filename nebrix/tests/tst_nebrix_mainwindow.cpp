@@ -71,13 +71,10 @@ QAction *languageAction(QWidget *w, const QString &text)
 
 } // namespace
 
-class TestNebrixMainWindow : public QObject
+class TestNebrixMainWindow : public QObject, private window_fixture::TestPlace
 {
     Q_OBJECT
 
-    std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    QString startFolder;
 
     std::unique_ptr<MainWindow> makeWindow(Arguments &args, int run = 1)
     {
@@ -100,18 +97,13 @@ private slots:
 
     void init()
     {
-        folder = std::make_unique<TempFolder>();
-        QVERIFY(QDir::setCurrent(folder->path()));
-        dialogs = std::make_unique<ScriptedDialogs>();
+        QVERIFY(enterPlace());
         MainWindow::setProgramFolder(QStringLiteral(NEBRIX_PROGRAM_DIR));
     }
 
     void cleanup()
     {
-        window_fixture::clearPendingQuit();
-        dialogs.reset();
-        QDir::setCurrent(startFolder);
-        folder.reset();
+        leavePlace();
     }
 
     void standAloneWindow_data()

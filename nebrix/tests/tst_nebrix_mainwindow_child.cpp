@@ -76,15 +76,12 @@ quint8 commandOf(const message &m)
 
 // The child mode in process: the window attached to a segment the test made,
 // its layout, and the device status it shows.
-class TestNebrixMainWindowChild : public QObject
+class TestNebrixMainWindowChild : public QObject, private window_fixture::TestPlace
 {
     Q_OBJECT
 
-    std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<PacketMailboxPeer> peer;
     std::unique_ptr<MainWindow> window;
-    QString startFolder;
     QByteArray key;
 
     MainWindow *makeWindow(const QList<QByteArray> &args)
@@ -113,12 +110,9 @@ class TestNebrixMainWindowChild : public QObject
 private slots:
     void init()
     {
-        startFolder = QDir::currentPath();
-        folder = std::make_unique<TempFolder>();
-        QVERIFY(QDir::setCurrent(folder->path()));
+        QVERIFY(enterPlace());
         folder->writeFile(QStringLiteral("Setting.cfg"), window_fixture::settingFile(QString(), "ffff", "ffff"));
         qputenv("CORVALDE_EXTRA_PORTS", QByteArray());
-        dialogs = std::make_unique<ScriptedDialogs>();
         key = QStringLiteral("tst_nebrix_child_%1_%2")
                   .arg(QCoreApplication::applicationPid())
                   .arg(QDateTime::currentMSecsSinceEpoch())
@@ -132,11 +126,7 @@ private slots:
     {
         window.reset();
         peer.reset();
-        dialogs.reset();
-        qunsetenv("CORVALDE_EXTRA_PORTS");
-        window_fixture::clearPendingQuit();
-        QDir::setCurrent(startFolder);
-        folder.reset();
+        leavePlace();
     }
 
     void childLayout()

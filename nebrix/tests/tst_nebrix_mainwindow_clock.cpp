@@ -57,15 +57,12 @@ message answerOf(int type, const QByteArray &data)
 
 } // namespace
 
-class TestNebrixMainWindowClock : public QObject
+class TestNebrixMainWindowClock : public QObject, private window_fixture::TestPlace
 {
     Q_OBJECT
 
-    std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<FogGeneratorSim> sim;
     std::unique_ptr<MainWindow> window;
-    QString startFolder;
     QByteArray savedTz;
 
     MainWindow *makeWindow(const QString &port, const char *filter)
@@ -169,20 +166,13 @@ private slots:
     void initTestCase() { savedTz = qgetenv("TZ"); }
     void init()
     {
-        startFolder = QDir::currentPath();
-        folder = std::make_unique<TempFolder>();
-        QVERIFY(QDir::setCurrent(folder->path()));
-        dialogs = std::make_unique<ScriptedDialogs>();
+        QVERIFY(enterPlace());
     }
     void cleanup()
     {
         window.reset();
         sim.reset();
-        dialogs.reset();
-        qunsetenv("CORVALDE_EXTRA_PORTS");
-        window_fixture::clearPendingQuit();
-        QDir::setCurrent(startFolder);
-        folder.reset();
+        leavePlace();
         if (savedTz.isNull())
             qunsetenv("TZ");
         else

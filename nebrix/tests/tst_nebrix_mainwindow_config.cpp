@@ -105,15 +105,12 @@ void wheel(QWidget *w, int delta)
 
 } // namespace
 
-class TestNebrixMainWindowConfig : public QObject
+class TestNebrixMainWindowConfig : public QObject, private window_fixture::TestPlace
 {
     Q_OBJECT
 
-    std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<FogGeneratorSim> sim;
     std::unique_ptr<MainWindow> window;
-    QString startFolder;
 
     // Without a simulator the USB filter matches no device.
     MainWindow *makeWindow(const QString &port = QString(), const QByteArray &language = "ru_RU")
@@ -183,22 +180,15 @@ private slots:
 
     void init()
     {
-        startFolder = QDir::currentPath();
-        folder = std::make_unique<TempFolder>();
-        QVERIFY(QDir::setCurrent(folder->path()));
-        dialogs = std::make_unique<ScriptedDialogs>();
+        QVERIFY(enterPlace());
     }
 
     void cleanup()
     {
         window.reset();
         sim.reset();
-        dialogs.reset();
-        qunsetenv("CORVALDE_EXTRA_PORTS");
         QToolTip::hideText();
-        window_fixture::clearPendingQuit();
-        QDir::setCurrent(startFolder);
-        folder.reset();
+        leavePlace();
     }
 
     // ---- loading a block ----

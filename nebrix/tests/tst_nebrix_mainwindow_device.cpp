@@ -75,15 +75,12 @@ QList<quint8> commands(const QList<QByteArray> &requests)
 
 } // namespace
 
-class TestNebrixMainWindowDevice : public QObject
+class TestNebrixMainWindowDevice : public QObject, private window_fixture::TestPlace
 {
     Q_OBJECT
 
-    std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<FogGeneratorSim> sim;
     std::unique_ptr<MainWindow> window;
-    QString startFolder;
 
     // Without a simulator the USB filter matches no device, so that the
     // window's own search never opens a port of the machine.
@@ -122,21 +119,14 @@ class TestNebrixMainWindowDevice : public QObject
 private slots:
     void init()
     {
-        startFolder = QDir::currentPath();
-        folder = std::make_unique<TempFolder>();
-        QVERIFY(QDir::setCurrent(folder->path()));
-        dialogs = std::make_unique<ScriptedDialogs>();
+        QVERIFY(enterPlace());
     }
 
     void cleanup()
     {
         window.reset();
         sim.reset();
-        dialogs.reset();
-        qunsetenv("CORVALDE_EXTRA_PORTS");
-        window_fixture::clearPendingQuit();
-        QDir::setCurrent(startFolder);
-        folder.reset();
+        leavePlace();
     }
 
     // ---- port list and choice, without a device ----

@@ -66,16 +66,13 @@ struct Choice
 
 Q_DECLARE_METATYPE(Choice)
 
-class TestNebrixMainWindowEventLog : public QObject
+class TestNebrixMainWindowEventLog : public QObject, private window_fixture::TestPlace
 {
     Q_OBJECT
 
-    std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<FogGeneratorSim> sim;
     std::unique_ptr<MainWindow> window;
     ModelForTableView *firstModel = nullptr;
-    QString startFolder;
     QByteArray savedTz;
 
     MainWindow *makeWindow(const QString &port = QString(), const char *filter = "ffff")
@@ -230,20 +227,13 @@ private slots:
     }
     void init()
     {
-        startFolder = QDir::currentPath();
-        folder = std::make_unique<TempFolder>();
-        QVERIFY(QDir::setCurrent(folder->path()));
-        dialogs = std::make_unique<ScriptedDialogs>();
+        QVERIFY(enterPlace());
     }
     void cleanup()
     {
         window.reset();
         sim.reset();
-        dialogs.reset();
-        qunsetenv("CORVALDE_EXTRA_PORTS");
-        window_fixture::clearPendingQuit();
-        QDir::setCurrent(startFolder);
-        folder.reset();
+        leavePlace();
         if (savedTz.isNull())
             qunsetenv("TZ");
         else

@@ -62,15 +62,12 @@ Loading *openLoading()
 } // namespace
 
 // The stand-alone window's service key sequences and its firmware frame.
-class TestNebrixMainWindowService : public QObject
+class TestNebrixMainWindowService : public QObject, private window_fixture::TestPlace
 {
     Q_OBJECT
 
-    std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<FogGeneratorSim> sim;
     std::unique_ptr<MainWindow> window;
-    QString startFolder;
 
     MainWindow *makeWindow(const QString &port = QString(), const QByteArray &firmware = QByteArray())
     {
@@ -111,21 +108,14 @@ class TestNebrixMainWindowService : public QObject
 private slots:
     void init()
     {
-        startFolder = QDir::currentPath();
-        folder = std::make_unique<TempFolder>();
-        QVERIFY(QDir::setCurrent(folder->path()));
-        dialogs = std::make_unique<ScriptedDialogs>();
+        QVERIFY(enterPlace());
     }
 
     void cleanup()
     {
         window.reset();
         sim.reset();
-        dialogs.reset();
-        qunsetenv("CORVALDE_EXTRA_PORTS");
-        window_fixture::clearPendingQuit();
-        QDir::setCurrent(startFolder);
-        folder.reset();
+        leavePlace();
     }
 
     void loggerSequenceToggles()

@@ -2,11 +2,16 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
+#include <memory>
+
+#include "testing/support/scripteddialogs.h"
+#include "testing/support/tempfolder.h"
 
 // What the main window's tests share.
 namespace window_fixture {
@@ -38,5 +43,30 @@ inline void clearPendingQuit()
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
 }
+
+// Each test in a fresh working folder with its scripted answers; leaving puts
+// back the previous folder and an empty extra port list.
+struct TestPlace
+{
+    QString startFolder;
+    std::unique_ptr<corvalde::testing::TempFolder> folder;
+    std::unique_ptr<corvalde::testing::ScriptedDialogs> dialogs;
+
+    bool enterPlace()
+    {
+        startFolder = QDir::currentPath();
+        folder = std::make_unique<corvalde::testing::TempFolder>();
+        dialogs = std::make_unique<corvalde::testing::ScriptedDialogs>();
+        return QDir::setCurrent(folder->path());
+    }
+    void leavePlace()
+    {
+        dialogs.reset();
+        qunsetenv("CORVALDE_EXTRA_PORTS");
+        clearPendingQuit();
+        QDir::setCurrent(startFolder);
+        folder.reset();
+    }
+};
 
 } // namespace window_fixture
