@@ -106,6 +106,47 @@ bool writeScript(const TempFolder &dir, const QString &name, const QByteArray &b
            && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// A program's stand-in that keeps its arguments, port list, folder and the
+// named settings file it found there, and a simulator runner that reports
+// /dev/pts/77 and stays until the script stops it.
+bool writeFolderStandIns(const TempFolder &tree, const QString &program, const char *settingFile)
+{
+    const QByteArray seen = QFile::encodeName(tree.filePath(QStringLiteral("seen")));
+    return writeScript(tree, program,
+                       "printf '%s|%s' \"$*\" \"$CORVALDE_EXTRA_PORTS\" > '" + seen + "'\n"
+                       "pwd > '" + seen + ".folder'\n"
+                       "[ -f " + QByteArray(settingFile) + " ] && cp " + settingFile + " '" + seen + ".settings'\n"
+                       "exit 0\n")
+           && writeScript(tree, QStringLiteral("bin/corvalde-sim"),
+                          "printf '%s' \"$*\" > sim-started\necho \"PORT /dev/pts/77\"\nexec sleep 30\n");
+}
+
+// tools/run.sh <program> <args> in the tree, with /dev/earlier already offered;
+// its output, or an empty string and a failed check when it does not end well.
+QString runInTree(const TempFolder &tree, const QString &program, const QStringList &args, bool *ok)
+{
+    QProcessEnvironment env = scriptEnvironment(tree.path());
+    env.insert(QLatin1String(corvalde::kExtraPortsVariable), QStringLiteral("/dev/earlier"));
+    QProcess script;
+    script.setProcessEnvironment(env);
+    script.setWorkingDirectory(tree.path());
+    script.start(QStringLiteral("setsid"), QStringList{kScript, program} + args);
+    *ok = script.waitForFinished(15000);
+    const QString output = QString::fromLocal8Bit(script.readAllStandardOutput() + script.readAllStandardError());
+    *ok = *ok && script.exitCode() == 0;
+    return output;
+}
+
+// The simulator runner started in the tree has ended.
+bool simulatorStopped(const TempFolder &tree)
+{
+    return waitUntil([&] {
+        return processes([&](const QStringList &c, const QString &cwd) {
+                   return c.contains(QStringLiteral("sleep")) && cwd == QFileInfo(tree.path()).canonicalFilePath();
+               }).isEmpty();
+    }, 5000);
+}
+
 } // namespace
 
 // tools/run.sh as a user starts it, against the tree this test was built in
@@ -312,11 +353,7 @@ private slots:
             QCOMPARE(tree.readFile(iniName), expected);
         }
         // ...and stopped with it.
-        QVERIFY(waitUntil([&] {
-            return processes([&](const QStringList &c, const QString &cwd) {
-                       return c.contains(QStringLiteral("sleep")) && cwd == QFileInfo(tree.path()).canonicalFilePath();
-                   }).isEmpty();
-        }, 5000));
+        QVERIFY(simulatorStopped(tree));
     }
 
     // Varnock reads its port from "MonitorSettings.ini" in its current folder:
@@ -338,44 +375,26 @@ private slots:
         QFETCH(QByteArray, extraPorts);
         QFETCH(bool, simulated);
         TempFolder tree;
-        // The stand-in keeps what it saw where the test can read it after the run.
-        const QByteArray seen = QFile::encodeName(tree.filePath(QStringLiteral("seen")));
-        QVERIFY(writeScript(tree, QStringLiteral("bin/Varnock"),
-                            "printf '%s|%s' \"$*\" \"$CORVALDE_EXTRA_PORTS\" > '" + seen + "'\n"
-                            "pwd > '" + seen + ".folder'\n"
-                            "[ -f MonitorSettings.ini ] && cp MonitorSettings.ini '" + seen + ".ini'\n"
-                            "exit 0\n"));
-        QVERIFY(writeScript(tree, QStringLiteral("bin/corvalde-sim"),
-                            "printf '%s' \"$*\" > sim-started\necho \"PORT /dev/pts/77\"\nexec sleep 30\n"));
-        QProcessEnvironment env = scriptEnvironment(tree.path());
-        env.insert(QLatin1String(corvalde::kExtraPortsVariable), QStringLiteral("/dev/earlier"));
-        QProcess script;
-        script.setProcessEnvironment(env);
-        script.setWorkingDirectory(tree.path());
-        script.start(QStringLiteral("setsid"), QStringList{kScript, QStringLiteral("Varnock")} + args);
-        QVERIFY(script.waitForFinished(15000));
-        const QString output = QString::fromLocal8Bit(script.readAllStandardOutput() + script.readAllStandardError());
-        QVERIFY2(script.exitCode() == 0, qPrintable(output));
+        QVERIFY(writeFolderStandIns(tree, QStringLiteral("bin/Varnock"), "MonitorSettings.ini"));
+        bool ok = false;
+        const QString output = runInTree(tree, QStringLiteral("Varnock"), args, &ok);
+        QVERIFY2(ok, qPrintable(output));
         QCOMPARE(tree.readFile(QStringLiteral("seen")), QByteArray("|") + extraPorts);
         const QString folder = QString::fromLocal8Bit(tree.readFile(QStringLiteral("seen.folder")).trimmed());
         QCOMPARE(tree.readFile(QStringLiteral("sim-started")), simulated ? QByteArray("loop") : QByteArray());
         if (simulated) {
             QVERIFY2(output.contains(QStringLiteral("simulated loop coordinator 1 with its loop devices on /dev/pts/77")),
                      qPrintable(output));
-            QCOMPARE(tree.readFile(QStringLiteral("seen.ini")), QByteArray("[Config]\r\nPort=/dev/pts/77\r\n"));
+            QCOMPARE(tree.readFile(QStringLiteral("seen.settings")), QByteArray("[Config]\r\nPort=/dev/pts/77\r\n"));
             QVERIFY(folder != QFileInfo(tree.path()).canonicalFilePath());
             QVERIFY(!QFileInfo::exists(folder)); // the temporary folder goes with the run
             QVERIFY(!QFileInfo::exists(tree.filePath(QStringLiteral("run/Varnock"))));
         } else {
             QCOMPARE(folder, QFileInfo(tree.path()).canonicalFilePath());
-            QVERIFY(!QFile::exists(tree.filePath(QStringLiteral("seen.ini"))));
+            QVERIFY(!QFile::exists(tree.filePath(QStringLiteral("seen.settings"))));
         }
         QVERIFY(!QFile::exists(tree.filePath(QStringLiteral("MonitorSettings.ini"))));
-        QVERIFY(waitUntil([&] {
-            return processes([&](const QStringList &c, const QString &cwd) {
-                       return c.contains(QStringLiteral("sleep")) && cwd == QFileInfo(tree.path()).canonicalFilePath();
-                   }).isEmpty();
-        }, 5000));
+        QVERIFY(simulatorStopped(tree));
     }
 
     // Nebrix keeps its port in "Setting.cfg" of its current folder and is
@@ -400,28 +419,15 @@ private slots:
         QFETCH(QByteArray, extraPorts);
         QFETCH(bool, simulated);
         TempFolder tree;
-        const QByteArray seen = QFile::encodeName(tree.filePath(QStringLiteral("seen")));
-        QVERIFY(writeScript(tree, QStringLiteral("bin/Vuvudizuvava Grelt-T2/Nebrix"),
-                            "printf '%s|%s' \"$*\" \"$CORVALDE_EXTRA_PORTS\" > '" + seen + "'\n"
-                            "pwd > '" + seen + ".folder'\n"
-                            "[ -f Setting.cfg ] && cp Setting.cfg '" + seen + ".cfg'\n"
-                            "exit 0\n"));
-        QVERIFY(writeScript(tree, QStringLiteral("bin/corvalde-sim"),
-                            "printf '%s' \"$*\" > sim-started\necho \"PORT /dev/pts/77\"\nexec sleep 30\n"));
-        QProcessEnvironment env = scriptEnvironment(tree.path());
-        env.insert(QLatin1String(corvalde::kExtraPortsVariable), QStringLiteral("/dev/earlier"));
-        QProcess script;
-        script.setProcessEnvironment(env);
-        script.setWorkingDirectory(tree.path());
-        script.start(QStringLiteral("setsid"), QStringList{kScript, QStringLiteral("Nebrix")} + args);
-        QVERIFY(script.waitForFinished(15000));
-        const QString output = QString::fromLocal8Bit(script.readAllStandardOutput() + script.readAllStandardError());
-        QVERIFY2(script.exitCode() == 0, qPrintable(output));
+        QVERIFY(writeFolderStandIns(tree, QStringLiteral("bin/Vuvudizuvava Grelt-T2/Nebrix"), "Setting.cfg"));
+        bool ok = false;
+        const QString output = runInTree(tree, QStringLiteral("Nebrix"), args, &ok);
+        QVERIFY2(ok, qPrintable(output));
         QCOMPARE(tree.readFile(QStringLiteral("seen")), QByteArray("|") + extraPorts);
         QCOMPARE(tree.readFile(QStringLiteral("sim-started")), simulated ? QByteArray("fog") : QByteArray());
         if (simulated)
             QVERIFY2(output.contains(QStringLiteral("simulated fog generator on /dev/pts/77")), qPrintable(output));
-        const QByteArray setting = tree.readFile(QStringLiteral("seen.cfg"));
+        const QByteArray setting = tree.readFile(QStringLiteral("seen.settings"));
         QVERIFY2(setting.contains("\nLast_Name_Port=\"" + port + "\"\n"), setting.constData());
         QVERIFY(setting.contains("\nFilter_Port_PID=0\nFilter_Port_VID=0\n"));
         QVERIFY(setting.startsWith("Current_Language=\"ru_RU\"\n"));
@@ -429,11 +435,7 @@ private slots:
         QVERIFY(folder != QFileInfo(tree.path()).canonicalFilePath());
         QVERIFY(!QFileInfo::exists(folder)); // the temporary folder goes with the run
         QVERIFY(!QFile::exists(tree.filePath(QStringLiteral("Setting.cfg"))));
-        QVERIFY(waitUntil([&] {
-            return processes([&](const QStringList &c, const QString &cwd) {
-                       return c.contains(QStringLiteral("sleep")) && cwd == QFileInfo(tree.path()).canonicalFilePath();
-                   }).isEmpty();
-        }, 5000));
+        QVERIFY(simulatorStopped(tree));
     }
 
     // A stored port that cannot be written: the program still starts on the
