@@ -132,8 +132,10 @@ bool JsonTextReader::parse(const QByteArray &text)
     m_end = m_head + m_text.size();
     m_error = QJsonParseError::NoError;
     m_errorOffset = 0;
-    if (m_nodes.capacity() == 0)
-        m_nodes.reserve(std::size_t(text.size() / 16));
+    // indented files hold a value in every eight bytes or more
+    const std::size_t expected = std::size_t(text.size() / 8);
+    if (m_nodes.capacity() < expected)
+        m_nodes.reserve(expected);
 
     if (m_end - m_pos > 3 && uchar(m_pos[0]) == 0xEF && uchar(m_pos[1]) == 0xBB && uchar(m_pos[2]) == 0xBF)
         m_pos += 3;
