@@ -5,14 +5,13 @@
 #include <QJsonValue>
 #include <QLatin1String>
 #include <QString>
-#include <cstdint>
 #include <vector>
 
 namespace cc {
 
 class JsonTextReader;
 
-// A value of a parsed text; undefined for a missing member, an element past
+// A value of a parsed text, valid while its reader holds that text; undefined for a missing member, an element past
 // the end or a member asked of a value that is no object.
 class JsonTextValue
 {
@@ -33,6 +32,7 @@ public:
     // A number that has an integral value within 64 bits is kept as one, as
     // QJsonValue keeps it.
     bool isInteger() const;
+    // The integer (0 for any other value).
     qint64 toInteger() const;
     double toDouble() const;
     // The text of a string (empty for other values).
@@ -51,7 +51,8 @@ public:
     // The value of the member; of several of one name, the last, as QJsonObject keeps it.
     JsonTextValue value(QLatin1String key) const;
 
-    // The same value as QJsonDocument gives for this text.
+    // The same value as QJsonDocument gives for this text; inside a container
+    // an integer past 2^53 turns double, as QJsonArray and QJsonObject keep it.
     QJsonValue toJsonValue() const;
 
     // Walks the elements of an array or the members of an object in the text's order.
