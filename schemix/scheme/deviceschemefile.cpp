@@ -3,8 +3,11 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
 #include <QLoggingCategory>
 #include <algorithm>
+#include <array>
+#include <limits>
 
 #include "schemix/scheme/jsonserializer.h"
 #include "schemix/scheme/jsontextwriter.h"
@@ -47,6 +50,117 @@ quint8 hexByteOf(const QJsonValue &value)
     bool ok = false;
     const uint v = textOf(value).toUInt(&ok, 16);
     return ok ? quint8(v & 0xFF) : 0;
+}
+
+// The same conversions on the profile reader's values: the usual kinds
+// directly, every other through the QJsonValue the file used to give.
+QString textOf(const JsonTextValue &value)
+{
+    return value.isString() ? value.toString() : textOf(value.toJsonValue());
+}
+
+bool boolOf(const JsonTextValue &value)
+{
+    return value.isBool() ? value.toBool() : boolOf(value.toJsonValue());
+}
+
+int intOf(const JsonTextValue &value)
+{
+    if (value.isInteger()) {
+        const qint64 n = value.toInteger();
+        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+            return int(n);
+    }
+    return intOf(value.toJsonValue());
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Plain hex digits that fit a uint, read as QString::toUInt(16) reads them; else -1.
+qint64 plainHex(const char *data, int size)
+{
+    if (size < 1 || size > 8)
+        return -1;
+    qint64 v = 0;
+    for (int i = 0; i < size; ++i) {
+        const int digit = hexDigit(data[i]);
+        if (digit < 0)
+            return -1;
+        v = v * 16 + digit;
+    }
+    return v;
+}
+
+quint8 hexByteOf(const JsonTextValue &value)
+{
+    int size = 0;
+    bool ascii = false;
+    if (const char *data = value.rawData(&size, &ascii)) {
+        const qint64 v = plainHex(data, size);
+        if (v >= 0)
+            return quint8(v & 0xFF);
+    }
+    return hexByteOf(value.toJsonValue());
+}
+
+// Three plain hex parts at single blanks are read directly, anything else as before.
+DeviceId deviceIdOf(const JsonTextValue &value)
+{
+    int size = 0;
+    bool ascii = false;
+    if (const char *data = value.rawData(&size, &ascii)) {
+        const char *end = data + size;
+        const char *first = std::find(data, end, ' ');
+        const char *second = first == end ? end : std::find(first + 1, end, ' ');
+        if (second != end && std::find(second + 1, end, ' ') == end) {
+            const qint64 b0 = plainHex(data, int(first - data));
+            const qint64 b1 = plainHex(first + 1, int(second - first - 1));
+            const qint64 b2 = plainHex(second + 1, int(end - second - 1));
+            if (b0 >= 0 && b1 >= 0 && b2 >= 0)
+                return DeviceId(quint8(b0 & 0xFF), quint8(b1 & 0xFF), quint8(b2 & 0xFF));
+        }
+    }
+    return DeviceId(textOf(value));
+}
+
+property_type::Type propertyTypeOf(const JsonTextValue &value)
+{
+    if (!value.isString())
+        return DeviceSchemeFile::propertyTypeFromWord(textOf(value));
+    if (value.equals(QLatin1String("bcd")))
+        return property_type::Bcd;
+    if (value.equals(QLatin1String("byte_array")))
+        return property_type::ByteArray;
+    if (value.equals(QLatin1String("mode_array")))
+        return property_type::ModeArray;
+    return property_type::Integer;
+}
+
+// The members of the given names (the last of several of one name, as
+// QJsonObject keeps it), undefined where missing: one pass over the object.
+template <std::size_t N>
+std::array<JsonTextValue, N> membersOf(const JsonTextValue &object, const std::array<QLatin1String, N> &names)
+{
+    std::array<JsonTextValue, N> values;
+    for (auto it = object.begin(), end = object.end(); it != end; ++it) {
+        const JsonTextValue key = it.key();
+        for (std::size_t i = 0; i < N; ++i) {
+            if (key.equals(names[i])) {
+                values[i] = *it;
+                break;
+            }
+        }
+    }
+    return values;
 }
 
 QString hexText(uint value)
@@ -161,42 +275,45 @@ property_type::Type DeviceSchemeFile::propertyTypeFromWord(const QString &word)
     return property_type::Integer;
 }
 
-QJsonDocument DeviceSchemeFile::readDocument(const QString &path, bool wantArray)
+JsonTextValue DeviceSchemeFile::readDocument(const QString &path, bool wantArray)
 {
     // commands.json is asked for twice (getters, setters): parse it once
     if (!path.isEmpty() && path == m_cachedPath)
-        return m_cachedDocument;
+        return m_reader.root();
+    m_cachedPath.clear();
+    m_reader.clear();
     // New profiles and every save create the data files empty first
     // (default_channels.json is never written after that): no data, not damage.
     const QFileInfo info(path);
     if (info.isFile() && info.size() == 0)
-        return QJsonDocument();
-    const JsonFileResult result = readJsonFileChecked(path);
+        return JsonTextValue();
+    const JsonFileResult result = readJsonFileChecked(path, m_reader);
     switch (result.status) {
     case JsonFileStatus::Ok:
         break;
     case JsonFileStatus::Missing:
-        return QJsonDocument();
+        return JsonTextValue();
     case JsonFileStatus::CannotOpen:
     case JsonFileStatus::ParseError:
         if (!m_errors.contains(result.error))
             m_errors << result.error;
         if (!m_damaged.contains(path))
             m_damaged << path;
-        return QJsonDocument();
+        return JsonTextValue();
     }
-    if (wantArray ? !result.document.isArray() : !result.document.isObject()) {
+    const JsonTextValue root = m_reader.root();
+    if (wantArray ? !root.isArray() : !root.isObject()) {
         const QString error = QStringLiteral("Unexpected content in %1: a JSON %2 was expected")
                                   .arg(path, wantArray ? QStringLiteral("array") : QStringLiteral("object"));
         if (!m_errors.contains(error))
             m_errors << error;
         if (!m_damaged.contains(path))
             m_damaged << path;
-        return QJsonDocument();
+        m_reader.clear();
+        return JsonTextValue();
     }
     m_cachedPath = path;
-    m_cachedDocument = result.document;
-    return result.document;
+    return root;
 }
 
 bool DeviceSchemeFile::read(SchemeProfile &profile)
@@ -206,10 +323,8 @@ bool DeviceSchemeFile::read(SchemeProfile &profile)
     m_scheme = std::make_shared<DeviceScheme>();
     DeviceScheme &scheme = *m_scheme;
 
-    PropertyDescriptions properties = builtInNodeProperties();
-    const PropertyDescriptions fromFile = readProperties(profile.filePath(kProperties), scheme);
-    properties.insert(properties.end(), fromFile.begin(), fromFile.end());
-    scheme.addProperties(properties);
+    // led by the built-in properties
+    scheme.addProperties(readProperties(profile.filePath(kProperties), scheme));
     // The same property the scheme gives for each id: the first of that id.
     m_propertyIndex.clear();
     m_propertyIndex.reserve(int(scheme.propertyContainer().size()));
@@ -224,7 +339,7 @@ bool DeviceSchemeFile::read(SchemeProfile &profile)
     addSystemCommands(scheme);
     m_propertyIndex.clear();
     m_cachedPath.clear();
-    m_cachedDocument = QJsonDocument();
+    m_reader.clear();
 
     for (const QString &key : {kProperties, kChannels, kTerminals, kCommands, kDefaultChannels}) {
         const QString path = profile.filePath(key);
@@ -239,21 +354,25 @@ bool DeviceSchemeFile::read(SchemeProfile &profile)
 PropertyDescriptions DeviceSchemeFile::readProperties(const QString &path, const DeviceScheme &)
 {
     PropertyDescriptions result = builtInNodeProperties();
-    const QJsonArray array = readDocument(path, true).array();
+    const JsonTextValue array = readDocument(path, true);
     result.reserve(result.size() + std::size_t(array.size()));
-    for (const QJsonValue &element : array) {
-        const QJsonObject object = element.toObject();
+    static const std::array<QLatin1String, 9> names = {
+        QLatin1String("id"), QLatin1String("comment"), QLatin1String("type"),
+        QLatin1String("bit_length"), QLatin1String("is_controllable"), QLatin1String("is_joint"),
+        QLatin1String("use_in_survey"), QLatin1String("is_coordinator_property"), QLatin1String("log_changes")};
+    for (const JsonTextValue element : array) {
+        const auto v = membersOf(element.toObject(), names);
         auto property = std::make_shared<PropertyDescription>();
-        property->setId(textOf(object.value(QLatin1String("id"))));
-        property->setComment(textOf(object.value(QLatin1String("comment"))));
-        property->setType(propertyTypeFromWord(textOf(object.value(QLatin1String("type")))));
-        property->setBitLength(intOf(object.value(QLatin1String("bit_length"))));
-        property->setControllable(boolOf(object.value(QLatin1String("is_controllable"))));
-        property->setJoint(boolOf(object.value(QLatin1String("is_joint"))));
-        property->setUseInSurvey(boolOf(object.value(QLatin1String("use_in_survey"))));
-        property->setCoordinatorProperty(boolOf(object.value(QLatin1String("is_coordinator_property"))));
-        property->setLogChanges(boolOf(object.value(QLatin1String("log_changes"))));
-        result.push_back(property);
+        property->setId(textOf(v[0]));
+        property->setComment(textOf(v[1]));
+        property->setType(propertyTypeOf(v[2]));
+        property->setBitLength(intOf(v[3]));
+        property->setControllable(boolOf(v[4]));
+        property->setJoint(boolOf(v[5]));
+        property->setUseInSurvey(boolOf(v[6]));
+        property->setCoordinatorProperty(boolOf(v[7]));
+        property->setLogChanges(boolOf(v[8]));
+        result.push_back(std::move(property));
     }
     return result;
 }
@@ -261,18 +380,19 @@ PropertyDescriptions DeviceSchemeFile::readProperties(const QString &path, const
 ChannelDescriptions DeviceSchemeFile::readChannels(const QString &path, const DeviceScheme &scheme)
 {
     ChannelDescriptions result;
-    const QJsonArray array = readDocument(path, true).array();
+    const JsonTextValue array = readDocument(path, true);
     result.reserve(std::size_t(array.size()));
-    for (const QJsonValue &element : array) {
-        const QJsonObject object = element.toObject();
+    static const std::array<QLatin1String, 4> names = {QLatin1String("id"), QLatin1String("device_id"),
+                                                       QLatin1String("comment"), QLatin1String("properties")};
+    for (const JsonTextValue element : array) {
+        const auto v = membersOf(element.toObject(), names);
         auto channel = std::make_shared<ChannelDescription>();
-        channel->setId(textOf(object.value(QLatin1String("id"))));
-        channel->setDeviceId(DeviceId(textOf(object.value(QLatin1String("device_id")))));
-        channel->setComment(textOf(object.value(QLatin1String("comment"))));
+        channel->setId(textOf(v[0]));
+        channel->setDeviceId(deviceIdOf(v[1]));
+        channel->setComment(textOf(v[2]));
         PropertyDescriptions properties;
-        const QJsonArray ids = object.value(QLatin1String("properties")).toArray();
-        properties.reserve(std::size_t(ids.size()));
-        for (const QJsonValue &idValue : ids) {
+        properties.reserve(std::size_t(v[3].toArray().size()));
+        for (const JsonTextValue idValue : v[3].toArray()) {
             const QString id = textOf(idValue);
             if (PropertyDescriptionPtr property = findProperty(scheme, id))
                 properties.push_back(std::move(property));
@@ -280,7 +400,7 @@ ChannelDescriptions DeviceSchemeFile::readChannels(const QString &path, const De
                 qCDebug(lcDeviceSchemeFile) << "Cannot find property description for" << id;
         }
         channel->setProperties(properties);
-        result.push_back(channel);
+        result.push_back(std::move(channel));
     }
     return result;
 }
@@ -288,16 +408,17 @@ ChannelDescriptions DeviceSchemeFile::readChannels(const QString &path, const De
 TerminalDescriptions DeviceSchemeFile::readTerminals(const QString &path, const DeviceScheme &scheme)
 {
     TerminalDescriptions result;
-    const QJsonArray array = readDocument(path, true).array();
+    const JsonTextValue array = readDocument(path, true);
     result.reserve(std::size_t(array.size()));
-    for (const QJsonValue &element : array) {
-        const QJsonObject object = element.toObject();
+    static const std::array<QLatin1String, 3> names = {QLatin1String("id"), QLatin1String("device_id"),
+                                                       QLatin1String("channels")};
+    for (const JsonTextValue element : array) {
+        const auto v = membersOf(element.toObject(), names);
         auto terminal = std::make_shared<TerminalDescription>();
-        terminal->setId(textOf(object.value(QLatin1String("id"))));
-        terminal->setDeviceId(DeviceId(textOf(object.value(QLatin1String("device_id")))));
+        terminal->setId(textOf(v[0]));
+        terminal->setDeviceId(deviceIdOf(v[1]));
         ChannelDescriptions channels;
-        const QJsonArray ids = object.value(QLatin1String("channels")).toArray();
-        for (const QJsonValue &idValue : ids) {
+        for (const JsonTextValue idValue : v[2].toArray()) {
             try {
                 if (ChannelDescriptionPtr channel = scheme.channelById(textOf(idValue)))
                     channels.push_back(std::move(channel));
@@ -306,7 +427,7 @@ TerminalDescriptions DeviceSchemeFile::readTerminals(const QString &path, const 
             }
         }
         terminal->setChannels(channels);
-        result.push_back(terminal);
+        result.push_back(std::move(terminal));
     }
     return result;
 }
@@ -315,35 +436,40 @@ CommandDescriptions DeviceSchemeFile::readCommands(const QString &path, const QS
                                                    const DeviceScheme &scheme)
 {
     CommandDescriptions result;
-    const QJsonArray array = readDocument(path, false).object().value(arrayKey).toArray();
+    const QByteArray key = arrayKey.toLatin1();
+    const JsonTextValue array = readDocument(path, false).value(QLatin1String(key)).toArray();
     result.reserve(std::size_t(array.size()));
-    for (const QJsonValue &element : array) {
-        const QJsonObject object = element.toObject();
+    static const std::array<QLatin1String, 4> names = {QLatin1String("code"), QLatin1String("channel_class"),
+                                                       QLatin1String("input"), QLatin1String("output")};
+    for (const JsonTextValue element : array) {
+        const auto v = membersOf(element.toObject(), names);
         CommandDescription command;
-        command.setCode(hexByteOf(object.value(QLatin1String("code"))));
-        command.setChannelClass(channelClassFromText(textOf(object.value(QLatin1String("channel_class")))));
-        command.setInput(readPropertyLocations(object.value(QLatin1String("input")).toArray(), scheme));
-        command.setOutput(readPropertyLocations(object.value(QLatin1String("output")).toArray(), scheme));
+        command.setCode(hexByteOf(v[0]));
+        command.setChannelClass(channelClassFromText(textOf(v[1])));
+        command.setInput(readPropertyLocations(v[2].toArray(), scheme));
+        command.setOutput(readPropertyLocations(v[3].toArray(), scheme));
         result.push_back(std::move(command));
     }
     return result;
 }
 
-PropertyLocations DeviceSchemeFile::readPropertyLocations(const QJsonArray &array, const DeviceScheme &scheme)
+PropertyLocations DeviceSchemeFile::readPropertyLocations(const JsonTextValue &array, const DeviceScheme &scheme)
 {
     PropertyLocations result;
-    for (const QJsonValue &element : array) {
-        const QJsonObject object = element.toObject();
-        const QString id = textOf(object.value(QLatin1String("property")));
+    static const std::array<QLatin1String, 4> names = {QLatin1String("property"), QLatin1String("byte"),
+                                                       QLatin1String("first_bit"), QLatin1String("last_bit")};
+    for (const JsonTextValue element : array) {
+        const auto v = membersOf(element.toObject(), names);
+        const QString id = textOf(v[0]);
         const PropertyDescriptionPtr property = findProperty(scheme, id);
         if (!property)
             continue;
         PropertyLocation location;
         location.setProperty(property);
         location.propertyId = id;
-        location.byte = hexByteOf(object.value(QLatin1String("byte")));
-        location.firstBit = hexByteOf(object.value(QLatin1String("first_bit")));
-        location.lastBit = hexByteOf(object.value(QLatin1String("last_bit")));
+        location.byte = hexByteOf(v[1]);
+        location.firstBit = hexByteOf(v[2]);
+        location.lastBit = hexByteOf(v[3]);
         result.push_back(std::move(location));
     }
     return result;
@@ -352,18 +478,20 @@ PropertyLocations DeviceSchemeFile::readPropertyLocations(const QJsonArray &arra
 DefaultChannels DeviceSchemeFile::readDefaultChannels(const QString &path, const DeviceScheme &scheme)
 {
     DefaultChannels result;
-    const QJsonObject object = readDocument(path, false).object();
-    QStringList keys = object.keys();
-    std::sort(keys.begin(), keys.end());
-    for (const QString &key : qAsConst(keys)) {
+    // by name, in name order; of several members of one name the last, as QJsonObject keeps it
+    QMap<QString, JsonTextValue> members;
+    const JsonTextValue object = readDocument(path, false);
+    for (auto it = object.begin(), end = object.end(); it != end; ++it)
+        members.insert(it.key().toString(), *it);
+    for (auto it = members.constBegin(); it != members.constEnd(); ++it) {
+        const QString &key = it.key();
         const DeviceType channelClass = channelClassFromText(key);
         if (channelClass == kNoChannelClass) {
             qCDebug(lcDeviceSchemeFile) << "unknown class" << key;
             continue;
         }
         PropertyDescriptions properties;
-        const QJsonArray ids = object.value(key).toArray();
-        for (const QJsonValue &idValue : ids) {
+        for (const JsonTextValue idValue : it.value().toArray()) {
             if (PropertyDescriptionPtr property = findProperty(scheme, textOf(idValue)))
                 properties.push_back(std::move(property));
         }

@@ -2,12 +2,11 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QString>
 #include <QStringList>
 
 #include "schemix/scheme/devicescheme.h"
+#include "schemix/scheme/jsontextreader.h"
 #include "schemix/scheme/schemeprofile.h"
 
 namespace cc {
@@ -47,12 +46,14 @@ public:
     static QByteArray commandsText(const DeviceScheme &scheme);
 
 private:
-    QJsonDocument readDocument(const QString &path, bool wantArray);
+    // The root of the file, undefined when the file is missing, empty, damaged
+    // or of the other kind; valid until the next file is read.
+    JsonTextValue readDocument(const QString &path, bool wantArray);
     PropertyDescriptions readProperties(const QString &path, const DeviceScheme &scheme);
     ChannelDescriptions readChannels(const QString &path, const DeviceScheme &scheme);
     TerminalDescriptions readTerminals(const QString &path, const DeviceScheme &scheme);
     CommandDescriptions readCommands(const QString &path, const QString &arrayKey, const DeviceScheme &scheme);
-    PropertyLocations readPropertyLocations(const QJsonArray &array, const DeviceScheme &scheme);
+    PropertyLocations readPropertyLocations(const JsonTextValue &array, const DeviceScheme &scheme);
     DefaultChannels readDefaultChannels(const QString &path, const DeviceScheme &scheme);
     void addSystemCommands(DeviceScheme &scheme);
     // The scheme's property of that id; while read() runs, from an index of
@@ -70,7 +71,7 @@ private:
     QStringList m_errors;
     QStringList m_damaged;
     QString m_cachedPath;
-    QJsonDocument m_cachedDocument;
+    JsonTextReader m_reader;
     QHash<QString, PropertyDescriptionPtr> m_propertyIndex;
 };
 

@@ -6,35 +6,67 @@
 #include <QLoggingCategory>
 
 #include "common/savefile.h"
+#include "schemix/scheme/jsontextreader.h"
 
 Q_LOGGING_CATEGORY(lcJsonSerializer, "JsonSerializer")
 
 namespace cc {
 
-JsonFileResult readJsonFileChecked(const QString &path)
+namespace {
+bool readBytes(const QString &path, QByteArray *bytes, JsonFileResult *result)
 {
-    JsonFileResult result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qCDebug(lcJsonSerializer) << "Cannot open file:" << path;
         const bool exists = !path.isEmpty() && QFileInfo::exists(path);
-        result.status = exists ? JsonFileStatus::CannotOpen : JsonFileStatus::Missing;
-        result.error = QStringLiteral("Cannot open file: %1 (%2)").arg(path, file.errorString());
-        return result;
+        result->status = exists ? JsonFileStatus::CannotOpen : JsonFileStatus::Missing;
+        result->error = QStringLiteral("Cannot open file: %1 (%2)").arg(path, file.errorString());
+        return false;
     }
-    const QByteArray bytes = file.readAll();
+    *bytes = file.readAll();
+    return true;
+}
+
+void setParseError(const QString &path, const QJsonParseError &parseError, JsonFileResult *result)
+{
+    qCCritical(lcJsonSerializer) << "Error parsing json file" << path << "; offset =" << parseError.offset;
+    result->status = JsonFileStatus::ParseError;
+    result->error = QStringLiteral("Error parsing json file %1; offset = %2: %3")
+                        .arg(path)
+                        .arg(parseError.offset)
+                        .arg(parseError.errorString());
+}
+} // namespace
+
+JsonFileResult readJsonFileChecked(const QString &path)
+{
+    JsonFileResult result;
+    QByteArray bytes;
+    if (!readBytes(path, &bytes, &result))
+        return result;
     QJsonParseError parseError;
     QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        qCCritical(lcJsonSerializer) << "Error parsing json file" << path << "; offset =" << parseError.offset;
-        result.status = JsonFileStatus::ParseError;
-        result.error = QStringLiteral("Error parsing json file %1; offset = %2: %3")
-                           .arg(path)
-                           .arg(parseError.offset)
-                           .arg(parseError.errorString());
+        setParseError(path, parseError, &result);
         return result;
     }
     result.document = document;
+    return result;
+}
+
+JsonFileResult readJsonFileChecked(const QString &path, JsonTextReader &reader)
+{
+    JsonFileResult result;
+    reader.clear();
+    QByteArray bytes;
+    if (!readBytes(path, &bytes, &result))
+        return result;
+    if (!reader.parse(bytes)) {
+        QJsonParseError parseError;
+        parseError.offset = reader.errorOffset();
+        parseError.error = reader.error();
+        setParseError(path, parseError, &result);
+    }
     return result;
 }
 

@@ -7,6 +7,8 @@
 
 namespace cc {
 
+class JsonTextReader;
+
 enum class JsonFileStatus { Ok, Missing, CannotOpen, ParseError };
 
 struct JsonFileResult
@@ -19,6 +21,9 @@ struct JsonFileResult
 // Reads and parses a JSON file, logging as readJsonFile does; tells a missing
 // file (a new profile) apart from one that exists but cannot be used.
 JsonFileResult readJsonFileChecked(const QString &path);
+// The same, parsed into reader instead (the result's document stays empty):
+// for files read often and big, where QJsonValues cost too much.
+JsonFileResult readJsonFileChecked(const QString &path, JsonTextReader &reader);
 // Empty document when the file cannot be read or parsed.
 QJsonDocument readJsonFile(const QString &path);
 // Indented JSON written all-or-nothing; false (and *error) when the file

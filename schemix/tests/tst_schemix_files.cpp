@@ -441,6 +441,76 @@ private slots:
         QVERIFY(readJsonFile(temp.filePath("absent.json")).isNull());
     }
 
+    // Every kind of value in every kind of member reads as the QJsonValue of
+    // it did: a text as QVariant converts it, a number as an int or a hex byte.
+    void valuesReadAsQJsonValues_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        const char *values[] = {
+            "12", "-0", "1.5", "2.5", "-1.5", "0.1", "1e20", "2147483647", "2147483648", "-2147483649",
+            "9223372036854775807", "-9223372036854775808", "1e300", "4.9e-324", ".5", "1.",
+            "true", "false", "null", "[]", "[\"7\"]", "{}", "{\"a\": 1}",
+            "\"7\"", "\" 7 \"", "\"0x1f\"", "\"FF\"", "\"1ff\"", "\"ffffffff\"", "\"100000000\"", "\"-1\"", "\"+1\"",
+            "\"\"", "\"true\"", "\"0\"", "\"False\"", "\"bcd\"", "\"b\\u0063d\"", "\"byte_array\"", "\"1e2\"",
+            "\"10 3 0\"", "\"1F 2 3\"", "\"10  3 0\"", "\"a b c d\"", "\"g 1 2\"", "\" 1 2\"", "\"1\\u0020 2 3\"",
+            "\"10 3 0 \"", "\"\\u00e9\"", "\"\xC3\xA9 1 2\"", "\"\\ud800\""};
+        for (const char *value : values)
+            QTest::newRow(value) << QByteArray(value);
+    }
+
+    void valuesReadAsQJsonValues()
+    {
+        QFETCH(QByteArray, value);
+        const QJsonValue v = QJsonDocument::fromJson("[" + value + "]").array().at(0);
+        QVERIFY(!v.isUndefined());
+        const QString text = v.isString() ? v.toString() : v.toVariant().toString();
+        const bool on = v.isBool() ? v.toBool() : v.toVariant().toBool();
+        int number = v.toVariant().toInt();
+        const double d = v.toDouble();
+        if (v.isDouble() && d >= -2147483648.0 && d <= 2147483647.0 && d == double(int(d)))
+            number = int(d);
+        bool ok = false;
+        const uint hex = text.toUInt(&ok, 16);
+        const int byte = ok ? int(hex & 0xFF) : 0;
+
+        TempFolder temp;
+        temp.writeFile("properties.json", "[{\"id\": \"P\", \"comment\": " + value + ", \"type\": " + value
+                                               + ", \"bit_length\": " + value + ", \"is_joint\": " + value
+                                               + ", \"log_changes\": " + value + "}, {\"id\": " + value + "}]");
+        temp.writeFile("channels.json", "[{\"id\": \"C\", \"device_id\": " + value + ", \"properties\": [\"P\"]}]");
+        temp.writeFile("commands.json", "{\"getters\": [{\"code\": " + value
+                                            + ", \"channel_class\": \"Security\", \"output\": [{\"property\": \"P\","
+                                              " \"byte\": " + value + ", \"first_bit\": \"1\"}]}], \"setters\": []}");
+        SchemeProfile profile(temp.path());
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Cannot open file:"));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Cannot open file:"));
+        DeviceSchemeFile file;
+        QVERIFY(file.read(profile));
+        QVERIFY(file.errors().isEmpty());
+        const auto scheme = file.scheme();
+        const auto p = scheme->property("P");
+        QVERIFY(p);
+        QCOMPARE(p->comment(), text);
+        QCOMPARE(int(p->type()), int(DeviceSchemeFile::propertyTypeFromWord(text)));
+        QCOMPARE(p->bitLength(), number);
+        QCOMPARE(p->isJoint(), on);
+        QCOMPARE(p->logChanges(), on);
+        const auto properties = scheme->properties();
+        if (text != QLatin1String("P")) {
+            QCOMPARE(properties.size(), std::size_t(4));
+            QCOMPARE(properties.back()->id(), text);
+        }
+        const auto channel = scheme->channelById("C");
+        QVERIFY(channel);
+        QCOMPARE(channel->deviceId(), DeviceId(text));
+        const auto &getters = scheme->commandSet().gettersRef();
+        QCOMPARE(getters.size(), std::size_t(1));
+        QCOMPARE(int(getters[0].code()), byte);
+        QCOMPARE(getters[0].outputRef().size(), std::size_t(1));
+        QCOMPARE(int(getters[0].outputRef()[0].byte), byte);
+        QCOMPARE(int(getters[0].outputRef()[0].firstBit), 1);
+    }
+
     void textWriterMatchesQt_data()
     {
         QTest::addColumn<QString>("text");
