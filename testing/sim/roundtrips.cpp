@@ -4,7 +4,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <atomic>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -26,34 +25,63 @@ RoundTripFigures roundTripFigures(QVector<qint64> nanos, qint64 totalNs)
     return f;
 }
 
+BareDevice::BareDevice(const QByteArray &request, const QByteArray &answer)
+    : m_request(request), m_answer(answer), m_pty(new PtyPair)
+{
+}
+
+BareDevice::~BareDevice()
+{
+    m_stop = true;
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+bool BareDevice::start()
+{
+    if (m_thread || m_request.isEmpty() || !m_pty->open())
+        return false;
+    m_thread = QThread::create([this] { serve(); });
+    m_thread->start();
+    return true;
+}
+
+QString BareDevice::portPath() const
+{
+    return m_pty->slavePath();
+}
+
+void BareDevice::serve()
+{
+    QByteArray in;
+    char buf[256];
+    pollfd p{m_pty->masterFd(), POLLIN, 0};
+    while (!m_stop) {
+        // The bound lets the thread see m_stop; nobody waits on it otherwise.
+        if (::poll(&p, 1, 50) <= 0)
+            continue;
+        const ssize_t n = ::read(m_pty->masterFd(), buf, sizeof buf);
+        if (n <= 0)
+            continue;
+        in.append(buf, int(n));
+        while (in.size() >= m_request.size()) {
+            in.remove(0, m_request.size());
+            if (::write(m_pty->masterFd(), m_answer.constData(), size_t(m_answer.size())) < 0)
+                break;
+        }
+    }
+}
+
 RoundTripFigures bareRoundTrips(const QByteArray &request, const QByteArray &answer, int count)
 {
-    PtyPair pty;
-    if (!pty.open() || request.isEmpty())
+    BareDevice device(request, answer);
+    if (!device.start())
         return {};
-    const int client = ::open(pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    const int client = ::open(device.portPath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
     if (client < 0)
         return {};
-    std::atomic<bool> stop{false};
-    QThread *device = QThread::create([&] {
-        QByteArray in;
-        char buf[256];
-        pollfd p{pty.masterFd(), POLLIN, 0};
-        while (!stop) {
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            const ssize_t n = ::read(pty.masterFd(), buf, sizeof buf);
-            if (n <= 0)
-                continue;
-            in.append(buf, int(n));
-            while (in.size() >= request.size()) {
-                in.remove(0, request.size());
-                if (::write(pty.masterFd(), answer.constData(), size_t(answer.size())) < 0)
-                    break;
-            }
-        }
-    });
-    device->start();
     QVector<qint64> nanos;
     nanos.reserve(count);
     QElapsedTimer total;
@@ -79,10 +107,7 @@ RoundTripFigures bareRoundTrips(const QByteArray &request, const QByteArray &ans
     host->start();
     host->wait();
     const qint64 totalNs = total.nsecsElapsed();
-    stop = true;
-    device->wait();
     delete host;
-    delete device;
     ::close(client);
     return roundTripFigures(nanos, totalNs);
 }
