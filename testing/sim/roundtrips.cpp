@@ -76,19 +76,27 @@ void BareDevice::serve()
 
 RoundTripFigures bareRoundTrips(const QByteArray &request, const QByteArray &answer, int count)
 {
+    QVector<qint64> nanos;
+    const qint64 totalNs = bareRoundTrips(request, answer, count, 0, &nanos);
+    return roundTripFigures(nanos, totalNs);
+}
+
+qint64 bareRoundTrips(const QByteArray &request, const QByteArray &answer, int count, int warmup,
+                      QVector<qint64> *nanos)
+{
     BareDevice device(request, answer);
     if (!device.start())
-        return {};
+        return 0;
     const int client = ::open(device.portPath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
     if (client < 0)
-        return {};
-    QVector<qint64> nanos;
-    nanos.reserve(count);
+        return 0;
+    nanos->reserve(nanos->size() + count);
     QElapsedTimer total;
-    total.start();
     QThread *host = QThread::create([&] {
         char buf[256];
-        for (int i = 0; i < count; ++i) {
+        for (int i = -qMax(0, warmup); i < count; ++i) {
+            if (i == 0)
+                total.start();
             QElapsedTimer one;
             one.start();
             if (::write(client, request.constData(), size_t(request.size())) < 0)
@@ -101,15 +109,16 @@ RoundTripFigures bareRoundTrips(const QByteArray &request, const QByteArray &ans
                     break;
                 got += int(n);
             }
-            nanos.append(one.nsecsElapsed());
+            if (i >= 0)
+                nanos->append(one.nsecsElapsed());
         }
     });
     host->start();
     host->wait();
-    const qint64 totalNs = total.nsecsElapsed();
+    const qint64 totalNs = total.isValid() ? total.nsecsElapsed() : 0;
     delete host;
     ::close(client);
-    return roundTripFigures(nanos, totalNs);
+    return totalNs;
 }
 
 } // namespace corvalde::sim

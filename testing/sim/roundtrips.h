@@ -53,5 +53,9 @@ private:
 // Same frames on a pty with no link code: one thread writes the request and
 // waits for the whole answer, a BareDevice answers it.
 RoundTripFigures bareRoundTrips(const QByteArray &request, const QByteArray &answer, int count);
+// The same after `warmup` exchanges that are not counted, appending each
+// counted exchange's time to nanos; returns their whole time.
+qint64 bareRoundTrips(const QByteArray &request, const QByteArray &answer, int count, int warmup,
+                      QVector<qint64> *nanos);
 
 } // namespace corvalde::sim
