@@ -4,21 +4,21 @@
 // run's own device thread (same far end, so the ratio is the link's own cost)
 // and against the relay block simulator.
 //
-// The three runs take turns in rounds, each round with fresh threads and
-// ports, so that the load of the machine and where the scheduler happens to
-// put the threads weigh on all three alike; the figures pool every round.
-// The first kWarmup exchanges of each round are not counted.
-//   bench_relvane_transmitter [count [rounds]]
+// The three runs keep their threads and ports for the whole benchmark and
+// take turns in blocks, so that a change in the machine's load weighs on all
+// three alike. The first kWarmup exchanges of each run are not counted.
+//   bench_relvane_transmitter [count [blocks]]
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLoggingCategory>
-#include <QThread>
 #include <QTextStream>
+#include <QThread>
 
 #include "relvane/link/link_thread.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
-#include "testing/sim/roundtrips.h"
 #include "testing/sim/radio/radiosystemsim.h"
+#include "testing/sim/roundtrips.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ using corvalde::sim::roundTripFigures;
 
 constexpr int kWarmup = 100;
 
-// Exchange times of one kind of run, pooled over the rounds.
-struct Run
+// Exchange times of one kind of run, pooled over its blocks.
+struct Times
 {
     QVector<qint64> nanos;
     qint64 totalNs = 0;
@@ -46,73 +46,68 @@ QByteArray relayAnswer()
     return corvalde::sim::RadioSystemSim::answerFrame(0x86, 5, 0, QByteArray::fromHex("5704010a"));
 }
 
-void runTransmitter(const QString &path, int count, Run *run, int *failed)
+// A Transmitter in its link thread on one port, sending one request after
+// the answer to the one before, block after block.
+class TransmitterRun : public QObject
 {
-    // Receives the answers; calls still pending die with it, before the next run.
-    QObject receiver;
-    Link_Thread link = Make_Link_Thread();
-    Transmitter *t = link.transmitter.data();
-    int done = 0;
-    QElapsedTimer total;
-    QElapsedTimer one;
-    const message request = relayRequest();
-    auto sendOne = [&] {
-        one.start();
+public:
+    explicit TransmitterRun(const QString &path) : m_link(Make_Link_Thread())
+    {
+        Transmitter *t = m_link.transmitter.data();
+        connect(t, &Transmitter::sig_SendAnswer, this, [this](Transmitter *, message m) {
+            if (m_times)
+                m_times->nanos.append(m_one.nsecsElapsed());
+            if (!m.Is_Parsed())
+                ++failed;
+            if (--m_left > 0)
+                sendOne();
+            else
+                m_loop.quit();
+        });
+        connect(t, &Transmitter::sig_SendStatePort, this, [this](Transmitter *, StatePort s) {
+            m_state = s;
+            if (s != Connecting_Port)
+                m_loop.quit();
+        });
+        QMetaObject::invokeMethod(t, [t, path] { t->sl_initialization(t, path); }, Qt::QueuedConnection);
+        m_loop.exec();
+    }
+
+    bool isOpen() const { return m_state == Search_Coordinator; }
+
+    // count exchanges, each one's time added to times (none when null).
+    void run(int count, Times *times)
+    {
+        if (!isOpen() || count <= 0)
+            return;
+        m_times = times;
+        m_left = count;
+        QElapsedTimer total;
+        total.start();
+        sendOne();
+        m_loop.exec();
+        if (times)
+            times->totalNs += total.nsecsElapsed();
+    }
+
+    int failed = 0;
+
+private:
+    void sendOne()
+    {
+        Transmitter *t = m_link.transmitter.data();
+        const message &request = relayRequest();
+        m_one.start();
         QMetaObject::invokeMethod(t, [t, request] { t->sl_AddRequestInQueue(t, request); }, Qt::QueuedConnection);
-    };
-    QObject::connect(t, &Transmitter::sig_SendAnswer, &receiver, [&](Transmitter *, message m) {
-        if (done >= kWarmup)
-            run->nanos.append(one.nsecsElapsed());
-        if (!m.Is_Parsed())
-            ++*failed;
-        if (++done == kWarmup)
-            total.start();
-        if (done == kWarmup + count)
-            QCoreApplication::quit();
-        else
-            sendOne();
-    });
-    QObject::connect(t, &Transmitter::sig_SendStatePort, &receiver, [&](Transmitter *, StatePort s) {
-        if (s == Search_Coordinator && done == 0)
-            sendOne();
-        else if (s != Connecting_Port && s != Search_Coordinator)
-            QCoreApplication::quit(); // the port did not open: the run counts short
-    });
-    QMetaObject::invokeMethod(t, [t, path] { t->sl_initialization(t, path); }, Qt::QueuedConnection);
-    QCoreApplication::exec();
-    if (total.isValid())
-        run->totalNs += total.nsecsElapsed();
-}
+    }
 
-// The bare run's device thread answers.
-void runOnBareDevice(int count, Run *run, int *failed)
-{
-    corvalde::sim::BareDevice device(relayRequest().Get_Request(), relayAnswer());
-    if (device.start())
-        runTransmitter(device.portPath(), count, run, failed);
-}
-
-// The simulator answers, from a thread of its own.
-void runOnSimulator(int count, Run *run, int *failed)
-{
-    QThread deviceThread;
-    auto *sim = new corvalde::sim::RadioSystemSim;
-    sim->start();
-    sim->moveToThread(&deviceThread);
-    QObject::connect(&deviceThread, &QThread::finished, sim, &QObject::deleteLater);
-    deviceThread.start();
-    runTransmitter(sim->portPath(), count, run, failed);
-    deviceThread.quit();
-    deviceThread.wait(3000);
-}
-
-// Same frames, same pty, no Transmitter: one thread writes the request and
-// waits for the answer, the other answers with a fixed frame.
-void runBare(int count, Run *run)
-{
-    run->totalNs += corvalde::sim::bareRoundTrips(relayRequest().Get_Request(), relayAnswer(), count, kWarmup,
-                                                  &run->nanos);
-}
+    Link_Thread m_link;
+    QEventLoop m_loop;
+    QElapsedTimer m_one;
+    StatePort m_state = Connecting_Port;
+    Times *m_times = nullptr;
+    int m_left = 0;
+};
 
 QString figuresLine(const QString &name, const Figures &f)
 {
@@ -130,27 +125,59 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("Transmitter.debug=false"));
     const int count = argc > 1 ? qMax(1, atoi(argv[1])) : 2000;
-    const int rounds = qBound(1, argc > 2 ? atoi(argv[2]) : 5, count);
+    const int blocks = qBound(1, argc > 2 ? atoi(argv[2]) : 20, count);
     QTextStream out(stdout);
-    int failed = 0;
-    Run link, onSim, bare;
-    for (int r = 0; r < rounds; ++r) {
-        const int n = count / rounds + (r < count % rounds ? 1 : 0);
-        runOnBareDevice(n, &link, &failed);
-        runOnSimulator(n, &onSim, &failed);
-        runBare(n, &bare);
+    const QByteArray request = relayRequest().Get_Request();
+    const QByteArray answer = relayAnswer();
+
+    // The bare run's device answers both the bare host and the first Transmitter.
+    corvalde::sim::BareDevice bareDevice(request, answer);
+    corvalde::sim::BareDevice linkDevice(request, answer);
+    // The simulator answers the second one, from a thread of its own.
+    QThread simThread;
+    auto *sim = new corvalde::sim::RadioSystemSim;
+    QObject::connect(&simThread, &QThread::finished, sim, &QObject::deleteLater);
+    if (!bareDevice.start() || !linkDevice.start() || !sim->start()) {
+        out << "cannot open a pseudo-terminal\n";
+        return 1;
     }
-    const Figures linkFigures = link.figures();
-    const Figures simFigures = onSim.figures();
-    const Figures bareFigures = bare.figures();
-    out << "requests: " << count << " each run, in " << rounds << " rounds (failed " << failed << ")\n";
-    out << figuresLine(QStringLiteral("Transmitter:"), linkFigures);
-    out << figuresLine(QStringLiteral("Transmitter, simulator:"), simFigures);
-    out << figuresLine(QStringLiteral("bare pty:"), bareFigures);
-    if (bareFigures.medianMs > 0) {
-        out << QStringLiteral("median ratio: %1\n").arg(linkFigures.medianMs / bareFigures.medianMs, 0, 'f', 2);
-        out << QStringLiteral("median ratio, simulator: %1\n")
-                   .arg(simFigures.medianMs / bareFigures.medianMs, 0, 'f', 2);
+    sim->moveToThread(&simThread);
+    simThread.start();
+    int result = 1;
+    {
+        corvalde::sim::BareHost bare(bareDevice.portPath(), request, answer.size());
+        TransmitterRun link(linkDevice.portPath());
+        TransmitterRun onSim(sim->portPath());
+        if (bare.isOpen() && link.isOpen() && onSim.isOpen()) {
+            bare.run(kWarmup, nullptr);
+            link.run(kWarmup, nullptr);
+            onSim.run(kWarmup, nullptr);
+            Times linkTimes, simTimes, bareTimes;
+            for (int b = 0; b < blocks; ++b) {
+                const int n = count / blocks + (b < count % blocks ? 1 : 0);
+                link.run(n, &linkTimes);
+                onSim.run(n, &simTimes);
+                bareTimes.totalNs += bare.run(n, &bareTimes.nanos);
+            }
+            const Figures linkFigures = linkTimes.figures();
+            const Figures simFigures = simTimes.figures();
+            const Figures bareFigures = bareTimes.figures();
+            const int failed = link.failed + onSim.failed;
+            out << "requests: " << count << " each run, in " << blocks << " blocks (failed " << failed << ")\n";
+            out << figuresLine(QStringLiteral("Transmitter:"), linkFigures);
+            out << figuresLine(QStringLiteral("Transmitter, simulator:"), simFigures);
+            out << figuresLine(QStringLiteral("bare pty:"), bareFigures);
+            if (bareFigures.medianMs > 0) {
+                out << QStringLiteral("median ratio: %1\n").arg(linkFigures.medianMs / bareFigures.medianMs, 0, 'f', 2);
+                out << QStringLiteral("median ratio, simulator: %1\n")
+                           .arg(simFigures.medianMs / bareFigures.medianMs, 0, 'f', 2);
+            }
+            result = failed ? 1 : 0;
+        } else {
+            out << "a port did not open\n";
+        }
     }
-    return failed || link.nanos.size() != count || onSim.nanos.size() != count ? 1 : 0;
+    simThread.quit();
+    simThread.wait(3000);
+    return result;
 }

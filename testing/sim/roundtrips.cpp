@@ -74,51 +74,80 @@ void BareDevice::serve()
     }
 }
 
-RoundTripFigures bareRoundTrips(const QByteArray &request, const QByteArray &answer, int count)
+BareHost::BareHost(const QString &path, const QByteArray &request, int answerSize)
+    : m_request(request), m_answerSize(answerSize)
 {
-    QVector<qint64> nanos;
-    const qint64 totalNs = bareRoundTrips(request, answer, count, 0, &nanos);
-    return roundTripFigures(nanos, totalNs);
+    m_fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    if (m_fd < 0 || m_request.isEmpty())
+        return;
+    m_thread = QThread::create([this] { serve(); });
+    m_thread->start();
 }
 
-qint64 bareRoundTrips(const QByteArray &request, const QByteArray &answer, int count, int warmup,
-                      QVector<qint64> *nanos)
+BareHost::~BareHost()
 {
-    BareDevice device(request, answer);
-    if (!device.start())
+    if (m_thread) {
+        m_stop = true;
+        m_go.release();
+        m_thread->wait();
+        delete m_thread;
+    }
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+qint64 BareHost::run(int count, QVector<qint64> *nanos)
+{
+    if (!m_thread || count <= 0)
         return 0;
-    const int client = ::open(device.portPath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
-    if (client < 0)
-        return 0;
-    nanos->reserve(nanos->size() + count);
-    QElapsedTimer total;
-    QThread *host = QThread::create([&] {
-        char buf[256];
-        for (int i = -qMax(0, warmup); i < count; ++i) {
-            if (i == 0)
-                total.start();
+    m_count = count;
+    m_nanos = nanos;
+    if (nanos)
+        nanos->reserve(nanos->size() + count);
+    m_go.release(); // the semaphores order these fields between the threads
+    m_done.acquire();
+    return m_totalNs;
+}
+
+void BareHost::serve()
+{
+    char buf[256];
+    for (;;) {
+        m_go.acquire();
+        if (m_stop)
+            return;
+        QElapsedTimer total;
+        total.start();
+        for (int i = 0; i < m_count; ++i) {
             QElapsedTimer one;
             one.start();
-            if (::write(client, request.constData(), size_t(request.size())) < 0)
+            if (::write(m_fd, m_request.constData(), size_t(m_request.size())) < 0)
                 break;
             int got = 0;
-            pollfd p{client, POLLIN, 0};
-            while (got < answer.size() && ::poll(&p, 1, 1000) > 0) {
-                const ssize_t n = ::read(client, buf, sizeof buf);
+            pollfd p{m_fd, POLLIN, 0};
+            while (got < m_answerSize && ::poll(&p, 1, 1000) > 0) {
+                const ssize_t n = ::read(m_fd, buf, sizeof buf);
                 if (n <= 0)
                     break;
                 got += int(n);
             }
-            if (i >= 0)
-                nanos->append(one.nsecsElapsed());
+            if (m_nanos)
+                m_nanos->append(one.nsecsElapsed());
         }
-    });
-    host->start();
-    host->wait();
-    const qint64 totalNs = total.isValid() ? total.nsecsElapsed() : 0;
-    delete host;
-    ::close(client);
-    return totalNs;
+        m_totalNs = total.nsecsElapsed();
+        m_done.release();
+    }
+}
+
+RoundTripFigures bareRoundTrips(const QByteArray &request, const QByteArray &answer, int count)
+{
+    BareDevice device(request, answer);
+    if (!device.start())
+        return {};
+    BareHost host(device.portPath(), request, answer.size());
+    QVector<qint64> nanos;
+    const qint64 totalNs = host.run(count, &nanos);
+    return roundTripFigures(nanos, totalNs);
 }
 
 } // namespace corvalde::sim

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSemaphore>
 #include <QString>
 #include <QVector>
 
@@ -50,12 +51,39 @@ private:
     std::atomic<bool> m_stop{false};
 };
 
-// Same frames on a pty with no link code: one thread writes the request and
-// waits for the whole answer, a BareDevice answers it.
+// The bare run's host: a plain thread on the slave of a pty that writes the
+// request and waits for the whole answer (write, poll, read). The thread lives
+// as long as the object, so that a benchmark can run it in blocks that take
+// turns with other runs, each on threads that stay where they are.
+class BareHost
+{
+public:
+    BareHost(const QString &path, const QByteArray &request, int answerSize);
+    ~BareHost();
+    BareHost(const BareHost &) = delete;
+    BareHost &operator=(const BareHost &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    // count exchanges in the host thread, each one's time appended to nanos
+    // (none when nanos is null); returns their whole time.
+    qint64 run(int count, QVector<qint64> *nanos);
+
+private:
+    void serve();
+
+    QByteArray m_request;
+    int m_answerSize;
+    int m_fd = -1;
+    QThread *m_thread = nullptr;
+    QSemaphore m_go;
+    QSemaphore m_done;
+    bool m_stop = false;
+    int m_count = 0;
+    QVector<qint64> *m_nanos = nullptr;
+    qint64 m_totalNs = 0;
+};
+
+// Same frames on a pty with no link code: a BareHost against a BareDevice.
 RoundTripFigures bareRoundTrips(const QByteArray &request, const QByteArray &answer, int count);
-// The same after `warmup` exchanges that are not counted, appending each
-// counted exchange's time to nanos; returns their whole time.
-qint64 bareRoundTrips(const QByteArray &request, const QByteArray &answer, int count, int warmup,
-                      QVector<qint64> *nanos);
 
 } // namespace corvalde::sim
