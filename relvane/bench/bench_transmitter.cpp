@@ -4,9 +4,12 @@
 // run's own device thread (same far end, so the ratio is the link's own cost)
 // and against the relay block simulator.
 //
-// The three runs keep their threads and ports for the whole benchmark and
-// take turns in blocks, so that a change in the machine's load weighs on all
-// three alike. The first kWarmup exchanges of each run are not counted.
+// A fourth run is the floor of a link in a worker thread (WorkerFloor): the
+// same two thread hops with nothing of the Transmitter in them.
+//
+// The runs keep their threads and ports for the whole benchmark and take
+// turns in blocks, so that a change in the machine's load weighs on all of
+// them alike. The first kWarmup exchanges of each run are not counted.
 //   bench_relvane_transmitter [count [blocks]]
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -133,11 +136,12 @@ int main(int argc, char *argv[])
     // The bare run's device answers both the bare host and the first Transmitter.
     corvalde::sim::BareDevice bareDevice(request, answer);
     corvalde::sim::BareDevice linkDevice(request, answer);
+    corvalde::sim::BareDevice floorDevice(request, answer);
     // The simulator answers the second one, from a thread of its own.
     QThread simThread;
     auto *sim = new corvalde::sim::RadioSystemSim;
     QObject::connect(&simThread, &QThread::finished, sim, &QObject::deleteLater);
-    if (!bareDevice.start() || !linkDevice.start() || !sim->start()) {
+    if (!bareDevice.start() || !linkDevice.start() || !floorDevice.start() || !sim->start()) {
         out << "cannot open a pseudo-terminal\n";
         return 1;
     }
@@ -148,29 +152,36 @@ int main(int argc, char *argv[])
         corvalde::sim::BareHost bare(bareDevice.portPath(), request, answer.size());
         TransmitterRun link(linkDevice.portPath());
         TransmitterRun onSim(sim->portPath());
-        if (bare.isOpen() && link.isOpen() && onSim.isOpen()) {
+        corvalde::sim::WorkerFloor floor(floorDevice.portPath(), request, answer.size());
+        if (bare.isOpen() && link.isOpen() && onSim.isOpen() && floor.isOpen()) {
             bare.run(kWarmup, nullptr);
             link.run(kWarmup, nullptr);
             onSim.run(kWarmup, nullptr);
-            Times linkTimes, simTimes, bareTimes;
+            floor.run(kWarmup, nullptr);
+            Times linkTimes, simTimes, bareTimes, floorTimes;
             for (int b = 0; b < blocks; ++b) {
                 const int n = count / blocks + (b < count % blocks ? 1 : 0);
                 link.run(n, &linkTimes);
                 onSim.run(n, &simTimes);
                 bareTimes.totalNs += bare.run(n, &bareTimes.nanos);
+                floorTimes.totalNs += floor.run(n, &floorTimes.nanos);
             }
             const Figures linkFigures = linkTimes.figures();
             const Figures simFigures = simTimes.figures();
             const Figures bareFigures = bareTimes.figures();
+            const Figures floorFigures = floorTimes.figures();
             const int failed = link.failed + onSim.failed;
             out << "requests: " << count << " each run, in " << blocks << " blocks (failed " << failed << ")\n";
             out << figuresLine(QStringLiteral("Transmitter:"), linkFigures);
             out << figuresLine(QStringLiteral("Transmitter, simulator:"), simFigures);
+            out << figuresLine(QStringLiteral("worker thread floor:"), floorFigures);
             out << figuresLine(QStringLiteral("bare pty:"), bareFigures);
             if (bareFigures.medianMs > 0) {
                 out << QStringLiteral("median ratio: %1\n").arg(linkFigures.medianMs / bareFigures.medianMs, 0, 'f', 2);
                 out << QStringLiteral("median ratio, simulator: %1\n")
                            .arg(simFigures.medianMs / bareFigures.medianMs, 0, 'f', 2);
+                out << QStringLiteral("median ratio, worker thread floor: %1\n")
+                           .arg(floorFigures.medianMs / bareFigures.medianMs, 0, 'f', 2);
             }
             result = failed ? 1 : 0;
         } else {

@@ -1,9 +1,13 @@
 #include "testing/sim/roundtrips.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSocketNotifier>
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -137,6 +141,105 @@ void BareHost::serve()
         m_totalNs = total.nsecsElapsed();
         m_done.release();
     }
+}
+
+class WorkerFloor::Worker : public QObject
+{
+public:
+    Worker(int fd, const QByteArray &request, int answerSize)
+        : m_fd(fd), m_request(request), m_answerSize(answerSize)
+    {
+    }
+
+    // In the caller's thread: count exchanges, then back.
+    qint64 run(int count, QVector<qint64> *nanos)
+    {
+        QEventLoop loop;
+        int left = count;
+        QElapsedTimer total;
+        QElapsedTimer one;
+        auto sendOne = [&] {
+            one.start();
+            QMetaObject::invokeMethod(this, [this] { send(); }, Qt::QueuedConnection);
+        };
+        // Queued back into the caller's thread, as a link's answer signal is.
+        m_answered = [&] {
+            if (nanos)
+                nanos->append(one.nsecsElapsed());
+            if (--left > 0)
+                sendOne();
+            else
+                loop.quit();
+        };
+        total.start();
+        sendOne();
+        loop.exec();
+        m_answered = nullptr;
+        return total.nsecsElapsed();
+    }
+
+    void listen(QObject *caller)
+    {
+        m_caller = caller;
+        auto *notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this] { receive(); });
+    }
+
+private:
+    void send() { (void)::write(m_fd, m_request.constData(), size_t(m_request.size())); }
+    void receive()
+    {
+        char buf[256];
+        ssize_t n;
+        while ((n = ::read(m_fd, buf, sizeof buf)) > 0)
+            m_got += int(n);
+        if (m_got < m_answerSize)
+            return;
+        m_got = 0;
+        QMetaObject::invokeMethod(m_caller, [this] { if (m_answered) m_answered(); }, Qt::QueuedConnection);
+    }
+
+    int m_fd;
+    QByteArray m_request;
+    int m_answerSize;
+    int m_got = 0;
+    QObject *m_caller = nullptr;
+    std::function<void()> m_answered;
+};
+
+WorkerFloor::WorkerFloor(const QString &path, const QByteArray &request, int answerSize)
+{
+    m_fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (m_fd < 0)
+        return;
+    m_worker = new Worker(m_fd, request, answerSize);
+    m_thread = new QThread;
+    m_worker->moveToThread(m_thread);
+    QObject::connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread->start();
+    QObject *caller = QCoreApplication::instance();
+    Worker *worker = m_worker;
+    QMetaObject::invokeMethod(m_worker, [worker, caller] { worker->listen(caller); }, Qt::BlockingQueuedConnection);
+}
+
+WorkerFloor::~WorkerFloor()
+{
+    if (m_thread) {
+        m_thread->quit();
+        m_thread->wait();
+        delete m_thread;
+    }
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+qint64 WorkerFloor::run(int count, QVector<qint64> *nanos)
+{
+    if (!m_worker || count <= 0)
+        return 0;
+    if (nanos)
+        nanos->reserve(nanos->size() + count);
+    return m_worker->run(count, nanos);
 }
 
 RoundTripFigures bareRoundTrips(const QByteArray &request, const QByteArray &answer, int count)

@@ -83,6 +83,30 @@ private:
     qint64 m_totalNs = 0;
 };
 
+// What any link in a worker thread pays at least, to tell its own cost from
+// the design's: the caller's thread queues a call to a worker thread, which
+// writes the request to the pty (no port class, no queue, no parsing); a
+// socket notifier there reads the answer and queues a call back. run() turns
+// the caller's event loop until the answers are in.
+class WorkerFloor
+{
+public:
+    WorkerFloor(const QString &path, const QByteArray &request, int answerSize);
+    ~WorkerFloor();
+    WorkerFloor(const WorkerFloor &) = delete;
+    WorkerFloor &operator=(const WorkerFloor &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    // As BareHost::run().
+    qint64 run(int count, QVector<qint64> *nanos);
+
+private:
+    class Worker;
+    int m_fd = -1;
+    QThread *m_thread = nullptr;
+    Worker *m_worker = nullptr;
+};
+
 // Same frames on a pty with no link code: a BareHost against a BareDevice.
 RoundTripFigures bareRoundTrips(const QByteArray &request, const QByteArray &answer, int count);
 
