@@ -3,7 +3,14 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 
+#include <limits>
+
 #include "common/serialports.h"
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <unistd.h>
+#endif
 
 Q_LOGGING_CATEGORY(lcSerialLink, "SerialLink")
 
@@ -180,6 +187,38 @@ bool SerialLink::flush()
     return done;
 }
 
+qint64 SerialLink::writeNow(const QByteArray &bytes)
+{
+    if (!m_port->isOpen())
+        return -1;
+    qint64 done = 0;
+#ifdef Q_OS_UNIX
+    // Mark and space parity take QSerialPort's own writing where the system
+    // lacks CMSPAR; bytes it still holds must go first.
+    const bool direct = m_port->bytesToWrite() == 0 && !m_lostPending && m_line.parity != QSerialPort::MarkParity
+                        && m_line.parity != QSerialPort::SpaceParity;
+    if (direct) {
+        const int fd = int(m_port->handle());
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n > 0)
+                done += n;
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                break; // full (EAGAIN), or failing: QSerialPort meets it below and reports it
+        }
+        if (done == bytes.size())
+            return done;
+    }
+#endif
+    const qint64 queued = write(done ? bytes.mid(int(done)) : bytes);
+    if (queued < 0)
+        return done ? done : -1;
+    flush();
+    return done + queued;
+}
+
 qint64 SerialLink::writeAll(const QByteArray &bytes, int timeoutMs)
 {
     if (!m_port->isOpen() || bytes.isEmpty())
@@ -257,7 +296,18 @@ qint64 SerialLink::read(char *data, qint64 maxSize)
 
 QByteArray SerialLink::readAll()
 {
-    return m_port->isOpen() ? m_port->readAll() : QByteArray();
+    if (!m_port->isOpen())
+        return QByteArray();
+    // QIODevice::readAll() grows its result in steps of the read chunk size
+    // (32 KiB here) and shrinks it again. With a read limit the port must be
+    // asked for more (it stops reading when full), which readAll() does.
+    const qint64 buffered = m_port->bytesAvailable();
+    if (m_readBufferSize != 0 || buffered <= 0 || buffered > std::numeric_limits<int>::max())
+        return m_port->readAll();
+    QByteArray bytes(int(buffered), Qt::Uninitialized);
+    const qint64 n = m_port->read(bytes.data(), buffered);
+    bytes.resize(int(qMax<qint64>(0, n)));
+    return bytes;
 }
 
 bool SerialLink::clear(QSerialPort::Directions directions)

@@ -83,6 +83,12 @@ public:
     // now instead of on the next turn of the event loop. -1 when closed.
     qint64 write(const QByteArray &bytes);
     bool flush();
+    // write() + flush() in one, for a caller that waits for an answer: what
+    // the driver takes at once is written straight to it, without the write
+    // notifier, its turn of the event loop and its bytesWritten() (the result
+    // says it); a rest the driver does not take, or a write that fails, goes
+    // the way of write() + flush(), faults included. -1 when closed.
+    qint64 writeNow(const QByteArray &bytes);
     // Blocking writing: returns how many bytes the driver took within
     // timeoutMs. A shortfall is reported as WriteFailed (unless the device has
     // gone, which is Lost).
@@ -97,6 +103,7 @@ public:
     qint64 bytesToWrite() const;
     QByteArray read(qint64 maxSize);
     qint64 read(char *data, qint64 maxSize);
+    // All that is buffered, in one allocation of its size.
     QByteArray readAll();
     // Drops what is buffered in the given directions.
     bool clear(QSerialPort::Directions directions = QSerialPort::AllDirections);

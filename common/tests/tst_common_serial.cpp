@@ -188,6 +188,61 @@ private slots:
         QCOMPARE(line.isOpen(), openAfter);
     }
 
+    void writeNow_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<qint64>("result");
+        QTest::addColumn<QByteArray>("onWire");
+        QTest::addColumn<QList<corvalde::SerialError>>("reports");
+        const QList<SerialError> none;
+        QTest::newRow("idle line: straight to the driver") << "" << qint64(8) << relaySearch() << none;
+        QTest::newRow("bytes still queued go first") << "queued" << qint64(8) << QByteArray("q" + relaySearch()) << none;
+        QTest::newRow("port closed") << "closed" << qint64(-1) << QByteArray() << none;
+        // Taken into the port's buffer as write() takes them; the loss is the report.
+        QTest::newRow("device gone") << "gone" << qint64(8) << QByteArray() << QList<SerialError>{SerialError::Lost};
+    }
+    // The caller's thread sends without a turn of the event loop; faults and
+    // order are those of write() + flush().
+    void writeNow()
+    {
+        QFETCH(QString, before);
+        QFETCH(qint64, result);
+        QFETCH(QByteArray, onWire);
+        QFETCH(QList<corvalde::SerialError>, reports);
+        PtyPair pty;
+        QString error;
+        QVERIFY2(pty.open(&error), qPrintable(error));
+        SerialLink line;
+        QSignalSpy errors(&line, &SerialLink::errorOccurred);
+        QSignalSpy written(&line, &SerialLink::bytesWritten);
+        QCOMPARE(line.open(on(pty.slavePath())), SerialError::None);
+        if (before == "queued")
+            QCOMPARE(line.write("q"), qint64(1)); // not flushed: QSerialPort holds it
+        else if (before == "closed")
+            line.close();
+        else if (before == "gone")
+            pty.close();
+        QCOMPARE(line.writeNow(relaySearch()), result);
+        if (!onWire.isEmpty()) {
+            // Read without the event loop: the bytes are on their way already.
+            QByteArray got;
+            char buf[64];
+            pollfd p{pty.masterFd(), POLLIN, 0};
+            while (got.size() < onWire.size() && ::poll(&p, 1, 2000) > 0) {
+                const ssize_t r = ::read(pty.masterFd(), buf, sizeof buf);
+                if (r <= 0)
+                    break;
+                got.append(buf, int(r));
+            }
+            QCOMPARE(got.toHex(), onWire.toHex());
+        }
+        settle(100);
+        QCOMPARE(errorsOf(errors), reports);
+        if (before.isEmpty())
+            QCOMPARE(written.count(), 0); // the result said it
+        QCOMPARE(line.isOpen(), before.isEmpty() || before == "queued");
+    }
+
     // A port lost and opened again works, and reports a second loss once more.
     void reopenAfterLoss()
     {

@@ -75,10 +75,9 @@ message protocol_boot::Take_Next_Frame()
     return frames.takeFirst();
 }
 
-message protocol_boot::Parse_Answer(const message &mess)
+message protocol_boot::Parse_Answer(message m)
 {
-    message m = mess;
-    const corvalde::BootFrame f = corvalde::parseBootFrame(mess.Get_Answer());
+    const corvalde::BootFrame f = corvalde::parseBootFrame(m.Get_Answer());
     m.Set_Parse_Error(int(f.error));
     if (f.error != corvalde::BootParseError::None)
         return m;

@@ -27,7 +27,7 @@ public:
     bool Has_Frames() const { return !frames.isEmpty(); }
     int Frames_Left() const { return frames.size(); }
 
-    static message Parse_Answer(const message &mess);
+    static message Parse_Answer(message mess);
     // Block size named in the raw answer to command 3, or 128 when it names none.
     static int Block_Size_From_Answer(const QByteArray &answer);
 

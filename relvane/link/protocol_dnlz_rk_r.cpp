@@ -200,10 +200,9 @@ quint32 protocol_DNLZ_RK_R::Next_Baudrate(quint32 rate)
     return 57600;
 }
 
-message protocol_DNLZ_RK_R::Parse_Answer(const message &mess)
+message protocol_DNLZ_RK_R::Parse_Answer(message m)
 {
-    message m = mess;
-    const corvalde::RadioFrame frame = corvalde::parseRadioAnswer(mess.Get_Answer(), kCoordinatorLevel);
+    const corvalde::RadioFrame frame = corvalde::parseRadioAnswer(m.Get_Answer(), kCoordinatorLevel);
     m.Set_Parse_Error(int(frame.result));
     if (frame.result != corvalde::RadioParseResult::Ok)
         return m;

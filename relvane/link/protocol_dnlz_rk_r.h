@@ -62,7 +62,7 @@ public:
     static message Request_Info_Devices(quint8 address, quint8 deviceClass, quint8 number);
     static message Request_Start_Boot(quint8 address);
 
-    static message Parse_Answer(const message &mess);
+    static message Parse_Answer(message mess);
     static QByteArray Byte_Stuffing(const QByteArray &bytes);
     static quint16 Crc16(const QByteArray &bytes);
     static bool Check_Crc(const QByteArray &bytes, int from, int to, quint16 crc);

@@ -178,7 +178,7 @@ void Transmitter::sl_AddRequestInQueue(Transmitter *receiver, message mess)
     // The request in flight takes no part in the duplicate test.
     const bool duplicate = std::find(queue.begin(), queue.end(), mess) != queue.end();
     if (!duplicate) {
-        queue.push_back(mess);
+        queue.push_back(std::move(mess));
         std::push_heap(queue.begin(), queue.end(), lowerPriority);
     }
     sl_SendNextRequest();
@@ -199,15 +199,21 @@ void Transmitter::sl_SendNextRequest()
 {
     if (!sendTimer)
         return;
+    const bool take = current.Is_Empty() && !queue.empty();
+    if (take) {
+        std::pop_heap(queue.begin(), queue.end(), lowerPriority);
+        current = std::move(queue.back());
+        queue.pop_back();
+    }
+    // The queue is tried again 500 ms after a call that leaves records
+    // waiting. One that leaves none arms no retry: until a record comes, which
+    // calls here again, the retry would only stop the timer.
     if (queue.empty())
         sendTimer->stop();
     else
         sendTimer->start();
-    if (!current.Is_Empty() || queue.empty())
+    if (!take)
         return;
-    std::pop_heap(queue.begin(), queue.end(), lowerPriority);
-    current = queue.back();
-    queue.pop_back();
     currentWritten = false;
     ++flightSerial;
 
@@ -239,8 +245,7 @@ void Transmitter::sl_SendNextRequest()
     }
     line->clear(QSerialPort::AllDirections);
     const QByteArray request = current.Get_Request();
-    line->write(request);
-    line->flush(); // straight to the line, not on the next turn of the event loop
+    line->writeNow(request); // straight to the line, not on the next turn of the event loop
     answerTimer->start();
     Debug_Line("): request: ", request, true);
     if (isSignalConnected(requestInFormSignal()))
@@ -290,9 +295,9 @@ void Transmitter::sl_onTimeout()
 void Transmitter::Parse_Current()
 {
     if (current.Get_Boot_Command() != 0)
-        current = protocol_boot::Parse_Answer(current);
+        current = protocol_boot::Parse_Answer(std::move(current));
     else if (current.Get_Type() != 0)
-        current = protocol_DNLZ_RK_R::Parse_Answer(current);
+        current = protocol_DNLZ_RK_R::Parse_Answer(std::move(current));
     if (current.Is_Parsed())
         Finish_Request(0);
     else
@@ -423,7 +428,7 @@ void Transmitter::Take_Answer_Line(const QByteArray &text)
     } else {
         const QByteArray bytes = corvalde::hexPiecesToBytes(QString::fromLatin1(text));
         current.Append_Answer(bytes);
-        current = protocol_DNLZ_RK_R::Parse_Answer(current);
+        current = protocol_DNLZ_RK_R::Parse_Answer(std::move(current));
         const bool parsed = current.Is_Parsed();
         state = parsed ? Coordinator_Connected : Coordinator_Lost;
         // A mailbox answer has no second chance: the engine sends one line per request.

@@ -1,10 +1,13 @@
 #include "testing/sim/roundtrips.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSocketNotifier>
 #include <QThread>
 
 #include <algorithm>
-#include <atomic>
+#include <functional>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -26,64 +29,227 @@ RoundTripFigures roundTripFigures(QVector<qint64> nanos, qint64 totalNs)
     return f;
 }
 
-RoundTripFigures bareRoundTrips(const QByteArray &request, const QByteArray &answer, int count)
+BareDevice::BareDevice(const QByteArray &request, const QByteArray &answer)
+    : m_request(request), m_answer(answer), m_pty(new PtyPair)
 {
-    PtyPair pty;
-    if (!pty.open() || request.isEmpty())
-        return {};
-    const int client = ::open(pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
-    if (client < 0)
-        return {};
-    std::atomic<bool> stop{false};
-    QThread *device = QThread::create([&] {
-        QByteArray in;
-        char buf[256];
-        pollfd p{pty.masterFd(), POLLIN, 0};
-        while (!stop) {
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            const ssize_t n = ::read(pty.masterFd(), buf, sizeof buf);
-            if (n <= 0)
-                continue;
-            in.append(buf, int(n));
-            while (in.size() >= request.size()) {
-                in.remove(0, request.size());
-                if (::write(pty.masterFd(), answer.constData(), size_t(answer.size())) < 0)
-                    break;
-            }
+}
+
+BareDevice::~BareDevice()
+{
+    m_stop = true;
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+bool BareDevice::start()
+{
+    if (m_thread || m_request.isEmpty() || !m_pty->open())
+        return false;
+    m_thread = QThread::create([this] { serve(); });
+    m_thread->start();
+    return true;
+}
+
+QString BareDevice::portPath() const
+{
+    return m_pty->slavePath();
+}
+
+void BareDevice::serve()
+{
+    QByteArray in;
+    char buf[256];
+    pollfd p{m_pty->masterFd(), POLLIN, 0};
+    while (!m_stop) {
+        // The bound lets the thread see m_stop; nobody waits on it otherwise.
+        if (::poll(&p, 1, 50) <= 0)
+            continue;
+        const ssize_t n = ::read(m_pty->masterFd(), buf, sizeof buf);
+        if (n <= 0)
+            continue;
+        in.append(buf, int(n));
+        while (in.size() >= m_request.size()) {
+            in.remove(0, m_request.size());
+            if (::write(m_pty->masterFd(), m_answer.constData(), size_t(m_answer.size())) < 0)
+                break;
         }
-    });
-    device->start();
-    QVector<qint64> nanos;
-    nanos.reserve(count);
-    QElapsedTimer total;
-    total.start();
-    QThread *host = QThread::create([&] {
-        char buf[256];
-        for (int i = 0; i < count; ++i) {
+    }
+}
+
+BareHost::BareHost(const QString &path, const QByteArray &request, int answerSize)
+    : m_request(request), m_answerSize(answerSize)
+{
+    m_fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    if (m_fd < 0 || m_request.isEmpty())
+        return;
+    m_thread = QThread::create([this] { serve(); });
+    m_thread->start();
+}
+
+BareHost::~BareHost()
+{
+    if (m_thread) {
+        m_stop = true;
+        m_go.release();
+        m_thread->wait();
+        delete m_thread;
+    }
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+qint64 BareHost::run(int count, QVector<qint64> *nanos)
+{
+    if (!m_thread || count <= 0)
+        return 0;
+    m_count = count;
+    m_nanos = nanos;
+    if (nanos)
+        nanos->reserve(nanos->size() + count);
+    m_go.release(); // the semaphores order these fields between the threads
+    m_done.acquire();
+    return m_totalNs;
+}
+
+void BareHost::serve()
+{
+    char buf[256];
+    for (;;) {
+        m_go.acquire();
+        if (m_stop)
+            return;
+        QElapsedTimer total;
+        total.start();
+        for (int i = 0; i < m_count; ++i) {
             QElapsedTimer one;
             one.start();
-            if (::write(client, request.constData(), size_t(request.size())) < 0)
+            if (::write(m_fd, m_request.constData(), size_t(m_request.size())) < 0)
                 break;
             int got = 0;
-            pollfd p{client, POLLIN, 0};
-            while (got < answer.size() && ::poll(&p, 1, 1000) > 0) {
-                const ssize_t n = ::read(client, buf, sizeof buf);
+            pollfd p{m_fd, POLLIN, 0};
+            while (got < m_answerSize && ::poll(&p, 1, 1000) > 0) {
+                const ssize_t n = ::read(m_fd, buf, sizeof buf);
                 if (n <= 0)
                     break;
                 got += int(n);
             }
-            nanos.append(one.nsecsElapsed());
+            if (m_nanos)
+                m_nanos->append(one.nsecsElapsed());
         }
-    });
-    host->start();
-    host->wait();
-    const qint64 totalNs = total.nsecsElapsed();
-    stop = true;
-    device->wait();
-    delete host;
-    delete device;
-    ::close(client);
+        m_totalNs = total.nsecsElapsed();
+        m_done.release();
+    }
+}
+
+class WorkerFloor::Worker : public QObject
+{
+public:
+    Worker(int fd, const QByteArray &request, int answerSize)
+        : m_fd(fd), m_request(request), m_answerSize(answerSize)
+    {
+    }
+
+    // In the caller's thread: count exchanges, then back.
+    qint64 run(int count, QVector<qint64> *nanos)
+    {
+        QEventLoop loop;
+        int left = count;
+        QElapsedTimer total;
+        QElapsedTimer one;
+        auto sendOne = [&] {
+            one.start();
+            QMetaObject::invokeMethod(this, [this] { send(); }, Qt::QueuedConnection);
+        };
+        // Queued back into the caller's thread, as a link's answer signal is.
+        m_answered = [&] {
+            if (nanos)
+                nanos->append(one.nsecsElapsed());
+            if (--left > 0)
+                sendOne();
+            else
+                loop.quit();
+        };
+        total.start();
+        sendOne();
+        loop.exec();
+        m_answered = nullptr;
+        return total.nsecsElapsed();
+    }
+
+    void listen(QObject *caller)
+    {
+        m_caller = caller;
+        auto *notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this] { receive(); });
+    }
+
+private:
+    void send() { (void)::write(m_fd, m_request.constData(), size_t(m_request.size())); }
+    void receive()
+    {
+        char buf[256];
+        ssize_t n;
+        while ((n = ::read(m_fd, buf, sizeof buf)) > 0)
+            m_got += int(n);
+        if (m_got < m_answerSize)
+            return;
+        m_got = 0;
+        QMetaObject::invokeMethod(m_caller, [this] { if (m_answered) m_answered(); }, Qt::QueuedConnection);
+    }
+
+    int m_fd;
+    QByteArray m_request;
+    int m_answerSize;
+    int m_got = 0;
+    QObject *m_caller = nullptr;
+    std::function<void()> m_answered;
+};
+
+WorkerFloor::WorkerFloor(const QString &path, const QByteArray &request, int answerSize)
+{
+    m_fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (m_fd < 0)
+        return;
+    m_worker = new Worker(m_fd, request, answerSize);
+    m_thread = new QThread;
+    m_worker->moveToThread(m_thread);
+    QObject::connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread->start();
+    QObject *caller = QCoreApplication::instance();
+    Worker *worker = m_worker;
+    QMetaObject::invokeMethod(m_worker, [worker, caller] { worker->listen(caller); }, Qt::BlockingQueuedConnection);
+}
+
+WorkerFloor::~WorkerFloor()
+{
+    if (m_thread) {
+        m_thread->quit();
+        m_thread->wait();
+        delete m_thread;
+    }
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+qint64 WorkerFloor::run(int count, QVector<qint64> *nanos)
+{
+    if (!m_worker || count <= 0)
+        return 0;
+    if (nanos)
+        nanos->reserve(nanos->size() + count);
+    return m_worker->run(count, nanos);
+}
+
+RoundTripFigures bareRoundTrips(const QByteArray &request, const QByteArray &answer, int count)
+{
+    BareDevice device(request, answer);
+    if (!device.start())
+        return {};
+    BareHost host(device.portPath(), request, answer.size());
+    QVector<qint64> nanos;
+    const qint64 totalNs = host.run(count, &nanos);
     return roundTripFigures(nanos, totalNs);
 }
 

@@ -1,11 +1,20 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSemaphore>
+#include <QString>
 #include <QVector>
+
+#include <atomic>
+#include <memory>
+
+class QThread;
 
 // Figures the transmitter benchmarks print, and the bare pseudo-terminal
 // round trip they compare a link against.
 namespace corvalde::sim {
+
+class PtyPair;
 
 struct RoundTripFigures
 {
@@ -17,8 +26,88 @@ struct RoundTripFigures
 // Rate, median and 99th percentile of one run's exchange times.
 RoundTripFigures roundTripFigures(QVector<qint64> nanos, qint64 totalNs);
 
-// Same frames on a pty with no link code: one thread writes the request and
-// waits for the whole answer, another answers each request with the fixed frame.
+// The bare run's device: a plain thread on the master of a pty that answers
+// every request's worth of input with one fixed frame (poll, read, write),
+// with no event loop and no parsing. A link can be measured against it too,
+// so that both runs have the same far end.
+class BareDevice
+{
+public:
+    BareDevice(const QByteArray &request, const QByteArray &answer);
+    ~BareDevice();
+    BareDevice(const BareDevice &) = delete;
+    BareDevice &operator=(const BareDevice &) = delete;
+
+    bool start();
+    QString portPath() const;
+
+private:
+    void serve();
+
+    QByteArray m_request;
+    QByteArray m_answer;
+    std::unique_ptr<PtyPair> m_pty;
+    QThread *m_thread = nullptr;
+    std::atomic<bool> m_stop{false};
+};
+
+// The bare run's host: a plain thread on the slave of a pty that writes the
+// request and waits for the whole answer (write, poll, read). The thread lives
+// as long as the object, so that a benchmark can run it in blocks that take
+// turns with other runs, each on threads that stay where they are.
+class BareHost
+{
+public:
+    BareHost(const QString &path, const QByteArray &request, int answerSize);
+    ~BareHost();
+    BareHost(const BareHost &) = delete;
+    BareHost &operator=(const BareHost &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    // count exchanges in the host thread, each one's time appended to nanos
+    // (none when nanos is null); returns their whole time.
+    qint64 run(int count, QVector<qint64> *nanos);
+
+private:
+    void serve();
+
+    QByteArray m_request;
+    int m_answerSize;
+    int m_fd = -1;
+    QThread *m_thread = nullptr;
+    QSemaphore m_go;
+    QSemaphore m_done;
+    bool m_stop = false;
+    int m_count = 0;
+    QVector<qint64> *m_nanos = nullptr;
+    qint64 m_totalNs = 0;
+};
+
+// What any link in a worker thread pays at least, to tell its own cost from
+// the design's: the caller's thread queues a call to a worker thread, which
+// writes the request to the pty (no port class, no queue, no parsing); a
+// socket notifier there reads the answer and queues a call back. run() turns
+// the caller's event loop until the answers are in.
+class WorkerFloor
+{
+public:
+    WorkerFloor(const QString &path, const QByteArray &request, int answerSize);
+    ~WorkerFloor();
+    WorkerFloor(const WorkerFloor &) = delete;
+    WorkerFloor &operator=(const WorkerFloor &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    // As BareHost::run().
+    qint64 run(int count, QVector<qint64> *nanos);
+
+private:
+    class Worker;
+    int m_fd = -1;
+    QThread *m_thread = nullptr;
+    Worker *m_worker = nullptr;
+};
+
+// Same frames on a pty with no link code: a BareHost against a BareDevice.
 RoundTripFigures bareRoundTrips(const QByteArray &request, const QByteArray &answer, int count);
 
 } // namespace corvalde::sim
