@@ -111,9 +111,11 @@ bool hexByte(const QVariant &value, quint8 *out)
     return true;
 }
 
+// The button's text and colour follow its clicks; a state it already has
+// changes nothing (a read sets every output's state twice: reset, then read).
 void setButtonChecked(QPushButton *button, bool checked)
 {
-    if (!button)
+    if (!button || button->isChecked() == checked)
         return;
     button->setChecked(checked);
     emit button->clicked(false);
