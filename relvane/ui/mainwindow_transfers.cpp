@@ -178,8 +178,7 @@ void MainWindow::End_Read_Config()
 
 void MainWindow::Apply_Outputs(const QByteArrayList &records)
 {
-    Model_Devices->Update_Names_From_Terminals();
-    for (const QString &text : Model_Devices->Set_Data_Outputs(records))
+    for (const QString &text : Model_Devices->Set_Data_Outputs_From_Terminals(records))
         sl_Show_Info_In_StatusBar(text, 1);
     Tree_Devices->Update_Tree();
     Central->sl_Update_Current_Output();
