@@ -109,7 +109,8 @@ private:
     {
         switch (Cell_Kind) {
         case Time:
-            return Time_Stamp.toString(kLoggerTimeFormat);
+            // Stamped in whatever time spec the sender found cheapest; shown in local time.
+            return Time_Stamp.toLocalTime().toString(kLoggerTimeFormat);
         case Bytes:
             return bytesText(Frame);
         case Request_Description:
