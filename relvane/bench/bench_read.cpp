@@ -1,13 +1,17 @@
 // The stand-alone read of configuration and scripts (166 requests) through the
 // main window, the operation engine and a Transmitter to the relay-block
 // simulator over a pseudo-terminal, beside the sum of bare write/read round
-// trips of the same frames over a pseudo-terminal in the same run.
+// trips of the same frames over a pseudo-terminal in the same run. The read
+// starts on a window at rest, as a user's does: what the adoption's search and
+// read left to draw is drawn, and the timers they started have run, before
+// the clock starts.
 //   bench_relvane_read [runs]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QLoggingCategory>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -31,6 +35,9 @@ namespace {
 constexpr quint8 kAddress = 1;
 // Firmware 9.8: script format 98, so the read ends without names.
 constexpr quint16 kFirmware = 0x0908;
+// Long enough for the window's slowest follow-up of a read (the script panel's
+// hand-over, 300 ms) and its painting.
+constexpr int kSettleMs = 500;
 
 // Answers every question with a cancel: the bench asks nothing.
 class SilentDialogs : public corvalde::WidgetDialogs
@@ -94,6 +101,7 @@ double runWindow(int *requests, int *errors)
         window.sl_SET_TRANSMITTER(link.thread, link.transmitter);
         while (wait.elapsed() < 60000 && (finished.isEmpty() || window.Is_Sequence_Running()))
             finished.wait(100);
+        QTest::qWait(kSettleMs);
         int sent = 0;
         QObject::connect(&window, &MainWindow::sig_Send_Message_In_Port, &window, [&sent] { ++sent; });
         finished.clear();

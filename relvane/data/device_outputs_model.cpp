@@ -111,14 +111,6 @@ bool hexByte(const QVariant &value, quint8 *out)
     return true;
 }
 
-void setButtonChecked(QPushButton *button, bool checked)
-{
-    if (!button)
-        return;
-    button->setChecked(checked);
-    emit button->clicked(false);
-}
-
 void setReturnChecked(QCheckBox *box, bool checked)
 {
     if (box)
@@ -379,8 +371,27 @@ void Device_Outputs_Model::Remove_All_Connect_Terminals()
     Connect_Terminals.clear();
 }
 
+void Device_Outputs_Model::Set_Button_Checked(QPushButton *button, bool checked)
+{
+    if (!button || button->isChecked() == checked)
+        return;
+    if (Held_Buttons) {
+        if (!Held_Buttons->contains(button))
+            Held_Buttons->insert(button, button->isChecked());
+        button->setChecked(checked);
+        return;
+    }
+    button->setChecked(checked);
+    emit button->clicked(false);
+}
+
 void Device_Outputs_Model::Reset_Names_Outputs(qint32 address)
 {
+    // Translated once, not for each of the 64 devices and their outputs.
+    const QString blockName = Get_Name_Variant_Device();
+    const QString terminalName = QObject::tr("Executive device");
+    const QString relayName = QObject::tr("Internal relay");
+    const QString outputName = QObject::tr("Output");
     for (const auto &device : qAsConst(Devices)) {
         if (address >= 0 && device->Address != address)
             continue;
@@ -388,20 +399,20 @@ void Device_Outputs_Model::Reset_Names_Outputs(qint32 address)
         if (block) {
             device->In_Use = true;
             device->Show_Outputs = true;
-            device->Name = Get_Name_Variant_Device();
+            device->Name = blockName;
             if (device->Label_Address)
                 device->Label_Address->hide();
         } else {
             device->In_Use = false;
             device->Show_Outputs = true;
             device->Connected = false;
-            device->Name = QObject::tr("Executive device");
+            device->Name = terminalName;
         }
         for (const auto &output : qAsConst(device->Outputs)) {
             output->Present = !(block && Variant_Device == 1 && output->Index > 0);
             output->Activated_Scripts.clear();
-            output->Name = block ? QObject::tr("Internal relay") : QObject::tr("Output");
-            setButtonChecked(output->Button_InitState, false);
+            output->Name = block ? relayName : outputName;
+            Set_Button_Checked(output->Button_InitState, false);
             setReturnChecked(output->CheckBox_Return, false);
         }
     }
@@ -446,6 +457,20 @@ void Device_Outputs_Model::Update_Names_From_Terminals()
     const QList<Description_Of_Device> terminals = Connect_Terminals;
     for (const Description_Of_Device &t : terminals)
         Apply_Names_Terminal(t);
+}
+
+QStringList Device_Outputs_Model::Set_Data_Outputs_From_Terminals(const QList<QByteArray> &records)
+{
+    QHash<QPushButton *, bool> before;
+    Held_Buttons = &before;
+    Update_Names_From_Terminals();
+    const QStringList messages = Set_Data_Outputs(records);
+    Held_Buttons = nullptr;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (it.key()->isChecked() != it.value())
+            emit it.key()->clicked(false);
+    }
+    return messages;
 }
 
 QList<QByteArray> Device_Outputs_Model::Get_Data_Outputs(bool every) const
@@ -498,7 +523,7 @@ QStringList Device_Outputs_Model::Set_Data_Outputs(const QList<QByteArray> &reco
             continue;
         }
         const quint8 states = quint8(r.at(2));
-        setButtonChecked(output->Button_InitState, states & 1);
+        Set_Button_Checked(output->Button_InitState, states & 1);
         setReturnChecked(output->CheckBox_Return, states & 2);
         output->Activated_Scripts.clear();
         if (r.size() > 3) {

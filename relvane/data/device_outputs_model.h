@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSettings>
 #include <QSharedPointer>
@@ -68,6 +69,11 @@ public:
     // Output-configuration records: address, index, states, script numbers.
     QList<QByteArray> Get_Data_Outputs(bool every) const;
     QStringList Set_Data_Outputs(const QList<QByteArray> &records);
+    // Update_Names_From_Terminals, then Set_Data_Outputs, as a read from the
+    // device applies them; an initial-state button is clicked only when its
+    // state at the end differs from the one before, not once for the reset
+    // and again for the record.
+    QStringList Set_Data_Outputs_From_Terminals(const QList<QByteArray> &records);
     // 134 places: block outputs at 0..7, terminal a output i at 6 + 2a + i.
     QStringList Get_Names_Outputs() const;
 
@@ -76,10 +82,15 @@ public:
 
 private:
     void Build_Frames();
+    // Checks the button and clicks it, so that its text and colour follow; a
+    // state it already has changes nothing. While buttons are held, only
+    // their states before are noted.
+    void Set_Button_Checked(QPushButton *button, bool checked);
 
     QString Settings_Folder;
     QList<Description_Of_Device> List_Devices;
     QList<Description_Of_Device> Connect_Terminals;
     qint32 Variant_Device = 0;
     QList<QSharedPointer<st_Executive_Device_Info>> Devices;
+    QHash<QPushButton *, bool> *Held_Buttons = nullptr;
 };

@@ -21,7 +21,8 @@ bool lowerPriority(const message &a, const message &b)
 }
 
 // The packet log's signals, looked up once: their time stamps are only taken
-// when someone listens.
+// when someone listens, and in UTC (the local time is worked out, with the
+// time zone, only for the rows the logger shows).
 const QMetaMethod &requestInFormSignal()
 {
     static const QMetaMethod method = QMetaMethod::fromSignal(&Transmitter::sig_SendRequestInForm);
@@ -249,7 +250,7 @@ void Transmitter::sl_SendNextRequest()
     answerTimer->start();
     Debug_Line("): request: ", request, true);
     if (isSignalConnected(requestInFormSignal()))
-        emit sig_SendRequestInForm(QDateTime::currentDateTime(), request, Is_Periodic(current));
+        emit sig_SendRequestInForm(QDateTime::currentDateTimeUtc(), request, Is_Periodic(current));
 }
 
 void Transmitter::sl_onPacketWritten(qint64)
@@ -316,7 +317,7 @@ void Transmitter::Finish_Request(int result)
     current = message();
     emit sig_SendAnswer(this, done);
     if (isSignalConnected(answerInFormSignal()))
-        emit sig_SendAnswerInForm(QDateTime::currentDateTime(), done.Get_Answer(), Is_Periodic(done));
+        emit sig_SendAnswerInForm(QDateTime::currentDateTimeUtc(), done.Get_Answer(), Is_Periodic(done));
     sl_SendNextRequest();
 }
 
@@ -588,6 +589,6 @@ void Transmitter::sl_SendNextRequestInCommonMemory()
     }
     currentWritten = true;
     retryTimer->stop();
-    emit sig_SendRequestInForm(QDateTime::currentDateTime(), request, Is_Periodic(current));
+    emit sig_SendRequestInForm(QDateTime::currentDateTimeUtc(), request, Is_Periodic(current));
     pollTimer->start();
 }

@@ -369,6 +369,30 @@ private slots:
         QVERIFY(m().Get_Device(0)->Connected); // the block keeps its link flag
     }
 
+    // A read again of what is shown clicks nothing; an output whose state
+    // the read changes is clicked once, with its state at the end.
+    void setDataFromTerminalsClicksChangesOnly()
+    {
+        QVERIFY(m().Set_Data_Outputs({hex("030103"), hex("050001")}).isEmpty());
+        const auto same = m().Get_Output(3, 1);
+        const auto off = m().Get_Output(5, 0);
+        const auto on = m().Get_Output(6, 1);
+        QSignalSpy sameSpy(same->Button_InitState, &QPushButton::clicked);
+        QSignalSpy offSpy(off->Button_InitState, &QPushButton::clicked);
+        QSignalSpy onSpy(on->Button_InitState, &QPushButton::clicked);
+        QVERIFY(m().Set_Data_Outputs_From_Terminals({hex("030103"), hex("050000"), hex("060101")}).isEmpty());
+        QVERIFY(same->Button_InitState->isChecked());
+        QVERIFY(!off->Button_InitState->isChecked());
+        QVERIFY(on->Button_InitState->isChecked());
+        QCOMPARE(sameSpy.count(), 0);
+        QCOMPARE(offSpy.count(), 1);
+        QCOMPARE(onSpy.count(), 1);
+        // Held only for the one call: a reset alone clicks again.
+        m().Reset_Names_Outputs(3);
+        QCOMPARE(sameSpy.count(), 1);
+        QVERIFY(!same->Button_InitState->isChecked());
+    }
+
     void namesList()
     {
         QStringList names = m().Get_Names_Outputs();

@@ -571,6 +571,19 @@ private slots:
         QCOMPARE(table->item(1, 5)->text(), QStringLiteral("-----<No answer>-----"));
     }
 
+    // The link stamps its packets in UTC; the logger shows local time,
+    // whatever the stamp's time spec.
+    void loggerStampsInLocalTime()
+    {
+        const QDateTime local(QDate(2024, 7, 1), QTime(23, 59, 58, 5));
+        central->sl_RequestInLog(local.toUTC(), QByteArray::fromHex("c18605"), false);
+        central->sl_AnswerInLog(local.addMSecs(1500).toOffsetFromUtc(5 * 3600 + 1800), QByteArray::fromHex("c28605"),
+                                false);
+        QTableWidget *table = logger();
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("01/07/24 23:59:58:005"));
+        QCOMPARE(table->item(0, 3)->text(), QStringLiteral("01/07/24 23:59:59:505"));
+    }
+
     void loggerPeriodicAndStop()
     {
         const QDateTime when = QDateTime::currentDateTime();

@@ -31,6 +31,7 @@ const QString kCommentStyle = QStringLiteral("QFrame {border: 1px solid black; b
 const QString kHeaderStyle = QStringLiteral(
     "QHeaderView{color:black;} QHeaderView::section { background-color:rgb(165,205,249); border: 1px solid "
     "black;} QTableView {background-color: white; color: black; }");
+const QString kBlankSectionsStyle = QStringLiteral(" QHeaderView::section { color: transparent; }");
 const QString kLoggerTableStyle = QStringLiteral(
     "QTableWidget { selection-background-color: rgb(230,230,230); selection-color: black; "
     "background-color:white; }QToolTip {font: 15px \"Arial\";} ");
@@ -66,13 +67,66 @@ QString bytesText(const QByteArray &bytes)
     return bytes.isEmpty() ? QString() : corvalde::toHexText(bytes) + QLatin1Char(' ');
 }
 
-QTableWidgetItem *descriptionItem(const QString &text)
+// A packet-logger cell that keeps the packet and makes its text the first time
+// the cell is shown or read: most rows are never looked at, and the
+// description columns are hidden unless asked for, while a time formatted in
+// local time and a frame described cost more than the rest of the row.
+class Logger_Item : public QTableWidgetItem
 {
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(Qt::AlignCenter);
-    item->setFont(Get_Font_Small(true));
-    return item;
-}
+public:
+    enum Kind { Time, Bytes, Request_Description, Answer_Description };
+
+    Logger_Item(Kind kind, const QDateTime &time) : Cell_Kind(kind), Time_Stamp(time) {}
+    Logger_Item(Kind kind, const QByteArray &frame) : Cell_Kind(kind), Frame(frame) {}
+
+    QVariant data(int role) const override
+    {
+        const bool description = Cell_Kind == Request_Description || Cell_Kind == Answer_Description;
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            if (!Text_Made) {
+                Text = Make_Text();
+                Text_Made = true;
+            }
+            return Text;
+        case Qt::TextAlignmentRole:
+            if (description)
+                return int(Qt::AlignCenter);
+            break;
+        case Qt::FontRole:
+            if (description)
+                return Get_Font_Small(true);
+            break;
+        default:
+            break;
+        }
+        return QTableWidgetItem::data(role);
+    }
+
+private:
+    QString Make_Text() const
+    {
+        switch (Cell_Kind) {
+        case Time:
+            // Stamped in whatever time spec the sender found cheapest; shown in local time.
+            return Time_Stamp.toLocalTime().toString(kLoggerTimeFormat);
+        case Bytes:
+            return bytesText(Frame);
+        case Request_Description:
+            return Describe_Request(Frame);
+        case Answer_Description:
+            return Describe_Answer(Frame);
+        }
+        return QString();
+    }
+
+    const Kind Cell_Kind;
+    const QDateTime Time_Stamp;
+    const QByteArray Frame;
+    mutable QString Text;
+    mutable bool Text_Made = false;
+};
 
 QString addressText(qint16 address)
 {
@@ -156,7 +210,8 @@ void Central_Main_Widget::Setup_Logger()
     table->verticalHeader()->setDefaultSectionSize(Logger_Row_Height);
     table->horizontalHeader()->setFixedHeight(37);
     table->horizontalHeader()->setStyleSheet(kHeaderStyle);
-    table->verticalHeader()->setStyleSheet(kHeaderStyle);
+    // The rows have no header items: the vertical header's numbers are not drawn.
+    table->verticalHeader()->setStyleSheet(kHeaderStyle + kBlankSectionsStyle);
     table->setColumnHidden(Col_Description_Request, true);
     table->setColumnHidden(Col_Description_Answer, true);
 
@@ -670,12 +725,12 @@ void Central_Main_Widget::sl_RequestInLog(QDateTime time, QByteArray request, bo
     QTableWidget *table = ui->tableLogger;
     if (table->rowCount() >= Max_Logger_Rows)
         table->removeRow(table->rowCount() - 1);
+    // The row comes in at the header's default height, and the vertical header
+    // paints no numbers: nothing of the header is set per row.
     table->insertRow(0);
-    table->setItem(0, Col_Time_Request, new QTableWidgetItem(time.toString(kLoggerTimeFormat)));
-    table->setItem(0, Col_Description_Request, descriptionItem(Describe_Request(request)));
-    table->setItem(0, Col_Request, new QTableWidgetItem(bytesText(request)));
-    table->setRowHeight(0, Logger_Row_Height);
-    table->setVerticalHeaderItem(0, new QTableWidgetItem(QString()));
+    table->setItem(0, Col_Time_Request, new Logger_Item(Logger_Item::Time, time));
+    table->setItem(0, Col_Description_Request, new Logger_Item(Logger_Item::Request_Description, request));
+    table->setItem(0, Col_Request, new Logger_Item(Logger_Item::Bytes, request));
 }
 
 void Central_Main_Widget::sl_AnswerInLog(QDateTime time, QByteArray answer, bool periodic)
@@ -685,12 +740,12 @@ void Central_Main_Widget::sl_AnswerInLog(QDateTime time, QByteArray answer, bool
     QTableWidget *table = ui->tableLogger;
     if (table->rowCount() == 0)
         return; // cleared while the request was under way
-    table->setItem(0, Col_Time_Answer, new QTableWidgetItem(time.toString(kLoggerTimeFormat)));
-    table->setItem(0, Col_Description_Answer, descriptionItem(Describe_Answer(answer)));
-    const QString bytes = answer.isEmpty()
-        ? QStringLiteral("-----<") + tr("No answer") + QStringLiteral(">-----")
-        : bytesText(answer);
-    table->setItem(0, Col_Answer, new QTableWidgetItem(bytes));
+    table->setItem(0, Col_Time_Answer, new Logger_Item(Logger_Item::Time, time));
+    table->setItem(0, Col_Description_Answer, new Logger_Item(Logger_Item::Answer_Description, answer));
+    if (answer.isEmpty())
+        table->setItem(0, Col_Answer, new QTableWidgetItem(QStringLiteral("-----<") + tr("No answer") + QStringLiteral(">-----")));
+    else
+        table->setItem(0, Col_Answer, new Logger_Item(Logger_Item::Bytes, answer));
 }
 
 void Central_Main_Widget::sl_InfoForLogUtility(QDateTime time, QString info)

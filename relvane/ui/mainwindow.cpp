@@ -228,6 +228,10 @@ void MainWindow::Construct(const QString &settingsFolder, int argc, char *argv[]
     Init_Relvane_Resources();
     ui = new Ui_MainWindow;
     ui->setupUi(this);
+    // The link's reports come in through a plain object: every event sent to
+    // the window itself passes the menu bar's event filter, which looks up a
+    // style hint through the style sheet, once per answer.
+    Link_Context = new QObject(this);
     qRegisterMetaType<ErrorDataBase>("ErrorDataBase");
     qRegisterMetaType<QList<EventOfTable>>("QList<EventOfTable>");
     qRegisterMetaType<StatePort>("StatePort");
@@ -259,6 +263,8 @@ MainWindow::~MainWindow()
     // Letting go of the link lets its thread end (a bounded wait) once no one
     // else holds it; the transmitter dies in that thread before it ends.
     Disconnect_Link();
+    delete Link_Context; // with the reports still on their way
+    Link_Context = nullptr;
     Transmitter_Link.reset();
     Thread_Link.reset();
     delete Waiting;
@@ -801,15 +807,21 @@ void MainWindow::sl_SET_TRANSMITTER(QSharedPointer<QThread> thread, QSharedPoint
     if (!Transmitter_Link)
         return;
     Transmitter *t = Transmitter_Link.data();
-    Link_Connections << connect(t, &Transmitter::sig_SendStatePort, this, &MainWindow::sl_Update_StatePort)
-                     << connect(t, &Transmitter::sig_SendBaudrate, this, &MainWindow::sl_Change_Baudrate)
-                     << connect(t, &Transmitter::sig_SendAnswer, this, &MainWindow::sl_Receive_Answer)
+    QObject *in = Link_Context;
+    Link_Connections << connect(t, &Transmitter::sig_SendStatePort, in,
+                                [this](Transmitter *sender, StatePort state) { sl_Update_StatePort(sender, state); })
+                     << connect(t, &Transmitter::sig_SendBaudrate, in,
+                                [this](Transmitter *sender, int baudrate) { sl_Change_Baudrate(sender, baudrate); })
+                     << connect(t, &Transmitter::sig_SendAnswer, in,
+                                [this](Transmitter *sender, const message &answer) { sl_Receive_Answer(sender, answer); })
                      << connect(t, &Transmitter::sig_SendRequestInForm, Central, &Central_Main_Widget::sl_RequestInLog)
                      << connect(t, &Transmitter::sig_SendAnswerInForm, Central, &Central_Main_Widget::sl_AnswerInLog)
-                     << connect(t, &Transmitter::sig_SignalAddTerminal, this, &MainWindow::sl_Add_New_ConnectTerminal)
-                     << connect(t, &Transmitter::sig_SignalRemoveTerminal, this, &MainWindow::sl_Remove_ConnectTerminal)
-                     << connect(t, &Transmitter::sig_SignalRemoveAllTerminals, this,
-                                &MainWindow::sl_Remove_All_ConnectTerminal)
+                     << connect(t, &Transmitter::sig_SignalAddTerminal, in,
+                                [this](const QByteArray &record) { sl_Add_New_ConnectTerminal(record); })
+                     << connect(t, &Transmitter::sig_SignalRemoveTerminal, in,
+                                [this](uchar address) { sl_Remove_ConnectTerminal(address); })
+                     << connect(t, &Transmitter::sig_SignalRemoveAllTerminals, in,
+                                [this] { sl_Remove_All_ConnectTerminal(); })
                      << connect(this, &MainWindow::sig_Send_Message_In_Port, t, &Transmitter::sl_AddRequestInQueue);
     Send_First_Periodic_Request();
     Label_Device_Time->setText(Bold(QStringLiteral("-----")));

@@ -257,6 +257,7 @@ private:
     QSharedPointer<QThread> Thread_Link;
     QSharedPointer<Transmitter> Transmitter_Link;
     QList<QMetaObject::Connection> Link_Connections;
+    QObject *Link_Context = nullptr; // receives the link's reports for the window
     quint8 Address_Device = 255;
     FormWaiting *Waiting = nullptr;
     QList<message> List_Operations;

@@ -130,15 +130,18 @@ void MainWindow::sl_Start_Read_Config_And_Script()
     }
     for (int index = 0; index < kScripts; ++index)
         List_Operations.append(protocol_DNLZ_RK_R::Request_Read_Script(Address_Device, quint8(index)));
-    Waiting->Set_Operation(tr("Reading configuration of outputs and\nscripts of work of executive terminals is in progress..."),
-                           0, List_Operations.size(), true);
-    Waiting->show();
-    sl_Show_Info_In_StatusBar(QStringLiteral("C_L_E_A_R"), 0);
+    const int steps = List_Operations.size();
     Read_Outputs_Data.clear();
     Read_Scripts_Data.clear();
     Transfer = Transfer_Read_Config;
     Begin_Sequence();
+    // The first request leaves before the waiting window is laid out and shown;
+    // its answer comes in on a later turn.
     Send_Next_Request();
+    Waiting->Set_Operation(tr("Reading configuration of outputs and\nscripts of work of executive terminals is in progress..."),
+                           0, steps, true);
+    Waiting->show();
+    sl_Show_Info_In_StatusBar(QStringLiteral("C_L_E_A_R"), 0);
 }
 
 void MainWindow::Read_Config_Step(const message &answer, bool failed)
@@ -178,8 +181,7 @@ void MainWindow::End_Read_Config()
 
 void MainWindow::Apply_Outputs(const QByteArrayList &records)
 {
-    Model_Devices->Update_Names_From_Terminals();
-    for (const QString &text : Model_Devices->Set_Data_Outputs(records))
+    for (const QString &text : Model_Devices->Set_Data_Outputs_From_Terminals(records))
         sl_Show_Info_In_StatusBar(text, 1);
     Tree_Devices->Update_Tree();
     Central->sl_Update_Current_Output();
