@@ -6,12 +6,12 @@
 #include <QPair>
 #include <QStringList>
 
-#include <ctime>
 #include <memory>
 
 #include "common/workerthread.h"
 #include "nebrix/link/transmitter.h"
 #include "testing/support/signalwait.h"
+#include "testing/support/timezone.h"
 
 // What the transmitter reports, collected in the test's thread (the
 // connections are queued), each with the moment it arrived.
@@ -67,13 +67,7 @@ public:
 // false when neither takes.
 inline bool useZoneTwoHoursEast()
 {
-    for (const char *zone : {"Etc/GMT-2", "<+02>-2"}) {
-        qputenv("TZ", zone);
-        tzset();
-        if (QDateTime::currentDateTime().offsetFromUtc() == 7200)
-            return true;
-    }
-    return false;
+    return corvalde::testing::TimeZoneScope::use("Etc/GMT-2", "<+02>-2", 7200);
 }
 
 // A Transmitter in its own thread, spoken to as the windows do: queued calls.

@@ -7,7 +7,6 @@
 #include <QtEndian>
 #include <QtTest>
 
-#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -21,6 +20,7 @@
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
+#include "testing/support/timezone.h"
 #include "testing/support/testmain.h"
 #include "window_fixture.h"
 
@@ -63,7 +63,7 @@ class TestNebrixMainWindowClock : public QObject, private window_fixture::TestPl
 
     std::unique_ptr<FogGeneratorSim> sim;
     std::unique_ptr<MainWindow> window;
-    QByteArray savedTz;
+    corvalde::testing::TimeZoneScope zones;
 
     MainWindow *makeWindow(const QString &port, const char *filter)
     {
@@ -121,21 +121,6 @@ class TestNebrixMainWindowClock : public QObject, private window_fixture::TestPl
     {
         return waitUntil([this] { return d<QLabel>("label_7")->isHidden(); }, ms);
     }
-    int requests(quint8 command) const
-    {
-        int n = 0;
-        for (const QByteArray &r : sim->requests())
-            n += r.size() > 3 && quint8(r.at(3)) == command ? 1 : 0;
-        return n;
-    }
-    QByteArray lastRequest(quint8 command) const
-    {
-        const QList<QByteArray> &all = sim->requests();
-        for (int i = all.size() - 1; i >= 0; --i)
-            if (all.at(i).size() > 3 && quint8(all.at(i).at(3)) == command)
-                return all.at(i);
-        return QByteArray();
-    }
     int boxesTitled(const QString &title) const
     {
         int n = 0;
@@ -150,20 +135,8 @@ class TestNebrixMainWindowClock : public QObject, private window_fixture::TestPl
             out << args.at(0).value<message>().getType();
         return out;
     }
-    // The zone by tzdata's name, else its POSIX form.
-    static bool setZone(const QByteArray &zone, const QByteArray &posix, int offset)
-    {
-        for (const QByteArray &z : {zone, posix}) {
-            qputenv("TZ", z);
-            tzset();
-            if (QDateTime::currentDateTime().offsetFromUtc() == offset)
-                return true;
-        }
-        return false;
-    }
 
 private slots:
-    void initTestCase() { savedTz = qgetenv("TZ"); }
     void init()
     {
         QVERIFY(enterPlace());
@@ -173,11 +146,7 @@ private slots:
         window.reset();
         sim.reset();
         leavePlace();
-        if (savedTz.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", savedTz);
-        tzset();
+        zones.restore();
     }
 
     // The tick, the time answers and the device connection keep the dialog's texts.
@@ -217,7 +186,7 @@ private slots:
         QFETCH(QByteArray, zone);
         QFETCH(QByteArray, posix);
         QFETCH(int, offset);
-        QVERIFY(setZone(zone, posix, offset));
+        QVERIFY(zones.use(zone, posix, offset));
         MainWindow *w = connectToSim();
         QSignalSpy sent(w, &MainWindow::sig_SendMessage);
         bool measured = false;
@@ -253,14 +222,14 @@ private slots:
             settle(1200);
             for (int t : types(sent))
                 QVERIFY2(t == P::Type_ReadTime || t == P::Type_ReadDip, qPrintable(QString::number(t)));
-            QCOMPARE(requests(kSetTime), 0);
+            QCOMPARE(sim->requestCount(kSetTime), 0);
             QCOMPARE(boxesTitled(QStringLiteral("Установка времени")), 0);
             return;
         }
         const int type = how == QLatin1String("own") ? P::Type_SetTime : P::Type_SetTimePlaceholder;
         QCOMPARE(types(sent).count(type), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(requests(kSetTime), 1, 3000);
-        const QByteArray frame = lastRequest(kSetTime);
+        QTRY_COMPARE_WITH_TIMEOUT(sim->requestCount(kSetTime), 1, 3000);
+        const QByteArray frame = sim->lastRequest(kSetTime);
         if (how == QLatin1String("own")) {
             QCOMPARE(frame.toHex(' '), QByteArray("fa 07 00 13 7f 99 cf 61 2d db"));
         } else {
@@ -293,9 +262,9 @@ private slots:
             QTest::mouseClick(d<QPushButton>("pushButtonCorrection"), Qt::LeftButton);
         }));
         QVERIFY(!dialog()->isVisible());
-        QCOMPARE(requests(kLastSetting), 1);
-        QCOMPARE(requests(kCorrection), 1);
-        QCOMPARE(requests(kTimeSync), 1);
+        QCOMPARE(sim->requestCount(kLastSetting), 1);
+        QCOMPARE(sim->requestCount(kCorrection), 1);
+        QCOMPARE(sim->requestCount(kTimeSync), 1);
         QCOMPARE(stored, QStringLiteral("-120"));
         QCOMPARE(lastSet, QDateTime::fromTime_t(lastSetting, Qt::UTC).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
         bool number = false;
@@ -307,7 +276,7 @@ private slots:
         // The write's answer comes back through the window's dispatcher.
         QTRY_COMPARE_WITH_TIMEOUT(boxesTitled(kCorrectionTitle), 1, 5000);
         QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("Коррекция часов успешно произведена"));
-        const QByteArray frame = lastRequest(kSetCorrection);
+        const QByteArray frame = sim->lastRequest(kSetCorrection);
         QCOMPARE(frame.size(), 14);
         QCOMPARE(qFromLittleEndian<qint32>(frame.constData() + 8), value);
         QCOMPARE(sim->logic().correction(), value);
@@ -342,8 +311,8 @@ private slots:
         bool ended = false;
         QVERIFY(whileOpen([&] { ended = measurementEnded(15000); }));
         QVERIFY(ended);
-        QCOMPARE(requests(kLastSetting), 3);
-        QCOMPARE(requests(kCorrection), 0);
+        QCOMPARE(sim->requestCount(kLastSetting), 3);
+        QCOMPARE(sim->requestCount(kCorrection), 0);
         QCOMPARE(boxesTitled(kCorrectionTitle), boxes);
         QCOMPARE(d<QLabel>("labelValueAutoCorrection")->text(), QStringLiteral("Недоступно"));
     }

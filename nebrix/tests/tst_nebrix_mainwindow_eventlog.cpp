@@ -9,7 +9,6 @@
 #include <QTableView>
 #include <QtTest>
 
-#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -28,6 +27,7 @@
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
+#include "testing/support/timezone.h"
 #include "testing/support/testmain.h"
 #include "window_fixture.h"
 
@@ -73,7 +73,7 @@ class TestNebrixMainWindowEventLog : public QObject, private window_fixture::Tes
     std::unique_ptr<FogGeneratorSim> sim;
     std::unique_ptr<MainWindow> window;
     ModelForTableView *firstModel = nullptr;
-    QByteArray savedTz;
+    corvalde::testing::TimeZoneScope zones;
 
     MainWindow *makeWindow(const QString &port = QString(), const char *filter = "ffff")
     {
@@ -119,13 +119,6 @@ class TestNebrixMainWindowEventLog : public QObject, private window_fixture::Tes
     QTableView *view() const { return child<QTableView>(window.get(), "tableViewLog"); }
     QString rowCountText() const { return child<QLabel>(window.get(), "labelRowCountTable")->text(); }
     QLabel *filterStatus() const { return child<QLabel>(window.get(), "labelFilterStatus"); }
-    int requests(quint8 command) const
-    {
-        int n = 0;
-        for (const QByteArray &r : sim->requests())
-            n += r.size() > 3 && quint8(r.at(3)) == command ? 1 : 0;
-        return n;
-    }
     // The model's filter and row count, read in its thread.
     QPair<QString, int> modelState() const
     {
@@ -208,21 +201,10 @@ class TestNebrixMainWindowEventLog : public QObject, private window_fixture::Tes
             return QString();
         return dialogs->asked().last().text;
     }
-    static bool setZone(const QByteArray &zone, const QByteArray &posix, int offset)
-    {
-        for (const QByteArray &z : {zone, posix}) {
-            qputenv("TZ", z);
-            tzset();
-            if (QDateTime::currentDateTime().offsetFromUtc() == offset)
-                return true;
-        }
-        return false;
-    }
 
 private slots:
     void initTestCase()
     {
-        savedTz = qgetenv("TZ");
         registerDataTypes();
     }
     void init()
@@ -234,11 +216,7 @@ private slots:
         window.reset();
         sim.reset();
         leavePlace();
-        if (savedTz.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", savedTz);
-        tzset();
+        zones.restore();
     }
 
     // ---- the filter ----
@@ -278,7 +256,7 @@ private slots:
         QFETCH(QByteArray, posix);
         QFETCH(int, offset);
         QFETCH(QString, filter);
-        QVERIFY(setZone(zone, posix, offset));
+        QVERIFY(zones.use(zone, posix, offset));
         MainWindow *w = windowWithModel();
         QSignalSpy applied(waiting(), &Waiting::sig_applyFilter);
         bool shown = false;
@@ -337,10 +315,10 @@ private slots:
             events.append({quint32(i + 1), 1700000000u + quint32(i) * 60, 0, 10});
         MainWindow *w = connectToSim(events);
         QVERIFY(waiting()->isLogNeverRead());
-        QCOMPARE(requests(kLogRead), 0);
+        QCOMPARE(sim->requestCount(kLogRead), 0);
         QTabWidget *tabs = child<QTabWidget>(w, "tabWidget");
         tabs->setCurrentIndex(1);
-        QCOMPARE(requests(kLogRead), 0);
+        QCOMPARE(sim->requestCount(kLogRead), 0);
         tabs->setCurrentIndex(2); // runs the reading modally
         QTRY_COMPARE_WITH_TIMEOUT(rowCountText(), QStringLiteral("Количество строк в журнале - 192"), 10000);
         QVERIFY(!waiting()->isLogNeverRead());
@@ -348,7 +326,7 @@ private slots:
         QCOMPARE(filterStatus()->styleSheet(), QStringLiteral("color: green"));
         QCOMPARE(view()->model(), w->getLogModel());
         QTRY_VERIFY(!waiting()->isBusy());
-        const int reads = requests(kLogRead);
+        const int reads = sim->requestCount(kLogRead);
         QCOMPARE(reads, 4);
         QVERIFY(dialogs->messageTexts().contains(QStringLiteral("Журнал событий успешно считан")));
 
@@ -356,7 +334,7 @@ private slots:
         tabs->setCurrentIndex(0);
         tabs->setCurrentIndex(2);
         settle(300);
-        QCOMPARE(requests(kLogRead), reads);
+        QCOMPARE(sim->requestCount(kLogRead), reads);
     }
 
     void noDeviceTimeNoReading()

@@ -6,7 +6,6 @@
 #include <QSpinBox>
 #include <QtEndian>
 
-#include <ctime>
 #include <functional>
 
 #include "nebrix/link/protocol_grelt_t.h"
@@ -63,18 +62,6 @@ message answer(qint32 type, const QByteArray &payload, quint32 answerTime = 0)
     return m;
 }
 
-// The zone by tzdata's name, else its POSIX form; false when neither takes.
-bool useZone(const char *zone, const char *posix, int offsetSeconds)
-{
-    for (const char *z : {zone, posix}) {
-        qputenv("TZ", z);
-        tzset();
-        if (QDateTime::currentDateTime().offsetFromUtc() == offsetSeconds)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 // The main window's part: it forwards the dialog's requests to the
@@ -110,7 +97,7 @@ class TestNebrixSettingTime : public QObject
     QList<message> sent; // everything the dialog emitted
     int updateClicks = 0;
     int correctionClicks = 0;
-    QByteArray savedTz;
+    corvalde::testing::TimeZoneScope zones;
 
     // linked: the requests go to the simulator; else the test answers.
     void makeDialog(bool ash, bool linked)
@@ -137,21 +124,6 @@ class TestNebrixSettingTime : public QObject
         return found;
     }
     QString text(const char *label) const { return w<QLabel>(label)->text(); }
-    int requests(quint8 command) const
-    {
-        int n = 0;
-        for (const QByteArray &r : sim->requests())
-            n += r.size() > 3 && quint8(r.at(3)) == command ? 1 : 0;
-        return n;
-    }
-    QByteArray lastRequest(quint8 command) const
-    {
-        const QList<QByteArray> &all = sim->requests();
-        for (int i = all.size() - 1; i >= 0; --i)
-            if (all.at(i).size() > 3 && quint8(all.at(i).at(3)) == command)
-                return all.at(i);
-        return QByteArray();
-    }
     int sentOfType(int type) const
     {
         int n = 0;
@@ -203,7 +175,6 @@ private slots:
     void initTestCase()
     {
         registerLinkTypes();
-        savedTz = qgetenv("TZ");
     }
     void init()
     {
@@ -224,11 +195,7 @@ private slots:
         link.stop();
         sim.reset();
         dialogs.reset();
-        if (savedTz.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", savedTz);
-        tzset();
+        zones.restore();
     }
 
     void form()
@@ -301,7 +268,7 @@ private slots:
         QFETCH(QByteArray, zone);
         QFETCH(QByteArray, posix);
         QFETCH(int, offset);
-        QVERIFY(useZone(zone.constData(), posix.constData(), offset));
+        QVERIFY(zones.use(zone, posix, offset));
         open();
         QVERIFY(measurementEnded());
         sim->clearRequests();
@@ -316,7 +283,7 @@ private slots:
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().getType(), int(P::Type_SetTime));
         QCOMPARE(sent.first().getTimeout(), quint16(5000));
-        QVERIFY(waitUntil([this] { return requests(kSetTime) == 1; }));
+        QVERIFY(waitUntil([this] { return sim->requestCount(kSetTime) == 1; }));
         QCOMPARE(sim->requests().size(), 1);
         QCOMPARE(sim->requests().first().toHex(' '), QByteArray("fa 07 00 13 7f 99 cf 61 2d db"));
     }
@@ -333,8 +300,8 @@ private slots:
         QCOMPARE(sent.first().getType(), int(P::Type_SetTimePlaceholder));
         QCOMPARE(sent.first().getRequest(), QByteArray(1, '\x01'));
         // The transmitter turns it into the 0x13 frame of the next whole second.
-        QVERIFY(waitUntil([this] { return requests(kSetTime) == 1; }, 3000));
-        const QByteArray frame = lastRequest(kSetTime);
+        QVERIFY(waitUntil([this] { return sim->requestCount(kSetTime) == 1; }, 3000));
+        const QByteArray frame = sim->lastRequest(kSetTime);
         const qint64 carried = qint64(qFromLittleEndian<quint32>(frame.constData() + 4)) * 1000;
         QVERIFY(qAbs(carried - Transmitter::localUnixMs()) < 1500);
     }
@@ -422,9 +389,9 @@ private slots:
         sim->logic().setLastTimeSetting(lastSetting);
         open();
         QVERIFY(measurementEnded());
-        QCOMPARE(requests(kLastSetting), 1);
-        QCOMPARE(requests(kCorrection), 1);
-        QCOMPARE(requests(kTimeSync), 1);
+        QCOMPARE(sim->requestCount(kLastSetting), 1);
+        QCOMPARE(sim->requestCount(kCorrection), 1);
+        QCOMPARE(sim->requestCount(kTimeSync), 1);
         QCOMPARE(text("labelCurrentDefference"), QStringLiteral("-120"));
         QCOMPARE(text("labelLastSetTime"),
                  QDateTime::fromTime_t(lastSetting, Qt::UTC).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
@@ -458,8 +425,8 @@ private slots:
         open();
         w<QSpinBox>("spinBoxCorrection")->setValue(77); // typed during the measurement
         QVERIFY(measurementEnded(10000));
-        QCOMPARE(requests(kLastSetting), 3);
-        QCOMPARE(requests(kCorrection), 0);
+        QCOMPARE(sim->requestCount(kLastSetting), 3);
+        QCOMPARE(sim->requestCount(kCorrection), 0);
         QCOMPARE(dialogs->asked().size(), boxes);
         if (boxes) {
             const ScriptedDialogs::Asked box = dialogs->asked().first();
@@ -497,7 +464,7 @@ private slots:
         settle(100);
         // No retry, and no later step.
         for (quint8 c : {kLastSetting, kCorrection, kTimeSync})
-            QCOMPARE(requests(c), c <= command ? 1 : 0);
+            QCOMPARE(sim->requestCount(c), c <= command ? 1 : 0);
         QVERIFY(dialogs->asked().isEmpty());
         verifyResetState();
         QCOMPARE(log.count(debugLine), 1);
@@ -624,7 +591,7 @@ private slots:
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().getType(), int(P::Type_SetTimeCorrectionPlaceholder));
         QVERIFY(waitUntil([this] { return !dialogs->asked().isEmpty(); }, 5000));
-        const QByteArray frame = lastRequest(kSetCorrection);
+        const QByteArray frame = sim->lastRequest(kSetCorrection);
         QCOMPARE(frame.size(), 14);
         QCOMPARE(frame.left(4).toHex(' '), QByteArray("fa 0b 00 1d"));
         QCOMPARE(qFromLittleEndian<qint32>(frame.constData() + 8), value);
@@ -640,7 +607,7 @@ private slots:
             QCOMPARE(sim->logic().correction(), value);
         }
         settle(200);
-        QCOMPARE(requests(kSetCorrection), 1); // not retried
+        QCOMPARE(sim->requestCount(kSetCorrection), 1); // not retried
         QCOMPARE(dialogs->asked().size(), 1);
     }
 
@@ -691,7 +658,7 @@ private slots:
         QCOMPARE(w<QSpinBox>("spinBoxCorrection")->value(), 55);
         QVERIFY(measurementEnded());
         QCOMPARE(w<QSpinBox>("spinBoxCorrection")->value(), 55);
-        QCOMPARE(requests(kLastSetting), 2);
+        QCOMPARE(sim->requestCount(kLastSetting), 2);
     }
 
     void mainWindowTexts()

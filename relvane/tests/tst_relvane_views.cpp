@@ -572,7 +572,7 @@ private slots:
     }
 
     // The link stamps its packets in UTC; the logger shows local time,
-    // whatever the stamp's time spec.
+    // whatever zone the stamp is in.
     void loggerStampsInLocalTime()
     {
         const QDateTime local(QDate(2024, 7, 1), QTime(23, 59, 58, 5));

@@ -109,7 +109,7 @@ private:
     {
         switch (Cell_Kind) {
         case Time:
-            // Stamped in whatever time spec the sender found cheapest; shown in local time.
+            // Stamped in UTC or any other zone; shown in local time.
             return Time_Stamp.toLocalTime().toString(kLoggerTimeFormat);
         case Bytes:
             return bytesText(Frame);

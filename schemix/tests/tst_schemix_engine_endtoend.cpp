@@ -17,6 +17,7 @@
 #include "schemix/scheme/gui/nodeitem.h"
 #include "schemix/scheme/gui/nodepropertyitem.h"
 #include "schemix/scheme/schemeprofile.h"
+#include "schemix/tests/portlist.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/childprocess.h"
 #include "testing/support/logcapture.h"
@@ -93,26 +94,6 @@ QStringList commandLineOf(qint64 pid)
         args.removeLast();
     return args;
 }
-
-// The port list the check starts from; read in the port-check thread.
-class PortList
-{
-public:
-    void set(const QStringList &names)
-    {
-        QMutexLocker lock(&m_lock);
-        m_names = names;
-    }
-    QStringList get() const
-    {
-        QMutexLocker lock(&m_lock);
-        return m_names;
-    }
-
-private:
-    mutable QMutex m_lock;
-    QStringList m_names;
-};
 
 // The relay link's requests as the engine takes them, in the link's thread.
 class RelayRequests

@@ -13,6 +13,7 @@
 #include "schemix/engine/transmitter.h"
 #include "schemix/scheme/deviceschemefile.h"
 #include "schemix/scheme/schemeprofile.h"
+#include "schemix/tests/portlist.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/logcapture.h"
 #include "testing/support/signalwait.h"
@@ -33,26 +34,6 @@ corvalde::testing::LogCapture *logCapture = nullptr;
 // Of this process alone: the port's lock file comes before the device, so a
 // name tried by two processes at once would fail as locked.
 const QString kMissingPort = QStringLiteral("/dev/corvalde-no-port-%1").arg(QCoreApplication::applicationPid());
-
-// The port list the check starts from; read in the port-check thread.
-class PortList
-{
-public:
-    void set(const QStringList &names)
-    {
-        QMutexLocker lock(&m_lock);
-        m_names = names;
-    }
-    QStringList get() const
-    {
-        QMutexLocker lock(&m_lock);
-        return m_names;
-    }
-
-private:
-    mutable QMutex m_lock;
-    QStringList m_names;
-};
 
 // The name a hub reports for a port path.
 QString shortName(const QString &path)

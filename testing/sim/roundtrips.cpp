@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "common/workerthread.h"
 #include "testing/sim/ptypair.h"
 
 namespace corvalde::sim {
@@ -213,10 +214,7 @@ WorkerFloor::WorkerFloor(const QString &path, const QByteArray &request, int ans
     if (m_fd < 0)
         return;
     m_worker = new Worker(m_fd, request, answerSize);
-    m_thread = new QThread;
-    m_worker->moveToThread(m_thread);
-    QObject::connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_thread->start();
+    m_owner = std::make_unique<WorkerThread>(m_worker, QStringLiteral("WorkerFloor"));
     QObject *caller = QCoreApplication::instance();
     Worker *worker = m_worker;
     QMetaObject::invokeMethod(m_worker, [worker, caller] { worker->listen(caller); }, Qt::BlockingQueuedConnection);
@@ -224,11 +222,7 @@ WorkerFloor::WorkerFloor(const QString &path, const QByteArray &request, int ans
 
 WorkerFloor::~WorkerFloor()
 {
-    if (m_thread) {
-        m_thread->quit();
-        m_thread->wait();
-        delete m_thread;
-    }
+    m_owner.reset(); // the worker and its notifier go with the thread, before the descriptor
     if (m_fd >= 0)
         ::close(m_fd);
 }

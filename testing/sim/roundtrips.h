@@ -10,6 +10,10 @@
 
 class QThread;
 
+namespace corvalde {
+class WorkerThread;
+}
+
 // Figures the transmitter benchmarks print, and the bare pseudo-terminal
 // round trip they compare a link against.
 namespace corvalde::sim {
@@ -103,7 +107,7 @@ public:
 private:
     class Worker;
     int m_fd = -1;
-    QThread *m_thread = nullptr;
+    std::unique_ptr<WorkerThread> m_owner;
     Worker *m_worker = nullptr;
 };
 

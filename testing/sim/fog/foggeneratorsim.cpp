@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QtEndian>
+#include <algorithm>
 
 #include "common/crc16.h"
 
@@ -283,6 +284,30 @@ QByteArray FogGeneratorLogic::answer(const QByteArray &frame, bool corruptCrc)
     if (command == Reset)
         m_bootMode = true;
     return frameOf(status, data, corruptCrc);
+}
+
+namespace {
+// Byte 3 of a request (FA LEN(u16) command ...) is its command.
+bool hasCommand(const QByteArray &frame, quint8 command)
+{
+    return frame.size() > 3 && quint8(frame.at(3)) == command;
+}
+} // namespace
+
+int FogGeneratorSim::requestCount(quint8 command) const
+{
+    const QList<QByteArray> &all = requests();
+    return int(std::count_if(all.cbegin(), all.cend(), [command](const QByteArray &r) { return hasCommand(r, command); }));
+}
+
+QByteArray FogGeneratorSim::lastRequest(quint8 command) const
+{
+    const QList<QByteArray> &all = requests();
+    for (int i = all.size() - 1; i >= 0; --i) {
+        if (hasCommand(all.at(i), command))
+            return all.at(i);
+    }
+    return QByteArray();
 }
 
 void FogGeneratorSim::processInput(QByteArray &input)

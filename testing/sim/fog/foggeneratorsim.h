@@ -118,6 +118,10 @@ class FogGeneratorSim : public SimDevice
 public:
     explicit FogGeneratorSim(QObject *parent = nullptr) : SimDevice(parent) {}
     FogGeneratorLogic &logic() { return m_logic; }
+    // The requests received with this command byte, and the last of them
+    // (empty when there was none).
+    int requestCount(quint8 command) const;
+    QByteArray lastRequest(quint8 command) const;
 
 signals:
     // The boot loader took the last frame of an image.
