@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <algorithm>
 
 namespace cc {
 
@@ -22,6 +23,43 @@ quint8 hexPart(const QStringRef &part)
     return ok ? quint8(v & 0xFF) : 0;
 }
 } // namespace
+
+qint64 plainHexValue(const char *data, int size)
+{
+    if (size < 1 || size > 8)
+        return -1;
+    qint64 v = 0;
+    for (int i = 0; i < size; ++i) {
+        const char c = data[i];
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0)
+            return -1;
+        v = v * 16 + digit;
+    }
+    return v;
+}
+
+bool DeviceId::fromPlainHex(const char *data, int size, DeviceId *id)
+{
+    const char *end = data + size;
+    const char *first = std::find(data, end, ' ');
+    const char *second = first == end ? end : std::find(first + 1, end, ' ');
+    if (second == end || std::find(second + 1, end, ' ') != end)
+        return false;
+    const qint64 b0 = plainHexValue(data, int(first - data));
+    const qint64 b1 = plainHexValue(first + 1, int(second - first - 1));
+    const qint64 b2 = plainHexValue(second + 1, int(end - second - 1));
+    if (b0 < 0 || b1 < 0 || b2 < 0)
+        return false;
+    *id = DeviceId(quint8(b0 & 0xFF), quint8(b1 & 0xFF), quint8(b2 & 0xFF));
+    return true;
+}
 
 DeviceId::DeviceId(const QString &text)
 {

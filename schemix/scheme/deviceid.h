@@ -10,6 +10,10 @@ namespace cc {
 using DeviceType = quint8;
 constexpr DeviceType kNoChannelClass = 0xFF;
 
+// 1 to 8 hex digits and nothing else, valued as QString::toUInt(16) values
+// them; -1 for any other text.
+qint64 plainHexValue(const char *data, int size);
+
 // Three bytes naming a device kind: class and version, subtype and flags,
 // characteristic. The default FF FF FF is the invalid id.
 class DeviceId
@@ -21,6 +25,10 @@ public:
     // 8 bits (a part that is no hex number gives 0); else FF FF FF.
     explicit DeviceId(const QString &text);
     static DeviceId fromString(const QString &text) { return DeviceId(text); }
+    // The same reading of Latin-1 text whose three parts are plain hex
+    // digits (1 to 8 each), without a QString; false for any other text,
+    // which the QString constructor reads.
+    static bool fromPlainHex(const char *data, int size, DeviceId *id);
 
     quint8 b0() const { return m_b0; }
     quint8 b1() const { return m_b1; }

@@ -74,38 +74,12 @@ int intOf(const JsonTextValue &value)
     return intOf(value.toJsonValue());
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Plain hex digits that fit a uint, read as QString::toUInt(16) reads them; else -1.
-qint64 plainHex(const char *data, int size)
-{
-    if (size < 1 || size > 8)
-        return -1;
-    qint64 v = 0;
-    for (int i = 0; i < size; ++i) {
-        const int digit = hexDigit(data[i]);
-        if (digit < 0)
-            return -1;
-        v = v * 16 + digit;
-    }
-    return v;
-}
-
 quint8 hexByteOf(const JsonTextValue &value)
 {
     int size = 0;
     bool ascii = false;
     if (const char *data = value.rawData(&size, &ascii)) {
-        const qint64 v = plainHex(data, size);
+        const qint64 v = plainHexValue(data, size);
         if (v >= 0)
             return quint8(v & 0xFF);
     }
@@ -117,17 +91,10 @@ DeviceId deviceIdOf(const JsonTextValue &value)
 {
     int size = 0;
     bool ascii = false;
+    DeviceId id;
     if (const char *data = value.rawData(&size, &ascii)) {
-        const char *end = data + size;
-        const char *first = std::find(data, end, ' ');
-        const char *second = first == end ? end : std::find(first + 1, end, ' ');
-        if (second != end && std::find(second + 1, end, ' ') == end) {
-            const qint64 b0 = plainHex(data, int(first - data));
-            const qint64 b1 = plainHex(first + 1, int(second - first - 1));
-            const qint64 b2 = plainHex(second + 1, int(end - second - 1));
-            if (b0 >= 0 && b1 >= 0 && b2 >= 0)
-                return DeviceId(quint8(b0 & 0xFF), quint8(b1 & 0xFF), quint8(b2 & 0xFF));
-        }
+        if (DeviceId::fromPlainHex(data, size, &id))
+            return id;
     }
     return DeviceId(textOf(value));
 }

@@ -41,16 +41,19 @@ private slots:
         QTest::addColumn<int>("b0");
         QTest::addColumn<int>("b1");
         QTest::addColumn<int>("b2");
-        QTest::newRow("three parts") << "10 3 0" << 0x10 << 0x03 << 0x00;
-        QTest::newRow("upper case") << "1A B 0C" << 0x1A << 0x0B << 0x0C;
-        QTest::newRow("two blanks") << "10  3 0" << 0xFF << 0xFF << 0xFF;
-        QTest::newRow("leading blank") << " 10 3 0" << 0xFF << 0xFF << 0xFF;
-        QTest::newRow("trailing blank") << "10 3 0 " << 0xFF << 0xFF << 0xFF;
-        QTest::newRow("two parts") << "10 3" << 0xFF << 0xFF << 0xFF;
-        QTest::newRow("four parts") << "10 3 0 1" << 0xFF << 0xFF << 0xFF;
-        QTest::newRow("empty") << "" << 0xFF << 0xFF << 0xFF;
-        QTest::newRow("bad part") << "zz 1 2" << 0x00 << 0x01 << 0x02;
-        QTest::newRow("low 8 bits") << "1ff 0 0" << 0xFF << 0x00 << 0x00;
+        QTest::addColumn<bool>("plain"); // read by fromPlainHex too
+        QTest::newRow("three parts") << "10 3 0" << 0x10 << 0x03 << 0x00 << true;
+        QTest::newRow("upper case") << "1A B 0C" << 0x1A << 0x0B << 0x0C << true;
+        QTest::newRow("two blanks") << "10  3 0" << 0xFF << 0xFF << 0xFF << false;
+        QTest::newRow("leading blank") << " 10 3 0" << 0xFF << 0xFF << 0xFF << false;
+        QTest::newRow("trailing blank") << "10 3 0 " << 0xFF << 0xFF << 0xFF << false;
+        QTest::newRow("two parts") << "10 3" << 0xFF << 0xFF << 0xFF << false;
+        QTest::newRow("four parts") << "10 3 0 1" << 0xFF << 0xFF << 0xFF << false;
+        QTest::newRow("empty") << "" << 0xFF << 0xFF << 0xFF << false;
+        QTest::newRow("bad part") << "zz 1 2" << 0x00 << 0x01 << 0x02 << false;
+        QTest::newRow("low 8 bits") << "1ff 0 0" << 0xFF << 0x00 << 0x00 << true;
+        QTest::newRow("eight digits") << "ffffff10 0 1" << 0x10 << 0x00 << 0x01 << true;
+        QTest::newRow("prefixed part") << "0x10 0 1" << 0x10 << 0x00 << 0x01 << false;
     }
     void deviceIdFromText()
     {
@@ -58,10 +61,16 @@ private slots:
         QFETCH(int, b0);
         QFETCH(int, b1);
         QFETCH(int, b2);
+        QFETCH(bool, plain);
         const DeviceId id(text);
         QCOMPARE(int(id.b0()), b0);
         QCOMPARE(int(id.b1()), b1);
         QCOMPARE(int(id.b2()), b2);
+        const QByteArray latin1 = text.toLatin1();
+        DeviceId fast;
+        QCOMPARE(DeviceId::fromPlainHex(latin1.constData(), latin1.size(), &fast), plain);
+        if (plain)
+            QVERIFY(fast == id);
     }
 
     void deviceIdText_data()
