@@ -346,7 +346,8 @@ bool Run_Pipeline(const QList<QByteArray> &records, const QSharedPointer<Device_
 // The memory of one log of count records: the benchmark's input (the records,
 // and every row at once for the bare insert) apart from the program's own
 // (decoder, decoded list, batches in flight, SQLite, the view's model), counted
-// at every allocation. Returns the program's own peak, decoding and storing.
+// at every allocation. Returns the program's own peak: decoding, storing and the
+// refresh that fills the view's model.
 qint64 Memory_Run(int count, const QSharedPointer<Device_Outputs_Model> &catalogue, const QString &folder)
 {
     const long rssStart = Status_Kb("VmRSS:");
@@ -385,9 +386,9 @@ qint64 Memory_Run(int count, const QSharedPointer<Device_Outputs_Model> &catalog
         out << "  decoder + DataBase failed\n";
         return -1;
     }
-    const qint64 own = qMax(f.decoded.peak, f.storePeak);
+    const qint64 own = qMax(qMax(f.decoded.peak, f.storePeak), whole.peak);
     out << "  benchmark's input, " << count << " records of 16 bytes: " << Mb(input) << "\n";
-    out << "  program's own peak, decoding and storing: " << Mb(own) << " (goal below 64 MB"
+    out << "  program's own peak, decoding, storing and refreshing: " << Mb(own) << " (goal below 64 MB"
         << (count == Largest_Log ? (own < 64 * 1024 * 1024 ? ": met" : ": MISSED") : "") << ")\n";
     out << "    decoded list after the last part: " << Mb(f.decoded.now) << ", " << f.events << " events, "
         << (f.events > 0 ? f.decoded.now / f.events : 0) << " bytes each; peak while decoding "
@@ -395,9 +396,8 @@ qint64 Memory_Run(int count, const QSharedPointer<Device_Outputs_Model> &catalog
     out << "    storing, " << f.batches << " batches of 2000: peak " << Mb(f.storePeak) << ", batches and SQLite "
         << Mb(f.storePeak - f.decoded.now) << " beyond the list at most; left after the last batch "
         << Mb(f.stored.now) << "\n";
-    out << "  the refresh that follows (every row fetched into the view's model, " << f.refreshedRows
-        << " rows): the model holds " << Mb(f.refreshed.now - f.stored.now) << ", peak with it "
-        << Mb(whole.peak) << "\n";
+    out << "    the refresh that follows, every row fetched into the view's model (" << f.refreshedRows
+        << " rows): the model holds " << Mb(f.refreshed.now - f.stored.now) << "; peak " << Mb(whole.peak) << "\n";
     out << "  benchmark's input for the bare insert, every row at once: " << Mb(bareInput) << " (peak while made "
         << Mb(bareInputPeak) << ")\n";
     out << "  resident: " << Kb_As_Mb(rssStart) << " at start, " << Kb_As_Mb(rssInput) << " with the input, "

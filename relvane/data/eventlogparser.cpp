@@ -173,8 +173,13 @@ QList<EventOfTable> EventLogParser::Get_Part_Events(int count)
     for (int i = 0; i < n; ++i)
         rows.append(Take_Row(events[size_t(i)]));
     events.erase(events.begin(), events.begin() + n);
-    if (events.empty())
+    if (events.empty()) {
+        // The table is filled: what the decoding remembered goes too (it would
+        // only make the same texts again).
         events.shrink_to_fit();
+        Decoded.clear();
+        Time_Texts.clear();
+    }
     return rows;
 }
 
