@@ -1,6 +1,9 @@
 // Decodes generated log records with EventLogParser and stores them through
 // DataBase in its thread, batch after batch as the main window does, beside a
 // bare prepared-statement insert of the same rows in one transaction.
+// First the memory of the largest log a device can hold (and of the given
+// number of records), the program's own apart from the benchmark's input; then
+// the timed rounds, with no counting.
 //   bench_relvane_eventlog [records [rounds]]
 #include <QApplication>
 #include <QDir>
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "relvane/bench/heap_counter.h"
 #include "relvane/data/database.h"
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/data/eventlogparser.h"
@@ -37,6 +41,35 @@ long Status_Kb(const char *key)
         if (line.startsWith(key))
             return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').first().toLong();
     return -1;
+}
+
+// The peak resident size so far, before each reset: the process's own peak.
+long Process_Peak_Kb = -1;
+
+// Starts VmHWM again from the current resident size (Linux 4.0 and later).
+bool Reset_Peak_Resident()
+{
+    Process_Peak_Kb = qMax(Process_Peak_Kb, Status_Kb("VmHWM:"));
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+long Peak_Resident_Kb()
+{
+    return qMax(Process_Peak_Kb, Status_Kb("VmHWM:"));
+}
+
+// The largest log a device can hold: its record count is 16 bits.
+constexpr int Largest_Log = 65535;
+
+QString Mb(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MB");
+}
+
+QString Kb_As_Mb(long kb)
+{
+    return kb < 0 ? QStringLiteral("n/a") : Mb(qint64(kb) * 1024);
 }
 
 // A mix of the families the block logs: its own power-on and inputs, terminal
@@ -204,6 +237,14 @@ QString Kb_List(const QList<long> &values)
 
 struct Pipeline_Figures
 {
+    // Heap figures, meaningful while Heap_Counter counts.
+    Heap_Counter::Figures decoded; // after the last part: the decoded list
+    Heap_Counter::Figures stored;  // after the last batch
+    qint64 storePeak = 0;          // the most in use from the first batch to the last
+    Heap_Counter::Figures refreshed;
+    int events = 0;
+    int refreshedRows = -1;
+
     qint64 ns = 0;
     qint64 decodeNs = 0;
     qint64 rows = 0;
@@ -214,10 +255,27 @@ struct Pipeline_Figures
     QList<long> steadyRss;
 };
 
-// One DataBase in its thread: the decoded log, then (when asked) one fixed batch
-// 100 times more.
+// What a run does beside decoding and storing the log.
+enum class After_Store { Nothing, Steady_Batches, Refresh };
+
+// Asks the DataBase to refresh the view's model (every row fetched) and waits.
+int Refresh(DataBase *base)
+{
+    int rows = -1;
+    QEventLoop loop;
+    QObject::connect(base, &DataBase::sig_RefreshComplete, &loop, [&](int count, bool) {
+        rows = count;
+        loop.quit();
+    });
+    QMetaObject::invokeMethod(base, [base] { base->sl_refreshModel(); }, Qt::QueuedConnection);
+    loop.exec();
+    return rows;
+}
+
+// One DataBase in its thread: the decoded log, then one fixed batch 100 times
+// more or the refresh, when asked.
 bool Run_Pipeline(const QList<QByteArray> &records, const QSharedPointer<Device_Outputs_Model> &catalogue,
-                  const QString &folder, const QString &name, bool steadyRun, Pipeline_Figures *f)
+                  const QString &folder, const QString &name, After_Store after, Pipeline_Figures *f)
 {
     constexpr int Batch = 2000;
     constexpr int Records_Per_Answer = 64;
@@ -245,14 +303,24 @@ bool Run_Pipeline(const QList<QByteArray> &records, const QSharedPointer<Device_
             parser.Parse_Record(records.mid(i, Records_Per_Answer));
         parser.Renumber_Events();
         f->decodeNs = t.nsecsElapsed();
+        f->decoded = Heap_Counter::Read();
+        f->events = parser.Count_Events();
+        Heap_Counter::Reset_Peak();
         Batch_Driver driver(base, [&parser] { return parser.Get_Part_Events(Batch); });
         ok = driver.Run();
         f->ns = t.nsecsElapsed();
+        f->stored = Heap_Counter::Read();
+        f->storePeak = f->stored.peak;
         f->batches = driver.batches;
         f->rows = driver.rows;
         f->rss = driver.rss;
     }
-    if (ok && steadyRun) {
+    if (ok && after == After_Store::Refresh) {
+        Heap_Counter::Reset_Peak();
+        f->refreshedRows = Refresh(base);
+        f->refreshed = Heap_Counter::Read();
+    }
+    if (ok && after == After_Store::Steady_Batches) {
         QList<EventOfTable> fixed;
         {
             EventLogParser parser(catalogue);
@@ -275,6 +343,68 @@ bool Run_Pipeline(const QList<QByteArray> &records, const QSharedPointer<Device_
     return ok;
 }
 
+// The memory of one log of count records: the benchmark's input (the records,
+// and every row at once for the bare insert) apart from the program's own
+// (decoder, decoded list, batches in flight, SQLite, the view's model), counted
+// at every allocation. Returns the program's own peak: decoding, storing and the
+// refresh that fills the view's model.
+qint64 Memory_Run(int count, const QSharedPointer<Device_Outputs_Model> &catalogue, const QString &folder)
+{
+    const long rssStart = Status_Kb("VmRSS:");
+    Heap_Counter::Start();
+    const QList<QByteArray> records = Make_Records(count);
+    const qint64 input = Heap_Counter::Read().now;
+    const bool resetResident = Reset_Peak_Resident();
+    const long rssInput = Status_Kb("VmRSS:");
+
+    Heap_Counter::Start();
+    Pipeline_Figures f;
+    const bool ok = Run_Pipeline(records, catalogue, folder, QStringLiteral("Memory_%1").arg(count),
+                                 After_Store::Refresh, &f);
+    const Heap_Counter::Figures whole = Heap_Counter::Read();
+    const long rssPeak = resetResident ? Status_Kb("VmHWM:") : -1;
+
+    Heap_Counter::Start();
+    qint64 bareInput = 0;
+    {
+        EventLogParser parser(catalogue);
+        parser.Parse_Record(records);
+        parser.Renumber_Events();
+        const QList<EventOfTable> rows = parser.Get_Part_Events(parser.Count_Events());
+        bareInput = Heap_Counter::Read().now;
+    }
+    const qint64 bareInputPeak = Heap_Counter::Read().peak;
+    Heap_Counter::Stop();
+
+    out << "memory of " << count << " records" << (count == Largest_Log ? " (the largest log a device can hold)" : "")
+        << ", heap in use counted at every allocation of every thread:\n";
+    if (!Heap_Counter::Available()) {
+        out << "  not counted: malloc cannot be replaced in this build\n";
+        return -1;
+    }
+    if (!ok) {
+        out << "  decoder + DataBase failed\n";
+        return -1;
+    }
+    const qint64 own = qMax(qMax(f.decoded.peak, f.storePeak), whole.peak);
+    out << "  benchmark's input, " << count << " records of 16 bytes: " << Mb(input) << "\n";
+    out << "  program's own peak, decoding, storing and refreshing: " << Mb(own) << " (goal below 64 MB"
+        << (count == Largest_Log ? (own < 64 * 1024 * 1024 ? ": met" : ": MISSED") : "") << ")\n";
+    out << "    decoded list after the last part: " << Mb(f.decoded.now) << ", " << f.events << " events, "
+        << (f.events > 0 ? f.decoded.now / f.events : 0) << " bytes each; peak while decoding "
+        << Mb(f.decoded.peak) << "\n";
+    out << "    storing, " << f.batches << " batches of 2000: peak " << Mb(f.storePeak) << ", batches and SQLite "
+        << Mb(f.storePeak - f.decoded.now) << " beyond the list at most; left after the last batch "
+        << Mb(f.stored.now) << "\n";
+    out << "    the refresh that follows, every row fetched into the view's model (" << f.refreshedRows
+        << " rows): the model holds " << Mb(f.refreshed.now - f.stored.now) << "; peak " << Mb(whole.peak) << "\n";
+    out << "  benchmark's input for the bare insert, every row at once: " << Mb(bareInput) << " (peak while made "
+        << Mb(bareInputPeak) << ")\n";
+    out << "  resident: " << Kb_As_Mb(rssStart) << " at start, " << Kb_As_Mb(rssInput) << " with the input, "
+        << Kb_As_Mb(rssPeak) << " at most while the program ran\n";
+    return own;
+}
+
 qint64 Median(QList<qint64> values)
 {
     std::sort(values.begin(), values.end());
@@ -295,8 +425,12 @@ int main(int argc, char *argv[])
     QTemporaryDir tmp;
     const QString folder = QDir(tmp.path()).filePath(QStringLiteral("Setting_ZOD"));
     auto catalogue = QSharedPointer<Device_Outputs_Model>::create(false, folder);
-    const QList<QByteArray> records = Make_Records(count);
     out << "records: " << count << ", rounds: " << rounds << ", folder " << tmp.path() << "\n";
+    const qint64 ownLargest = Memory_Run(Largest_Log, catalogue, folder);
+    if (count != Largest_Log)
+        Memory_Run(count, catalogue, folder);
+
+    const QList<QByteArray> records = Make_Records(count);
     const long rssStart = Status_Kb("VmRSS:");
 
     // The same rows for the bare insert, decoded anew in every round (not timed)
@@ -314,7 +448,8 @@ int main(int argc, char *argv[])
     Pipeline_Figures last;
     for (int r = 0; r < rounds; ++r) {
         Pipeline_Figures f;
-        if (!Run_Pipeline(records, catalogue, folder, QStringLiteral("Log_%1").arg(r), r == rounds - 1, &f)) {
+        if (!Run_Pipeline(records, catalogue, folder, QStringLiteral("Log_%1").arg(r),
+                          r == rounds - 1 ? After_Store::Steady_Batches : After_Store::Nothing, &f)) {
             out << "decoder + DataBase failed\n";
             return 1;
         }
@@ -346,12 +481,14 @@ int main(int argc, char *argv[])
     out << "bare insert:        " << bareRows << " rows, one transaction, median " << bare / 1000000 << " ms, "
         << qRound64(bareRows * 1e9 / double(bare)) << " rows/s\n";
     out << "ratio (time, decoder + DataBase / bare), median of rounds: "
-        << QString::number(Median(ratios) / 1000.0, 'f', 2) << " (goal <= 1.50)\n";
+        << QString::number(Median(ratios) / 1000.0, 'f', 2) << " (goal <= 1.10)\n";
     out << "DataBase alone, one fixed batch 100 times: " << last.steadyRows << " rows, " << last.steadyNs / 1000000
         << " ms, " << qRound64(last.steadyRows * 1e9 / double(last.steadyNs)) << " rows/s\n";
     out << "RSS before the rounds: " << rssStart << " kB\n";
     out << "RSS every 10 batches of the log, last round (kB): " << Kb_List(last.rss) << "\n";
     out << "RSS every 10 batches of one fixed batch, 100 batches (kB): " << Kb_List(last.steadyRss) << "\n";
-    out << "peak RSS (VmHWM): " << Status_Kb("VmHWM:") << " kB\n";
+    out << "peak RSS (VmHWM): " << Peak_Resident_Kb() << " kB\n";
+    out << "program's own peak for " << Largest_Log << " records: "
+        << (ownLargest < 0 ? QStringLiteral("not counted") : Mb(ownLargest)) << " (goal below 64 MB)\n";
     return 0;
 }

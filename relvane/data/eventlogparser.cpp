@@ -46,6 +46,19 @@ const Flag_Text Terminal_Setting_Flags[] = {
     {0x01, QT_TRANSLATE_NOOP("QObject", "Security ON"), QT_TRANSLATE_NOOP("QObject", "Security OFF")},
 };
 
+// Distinct record bodies remembered with their events; a log of more distinct
+// bodies decodes the rest one by one.
+constexpr int Max_Decoded_Records = 4096;
+constexpr int Time_Keys = 1 << 13; // minutes bits 6..0, hours bits 5..0
+
+// A text grown piece by piece keeps room to grow, and the list keeps it until the
+// table is filled. One that other events share was compacted when first appended.
+void Compact(QString &text)
+{
+    if (text.isDetached() && text.capacity() > text.size())
+        text.squeeze();
+}
+
 // Packed BCD field; a units digit above 9 lands at 100 or more, which no range
 // check accepts.
 int Bcd(int tens, int units)
@@ -105,9 +118,12 @@ EventLogParser::EventLogParser(QSharedPointer<Device_Outputs_Model> model)
 void EventLogParser::Clear_Events()
 {
     events.clear();
+    events.shrink_to_fit();
     Translations.clear();
     Sources.clear();
-    Has_Date = Has_Time = false;
+    Decoded.clear();
+    Time_Texts.clear();
+    Has_Date = false;
 }
 
 const QString &EventLogParser::Text(const char *source) const
@@ -133,21 +149,37 @@ void EventLogParser::Parse_Record(const QList<QByteArray> &records)
         Parse_One_Record(records.at(i));
 }
 
+void EventLogParser::Append(st_Event_Info &info)
+{
+    // Before the copy: a text only this event holds is compacted in place.
+    Compact(info.source);
+    Compact(info.event);
+    Compact(info.information);
+    events.push_back(info);
+}
+
 void EventLogParser::Renumber_Events()
 {
-    const int count = events.size();
-    for (int i = 0; i < count; ++i)
-        events[i].number = qint16(count - i);
+    int number = int(events.size());
+    for (st_Event_Info &info : events)
+        info.number = qint16(number--);
 }
 
 QList<EventOfTable> EventLogParser::Get_Part_Events(int count)
 {
-    const int n = qBound(0, count, events.size());
+    const int n = qBound(0, count, int(events.size()));
     QList<EventOfTable> rows;
     rows.reserve(n);
     for (int i = 0; i < n; ++i)
-        rows.append(Take_Row(events[i]));
+        rows.append(Take_Row(events[size_t(i)]));
     events.erase(events.begin(), events.begin() + n);
+    if (events.empty()) {
+        // The table is filled: what the decoding remembered goes too (it would
+        // only make the same texts again).
+        events.shrink_to_fit();
+        Decoded.clear();
+        Time_Texts.clear();
+    }
     return rows;
 }
 
@@ -176,6 +208,26 @@ EventOfTable EventLogParser::Take_Row(st_Event_Info &info)
     return row;
 }
 
+const QString &EventLogParser::Time_Text(uchar minutesByte, uchar hoursByte, QTime *time)
+{
+    const int minutes = Bcd((minutesByte >> 4) & 0x07, minutesByte & 0x0F);
+    const int hours = Bcd((hoursByte >> 4) & 0x03, hoursByte & 0x0F);
+    *time = QTime(hours, minutes, 0);
+    if (Time_Texts.isEmpty())
+        Time_Texts.resize(Time_Keys);
+    QString &text = Time_Texts[(minutesByte & 0x7F) | (hoursByte & 0x3F) << 7];
+    if (text.isNull()) {
+        if (hours <= 23 && minutes <= 59)
+            text = Two_Digits(hours) + QLatin1Char(':') + Two_Digits(minutes);
+        else
+            text = QStringLiteral("%1 (%2:%3)")
+                       .arg(Text(QT_TRANSLATE_NOOP("QObject", "Incorrect time")))
+                       .arg(hours, 2, 10, QLatin1Char('0'))
+                       .arg(minutes, 2, 10, QLatin1Char('0'));
+    }
+    return text;
+}
+
 void EventLogParser::Parse_One_Record(const QByteArray &record)
 {
     if (record.size() < Record_Size) {
@@ -186,26 +238,9 @@ void EventLogParser::Parse_One_Record(const QByteArray &record)
     }
     const auto b = [&record](int i) { return uchar(record.at(i)); };
 
-    st_Event_Info info;
-
     // Minutes and hours: the low bits of bytes 0 and 1; the top bits carry the year.
-    const quint32 timeKey = quint32(b(0) & 0x7F) | quint32(b(1) & 0x3F) << 8;
-    if (!Has_Time || timeKey != Last_Time_Key) {
-        const int minutes = Bcd((b(0) >> 4) & 0x07, b(0) & 0x0F);
-        const int hours = Bcd((b(1) >> 4) & 0x03, b(1) & 0x0F);
-        Last_Time = QTime(hours, minutes, 0);
-        if (hours <= 23 && minutes <= 59)
-            Last_Time_Text = Two_Digits(hours) + QLatin1Char(':') + Two_Digits(minutes);
-        else
-            Last_Time_Text = QStringLiteral("%1 (%2:%3)")
-                                 .arg(Text(QT_TRANSLATE_NOOP("QObject", "Incorrect time")))
-                                 .arg(hours, 2, 10, QLatin1Char('0'))
-                                 .arg(minutes, 2, 10, QLatin1Char('0'));
-        Last_Time_Key = timeKey;
-        Has_Time = true;
-    }
-    info.time = Last_Time;
-    info.timeText = Last_Time_Text;
+    QTime time;
+    const QString &timeText = Time_Text(b(0), b(1), &time);
 
     const quint32 dateKey = quint32(b(0) & 0x80) | quint32(b(1) & 0xC0) << 8 | quint32(b(2)) << 16
                             | quint32(b(3)) << 24;
@@ -233,8 +268,49 @@ void EventLogParser::Parse_One_Record(const QByteArray &record)
         Last_Date_Key = dateKey;
         Has_Date = true;
     }
-    info.date = Last_Date;
-    info.dateText = Last_Date_Text;
+
+    const Record_Key key{quint64(b(4)) | quint64(b(5)) << 8 | quint64(b(6)) << 16 | quint64(b(9)) << 24
+                             | quint64(b(10)) << 32 | quint64(b(11)) << 40 | quint64(b(12)) << 48
+                             | quint64(b(13)) << 56,
+                         quint16(b(14) | b(15) << 8)};
+    const auto stamp = [&](st_Event_Info &info) {
+        info.time = time;
+        info.date = Last_Date;
+        info.timeText = timeText;
+        info.dateText = Last_Date_Text;
+        info.signal = b(7);
+        info.noise = b(8);
+    };
+
+    const auto known = Decoded.constFind(key);
+    if (known != Decoded.constEnd()) {
+        for (const st_Event_Info &form : known.value()) {
+            events.push_back(form);
+            stamp(events.back());
+        }
+        return;
+    }
+
+    const size_t first = events.size();
+    st_Event_Info info;
+    stamp(info);
+    Parse_Body(record, std::move(info));
+    if (Decoded.size() >= Max_Decoded_Records)
+        return;
+    QVector<st_Event_Info> forms;
+    forms.reserve(int(events.size() - first));
+    for (size_t i = first; i < events.size(); ++i) {
+        forms.append(events[i]);
+        // Stamped anew for every record that takes the form.
+        forms.last().timeText.clear();
+        forms.last().dateText.clear();
+    }
+    Decoded.insert(key, forms);
+}
+
+void EventLogParser::Parse_Body(const QByteArray &record, st_Event_Info info)
+{
+    const auto b = [&record](int i) { return uchar(record.at(i)); };
 
     info.deviceClass = uchar(b(4) >> 4);
     info.version = uchar(b(4) & 0x0F);
@@ -266,8 +342,6 @@ void EventLogParser::Parse_One_Record(const QByteArray &record)
     }
     info.source = known.value();
 
-    info.signal = b(7);
-    info.noise = b(8);
     info.code = qint8(b(9));
     info.data = record.mid(11, 5);
 
@@ -282,11 +356,12 @@ void EventLogParser::Parse_One_Record(const QByteArray &record)
         if (!terminal) {
             info.event = Text(QT_TRANSLATE_NOOP("QObject", "Turning on the DNLZ"));
             info.information = Text_Relay_Inputs(uchar(info.data.at(1)));
-            events.append(info);
+            Append(info);
         } else {
             close();
             info.event = Text(QT_TRANSLATE_NOOP("QObject", "Turning on the terminal"));
-            events.append(Parse_Terminal_Power_On(info));
+            info = Parse_Terminal_Power_On(std::move(info));
+            Append(info);
         }
         break;
     case 1:
@@ -310,7 +385,7 @@ void EventLogParser::Parse_One_Record(const QByteArray &record)
         close();
         info.event = Text(QT_TRANSLATE_NOOP("QObject", "Unknown event")) + QStringLiteral(" (%1)").arg(info.code);
         info.information = Hex_Data(info.data);
-        events.append(info);
+        Append(info);
         break;
     }
 }
@@ -464,14 +539,14 @@ void EventLogParser::Append_Changes(st_Event_Info info, uchar mask, const Flag_T
     const uchar now = uchar(info.data.at(1));
     if (((before ^ now) & mask) == 0) {
         info.event = Text(QT_TRANSLATE_NOOP("QObject", "No changes"));
-        events.append(info);
+        Append(info);
         return;
     }
     for (int i = 0; i < count; ++i) {
         if (((before ^ now) & flags[i].bit) == 0)
             continue;
         info.event = Text((now & flags[i].bit) ? flags[i].set : flags[i].clear);
-        events.append(info);
+        Append(info);
     }
 }
 
@@ -524,7 +599,7 @@ void EventLogParser::Parse_Channel_Event(st_Event_Info info)
     switch (info.deviceClass) {
     case 1:
     case 2:
-        events.append(info);
+        Append(info);
         return;
     case 3:
         if (Is_Key_Fob(info)) {
@@ -544,7 +619,7 @@ void EventLogParser::Parse_Channel_Event(st_Event_Info info)
             }
             info.information = Text(QT_TRANSLATE_NOOP("QObject", "Pressed %1")).arg(list);
         }
-        events.append(info);
+        Append(info);
         return;
     case 4:
         if (Is_Thermometer(info)) {
@@ -555,7 +630,7 @@ void EventLogParser::Parse_Channel_Event(st_Event_Info info)
                 info.information += QStringLiteral("\n%1\u00B0C (%2 2)")
                                         .arg(Temperature(uchar(info.data.at(3)), uchar(info.data.at(4))))
                                         .arg(Text(QT_TRANSLATE_NOOP("QObject", "channel")));
-            events.append(info);
+            Append(info);
             return;
         } else {
             const quint32 value = quint32(d1) | (quint32(uchar(info.data.at(2))) << 8)
@@ -566,22 +641,22 @@ void EventLogParser::Parse_Channel_Event(st_Event_Info info)
             const int now = d0 & 0x03;
             if (before == now) {
                 info.event = Text(QT_TRANSLATE_NOOP("QObject", "No changes"));
-                events.append(info);
+                Append(info);
                 return;
             }
             if ((before ^ now) & 0x01) {
                 info.event = (now & 0x01) ? Text(QT_TRANSLATE_NOOP("QObject", "Counter above threshold 1")) : Text(QT_TRANSLATE_NOOP("QObject", "Counter below threshold 1"));
-                events.append(info);
+                Append(info);
             }
             if ((before ^ now) & 0x02) {
                 info.event = (now & 0x02) ? Text(QT_TRANSLATE_NOOP("QObject", "Counter above threshold 2")) : Text(QT_TRANSLATE_NOOP("QObject", "Counter below threshold 2"));
-                events.append(info);
+                Append(info);
             }
             return;
         }
     default:
         info.information = Hex_Data(info.data);
-        events.append(info);
+        Append(info);
         return;
     }
 }

@@ -7,8 +7,10 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QTime>
+#include <QVector>
 #include <QtGlobal>
 
+#include <deque>
 #include <initializer_list>
 #include <utility>
 
@@ -40,6 +42,8 @@ struct st_Event_Info
     QString information;
 };
 
+Q_DECLARE_TYPEINFO(st_Event_Info, Q_MOVABLE_TYPE);
+
 // Turns the 16-byte records of the relay block's log into event rows. Lives in
 // the GUI thread; the list is drained from the front in batches for the database.
 class EventLogParser
@@ -57,7 +61,7 @@ public:
     // Takes up to count events off the front of the list as rows.
     QList<EventOfTable> Get_Part_Events(int count);
 
-    int Count_Events() const { return events.size(); }
+    int Count_Events() const { return int(events.size()); }
 
     // A changed flag bit and its texts for the flag's new value.
     struct Flag_Text
@@ -83,24 +87,42 @@ private:
     st_Event_Info Parse_Terminal_Power_On(st_Event_Info info) const;
 
     void Parse_One_Record(const QByteArray &record);
+    void Append(st_Event_Info &info);
+    // Decodes the record's source, event and details (everything but its time,
+    // date and levels) into events appended to the list.
+    void Parse_Body(const QByteArray &record, st_Event_Info info);
     void Append_Changes(st_Event_Info info, uchar mask, const Flag_Text *flags, int count);
     QString List_Text(uchar flags, std::initializer_list<std::pair<uchar, const char *>> items) const;
     // Translated text (context "QObject") of a source text.
     const QString &Text(const char *source) const;
+    const QString &Time_Text(uchar minutes, uchar hours, QTime *time);
 
-    QList<st_Event_Info> events;
+    // The record bytes that decide the texts of its events: the device type,
+    // the code, the address and the data (not the time, date or levels).
+    struct Record_Key
+    {
+        quint64 head; // bytes 4, 5, 6, 9, 10, 11, 12, 13
+        quint16 tail; // bytes 14, 15
+        bool operator==(const Record_Key &other) const { return head == other.head && tail == other.tail; }
+    };
+    friend uint qHash(const Record_Key &key, uint seed) { return qHash(key.head, seed) ^ key.tail; }
+
+    // Drained from the front in batches: a deque frees its front blocks as they go
+    // and stores events without a heap node each.
+    std::deque<st_Event_Info> events;
     QSharedPointer<Device_Outputs_Model> model;
 
-    // Texts repeat from record to record. Kept until Clear_Events, so that every
-    // reading of the log takes the language, catalogue and block name anew.
+    // Texts repeat from record to record and are shared by the events that show
+    // them. Kept until Clear_Events, so that every reading of the log takes the
+    // language, catalogue and block name anew.
     mutable QHash<const char *, QString> Translations;
     QHash<quint32, QString> Sources; // class/version, type, characteristic, address
+    // The events a record body gave, without time, date and levels; records of
+    // the same body take them from here. Bounded, for a log of all different records.
+    QHash<Record_Key, QVector<st_Event_Info>> Decoded;
+    QVector<QString> Time_Texts; // by the time bits of bytes 0 and 1
     bool Has_Date = false;
     quint32 Last_Date_Key = 0;
     QDate Last_Date;
     QString Last_Date_Text;
-    bool Has_Time = false;
-    quint32 Last_Time_Key = 0;
-    QTime Last_Time;
-    QString Last_Time_Text;
 };

@@ -10,6 +10,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QThread>
 
@@ -23,6 +24,7 @@
 #include "relvane/data/database.h"
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/data/eventlogparser.h"
+#include "relvane/data/sqlmodel.h"
 #include "testing/support/diskfaults.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -788,6 +790,80 @@ private slots:
                                 "\"_\", \"-\" and \".\" may be used. The program will be closed"));
         w.Stop();
         QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // The model keeps the rows itself: what it shows must be what the driver
+    // reads, cell for cell, whatever a loaded file holds.
+    void modelShowsWhatTheFileHolds_data()
+    {
+        QTest::addColumn<QStringList>("tuples");
+        const QString event = QStringLiteral("(3, 78360754, 7836, 754, 2, 1, 26, 16, 5, 2, 1, '15.06.2021', '12:34', "
+                                             "80, 16, 'ON', 'O''Neil\n(\u21165, channel 2)', 'Pressed 01 ')");
+        QTest::newRow("event rows, texts repeated") << QStringList{event, event, event};
+        QTest::newRow("every cell null") << QStringList{QStringLiteral(
+            "(NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)")};
+        QTest::newRow("numbers beyond 32 bits") << QStringList{QStringLiteral(
+            "(5000000000, -3000000000, 2147483647, -2147483648, 4294967296, 0, 0, 0, 0, 0, 0, 'a', 'b', 0, 0, 'c', 'd', 'e')")};
+        QTest::newRow("other kinds in number columns") << QStringList{QStringLiteral(
+            "('abc', 1.5, X'0102', '', 0, 0, 0, 0, 0, 0, 0, 'a', 'b', 0, 0, 'c', 'd', 'e')")};
+        QTest::newRow("empty and null texts") << QStringList{QStringLiteral(
+            "(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', NULL, 0, 0, '', NULL, '')"), QStringLiteral(
+            "(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NULL, '', 0, 0, NULL, '', NULL)")};
+        QTest::newRow("other kinds in text columns") << QStringList{QStringLiteral(
+            "(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12, 1.25, 0, 0, X'41', 7, -1)")};
+    }
+
+    void modelShowsWhatTheFileHolds()
+    {
+        QFETCH(QStringList, tuples);
+        TempFolder tmp;
+        const QString file = QDir(tmp.path()).filePath(QStringLiteral("Other.db"));
+        QVERIFY(Exec_File(file, QString::fromLatin1(Expected_Schema)));
+        QVERIFY(Exec_File(file, QStringLiteral("INSERT INTO EventLogTable VALUES ") + tuples.join(QStringLiteral(", "))));
+
+        const QString name = uniqueName(QStringLiteral("model"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(file);
+            QVERIFY(db.open());
+            SqlModel model(nullptr, db);
+            model.setTable(QStringLiteral("EventLogTable"));
+            QVERIFY(model.select());
+            QVERIFY(!model.canFetchMore());
+            QSqlQueryModel plain;
+            plain.setQuery(QSqlQuery(QStringLiteral("SELECT * FROM EventLogTable"), db));
+            while (plain.canFetchMore())
+                plain.fetchMore();
+
+            QCOMPARE(model.rowCount(), tuples.size());
+            QCOMPARE(plain.rowCount(), tuples.size());
+            QCOMPARE(model.columnCount(), 18);
+            for (int r = 0; r < plain.rowCount(); ++r) {
+                for (int c = 0; c < plain.columnCount(); ++c) {
+                    const QVariant shown = model.data(model.index(r, c));
+                    const QVariant read = plain.data(plain.index(r, c));
+                    const QByteArray where = QByteArray::number(r) + ", " + QByteArray::number(c);
+                    QVERIFY2(shown.userType() == read.userType(), where.constData());
+                    QVERIFY2(shown.isNull() == read.isNull(), where.constData());
+                    QVERIFY2(shown == read, where.constData());
+                    QVERIFY2(model.data(model.index(r, c), Qt::EditRole) == read, where.constData());
+                    QVERIFY2(!model.data(model.index(r, c), Qt::ToolTipRole).isValid(), where.constData());
+                }
+            }
+            QVERIFY(!model.data(model.index(tuples.size(), 0)).isValid());
+            // Rows that show the same text keep it once.
+            for (int r = 1; r < model.rowCount(); ++r) {
+                for (int c : {11, 12, 15, 16, 17}) {
+                    const QString first = model.data(model.index(0, c)).toString();
+                    const QString other = model.data(model.index(r, c)).toString();
+                    if (!first.isEmpty() && first == other)
+                        QCOMPARE(other.constData(), first.constData());
+                }
+            }
+            model.clear();
+            QCOMPARE(model.rowCount(), 0);
+        }
+        QSqlDatabase::removeDatabase(name);
     }
 
     void filterBindsValues()

@@ -447,6 +447,98 @@ private slots:
         QCOMPARE(parser.Count_Events(), 0);
     }
 
+    // One parser decodes a record body once and gives its events again to every
+    // record of that body: the rows must be those of each record decoded alone.
+    void sameBodyAnotherStamp_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("bodies");
+        QTest::addColumn<int>("records");
+
+        const QList<QByteArray> mixed{rec(0x21, 0x1a, 0x10, 2, 7, 0x20, 0x48),         // faults: three events
+                                      rec(0x21, 0x1a, 0x10, 1, 7, 0x12),               // channel 2
+                                      rec(0x07, 0x1a, 0x1f, 0, 0, 0x00, 0x06),         // the block on
+                                      rec(0x41, 0x20, 0x11, 1, 9, 0x09, 5, 0x42, 0x0f), // counter: two events
+                                      rec(0x21, 0x22, 0x40, 5, 5, 1, 2, 3, 4, 5)};     // unknown code
+        QTest::newRow("a few bodies, many stamps") << mixed << 300;
+        QList<QByteArray> many;
+        for (int i = 0; i < 5000; ++i)
+            many << rec(0x21, 0x22, 0x40, 5, quint8(1 + i % 200), quint8(i), quint8(i >> 8));
+        QTest::newRow("more bodies than remembered") << many << 5000;
+    }
+
+    void sameBodyAnotherStamp()
+    {
+        QFETCH(QList<QByteArray>, bodies);
+        QFETCH(int, records);
+        // Stamps of every kind: valid and impossible times and dates, levels.
+        const QList<QByteArray> stamps{QByteArray::fromHex("34521526"), QByteArray::fromHex("d923f132"),
+                                       QByteArray::fromHex("0a521526"), QByteArray::fromHex("34523124"),
+                                       QByteArray::fromHex("00641526"), QByteArray::fromHex("59130101")};
+        QList<QByteArray> log;
+        for (int i = 0; i < records; ++i) {
+            QByteArray r = bodies.at(i % bodies.size());
+            r.replace(0, 4, stamps.at((i / bodies.size() + i) % stamps.size()));
+            r[7] = char(i % 97);
+            r[8] = char(i % 31);
+            log << r;
+        }
+        EventLogParser parser(model);
+        parser.Parse_Record(log);
+        const QList<EventOfTable> rows = parser.Get_Part_Events(parser.Count_Events());
+
+        QList<EventOfTable> alone;
+        for (int i = log.size() - 1; i >= 0; --i)
+            alone << decode(log.at(i));
+        QCOMPARE(rows.size(), alone.size());
+        for (int i = 0; i < rows.size(); ++i) {
+            const EventOfTable &a = rows.at(i);
+            const EventOfTable &b = alone.at(i);
+            QCOMPARE(a.Date, b.Date);
+            QCOMPARE(a.Time, b.Time);
+            QCOMPARE(a.DateInDays, b.DateInDays);
+            QCOMPARE(a.TimeInMinute, b.TimeInMinute);
+            QCOMPARE(a.SortDateTime, b.SortDateTime);
+            QCOMPARE(a.SignalLevel, b.SignalLevel);
+            QCOMPARE(a.NoiseLevel, b.NoiseLevel);
+            QCOMPARE(a.Source, b.Source);
+            QCOMPARE(a.Event, b.Event);
+            QCOMPARE(a.Information, b.Information);
+            QCOMPARE(a.Class, b.Class);
+            QCOMPARE(a.Version, b.Version);
+            QCOMPARE(a.Type, b.Type);
+            QCOMPARE(a.Characteristic, b.Characteristic);
+            QCOMPARE(a.AddressTerminal, b.AddressTerminal);
+            QCOMPARE(a.NumberChannel, b.NumberChannel);
+            QCOMPARE(a.CodeEvent, b.CodeEvent);
+        }
+    }
+
+    // The rows of records of one body hold its texts once, and one time text
+    // serves every row of that time.
+    void rowsShareTheirTexts()
+    {
+        QByteArray first = rec(0x21, 0x1a, 0x10, 1, 7, 0x12);
+        QByteArray second = first;
+        second[7] = char(0x20);
+        EventLogParser parser(model);
+        parser.Parse_Record({first, rec(0x21, 0x1a, 0x10, 2, 7, 0x20, 0x48), second});
+        const QList<EventOfTable> rows = parser.Get_Part_Events(10);
+        QCOMPARE(rows.size(), 5);
+        const EventOfTable &a = rows.first();
+        const EventOfTable &b = rows.last();
+        QCOMPARE(int(a.SignalLevel), 0x20);
+        QCOMPARE(int(b.SignalLevel), 0x50);
+        QVERIFY(a.Source.endsWith(QStringLiteral(", channel 2)")));
+        QCOMPARE(b.Source.constData(), a.Source.constData());
+        QCOMPARE(b.Event.constData(), a.Event.constData());
+        QCOMPARE(b.Time.constData(), a.Time.constData());
+        QCOMPARE(b.Date.constData(), a.Date.constData());
+        // The three events of the fault record share its details.
+        QCOMPARE(rows.at(1).Information.constData(), rows.at(2).Information.constData());
+        QCOMPARE(rows.at(3).Information.constData(), rows.at(2).Information.constData());
+        QVERIFY(rows.at(1).Event != rows.at(2).Event);
+    }
+
     void batchesOf2000()
     {
         EventLogParser parser(model);
