@@ -63,12 +63,14 @@ public:
         m_script.start(QStringLiteral("setsid"), {kScript, m_program});
         if (!m_script.waitForStarted(5000))
             return false;
-        return waitUntil([&] {
+        const auto started = [&] {
+            return seen == Seen::Request ? firstRequestRecorded() : m_errors.contains("Flushing QRegion");
+        };
+        waitUntil([&] {
             read();
-            if (m_script.state() == QProcess::NotRunning)
-                return false;
-            return seen == Seen::Request ? firstRequestRecorded() : m_errors.contains("Flushing");
+            return m_script.state() == QProcess::NotRunning || started();
         }, 60000);
+        return m_script.state() != QProcess::NotRunning && started();
     }
     // Ctrl+C; true once the script, its program and its simulator have ended.
     bool interrupt()
@@ -176,7 +178,7 @@ private slots:
         for (int call = 1; call <= calls; ++call) {
             ScriptCall run(program, folder, call);
             QVERIFY2(run.start(seen), qPrintable(QStringLiteral("call %1: %2").arg(call).arg(run.output())));
-            QVERIFY2(!run.said().contains(QStringLiteral("No program named")), qPrintable(run.output()));
+            QVERIFY2(!run.output().contains(QStringLiteral("No program named")), qPrintable(run.output()));
             QVERIFY2(run.interrupt(), qPrintable(QStringLiteral("call %1: %2").arg(call).arg(run.output())));
         }
     }
@@ -216,12 +218,10 @@ private slots:
                 QRegularExpression(QStringLiteral("^simulated fog generator on (/dev/\\S+)$"),
                                    QRegularExpression::MultilineOption).match(run.said());
             QVERIFY2(port.hasMatch(), qPrintable(run.output()));
-            const QList<qint64> found = processes([&](const QStringList &c, const QString &) {
-                return canonical(c.value(0)) == nebrix;
-            });
-            QCOMPARE(found.size(), 1);
-            const QString cwd = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(found.first())).symLinkTarget();
-            QCOMPARE(cwd, canonical(runFolder));
+            const QString cwd = canonical(runFolder);
+            QCOMPARE(processes([&](const QStringList &c, const QString &in) {
+                         return in == cwd && canonical(c.value(0)) == nebrix;
+                     }).size(), 1);
             QFile setting(cwd + QStringLiteral("/Setting.cfg"));
             QVERIFY(setting.open(QIODevice::ReadOnly));
             QVERIFY(setting.readAll().contains("\nLast_Name_Port=\"" + port.captured(1).toLocal8Bit() + "\"\n"));
