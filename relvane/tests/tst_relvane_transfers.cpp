@@ -333,6 +333,7 @@ private slots:
             QVERIFY(!tactic->isHidden());
             QVERIFY(!w->findChild<QWidget *>(QStringLiteral("F_StatesTerminal_2"))->isHidden());
             QCOMPARE(w->Get_Model_Devices()->Get_Output(0, 0)->Label_Name->text(), QStringLiteral("Hall siren"));
+            QVERIFY(w->Get_Model_Scripts()->Get_Script(0)->Item_All_Scripts);
             QCOMPARE(w->Get_Model_Scripts()->Get_Script(0)->Item_All_Scripts->text(), QStringLiteral("  1. Siren"));
             QCOMPARE(w->Get_Model_Scripts()->Get_Comment(), QStringLiteral("Demo block"));
             QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Label_Serial"))->text(), QStringLiteral("<b>1111</b>"));
