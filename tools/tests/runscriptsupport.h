@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <functional>
@@ -47,4 +48,16 @@ inline QByteArray gitStatus(const QString &tree)
     if (!git.waitForFinished(10000) || git.exitCode() != 0)
         return QByteArray();
     return git.readAllStandardOutput();
+}
+
+// Why the run script cannot be run as a user runs it here; empty when it can.
+inline const char *runScriptUnsupported()
+{
+#ifndef Q_OS_LINUX
+    return "the run script and the process table are those of Linux";
+#else
+    if (QStandardPaths::findExecutable(QStringLiteral("setsid")).isEmpty())
+        return "setsid is needed to give the script a process group of its own";
+    return nullptr;
+#endif
 }

@@ -121,11 +121,8 @@ class TestRunScript : public QObject
 private slots:
     void initTestCase()
     {
-#ifndef Q_OS_LINUX
-        QSKIP("the run script and the process table are those of Linux");
-#endif
-        if (QStandardPaths::findExecutable(QStringLiteral("setsid")).isEmpty())
-            QSKIP("setsid is needed to give the script a process group of its own");
+        if (const char *why = runScriptUnsupported())
+            QSKIP(why);
     }
 
     // The default for Tollend, run twice in a row from the top of the source

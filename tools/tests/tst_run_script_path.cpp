@@ -124,11 +124,8 @@ class TestRunScriptPath : public QObject
 private slots:
     void initTestCase()
     {
-#ifndef Q_OS_LINUX
-        QSKIP("the run script and the process table are those of Linux");
-#endif
-        if (QStandardPaths::findExecutable(QStringLiteral("setsid")).isEmpty())
-            QSKIP("setsid is needed to give the script a process group of its own");
+        if (const char *why = runScriptUnsupported())
+            QSKIP(why);
         QVERIFY2(QFile::exists(kBuild + QStringLiteral("/programs.txt")), qPrintable(kBuild));
         for (const QString &name : {QStringLiteral("Sentrel.ini"), QStringLiteral("Celvaro.ini")}) {
             QFile file(kBuild + QStringLiteral("/bin/") + name);
