@@ -34,13 +34,14 @@ enum class Seen { Request, Window };
 class ScriptCall
 {
 public:
-    ScriptCall(const QString &program, const TempFolder &folder, int call) : m_program(program)
+    ScriptCall(const QString &program, const TempFolder &folder, int call, const QString &build = kBuild)
+        : m_program(program)
     {
         m_record = folder.filePath(QStringLiteral("record-%1-%2").arg(program).arg(call));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("CORVALDE_BUILT"));
         env.remove(QLatin1String(corvalde::kExtraPortsVariable));
-        env.insert(QStringLiteral("CORVALDE_BUILD_DIR"), kBuild);
+        env.insert(QStringLiteral("CORVALDE_BUILD_DIR"), build);
         env.insert(QStringLiteral("CORVALDE_SIM_RECORD"), m_record);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // A window that is painted says so on the program's error output.
@@ -69,7 +70,7 @@ public:
         waitUntil([&] {
             read();
             return m_script.state() == QProcess::NotRunning || started();
-        }, 60000);
+        }, 180000); // a first configure step on a loaded machine
         return m_script.state() != QProcess::NotRunning && started();
     }
     // Ctrl+C; true once the script, its program and its simulator have ended.
@@ -190,6 +191,29 @@ private slots:
         QCOMPARE(run.script().exitCode(), 2);
         QVERIFY2(run.output().contains(QStringLiteral("No program named Nobody in this build.")), qPrintable(run.output()));
         QVERIFY(!run.firstRequestRecorded());
+    }
+
+    // A build folder never configured: the first call configures it, which
+    // lists every program of the build; a name that is none of them gets its
+    // message, then as now without a second configure step.
+    void freshBuildFolderListsThePrograms()
+    {
+        TempFolder folder;
+        const QString build = folder.filePath(QStringLiteral("build"));
+        for (int call = 1; call <= 2; ++call) {
+            ScriptCall run(QStringLiteral("Nobody"), folder, call, build);
+            QVERIFY(!run.start(Seen::Request));
+            QCOMPARE(run.script().exitCode(), 2);
+            QVERIFY2(run.output().contains(QStringLiteral("No program named Nobody in this build.")),
+                     qPrintable(run.output()));
+        }
+        QFile list(build + QStringLiteral("/programs.txt"));
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        QStringList names = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        names.sort();
+        QCOMPARE(names, QStringList({"Celvaro", "Drevick", "Nebrix", "Relvane", "Schemix", "Sentrel", "Tollend",
+                                     "Varnock", "corvalde-sim"}));
+        QVERIFY(!QFile::exists(build + QStringLiteral("/bin/Relvane"))); // nothing was built
     }
 
     // Nebrix run twice on its simulator: it runs in its run folder of the
