@@ -15,7 +15,8 @@
 # built. CORVALDE_SIM_RECORD names a file the started simulator writes its
 # requests and answers to. The build folder is configured when it has not been
 # yet; after that the build tool configures it again only when a CMakeLists.txt
-# has changed. The configure step lists the build's programs in programs.txt.
+# has changed. The configure step lists the build's programs in programs.txt; a
+# name not listed there first lets the build tool bring the list up to date.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -174,14 +175,19 @@ else
     built="$build"
     bin="$build/bin"
     "$root/tools/install-deps.sh"
-    if [ -f "$build/build.ninja" ] && [ -f "$build/programs.txt" ]; then
-        cmake --build "$build" --target build.ninja >/dev/null
-    else
+    if [ ! -f "$build/build.ninja" ] || [ ! -f "$build/programs.txt" ]; then
         cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     fi
-    if ! grep -qxF -- "$program" "$build/programs.txt"; then
-        echo "No program named $program in this build." >&2
-        exit 2
+    listed() {
+        grep -qxF -- "$program" "$build/programs.txt"
+    }
+    if ! listed; then
+        # Configured again first when a CMakeLists.txt has changed since (a program added).
+        cmake --build "$build" --target build.ninja >/dev/null
+        if ! listed; then
+            echo "No program named $program in this build." >&2
+            exit 2
+        fi
     fi
     targets=("$program")
     [ -n "$device" ] && targets+=(corvalde-sim)
