@@ -86,7 +86,10 @@ public:
     bool firstRequestRecorded() const
     {
         QFile file(m_record);
-        return file.open(QIODevice::ReadOnly) && file.readAll().contains("\n> ");
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray text = file.readAll();
+        return text.startsWith("> ") || text.contains("\n> ");
     }
     QString output() const { return QString::fromLocal8Bit(m_output + m_errors.right(4000)); }
     QString said() const { return QString::fromLocal8Bit(m_output); }
