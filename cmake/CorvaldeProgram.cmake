@@ -12,4 +12,12 @@ function(corvalde_add_program name)
         set(ARG_DESTINATION .)
     endif()
     install(TARGETS ${name} RUNTIME DESTINATION ${ARG_DESTINATION})
+    corvalde_list_program(${name})
+endfunction()
+
+# corvalde_list_program(<Name>)
+# Names an executable that tools/run.sh may start; the configure step writes
+# the names, one a line, to programs.txt in the build folder.
+function(corvalde_list_program name)
+    set_property(GLOBAL APPEND PROPERTY CORVALDE_PROGRAMS ${name})
 endfunction()

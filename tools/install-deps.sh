@@ -10,11 +10,14 @@ packages=(
 )
 [ "${CORVALDE_SANITIZE:-0}" = 1 ] && packages+=(clang)
 
+# One query for all of them; a package dpkg does not know gives no line.
+installed="$(dpkg-query -W -f='${Status} ${Package}\n' "${packages[@]}" 2>/dev/null || true)"
 missing=()
 for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
-    fi
+    case $'\n'"$installed"$'\n' in
+        *$'\n'"install ok installed $p"$'\n'*) ;;
+        *) missing+=("$p") ;;
+    esac
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

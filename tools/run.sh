@@ -5,7 +5,7 @@
 #   tools/run.sh <Program> arguments...  alone, with these arguments
 #   tools/run.sh Sentrel|Celvaro|Varnock PORT
 #                                        alone, with PORT offered in its port list
-#   tools/run.sh Nebrix PORT             alone on PORT, in a temporary folder whose
+#   tools/run.sh Nebrix PORT             alone on PORT, in its run folder, whose
 #                                        Setting.cfg names it
 #   tools/run.sh sim radio|boot|adapter|extender|loop|fog|bvi [--memory panel|communicator] [--fault NAME]
 #                [--speed BAUD] [--record FILE] [--image FILE]
@@ -13,7 +13,10 @@
 # CORVALDE_BUILD_DIR names the build folder (default build/). CORVALDE_BUILT names
 # an already built folder: its programs run as they are, nothing is installed or
 # built. CORVALDE_SIM_RECORD names a file the started simulator writes its
-# requests and answers to.
+# requests and answers to. The build folder is configured when it has not been
+# yet; after that the build tool configures it again only when a CMakeLists.txt
+# has changed. The configure step lists the build's programs in programs.txt; a
+# name not listed there first lets the build tool bring the list up to date.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -27,13 +30,14 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 # what it keeps in its current folder stays out of the source tree; a port
 # file is a file there that holds the port name alone, and gets the
 # simulator's port for that run. A run ini ("File:Section/Key") is an ini file
-# the program reads from its current folder: such a program runs against its
-# simulator in a temporary folder of its own, whose ini names the simulator's
-# port, and like a program with an ini port key takes ports as arguments.
+# the program reads from its current folder: against its simulator it is set
+# in the run folder to the simulator's port, the rest of the file kept, and
+# like a program with an ini port key the program takes ports as arguments.
 # A run setting is the "Setting.cfg" a program keeps in its current folder
-# (Key="value" lines): it runs in a temporary folder whose file names the
-# simulator's port, or the port given, with the USB filter off. A sub-folder is
-# the folder below bin/ the program is built in.
+# (Key="value" lines): in the run folder it names the simulator's port, or the
+# port given, with the USB filter off, the program's other settings kept. What
+# such a program saves in its current folder (where its dialogs suggest) stays
+# in the run folder. A sub-folder is the folder below bin/ the program is built in.
 defaults='
 Relvane   | radio    | simulated radio coordinator with relay block |  |  |
 Tollend   | extender | simulated radio extender                 |          |  | configurator.ini
@@ -125,13 +129,37 @@ store_ini_value() {
     { cat "$tmp" >"$file"; } 2>/dev/null
 }
 
-# Writes a program's Setting.cfg naming port, with the USB filter off.
-# Fails when the file cannot be written.
+# Makes a program's Setting.cfg name port, with the USB filter off; the
+# program's other settings in an existing file are kept. Fails, leaving the
+# file as it was, when the file cannot be written.
 write_run_setting() {
-    local file="$1" port="$2"
-    { printf '%s\n' 'Current_Language="ru_RU"' 'All_Language="ru_RU"(Русский);"en_EN"(English);' \
-        "Last_Name_Port=\"$port\"" 'Filter_Port_PID=0' 'Filter_Port_VID=0' 'Firmware=""' \
-        'Format_Date_Log="dd.MM.yyyy"' >"$file"; } 2>/dev/null
+    local file="$1" port="$2" tmp="$1.new"
+    if [ ! -e "$file" ]; then
+        { printf '%s\n' 'Current_Language="ru_RU"' 'All_Language="ru_RU"(Русский);"en_EN"(English);' \
+            "Last_Name_Port=\"$port\"" 'Filter_Port_PID=0' 'Filter_Port_VID=0' 'Firmware=""' \
+            'Format_Date_Log="dd.MM.yyyy"' >"$tmp"; } 2>/dev/null || { rm -f "$tmp"; return 1; }
+    else
+        [ -f "$file" ] || return 1
+        { awk -v port="$port" '
+            BEGIN { value["Last_Name_Port"] = "\"" port "\""; value["Filter_Port_PID"] = 0; value["Filter_Port_VID"] = 0 }
+            {
+                key = substr($0, 1, index($0, "=") - 1)
+                if (index($0, "=") > 0 && (key in value)) {
+                    if (!(key in done)) print key "=" value[key]
+                    done[key] = 1
+                    next
+                }
+                print
+            }
+            END { for (key in value) if (!(key in done)) print key "=" value[key] }' "$file" >"$tmp"; } 2>/dev/null \
+            || { rm -f "$tmp"; return 1; }
+    fi
+    mv -fT "$tmp" "$file" 2>/dev/null || { rm -f "$tmp"; return 1; }
+}
+
+# The run folder of the program in the build, made when missing; its path.
+make_run_dir() {
+    mkdir -p "$built/run/$program" 2>/dev/null && cd "$built/run/$program" && pwd
 }
 
 program_file="${sub_folder:+$sub_folder/}$program"
@@ -147,10 +175,19 @@ else
     built="$build"
     bin="$build/bin"
     "$root/tools/install-deps.sh"
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    if ! cmake --build "$build" --target help | grep -q "^$program:"; then
-        echo "No program named $program in this build." >&2
-        exit 2
+    if [ ! -f "$build/build.ninja" ] || [ ! -f "$build/programs.txt" ]; then
+        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    fi
+    listed() {
+        grep -qxF -- "$program" "$build/programs.txt"
+    }
+    if ! listed; then
+        # Configured again first when a CMakeLists.txt has changed since (a program added).
+        cmake --build "$build" --target build.ninja >/dev/null
+        if ! listed; then
+            echo "No program named $program in this build." >&2
+            exit 2
+        fi
     fi
     targets=("$program")
     [ -n "$device" ] && targets+=(corvalde-sim)
@@ -164,18 +201,18 @@ if [ -z "$device" ]; then
         echo "example command line: $program ${example[*]}"
     fi
     if [ -n "$run_setting" ] && [ ${#named_ports[@]} -gt 0 ]; then
-        # A folder of this run alone, whose setting names the first port given.
-        work="$(mktemp -d)"
-        trap 'rm -rf "$work"' EXIT
-        trap 'exit 130' INT
-        trap 'exit 143' TERM
-        mkdir -p "$work/run"
-        if write_run_setting "$work/run/$run_setting" "${named_ports[0]}"; then
-            echo "${named_ports[0]} stored in $run_setting of the temporary folder $work/run"
+        # In the run folder, whose setting names the first port given.
+        if ! run_dir="$(make_run_dir)"; then
+            echo "Cannot make the run folder $built/run/$program; $program not started." >&2
+            exit 1
         fi
-        status=0
-        (cd "$work/run" && exec "$bin/$program_file") || status=$?
-        exit "$status"
+        if write_run_setting "$run_dir/$run_setting" "${named_ports[0]}"; then
+            echo "${named_ports[0]} stored in $run_dir/$run_setting"
+        else
+            echo "cannot write $run_dir/$run_setting: ${named_ports[0]} is offered in the port list"
+        fi
+        cd "$run_dir"
+        exec "$bin/$program_file"
     fi
     exec "$bin/$program_file" ${example[@]+"${example[@]}"} "$@"
 fi
@@ -234,26 +271,22 @@ if [ -n "$ini_key" ]; then
         echo "cannot write $bin/$program.ini: the stored port was left as it is, $port is offered in the port list"
     fi
 fi
+if ! run_dir="$(make_run_dir)"; then
+    echo "Cannot make the run folder $built/run/$program; $program not started." >&2
+    exit 1
+fi
 if [ -n "$run_setting" ]; then
-    run_dir="$work/run"
-    mkdir -p "$run_dir"
     if write_run_setting "$run_dir/$run_setting" "$port"; then
-        echo "stored in $run_setting of the temporary folder $run_dir"
+        echo "stored in $run_dir/$run_setting"
     else
         echo "cannot write $run_dir/$run_setting: $port is offered in the port list"
     fi
 elif [ -n "$run_ini" ]; then
-    # A folder of this run alone, with the ini the program reads there.
-    run_dir="$work/run"
-    mkdir -p "$run_dir"
     if store_ini_value "$run_dir/${run_ini%%:*}" "${run_ini#*:}" "$port"; then
-        echo "stored as ${run_ini#*:} in ${run_ini%%:*} of the temporary folder $run_dir"
+        echo "stored as ${run_ini#*:} in $run_dir/${run_ini%%:*}"
     else
         echo "cannot write $run_dir/${run_ini%%:*}: $port is offered in the port list"
     fi
-elif ! run_dir="$(mkdir -p "$built/run/$program" && cd "$built/run/$program" && pwd)"; then
-    echo "Cannot make the run folder $built/run/$program; $program not started." >&2
-    exit 1
 fi
 if [ -n "$port_file" ]; then
     # Written whole: the program reads the port name from its first line.

@@ -77,6 +77,19 @@ message periodicAnswer()
     return protocol_DNLZ_RK_R::Parse_Answer(m);
 }
 
+// A parsed answer of the coordinator at address 3 itself to a request of type
+// type: its own serial number 12345 and version 1.02.
+message coordinatorAnswer(quint32 type)
+{
+    message m = protocol_DNLZ_RK_R::Request_Periodic_Coordinator(3);
+    m.Set_Type(type);
+    QByteArray frame = QByteArray::fromHex("c20603000500393002" "01");
+    const quint16 crc = protocol_DNLZ_RK_R::Crc16(frame);
+    frame.append(char(crc & 0xFF)).append(char(crc >> 8));
+    m.Append_Answer(protocol_DNLZ_RK_R::Byte_Stuffing(frame));
+    return protocol_DNLZ_RK_R::Parse_Answer(m);
+}
+
 } // namespace
 
 class TestRelvaneMainWindow : public QObject
@@ -98,6 +111,45 @@ class TestRelvaneMainWindow : public QObject
     }
 
 private slots:
+    // The coordinator choice's checks (14, 16) are answered by the coordinator
+    // with its own serial and version: the block stays connected, and its
+    // serial, version and script format stay those the block named.
+    void coordinatorAnswersKeepTheBlocksIdentity_data()
+    {
+        QTest::addColumn<quint32>("type");
+        QTest::newRow("14 coordinator search") << quint32(14);
+        QTest::newRow("16 periodic check") << quint32(16);
+    }
+    void coordinatorAnswersKeepTheBlocksIdentity()
+    {
+        QFETCH(quint32, type);
+        auto w = make({"Relvane", "ENG", "NoSuchMailbox", "Block"});
+        Transmitter *t = w->Get_Transmitter().data();
+        const auto label = [&](const char *name) { return w->findChild<QLabel *>(QLatin1String(name))->text(); };
+        w->sl_Receive_Answer(t, periodicAnswer());
+        QCOMPARE(label("Label_Serial"), QStringLiteral("<b>4660</b>"));
+        QCOMPARE(label("Label_Version"), QStringLiteral("<b>10.05</b>"));
+        QCOMPARE(w->Get_Version_Scripts(), 10);
+
+        const message answer = coordinatorAnswer(type);
+        QVERIFY(answer.Is_Parsed());
+        QCOMPARE(answer.Get_Data(), QByteArray::fromHex("39300201"));
+        w->sl_Update_StatePort(t, Coordinator_Lost);
+        QCOMPARE(ledPicture(*w), QStringLiteral(":/icons/red.png"));
+        w->sl_Receive_Answer(t, answer);
+        QCOMPARE(ledPicture(*w), QStringLiteral(":/icons/green.png"));
+        QCOMPARE(int(w->Get_Address_Device()), 3);
+        QCOMPARE(w->Get_Version_Firmware(), quint16(0x0A05));
+        QCOMPARE(w->Get_Version_Scripts(), 10);
+        QVERIFY(label("Label_Serial") != QStringLiteral("<b>12345</b>"));
+        QVERIFY(label("Label_Version") != QStringLiteral("<b>1.02</b>"));
+
+        // The block's own answer names it again.
+        w->sl_Receive_Answer(t, periodicAnswer());
+        QCOMPARE(label("Label_Serial"), QStringLiteral("<b>4660</b>"));
+        QCOMPARE(label("Label_Version"), QStringLiteral("<b>10.05</b>"));
+    }
+
     void init()
     {
         folder.reset(new TempFolder);

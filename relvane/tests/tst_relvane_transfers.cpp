@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
+#include "common/serialports.h"
 #include "relvane/config/file_configuration.h"
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/data/executive_device_info.h"
@@ -55,6 +57,26 @@ quint8 command(const QByteArray &plain)
 QByteArray arguments(const QByteArray &plain)
 {
     return plain.mid(6, quint8(plain.at(4)) - 1);
+}
+
+// The requests of a simulator's record ("> " lines, as on the wire), unstuffed.
+QList<QByteArray> recordedRequests(const QString &path)
+{
+    QList<QByteArray> requests;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return requests;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (!line.startsWith("> "))
+            continue;
+        const QByteArray wire = QByteArray::fromHex(line.mid(2));
+        QByteArray plain = wire.left(1);
+        for (int i = 1; i < wire.size(); ++i)
+            plain.append(quint8(wire.at(i)) == 0xC0 && i + 1 < wire.size() ? char(wire.at(++i) ^ 0xC0) : wire.at(i));
+        requests.append(plain);
+    }
+    return requests;
 }
 
 QString factoryFile(const QString &name)
@@ -267,6 +289,76 @@ private slots:
         QCOMPARE(w->Get_Model_Scripts()->Get_Script(0)->Name, QStringLiteral("Siren"));
         QCOMPARE(w->Get_Model_Devices()->Get_Output(0, 0)->Name, QStringLiteral("Hall siren"));
         QCOMPARE(w->Get_Model_Scripts()->Get_Comment(), QStringLiteral("Demo block"));
+    }
+
+    // Stand-alone against the run script's simulator, as "tools/run.sh Relvane"
+    // starts it: the coordinator choice finds the coordinator, selects it and
+    // goes on checking it (its answers carry the coordinator's own serial and
+    // version). The start's read and a later "Load from device" both read the
+    // name table, and the window shows the block's names, its script format
+    // (with "Tactics") and the block's serial and version.
+    void standAloneShowsTheBlockItReads()
+    {
+        QVERIFY(QDir().mkpath(folder->filePath(QStringLiteral("Translations"))));
+        QVERIFY(QFile::copy(QStringLiteral(RELVANE_QM_FILE), folder->filePath(QStringLiteral("Translations/ZOD_RU.qm"))));
+        const QString record = folder->filePath(QStringLiteral("record"));
+        QProcess runner;
+        runner.start(corvalde::testing::builtProgram(QStringLiteral("corvalde-sim")),
+                     {QStringLiteral("radio"), QStringLiteral("--record"), record});
+        const auto stop = qScopeGuard([&] {
+            runner.kill();
+            runner.waitForFinished(3000);
+            qunsetenv(corvalde::kExtraPortsVariable);
+        });
+        QVERIFY(runner.waitForStarted(5000));
+        QVERIFY(waitUntil([&] { return runner.canReadLine(); }, 10000));
+        const QByteArray line = runner.readLine().trimmed();
+        QVERIFY2(line.startsWith("PORT "), line.constData());
+        qputenv(corvalde::kExtraPortsVariable, line.mid(5));
+
+        const auto count = [&](const QByteArray &head) {
+            int n = 0;
+            for (const QByteArray &plain : recordedRequests(record))
+                n += plain.startsWith(head);
+            return n;
+        };
+        const QByteArray nameRead = QByteArray::fromHex("c18601000207");
+        const QByteArray lastCommentPart = nameRead + char(0xBF);
+        const QByteArray coordinatorCheck = QByteArray::fromHex("c10601000161");
+        auto w = make({"Relvane"});
+        const auto shows = [&] {
+            QLabel *tactic = w->findChild<QLabel *>(QStringLiteral("title_Tactic"));
+            QVERIFY(tactic);
+            QCOMPARE(tactic->text(), QStringLiteral("Тактика:"));
+            QVERIFY(!tactic->isHidden());
+            QVERIFY(!w->findChild<QWidget *>(QStringLiteral("F_StatesTerminal_2"))->isHidden());
+            QCOMPARE(w->Get_Model_Devices()->Get_Output(0, 0)->Label_Name->text(), QStringLiteral("Hall siren"));
+            QVERIFY(w->Get_Model_Scripts()->Get_Script(0)->Item_All_Scripts);
+            QCOMPARE(w->Get_Model_Scripts()->Get_Script(0)->Item_All_Scripts->text(), QStringLiteral("  1. Siren"));
+            QCOMPARE(w->Get_Model_Scripts()->Get_Comment(), QStringLiteral("Demo block"));
+            QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Label_Serial"))->text(), QStringLiteral("<b>1111</b>"));
+            QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Label_Version"))->text(), QStringLiteral("<b>10.02</b>"));
+        };
+        // The start's read, to the last part of the comment.
+        QVERIFY2(waitUntil([&] { return count(lastCommentPart) == 1 && !w->Is_Sequence_Running(); }, 60000),
+                 qPrintable(QStringLiteral("%1 name reads").arg(count(nameRead))));
+        QVERIFY(count(nameRead) >= 32 + 26);
+        shows();
+        if (QTest::currentTestFailed())
+            return;
+
+        // The choice's checks of the coordinator answered since; then the user's read.
+        const int checks = count(coordinatorCheck);
+        QVERIFY(waitUntil([&] { return count(coordinatorCheck) >= checks + 2; }, 20000));
+        w->Get_Model_Scripts()->Get_Script(0)->Name = QStringLiteral("Edited");
+        w->Get_Model_Devices()->Get_Output(0, 0)->Name = QStringLiteral("Edited output");
+        const int namesBefore = count(nameRead);
+        QAction *read = w->findChild<QAction *>(QStringLiteral("actionRead"));
+        QCOMPARE(read->text(), QStringLiteral("Загрузить из устройства"));
+        read->trigger();
+        QVERIFY(waitUntil([&] { return count(lastCommentPart) == 2 && !w->Is_Sequence_Running(); }, 60000));
+        QVERIFY(count(nameRead) >= namesBefore + 32 + 26);
+        shows();
     }
 
     void clockRecord_data()

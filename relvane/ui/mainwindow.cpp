@@ -843,16 +843,23 @@ void MainWindow::Periodic_Answer_Step(const message &answer)
     const QByteArray raw = answer.Get_Answer();
     if (!Is_Request_Failed(answer) && raw.size() > 2) {
         Address_Device = quint8(raw.at(2));
-        const QByteArray data = answer.Get_Data();
-        const int serial = data.size() >= 2 ? quint8(data.at(0)) | (quint8(data.at(1)) << 8) : 0;
-        if (data.size() > 3)
-            Version_Firmware = quint16(quint8(data.at(3)) << 8 | quint8(data.at(2)));
-        Label_Serial->setText(QStringLiteral("<b>%1</b>").arg(serial));
-        Label_Version->setText(QStringLiteral("<b>%1.%2</b>")
-                                   .arg(Version_Firmware >> 8)
-                                   .arg(Version_Firmware & 0xFF, 2, 10, QLatin1Char('0')));
+        // The coordinator answers the choice's checks (14, 16) with its own serial
+        // and version; only the block's answers (15, 17) name the block's, which
+        // decide the script format.
+        const bool fromBlock = type == Type_Periodic_Relay || type == Type_First_Periodic;
+        if (fromBlock) {
+            const QByteArray data = answer.Get_Data();
+            const int serial = data.size() >= 2 ? quint8(data.at(0)) | (quint8(data.at(1)) << 8) : 0;
+            if (data.size() > 3)
+                Version_Firmware = quint16(quint8(data.at(3)) << 8 | quint8(data.at(2)));
+            Label_Serial->setText(QStringLiteral("<b>%1</b>").arg(serial));
+            Label_Version->setText(QStringLiteral("<b>%1.%2</b>")
+                                       .arg(Version_Firmware >> 8)
+                                       .arg(Version_Firmware & 0xFF, 2, 10, QLatin1Char('0')));
+        }
         sl_Update_StatePort(Transmitter_Link.data(), Coordinator_Connected);
-        Select_Version_Scripts();
+        if (fromBlock)
+            Select_Version_Scripts();
         if (type == Type_First_Periodic) {
             Send_Request(protocol_DNLZ_RK_R::Request_ID_Coordinator(Address_Device));
             Start_Search_Terminals();

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "common/serialports.h"
+#include "tools/tests/runscriptsupport.h"
 #include "testing/sim/extender/extendersim.h"
 #include "testing/sim/ptypair.h"
 #include "testing/support/childprocess.h"
@@ -26,33 +27,6 @@ using corvalde::testing::waitUntil;
 namespace {
 
 const QString kScript = QStringLiteral(CORVALDE_SOURCE_DIR "/tools/run.sh");
-
-// Processes of this user whose command line or working folder match.
-QList<qint64> processes(const std::function<bool(const QStringList &cmdline, const QString &cwd)> &match)
-{
-    QList<qint64> found;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString &entry : entries) {
-        bool isPid = false;
-        const qint64 pid = entry.toLongLong(&isPid);
-        if (!isPid)
-            continue;
-        QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        QByteArray raw = file.readAll();
-        if (raw.endsWith('\0'))
-            raw.chop(1);
-        QStringList cmdline;
-        const QList<QByteArray> parts = raw.split('\0');
-        for (const QByteArray &part : parts)
-            cmdline.append(QString::fromLocal8Bit(part));
-        const QString cwd = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget();
-        if (!raw.isEmpty() && match(cmdline, cwd))
-            found.append(pid);
-    }
-    return found;
-}
 
 // The requests of a simulator's record ("> " lines), decoded by its own tables.
 QList<ExtenderSim::Request> recordedRequests(const QString &path, int *answers)
@@ -86,17 +60,6 @@ QProcessEnvironment scriptEnvironment(const QString &built)
     env.remove(QLatin1String(corvalde::kExtraPortsVariable));
     env.remove(QStringLiteral("CORVALDE_SIM_RECORD"));
     return env;
-}
-
-// "git status --porcelain" of the tree; empty where the tree is no git work tree.
-QByteArray gitStatus(const QString &tree)
-{
-    QProcess git;
-    git.setWorkingDirectory(tree);
-    git.start(QStringLiteral("git"), {QStringLiteral("status"), QStringLiteral("--porcelain")});
-    if (!git.waitForFinished(10000) || git.exitCode() != 0)
-        return QByteArray();
-    return git.readAllStandardOutput();
 }
 
 bool writeScript(const TempFolder &dir, const QString &name, const QByteArray &body)
@@ -158,11 +121,8 @@ class TestRunScript : public QObject
 private slots:
     void initTestCase()
     {
-#ifndef Q_OS_LINUX
-        QSKIP("the run script and the process table are those of Linux");
-#endif
-        if (QStandardPaths::findExecutable(QStringLiteral("setsid")).isEmpty())
-            QSKIP("setsid is needed to give the script a process group of its own");
+        if (const char *why = runScriptUnsupported())
+            QSKIP(why);
     }
 
     // The default for Tollend, run twice in a row from the top of the source
@@ -357,25 +317,36 @@ private slots:
     }
 
     // Varnock reads its port from "MonitorSettings.ini" in its current folder:
-    // against its simulator it runs in a temporary folder holding that file,
-    // with a port given it runs alone where it was started.
+    // against its simulator it runs in its run folder, whose file names the
+    // simulator's port (the rest of it kept); with a port given it runs alone
+    // where it was started.
     void varnockFolders_data()
     {
         QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("earlier"); // MonitorSettings.ini in the run folder before the run
         QTest::addColumn<QByteArray>("extraPorts");
-        QTest::addColumn<bool>("simulated");
-        QTest::newRow("Varnock: loop simulator, its port in a temporary folder")
-            << QStringList() << QByteArray("/dev/pts/77:/dev/earlier") << true;
+        QTest::addColumn<QByteArray>("settings"); // what the program found; empty: none
+        QTest::newRow("Varnock: loop simulator, its port in the run folder")
+            << QStringList() << QByteArray() << QByteArray("/dev/pts/77:/dev/earlier")
+            << QByteArray("[Config]\r\nPort=/dev/pts/77\r\n");
+        QTest::newRow("Varnock: the run folder's other settings kept")
+            << QStringList() << QByteArray("[Config]\r\nPort=/dev/gone\r\nBaud=9600\r\n[Logs]\r\nKeep=1\r\n")
+            << QByteArray("/dev/pts/77:/dev/earlier")
+            << QByteArray("[Config]\r\nPort=/dev/pts/77\r\nBaud=9600\r\n[Logs]\r\nKeep=1\r\n");
         QTest::newRow("Varnock PORT: offered, not passed")
-            << QStringList{"/dev/ttyUSB3"} << QByteArray("/dev/ttyUSB3:/dev/earlier") << false;
+            << QStringList{"/dev/ttyUSB3"} << QByteArray() << QByteArray("/dev/ttyUSB3:/dev/earlier") << QByteArray();
     }
     void varnockFolders()
     {
         QFETCH(QStringList, args);
+        QFETCH(QByteArray, earlier);
         QFETCH(QByteArray, extraPorts);
-        QFETCH(bool, simulated);
+        QFETCH(QByteArray, settings);
+        const bool simulated = args.isEmpty();
         TempFolder tree;
         QVERIFY(writeFolderStandIns(tree, QStringLiteral("bin/Varnock"), "MonitorSettings.ini"));
+        if (!earlier.isEmpty())
+            QVERIFY(!tree.writeFile(QStringLiteral("run/Varnock/MonitorSettings.ini"), earlier).isEmpty());
         bool ok = false;
         const QString output = runInTree(tree, QStringLiteral("Varnock"), args, &ok);
         QVERIFY2(ok, qPrintable(output));
@@ -385,10 +356,13 @@ private slots:
         if (simulated) {
             QVERIFY2(output.contains(QStringLiteral("simulated loop coordinator 1 with its loop devices on /dev/pts/77")),
                      qPrintable(output));
-            QCOMPARE(tree.readFile(QStringLiteral("seen.settings")), QByteArray("[Config]\r\nPort=/dev/pts/77\r\n"));
-            QVERIFY(folder != QFileInfo(tree.path()).canonicalFilePath());
-            QVERIFY(!QFileInfo::exists(folder)); // the temporary folder goes with the run
-            QVERIFY(!QFileInfo::exists(tree.filePath(QStringLiteral("run/Varnock"))));
+            QCOMPARE(tree.readFile(QStringLiteral("seen.settings")), settings);
+            // What the program keeps in its folder stays there after the run.
+            const QString runFolder = QFileInfo(tree.filePath(QStringLiteral("run/Varnock"))).canonicalFilePath();
+            QCOMPARE(folder, runFolder);
+            QVERIFY2(output.contains(QStringLiteral("stored as Config/Port in %1/MonitorSettings.ini").arg(runFolder)),
+                     qPrintable(output));
+            QCOMPARE(tree.readFile(QStringLiteral("run/Varnock/MonitorSettings.ini")), settings);
         } else {
             QCOMPARE(folder, QFileInfo(tree.path()).canonicalFilePath());
             QVERIFY(!QFile::exists(tree.filePath(QStringLiteral("seen.settings"))));
@@ -399,27 +373,35 @@ private slots:
 
     // Nebrix keeps its port in "Setting.cfg" of its current folder and is
     // built in its own sub-folder: against the fog generator, or on a port
-    // given, it runs in a temporary folder whose Setting.cfg names that port
-    // with the USB filter off.
+    // given, it runs in its run folder, whose Setting.cfg names that port with
+    // the USB filter off and keeps the program's other settings.
     void nebrixFolders_data()
     {
         QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("earlier"); // Setting.cfg in the run folder before the run
         QTest::addColumn<QByteArray>("port");
         QTest::addColumn<QByteArray>("extraPorts");
         QTest::addColumn<bool>("simulated");
-        QTest::newRow("Nebrix: fog simulator") << QStringList() << QByteArray("/dev/pts/77")
+        QTest::newRow("Nebrix: fog simulator") << QStringList() << QByteArray() << QByteArray("/dev/pts/77")
                                                << QByteArray("/dev/pts/77:/dev/earlier") << true;
-        QTest::newRow("Nebrix PORT: alone on it") << QStringList{"/dev/ttyUSB3"} << QByteArray("/dev/ttyUSB3")
+        QTest::newRow("Nebrix PORT: alone on it") << QStringList{"/dev/ttyUSB3"} << QByteArray() << QByteArray("/dev/ttyUSB3")
                                                   << QByteArray("/dev/ttyUSB3:/dev/earlier") << false;
+        QTest::newRow("Nebrix: the program's own settings kept")
+            << QStringList() << QByteArray("Current_Language=\"en_EN\"\nLast_Name_Port=\"/dev/gone\"\nFilter_Port_PID=0x0483\n"
+                                           "Filter_Port_VID=0x5740\nFirmware=\"/home/user/fw.bin\"\n")
+            << QByteArray("/dev/pts/77") << QByteArray("/dev/pts/77:/dev/earlier") << true;
     }
     void nebrixFolders()
     {
         QFETCH(QStringList, args);
+        QFETCH(QByteArray, earlier);
         QFETCH(QByteArray, port);
         QFETCH(QByteArray, extraPorts);
         QFETCH(bool, simulated);
         TempFolder tree;
         QVERIFY(writeFolderStandIns(tree, QStringLiteral("bin/Vuvudizuvava Grelt-T2/Nebrix"), "Setting.cfg"));
+        if (!earlier.isEmpty())
+            QVERIFY(!tree.writeFile(QStringLiteral("run/Nebrix/Setting.cfg"), earlier).isEmpty());
         bool ok = false;
         const QString output = runInTree(tree, QStringLiteral("Nebrix"), args, &ok);
         QVERIFY2(ok, qPrintable(output));
@@ -430,10 +412,19 @@ private slots:
         const QByteArray setting = tree.readFile(QStringLiteral("seen.settings"));
         QVERIFY2(setting.contains("\nLast_Name_Port=\"" + port + "\"\n"), setting.constData());
         QVERIFY(setting.contains("\nFilter_Port_PID=0\nFilter_Port_VID=0\n"));
-        QVERIFY(setting.startsWith("Current_Language=\"ru_RU\"\n"));
+        if (earlier.isEmpty()) {
+            QVERIFY(setting.startsWith("Current_Language=\"ru_RU\"\n"));
+        } else {
+            QCOMPARE(setting, QByteArray(earlier).replace("/dev/gone", port)
+                                  .replace("PID=0x0483", "PID=0").replace("VID=0x5740", "VID=0"));
+        }
+        // What the program saves in its folder stays there after the run.
         const QString folder = QString::fromLocal8Bit(tree.readFile(QStringLiteral("seen.folder")).trimmed());
-        QVERIFY(folder != QFileInfo(tree.path()).canonicalFilePath());
-        QVERIFY(!QFileInfo::exists(folder)); // the temporary folder goes with the run
+        const QString runFolder = QFileInfo(tree.filePath(QStringLiteral("run/Nebrix"))).canonicalFilePath();
+        QCOMPARE(folder, runFolder);
+        QVERIFY2(output.contains(QStringLiteral("stored in %1/Setting.cfg").arg(runFolder)), qPrintable(output));
+        QCOMPARE(tree.readFile(QStringLiteral("run/Nebrix/Setting.cfg")), setting);
+        QVERIFY(!QFile::exists(tree.filePath(QStringLiteral("run/Nebrix/Setting.cfg.new"))));
         QVERIFY(!QFile::exists(tree.filePath(QStringLiteral("Setting.cfg"))));
         QVERIFY(simulatorStopped(tree));
     }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <functional>
+
+// What the run-script tests share: the process table and the tree's state.
+
+// Processes of this user whose command line or working folder match.
+inline QList<qint64> processes(const std::function<bool(const QStringList &cmdline, const QString &cwd)> &match)
+{
+    QList<qint64> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray raw = file.readAll();
+        if (raw.endsWith('\0'))
+            raw.chop(1);
+        QStringList cmdline;
+        const QList<QByteArray> parts = raw.split('\0');
+        for (const QByteArray &part : parts)
+            cmdline.append(QString::fromLocal8Bit(part));
+        const QString cwd = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget();
+        if (!raw.isEmpty() && match(cmdline, cwd))
+            found.append(pid);
+    }
+    return found;
+}
+
+// "git status --porcelain" of the tree; empty where the tree is no git work tree.
+inline QByteArray gitStatus(const QString &tree)
+{
+    QProcess git;
+    git.setWorkingDirectory(tree);
+    git.start(QStringLiteral("git"), {QStringLiteral("status"), QStringLiteral("--porcelain")});
+    if (!git.waitForFinished(10000) || git.exitCode() != 0)
+        return QByteArray();
+    return git.readAllStandardOutput();
+}
+
+// Why the run script cannot be run as a user runs it here; empty when it can.
+inline const char *runScriptUnsupported()
+{
+#ifndef Q_OS_LINUX
+    return "the run script and the process table are those of Linux";
+#else
+    if (QStandardPaths::findExecutable(QStringLiteral("setsid")).isEmpty())
+        return "setsid is needed to give the script a process group of its own";
+    return nullptr;
+#endif
+}
