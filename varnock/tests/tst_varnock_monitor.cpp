@@ -237,7 +237,14 @@ private slots:
         QVERIFY(waitUntil([&] { return countIn(logFile(QStringLiteral("communication")), QStringLiteral("C1110100026104BECA (57600)")) >= 1; },
                           kWaitMs));
 
-        const QStringList clipped = corvalde::testing::clippedTexts(window.get());
+        // The panel's table lays its rows and header out on a later turn of
+        // the event loop than the one its model came in: until then its row
+        // header has no width.
+        QStringList clipped;
+        waitUntil([&] {
+            clipped = corvalde::testing::clippedTexts(window.get());
+            return clipped.isEmpty();
+        }, kWaitMs);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
 
