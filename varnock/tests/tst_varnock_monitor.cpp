@@ -505,7 +505,9 @@ private slots:
         first->coordinatorAddress = coordinators.isEmpty() ? 0 : coordinators.first();
         first->otherCoordinators = coordinators.mid(1);
         LinkTimings fast = shortTimings();
-        fast.answerTimeoutMs = 10;
+        // Every silent address costs two of these; a present one must be
+        // answered within one by the simulator, which shares this busy thread.
+        fast.answerTimeoutMs = 40;
         fast.keepTurnMs = 1;
         startWindow(fast);
         const QString logName = QFileInfo(ports()->currentText()).fileName();
