@@ -252,33 +252,30 @@ private slots:
         // LEN 0x80: a negative length, or one the four bytes do not hold.
         row(true, "len 0x80") << QByteArray::fromHex("fa800102") << 7 << 0 << QByteArray();
         row(false, "len 0x80, cut") << QByteArray::fromHex("fa800102") << 6 << 0 << QByteArray();
-        {
-            // A status and 128 data bytes: LEN 0x83.
-            QByteArray data(128, '\0');
-            for (int i = 0; i < data.size(); ++i)
-                data[i] = char(i * 5 + 1);
-            QByteArray frame = QByteArray::fromHex("fa8300") + data;
-            const quint16 crc = corvalde::crc16(frame, 1, frame.size());
-            frame.append(char(crc & 0xFF));
-            frame.append(char(crc >> 8));
-            row(false, "len 0x83") << frame << 0 << 0 << data;
-            row(true, "len 0x83") << frame << 7 << 0 << QByteArray();
-        }
-        {
-            // A data block of 128 bytes: LEN 132, above what a signed byte holds.
-            QByteArray block(129, '\0');
-            for (int i = 0; i < block.size(); ++i)
-                block[i] = char(i * 7 + 3);
-            QByteArray frame = QByteArray::fromHex("fa8405") + block;
-            const quint16 crc = corvalde::crc16(frame, 1, frame.size());
-            frame.append(char(crc & 0xFF));
-            frame.append(char(crc >> 8));
-            row(false, "len 132") << frame << 0 << 5 << block;
-            row(true, "len 132") << frame << 7 << 0 << QByteArray();
-            frame[frame.size() - 1] = char(frame.at(frame.size() - 1) ^ 0x01);
-            row(false, "len 132, bad crc") << frame << 8 << 0 << QByteArray();
-            row(false, "len 132, cut") << frame.left(frame.size() - 1) << 6 << 0 << QByteArray();
-        }
+        // n bytes of a plain pattern, and a frame of head and body sealed with its CRC.
+        const auto pattern = [](int n, int step, int first) {
+            QByteArray bytes(n, '\0');
+            for (int i = 0; i < n; ++i)
+                bytes[i] = char(i * step + first);
+            return bytes;
+        };
+        const auto sealed = [](const QByteArray &head, const QByteArray &body) {
+            QByteArray frame = QByteArray::fromHex(head) + body;
+            appendCrc16(frame, corvalde::crc16(frame, 1, frame.size()));
+            return frame;
+        };
+        // A status and 128 data bytes: LEN 0x83.
+        const QByteArray data = pattern(128, 5, 1);
+        row(false, "len 0x83") << sealed("fa8300", data) << 0 << 0 << data;
+        row(true, "len 0x83") << sealed("fa8300", data) << 7 << 0 << QByteArray();
+        // A data block of 128 bytes: LEN 132, above what a signed byte holds.
+        const QByteArray block = pattern(129, 7, 3);
+        QByteArray frame = sealed("fa8405", block);
+        row(false, "len 132") << frame << 0 << 5 << block;
+        row(true, "len 132") << frame << 7 << 0 << QByteArray();
+        frame[frame.size() - 1] = char(frame.at(frame.size() - 1) ^ 0x01);
+        row(false, "len 132, bad crc") << frame << 8 << 0 << QByteArray();
+        row(false, "len 132, cut") << frame.left(frame.size() - 1) << 6 << 0 << QByteArray();
     }
     void bootFrameParse()
     {

@@ -63,9 +63,6 @@ QString factoryFile(const QString &name)
            + QStringLiteral("/Setting_ZOD/") + name;
 }
 
-constexpr quint16 kSendIntervalMs = 20;
-constexpr quint16 kAdoptionGapMs = 3000;
-
 } // namespace
 
 class TestRelvaneTransfers : public QObject
@@ -76,7 +73,6 @@ class TestRelvaneTransfers : public QObject
     QScopedPointer<ScriptedDialogs> dialogs;
     QScopedPointer<RadioSystemSim> sim;
     Link_Thread link;
-    int answerGapMs = 1000; // the test's own, from the first periodic answer on
 
     QScopedPointer<MainWindow> make(const QStringList &args)
     {
@@ -94,28 +90,16 @@ class TestRelvaneTransfers : public QObject
     }
     void openLink(int answerMs = 1000)
     {
-        answerGapMs = answerMs;
-        QVERIFY(openRelayLink(link, sim->portPath(), kSendIntervalMs, kAdoptionGapMs));
+        QVERIFY(openRelayLink(link, sim->portPath(), 20, quint16(answerMs)));
     }
     // Adopts the link and waits until the search and the read that follows it have ended.
-    // The first periodic request goes out once, without repeats, and the simulator
-    // answers it from this thread, busy with the new windows: that request gets a
-    // wide answer gap, the test's own gap holds from its answer on.
     void adoptAndRead(MainWindow &w)
     {
-        Transmitter *t = link.transmitter.data();
-        const quint16 gap = quint16(answerGapMs);
-        const QMetaObject::Connection narrow = connect(
-            t, &Transmitter::sig_SendAnswer, t,
-            [t, gap](Transmitter *, const message &) { t->Set_Intervals(gap, kSendIntervalMs); },
-            Qt::DirectConnection);
         QSignalSpy finished(&w, &MainWindow::sig_Sequence_Finished);
         w.sl_SET_TRANSMITTER(link.thread, link.transmitter);
-        const bool done = waitUntil([&] { return !finished.isEmpty() && !w.Is_Sequence_Running()
-                                                 && !relayRequests(0x01).isEmpty(); },
-                                    60000);
-        disconnect(narrow);
-        QVERIFY(done);
+        QVERIFY(waitUntil([&] { return !finished.isEmpty() && !w.Is_Sequence_Running()
+                                       && !relayRequests(0x01).isEmpty(); },
+                          60000));
     }
     void runAction(MainWindow &w, const char *name)
     {
