@@ -17,7 +17,7 @@ QByteArray buildBootFrame(quint8 code, const QByteArray &payload)
     return frame;
 }
 
-BootFrame parseBootFrame(const QByteArray &bytes)
+BootFrame parseBootFrame(const QByteArray &bytes, BootLenReading reading)
 {
     BootFrame result;
     if (bytes.isEmpty())
@@ -32,8 +32,7 @@ BootFrame parseBootFrame(const QByteArray &bytes)
         result.error = BootParseError::Truncated;
         return result;
     }
-    // LEN is unsigned: a 128-byte data block has LEN 132.
-    const int len = quint8(bytes.at(lenPos));
+    const int len = reading == BootLenReading::Signed ? int(qint8(bytes.at(lenPos))) : int(quint8(bytes.at(lenPos)));
     if (lenPos + len >= bytes.size()) {
         result.error = BootParseError::Truncated;
         return result;

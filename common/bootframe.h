@@ -19,6 +19,13 @@ enum class BootParseError : int {
     BadCrc = 8,
 };
 
+// How a protocol reads the LEN byte of an answer. Where it is signed, 0x80 to
+// 0xFF are negative and so below the least length of 3.
+enum class BootLenReading {
+    Unsigned,
+    Signed,
+};
+
 struct BootFrame
 {
     BootParseError error = BootParseError::Empty;
@@ -29,6 +36,6 @@ struct BootFrame
 // payload must not exceed kBootMaxPayload bytes.
 QByteArray buildBootFrame(quint8 code, const QByteArray &payload = QByteArray());
 // Parses the first frame that starts at the first 0xFA; bytes around it are ignored.
-BootFrame parseBootFrame(const QByteArray &bytes);
+BootFrame parseBootFrame(const QByteArray &bytes, BootLenReading reading);
 
 } // namespace corvalde

@@ -17,5 +17,23 @@ export CORVALDE_BUILD_DIR="$build"
 "$root/tools/build.sh"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-# A timing test that loses a race on a loaded machine gets one more run.
-ctest --output-on-failure --parallel "$(nproc)" --repeat until-pass:2 "$@"
+# A test that fails its first run gets one more, as insurance; every test that
+# needed it is named after ctest's summary, so none goes unseen.
+log="$build/Testing/Temporary/ctest-run.log"
+mkdir -p "$(dirname "$log")"
+rc=0
+ctest --output-on-failure --parallel "$(nproc)" --repeat until-pass:2 "$@" | tee "$log" || rc=$?
+# Each run of a test ends in a line "[k/n] Test #N: NAME ....  Passed|***Failed|...".
+retried="$(awk 'match($0, /Test +#[0-9]+: [^ ]+ /) {
+        split(substr($0, RSTART, RLENGTH), field, " ")
+        name = field[3]
+        if ($0 ~ / Passed +[0-9.]+ sec$/) { if (name in failed) print name }
+        else failed[name] = 1
+    }' "$log" | sort -u)"
+if [ -z "$retried" ]; then
+    echo "Retry report: no test needed its second run."
+else
+    echo "Retry report: $(printf '%s\n' "$retried" | wc -l) test(s) needed their second run:"
+    printf '    %s\n' $retried
+fi
+exit "$rc"

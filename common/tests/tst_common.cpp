@@ -154,11 +154,13 @@ private slots:
                 else
                     QVERIFY2(f.result == RadioParseResult::Ok && !f.incomplete, qPrintable(where));
             } else {
-                const BootParseError e = parseBootFrame(part).error;
-                if (n < frame.size())
-                    QVERIFY2(e == BootParseError::Empty || e == BootParseError::Truncated, qPrintable(where));
-                else
-                    QVERIFY2(e == BootParseError::None, qPrintable(where));
+                for (const BootLenReading reading : {BootLenReading::Signed, BootLenReading::Unsigned}) {
+                    const BootParseError e = parseBootFrame(part, reading).error;
+                    if (n < frame.size())
+                        QVERIFY2(e == BootParseError::Empty || e == BootParseError::Truncated, qPrintable(where));
+                    else
+                        QVERIFY2(e == BootParseError::None, qPrintable(where));
+                }
             }
         }
     }
@@ -221,43 +223,68 @@ private slots:
     }
     void bootFrameParse_data()
     {
+        QTest::addColumn<bool>("signedLen"); // else LEN is read unsigned
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("error");
         QTest::addColumn<int>("code");
         QTest::addColumn<QByteArray>("payload");
-        QTest::newRow("accepted") << QByteArray::fromHex("fa0300d0da") << 0 << 0 << QByteArray();
-        QTest::newRow("noise around") << QByteArray::fromHex("1122fa0300d0da33") << 0 << 0 << QByteArray();
-        QTest::newRow("block size") << QByteArray::fromHex("fa0403403e32") << 0 << 3 << QByteArray::fromHex("40");
-        QTest::newRow("bad crc") << QByteArray::fromHex("fa0300d0db") << 8 << 0 << QByteArray();
-        QTest::newRow("len 0") << QByteArray::fromHex("fa00") << 7 << 0 << QByteArray();
-        QTest::newRow("len 2, cut") << QByteArray::fromHex("fa02") << 6 << 0 << QByteArray();
-        QTest::newRow("len 128, cut") << QByteArray::fromHex("fa800102") << 6 << 0 << QByteArray();
-        {
-            // A data block of 128 bytes: LEN 132, above what a signed byte holds.
-            QByteArray block(129, '\0');
-            for (int i = 0; i < block.size(); ++i)
-                block[i] = char(i * 7 + 3);
-            QByteArray frame = QByteArray::fromHex("fa8405") + block;
-            const quint16 crc = corvalde::crc16(frame, 1, frame.size());
-            frame.append(char(crc & 0xFF));
-            frame.append(char(crc >> 8));
-            QTest::newRow("len 132") << frame << 0 << 5 << block;
-            frame[frame.size() - 1] = char(frame.at(frame.size() - 1) ^ 0x01);
-            QTest::newRow("len 132, bad crc") << frame << 8 << 0 << QByteArray();
-            QTest::newRow("len 132, cut") << frame.left(frame.size() - 1) << 6 << 0 << QByteArray();
+        const auto row = [](bool signedLen, const char *name) -> QTestData & {
+            const QString tag = QStringLiteral("%1, %2").arg(QLatin1String(signedLen ? "signed" : "unsigned"),
+                                                            QLatin1String(name));
+            return QTest::newRow(qPrintable(tag)) << signedLen;
+        };
+        // The answers both readings agree on.
+        for (const bool s : {true, false}) {
+            row(s, "accepted") << QByteArray::fromHex("fa0300d0da") << 0 << 0 << QByteArray();
+            row(s, "noise before") << QByteArray::fromHex("1122fa0300d0da") << 0 << 0 << QByteArray();
+            row(s, "noise after") << QByteArray::fromHex("fa0300d0da33") << 0 << 0 << QByteArray();
+            row(s, "complete") << QByteArray::fromHex("fa0302c2f9") << 0 << 2 << QByteArray();
+            row(s, "echo first") << QByteArray::fromHex("fa0302c2f9fa0300d0da") << 0 << 2 << QByteArray();
+            row(s, "block size") << QByteArray::fromHex("fa0403403e32") << 0 << 3 << QByteArray::fromHex("40");
+            row(s, "bad crc") << QByteArray::fromHex("fa0300d0db") << 8 << 0 << QByteArray();
+            row(s, "len 0") << QByteArray::fromHex("fa00") << 7 << 0 << QByteArray();
+            row(s, "len 2, cut") << QByteArray::fromHex("fa02") << 6 << 0 << QByteArray();
+            row(s, "lone fa") << QByteArray::fromHex("fa") << 6 << 0 << QByteArray();
+            row(s, "no start") << QByteArray::fromHex("0102") << 4 << 0 << QByteArray();
+            row(s, "empty") << QByteArray() << 2 << 0 << QByteArray();
+            row(s, "cut before crc") << QByteArray::fromHex("fa0300d0") << 6 << 0 << QByteArray();
         }
-        QTest::newRow("lone fa") << QByteArray::fromHex("fa") << 6 << 0 << QByteArray();
-        QTest::newRow("no start") << QByteArray::fromHex("0102") << 4 << 0 << QByteArray();
-        QTest::newRow("empty") << QByteArray() << 2 << 0 << QByteArray();
-        QTest::newRow("cut before crc") << QByteArray::fromHex("fa0300d0") << 6 << 0 << QByteArray();
+        // LEN 0x80: a negative length, or one the four bytes do not hold.
+        row(true, "len 0x80") << QByteArray::fromHex("fa800102") << 7 << 0 << QByteArray();
+        row(false, "len 0x80, cut") << QByteArray::fromHex("fa800102") << 6 << 0 << QByteArray();
+        // n bytes of a plain pattern, and a frame of head and body sealed with its CRC.
+        const auto pattern = [](int n, int step, int first) {
+            QByteArray bytes(n, '\0');
+            for (int i = 0; i < n; ++i)
+                bytes[i] = char(i * step + first);
+            return bytes;
+        };
+        const auto sealed = [](const QByteArray &head, const QByteArray &body) {
+            QByteArray frame = QByteArray::fromHex(head) + body;
+            appendCrc16(frame, corvalde::crc16(frame, 1, frame.size()));
+            return frame;
+        };
+        // A status and 128 data bytes: LEN 0x83.
+        const QByteArray data = pattern(128, 5, 1);
+        row(false, "len 0x83") << sealed("fa8300", data) << 0 << 0 << data;
+        row(true, "len 0x83") << sealed("fa8300", data) << 7 << 0 << QByteArray();
+        // A data block of 128 bytes: LEN 132, above what a signed byte holds.
+        const QByteArray block = pattern(129, 7, 3);
+        QByteArray frame = sealed("fa8405", block);
+        row(false, "len 132") << frame << 0 << 5 << block;
+        row(true, "len 132") << frame << 7 << 0 << QByteArray();
+        frame[frame.size() - 1] = char(frame.at(frame.size() - 1) ^ 0x01);
+        row(false, "len 132, bad crc") << frame << 8 << 0 << QByteArray();
+        row(false, "len 132, cut") << frame.left(frame.size() - 1) << 6 << 0 << QByteArray();
     }
     void bootFrameParse()
     {
+        QFETCH(bool, signedLen);
         QFETCH(QByteArray, bytes);
         QFETCH(int, error);
         QFETCH(int, code);
         QFETCH(QByteArray, payload);
-        const BootFrame f = parseBootFrame(bytes);
+        const BootFrame f = parseBootFrame(bytes, signedLen ? BootLenReading::Signed : BootLenReading::Unsigned);
         QCOMPARE(int(f.error), error);
         if (error == 0) {
             QCOMPARE(int(f.code), code);

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "nebrix/tests/transmitter_fixture.h"
+#include "nebrix/link/protocol_grelt_t.h"
 #include "nebrix/ui/loading.h"
 #include "testing/sim/fog/foggeneratorsim.h"
 #include "testing/support/clippedtexts.h"
@@ -72,10 +73,11 @@ class TestNebrixLoading : public QObject
         }
         return frames;
     }
-    void openDialog()
+    void openDialog(bool shortPause = true)
     {
         dlg = new Loading(nullptr, image, QStringLiteral("grelt.crypt"));
-        dlg->findChild<QTimer *>(QStringLiteral("pauseTimer"))->setInterval(kTestPause);
+        if (shortPause)
+            dlg->findChild<QTimer *>(QStringLiteral("pauseTimer"))->setInterval(kTestPause);
         connect(dlg.data(), &Loading::sig_SendMessage, link.tx, &Transmitter::sl_AddRequestInQueue);
         connect(link.tx, &Transmitter::sig_SendAnswer, dlg.data(), &Loading::sl_receiveMessage);
         connect(dlg.data(), &QDialog::finished, this, [this] {
@@ -196,6 +198,29 @@ private slots:
         QCOMPARE(finalFormat, QStringLiteral("Программирование успешно завершено"));
         QCOMPARE(finalValue, 11);
         QCOMPARE(finalMaximum, 11);
+    }
+
+    // The boot loader gets the whole pause, measured where the first frame arrives.
+    void firstFrameAfterTheWholePause()
+    {
+        QObject arrivals;
+        qint64 firstFrameAt = -1;
+        connect(sim.get(), &SimDevice::requestReceived, &arrivals, [&](const QByteArray &raw) {
+            if (firstFrameAt < 0 && isBootFrame(raw))
+                firstFrameAt = link.rec->clock.elapsed();
+        });
+        dialogs->pushChoice(1);
+        openDialog(false);
+        QVERIFY(link.waitAnswers(1, 3000));
+        QCOMPARE(link.rec->answers.first().getType(), qint32(protocol_Grelt_T::Type_Reset));
+        // Recorded before the dialog's own slot sees the same answer.
+        const qint64 resetBackAt = link.rec->answerAt.first();
+        QVERIFY(waitUntil([&] { return firstFrameAt >= 0; }, Loading::kResetPause + 5000));
+        QVERIFY2(firstFrameAt - resetBackAt >= Loading::kResetPause,
+                 qPrintable(QStringLiteral("the first boot frame came %1 ms after the reset's answer")
+                                .arg(firstFrameAt - resetBackAt)));
+        QVERIFY(waitUntil([&] { return dlg.isNull(); }, 10000));
+        QCOMPARE(loaded, image);
     }
 
     void failures_data()

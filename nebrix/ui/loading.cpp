@@ -38,6 +38,8 @@ Loading::Loading(QWidget *parent, const QByteArray &bytes, const QString &name)
     pauseTimer = new QTimer(this);
     pauseTimer->setObjectName(QStringLiteral("pauseTimer"));
     pauseTimer->setSingleShot(true);
+    // The boot loader needs the whole pause; a coarse timer may end it 5% early.
+    pauseTimer->setTimerType(Qt::PreciseTimer);
     pauseTimer->setInterval(kResetPause);
     connect(pauseTimer, &QTimer::timeout, this, [this] {
         // An abort or close during the pause sends nothing.

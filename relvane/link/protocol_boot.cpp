@@ -77,7 +77,8 @@ message protocol_boot::Take_Next_Frame()
 
 message protocol_boot::Parse_Answer(message m)
 {
-    const corvalde::BootFrame f = corvalde::parseBootFrame(m.Get_Answer());
+    // This boot loader's LEN is a signed byte: 0x80 and above are no length.
+    const corvalde::BootFrame f = corvalde::parseBootFrame(m.Get_Answer(), corvalde::BootLenReading::Signed);
     m.Set_Parse_Error(int(f.error));
     if (f.error != corvalde::BootParseError::None)
         return m;

@@ -59,6 +59,16 @@ Transmitter::Transmitter(QObject *parent) : QObject(parent)
 // go with it, in the link thread.
 Transmitter::~Transmitter() = default;
 
+void Transmitter::Set_Intervals(quint16 answer, quint16 send)
+{
+    answerInterval = answer;
+    sendInterval = send;
+    if (answerTimer)
+        answerTimer->setInterval(answer);
+    if (sendTimer)
+        sendTimer->setInterval(send);
+}
+
 bool Transmitter::Is_Periodic(const message &m)
 {
     return m.Get_Type() == Check_Port_Coordinator || m.Get_Type() == Read_DeviceTime;

@@ -43,11 +43,9 @@ public:
     explicit Transmitter(QObject *parent = nullptr);
     ~Transmitter() override;
 
-    void Set_Intervals(quint16 answer, quint16 send)
-    {
-        answerInterval = answer;
-        sendInterval = send;
-    }
+    // Before the link starts, or from its own thread: the timers already made
+    // take the new intervals too.
+    void Set_Intervals(quint16 answer, quint16 send);
 
     // The serial port's name and baud rate as last set by the link thread, safe to
     // read from any thread; empty and 0 in mailbox mode and before a port exists.

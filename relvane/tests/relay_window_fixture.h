@@ -4,6 +4,9 @@
 #include <QSignalSpy>
 #include <QStringList>
 
+#include <atomic>
+#include <memory>
+
 #include "relvane/link/link_thread.h"
 #include "relvane/link/transmitter.h"
 #include "relvane/ui/mainwindow.h"
@@ -19,13 +22,28 @@ inline QStringList statusTexts(MainWindow &w)
     return texts;
 }
 
+// The first request of a link, the window's first periodic request, goes out
+// once without repeats, and the simulator answers it from the test's thread,
+// which is busy with the windows just made: it is waited for this long.
+constexpr quint16 kFirstAnswerTimeout = 5000;
+
 // A real transmitter in its thread on the port; true once it searches for the
-// coordinator there. The default answer time-out leaves room for a loaded machine.
+// coordinator there. From the first answer on the link waits answerTimeout for
+// each answer; the default leaves room for a loaded machine.
 inline bool openRelayLink(Link_Thread &link, const QString &port, quint16 sendInterval, quint16 answerTimeout = 1000)
 {
     link = Make_Link_Thread();
     Transmitter *t = link.transmitter.data();
-    t->Set_Intervals(answerTimeout, sendInterval);
+    t->Set_Intervals(kFirstAnswerTimeout, sendInterval);
+    // In the link's thread, before its next request starts.
+    auto narrowed = std::make_shared<std::atomic_bool>(false);
+    QObject::connect(
+        t, &Transmitter::sig_SendAnswer, t,
+        [t, narrowed, answerTimeout, sendInterval](Transmitter *, const message &) {
+            if (!narrowed->exchange(true))
+                t->Set_Intervals(answerTimeout, sendInterval);
+        },
+        Qt::DirectConnection);
     QSignalSpy state(t, &Transmitter::sig_SendStatePort);
     QMetaObject::invokeMethod(t, [t, port] { t->sl_initialization(t, port); }, Qt::QueuedConnection);
     return corvalde::testing::waitUntil([&] {

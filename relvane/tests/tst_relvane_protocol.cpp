@@ -368,6 +368,11 @@ private slots:
         QTest::newRow("bad crc") << QByteArray::fromHex("fa0300d0db") << 8 << 14 << QByteArray();
         QTest::newRow("len 0") << QByteArray::fromHex("fa00") << 7 << 14 << QByteArray();
         QTest::newRow("cut") << QByteArray::fromHex("fa02") << 6 << 14 << QByteArray();
+        QTest::newRow("bytes around") << QByteArray::fromHex("1122fa0300d0da33") << 0 << 0 << QByteArray();
+        // LEN is a signed byte here: 0x80 is below 3.
+        QTest::newRow("len 0x80") << QByteArray::fromHex("fa800102") << 7 << 14 << QByteArray();
+        QTest::newRow("lone fa") << QByteArray::fromHex("fa") << 6 << 14 << QByteArray();
+        QTest::newRow("no start") << QByteArray::fromHex("0102") << 4 << 14 << QByteArray();
         QTest::newRow("empty") << QByteArray() << 2 << 14 << QByteArray();
     }
     void bootParse()

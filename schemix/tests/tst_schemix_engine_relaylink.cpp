@@ -67,13 +67,18 @@ class TestSchemixEngineRelayLink : public QObject
         QMetaObject::invokeMethod(l, [l, words] { l->sl_ReceiveSpecialForRelay(words); }, Qt::QueuedConnection);
     }
     // The segment's line, left where it is; "<unterminated>" without a zero.
+    // The caller holds the lock.
+    QByteArray lineHeld() const
+    {
+        const char *data = relvane.constData();
+        const int n = int(qstrnlen(data, uint(relvane.size())));
+        return n < relvane.size() ? QByteArray(data, n) : QByteArray("<unterminated>");
+    }
     QByteArray peek()
     {
         if (!relvane.lock(1000))
             return "<lock>";
-        const char *data = relvane.constData();
-        const int n = int(qstrnlen(data, uint(relvane.size())));
-        const QByteArray line = n < relvane.size() ? QByteArray(data, n) : QByteArray("<unterminated>");
+        const QByteArray line = lineHeld();
         relvane.unlock();
         return line;
     }
@@ -245,8 +250,10 @@ private slots:
         run();
         QVERIFY(relvane.lock(1000));
         memset(relvane.data(), 'x', size_t(relvane.size()));
+        // Looked at before the lock goes: the link's next poll may clear it at once.
+        const QByteArray written = lineHeld();
         relvane.unlock();
-        QCOMPARE(peek(), QByteArray("<unterminated>"));
+        QCOMPARE(written, QByteArray("<unterminated>"));
         QTRY_COMPARE(peek(), QByteArray());
         QVERIFY(requests.isEmpty());
     }

@@ -149,7 +149,7 @@ int FirmwareLoader::checkAnswer(const QByteArray &chunk)
         rxFrame.clear();
     }
     rxFrame.append(bytes.left(kFrameCapacity - rxFrame.size()));
-    const corvalde::BootFrame answer = corvalde::parseBootFrame(rxFrame);
+    const corvalde::BootFrame answer = corvalde::parseBootFrame(rxFrame, corvalde::BootLenReading::Unsigned);
     switch (answer.error) {
     case corvalde::BootParseError::None:
         break;

@@ -237,7 +237,14 @@ private slots:
         QVERIFY(waitUntil([&] { return countIn(logFile(QStringLiteral("communication")), QStringLiteral("C1110100026104BECA (57600)")) >= 1; },
                           kWaitMs));
 
-        const QStringList clipped = corvalde::testing::clippedTexts(window.get());
+        // The panel's table lays its rows and header out on a later turn of
+        // the event loop than the one its model came in: until then its row
+        // header has no width.
+        QStringList clipped;
+        waitUntil([&] {
+            clipped = corvalde::testing::clippedTexts(window.get());
+            return clipped.isEmpty();
+        }, kWaitMs);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
 
@@ -498,7 +505,9 @@ private slots:
         first->coordinatorAddress = coordinators.isEmpty() ? 0 : coordinators.first();
         first->otherCoordinators = coordinators.mid(1);
         LinkTimings fast = shortTimings();
-        fast.answerTimeoutMs = 10;
+        // Every silent address costs two of these; a present one must be
+        // answered within one by the simulator, which shares this busy thread.
+        fast.answerTimeoutMs = 40;
         fast.keepTurnMs = 1;
         startWindow(fast);
         const QString logName = QFileInfo(ports()->currentText()).fileName();
