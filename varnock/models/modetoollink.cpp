@@ -147,7 +147,7 @@ void releaseChildProcess(QProcess *child, int stopWaitMs)
         return;
     }
     Q_ASSERT(child->thread() == application->thread());
-    // Not its owner's any more: it goes by itself, even after the owner.
+    // Its model's no more: it goes by itself once it has ended, even after the model.
     if (!g_endingChildren)
         g_endingChildren = new EndingChildren(application);
     child->setParent(g_endingChildren);
