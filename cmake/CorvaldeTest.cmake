@@ -10,6 +10,9 @@ function(corvalde_add_test name)
     endif()
     if(CORVALDE_SANITIZE)
         math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3") # instrumented code runs a few times slower
+        if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+            math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 2") # and unoptimised, slower again
+        endif()
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE corvalde_testsupport Qt5::Test ${ARG_LIBS})

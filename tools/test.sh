@@ -3,14 +3,12 @@
 # CORVALDE_SANITIZE=1: the sanitizer build (build-asan/); any sanitizer report fails its test.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$("$root/tools/builddir.sh")"
 if [ "${CORVALDE_SANITIZE:-0}" = 1 ]; then
-    build="${CORVALDE_BUILD_DIR:-$root/build-asan}"
     # Qt's own one-time allocations, kept until the process ends, are not leaks of ours.
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
     export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tools/sanitizer-suppressions.txt:print_suppressions=0}"
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-else
-    build="${CORVALDE_BUILD_DIR:-$root/build}"
 fi
 export CORVALDE_BUILD_DIR="$build"
 "$root/tools/install-deps.sh"

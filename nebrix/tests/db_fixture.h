@@ -40,20 +40,21 @@ public:
         thread.start();
         return corvalde::testing::waitUntil([this] { return !connects.isEmpty(); }, 10000);
     }
-    ErrorDataBase insert(const QList<EventOfTable> &rows)
+    // The result's code; -1, which no result has, when none came in time.
+    int insert(const QList<EventOfTable> &rows)
     {
         const int before = inserts.size();
         emit sig_insert(rows);
         if (!corvalde::testing::waitUntil([&] { return inserts.size() > before; }, 20000))
-            return ErrorDataBase(-1);
+            return -1;
         return inserts.last();
     }
-    ErrorDataBase erase()
+    int erase()
     {
         const int before = deletes.size();
         emit sig_delete();
         if (!corvalde::testing::waitUntil([&] { return deletes.size() > before; }, 10000))
-            return ErrorDataBase(-1);
+            return -1;
         return deletes.last();
     }
     void stop()

@@ -163,9 +163,9 @@ private slots:
         // A table that has gone refuses the statements (at prepare or at exec,
         // as the connection notices the schema).
         readColumn(file, QStringLiteral("DROP TABLE EventLog"));
-        const ErrorDataBase insert = run.insert({makeRow(20, 5)});
+        const int insert = run.insert({makeRow(20, 5)});
         QVERIFY2(insert == DB_ERROR_PREPARE || insert == DB_ERROR_EXEC, QByteArray::number(insert));
-        const ErrorDataBase erase = run.erase();
+        const int erase = run.erase();
         QVERIFY2(erase == DB_ERROR_PREPARE || erase == DB_ERROR_EXEC, QByteArray::number(erase));
     }
 

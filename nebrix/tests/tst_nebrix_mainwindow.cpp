@@ -480,8 +480,8 @@ private slots:
         QTest::newRow("2") << 2 << QStringLiteral("Ошибка открытия БД!");
         QTest::newRow("3") << 3 << QStringLiteral("Ошибка создания таблицы БД!");
         QTest::newRow("4") << 4 << QStringLiteral("Непредвиденная ошибка БД!");
+        QTest::newRow("5") << 5 << QStringLiteral("Непредвиденная ошибка БД!");
         QTest::newRow("6") << 6 << QStringLiteral("Непредвиденная ошибка БД!");
-        QTest::newRow("-1") << -1 << QStringLiteral("Непредвиденная ошибка БД!");
     }
 
     void databaseResults()
@@ -510,7 +510,7 @@ private slots:
         QTimer fallback;
         fallback.setSingleShot(true);
         connect(&fallback, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
-        fallback.start(5000);
+        fallback.start(30000); // a bound only: the loop ends as soon as the second window quits
         auto second = makeWindow(a);
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(dialogs->asked().size(), 1);

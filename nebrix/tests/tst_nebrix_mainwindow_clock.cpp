@@ -55,6 +55,26 @@ message answerOf(int type, const QByteArray &data)
     return m;
 }
 
+// The state of a button each time a widget is shown: the dialog's show runs
+// inside the click, before its loop has handled any answer of the device.
+class StateAtShow : public QObject
+{
+public:
+    StateAtShow(QWidget *watched, const QWidget *button) : button(button) { watched->installEventFilter(this); }
+    QList<bool> enabled;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            enabled.append(button->isEnabled());
+        return false;
+    }
+
+private:
+    const QWidget *button;
+};
+
 } // namespace
 
 class TestNebrixMainWindowClock : public QObject, private window_fixture::TestPlace
@@ -189,8 +209,13 @@ private slots:
         QVERIFY(zones.use(zone, posix, offset));
         MainWindow *w = connectToSim();
         QSignalSpy sent(w, &MainWindow::sig_SendMessage);
+        const StateAtShow atShow(dialog(), setTimeButton());
         bool measured = false;
         QString deviceTimeShown;
+        // The tick's answers go on while the dialog is open and enable the
+        // button whenever they come; the closing itself leaves it as it is.
+        bool enabledBeforeClosing = false;
+        bool enabledAfterClosing = false;
         QVERIFY(whileOpen([&] {
             // The dialog's reads go through the window and come back by its dispatcher.
             measured = measurementEnded();
@@ -200,22 +225,24 @@ private slots:
             deviceTimeShown = d<QLabel>("labelDeviceTime")->text();
             sim->clearRequests();
             sent.clear();
-            if (how == QLatin1String("close")) {
-                dialog()->close();
-                return;
-            }
             if (how == QLatin1String("own")) {
                 QTest::mouseClick(d<QRadioButton>("radioButtonManual"), Qt::LeftButton);
                 d<QDateEdit>("dateEdit")->setDate(QDate(2021, 12, 31));
                 d<CircleTimeEdit>("timeEdit")->setDateTime(QDateTime(QDate(2000, 1, 1), QTime(23, 59, 59)));
             }
-            QTest::mouseClick(d<QPushButton>("pushButtonSet"), Qt::LeftButton);
+            enabledBeforeClosing = setTimeButton()->isEnabled();
+            if (how == QLatin1String("close"))
+                dialog()->close();
+            else
+                QTest::mouseClick(d<QPushButton>("pushButtonSet"), Qt::LeftButton);
+            enabledAfterClosing = setTimeButton()->isEnabled();
         }));
         QVERIFY(measured);
         QVERIFY(!deviceTimeShown.isEmpty() && !deviceTimeShown.contains(QLatin1String("---")));
         QVERIFY(!dialog()->isVisible());
-        // The button waits for the device's next answer.
-        QVERIFY(!setTimeButton()->isEnabled());
+        // The click disabled the button; the device's next answer enables it.
+        QCOMPARE(atShow.enabled, QList<bool>{false});
+        QCOMPARE(enabledAfterClosing, enabledBeforeClosing);
         QTRY_VERIFY_WITH_TIMEOUT(setTimeButton()->isEnabled(), 3000);
 
         if (how == QLatin1String("close")) {

@@ -26,6 +26,7 @@
 #include "nebrix/ui/mainwindow_form.h"
 #include "nebrix/ui/settingtime.h"
 #include "nebrix/ui/systemtime.h"
+#include "nebrix/ui/timetablerow.h"
 #include "nebrix/ui/waiting.h"
 #include "nebrix/ui/widgets/circlespinbox.h"
 

@@ -15,6 +15,35 @@ namespace {
 const char kProgram[] = "Drevick.exe";
 const char kDebugWord[] = "Debug";
 constexpr int kCodeLength = 3; // longest decimal byte
+// A killed child ends at once; this only bounds a child the system holds.
+constexpr int kReapWaitMs = 3000;
+
+void killAndReap(QProcess *child)
+{
+    if (child->state() != QProcess::NotRunning) {
+        child->kill();
+        child->waitForFinished(kReapWaitMs);
+    }
+}
+
+// The one owner of children that are ending, a child of the application:
+// what is still running when the application goes is killed and reaped then,
+// so no child outlives its event loop unowned.
+class EndingChildren : public QObject
+{
+public:
+    explicit EndingChildren(QObject *application) : QObject(application)
+    {
+        setObjectName(QStringLiteral("EndingChildren"));
+    }
+    ~EndingChildren() override
+    {
+        for (QProcess *child : findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly))
+            killAndReap(child);
+    }
+};
+
+QPointer<EndingChildren> g_endingChildren;
 
 } // namespace
 
@@ -110,8 +139,18 @@ void releaseChildProcess(QProcess *child, int stopWaitMs)
 {
     if (!child)
         return;
-    // Not its owner's any more: it goes by itself, even after the owner.
-    child->setParent(nullptr);
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || QCoreApplication::closingDown()) {
+        // No event loop to wait in any more.
+        killAndReap(child);
+        delete child;
+        return;
+    }
+    Q_ASSERT(child->thread() == application->thread());
+    // Its model's no more: it goes by itself once it has ended, even after the model.
+    if (!g_endingChildren)
+        g_endingChildren = new EndingChildren(application);
+    child->setParent(g_endingChildren);
     if (child->state() == QProcess::NotRunning) {
         child->deleteLater();
         return;

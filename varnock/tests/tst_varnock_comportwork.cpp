@@ -279,7 +279,9 @@ private slots:
     {
         const QByteArray saved = qgetenv("CORVALDE_EXTRA_PORTS");
         QList<QStringList> changed;
-        connect(work, &ComPortWork::portsChanged, this, [&changed](const QStringList &l) { changed.append(l); });
+        // The receiver goes with this function, and with it every list still on its way.
+        QObject scope;
+        connect(work, &ComPortWork::portsChanged, &scope, [&changed](const QStringList &l) { changed.append(l); });
         qputenv("CORVALDE_EXTRA_PORTS", (port() + QStringLiteral(":/tmp/corvalde-no-such-port")).toLocal8Bit());
         QMetaObject::invokeMethod(work, &ComPortWork::updatePorts, Qt::QueuedConnection);
         QVERIFY(waitUntil([&] { return changed.size() == 1; }));

@@ -203,6 +203,52 @@ private slots:
         QTRY_VERIFY(!child);
     }
 
+    // A tool still ending when the event loop has run for the last time is
+    // not left unowned: it belongs to the application, whose end kills it,
+    // reaps it and frees it.
+    void endingToolGoesWithTheApplication()
+    {
+        QPointer<QProcess> child;
+        {
+            SonvethAclass sounder;
+            prepare(sounder, kDiagnostics, true);
+            sounder.modeTool()->stopWaitMs = 60000;
+            ModelHarness harness(&sounder);
+            harness.registerDevice(ModelHarness::device(4, 17));
+            harness.settingsMenu(4);
+            QVERIFY(harness.choose(setModeText()));
+            QTRY_VERIFY(recordLines().contains(QStringLiteral("wrote 1")));
+            child = sounder.modeTool()->process;
+            QVERIFY(child);
+            sounder.deleteDevice(4);
+        }
+        // No event has run since the stop: the child outlives its model, owned.
+        QVERIFY(child);
+        QVERIFY(child->state() != QProcess::NotRunning);
+        QObject *owner = child->parent();
+        QVERIFY(owner);
+        QCOMPARE(owner->parent(), QCoreApplication::instance());
+        QSignalSpy ended(child.data(), QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
+        delete owner; // what the application's end does
+        QVERIFY(!child);
+        QCOMPARE(ended.count(), 1);
+
+        // The next tool that ends gets an owner again.
+        SonvethAclass sounder;
+        prepare(sounder, kDiagnostics, true);
+        ModelHarness harness(&sounder);
+        harness.registerDevice(ModelHarness::device(4, 17));
+        harness.settingsMenu(4);
+        QVERIFY(harness.choose(setModeText()));
+        QTRY_COMPARE(recordLines().count(QStringLiteral("wrote 1")), 2);
+        child = sounder.modeTool()->process;
+        sounder.deleteDevice(4);
+        QVERIFY(child);
+        QVERIFY(child->parent());
+        QCOMPARE(child->parent()->parent(), QCoreApplication::instance());
+        QTRY_VERIFY(!child);
+    }
+
     // The real mode tool keeps its window open until it is stopped; the stop
     // returns at once and the tool ends within the stop wait.
     void realDrevickRunsUntilStopped()
