@@ -1,14 +1,24 @@
-// Clock requests through Nebrix's Transmitter in its thread to the fog
-// generator simulator over a pseudo-terminal, beside bare write/read round
-// trips of the same frames over a pseudo-terminal between two plain threads.
-//   bench_nebrix_transmitter [count]
+// Clock requests through Nebrix's Transmitter in its thread over a
+// pseudo-terminal, beside bare write/read round trips of the same frames over
+// a pseudo-terminal between two plain threads. The Transmitter runs twice:
+// against a device thread like the bare run's (same far end, so the ratio is
+// the link's own cost) and against the fog generator simulator.
+//
+// A fourth run is the floor of a link in a worker thread (WorkerFloor): the
+// same two thread hops with nothing of the Transmitter in them.
+//
+// The runs keep their threads and ports for the whole benchmark and take
+// turns in blocks, so that a change in the machine's load weighs on all of
+// them alike. The first kWarmup exchanges of each run are not counted.
+//   bench_nebrix_transmitter [count [blocks]]
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QTextStream>
 #include <QThread>
 
-#include <algorithm>
+#include <memory>
 
 #include "common/workerthread.h"
 #include "nebrix/link/protocol_grelt_t.h"
@@ -18,65 +28,82 @@
 
 namespace {
 
-using Figures = corvalde::sim::RoundTripFigures;
-using corvalde::sim::roundTripFigures;
+using corvalde::sim::RoundTripTimes;
 
-Figures runTransmitter(int count, int *failed)
+constexpr int kWarmup = 100;
+
+const message &clockRequest()
 {
-    // The device answers from a thread of its own, as in the bare run.
-    QThread deviceThread;
-    auto *sim = new corvalde::sim::FogGeneratorSim;
-    sim->start();
-    sim->moveToThread(&deviceThread);
-    QObject::connect(&deviceThread, &QThread::finished, sim, &QObject::deleteLater);
-    deviceThread.start();
+    static const message request = protocol_Grelt_T().getRequestReadTime();
+    return request;
+}
 
-    auto *t = new Transmitter(false);
-    std::unique_ptr<corvalde::WorkerThread> thread = startTransmitterThread(t);
-    QVector<qint64> nanos;
-    nanos.reserve(count);
-    QElapsedTimer total;
-    QElapsedTimer one;
-    const message request = protocol_Grelt_T().getRequestReadTime();
-    auto sendOne = [&] {
-        one.start();
+// A Transmitter in its worker thread on one port, sending one request after
+// the answer to the one before, block after block.
+class TransmitterRun : public QObject
+{
+public:
+    explicit TransmitterRun(const QString &path)
+    {
+        auto *t = new Transmitter(false);
+        m_t = t;
+        connect(t, &Transmitter::sig_SendAnswer, this, [this](message m) {
+            if (m_times)
+                m_times->nanos.append(m_one.nsecsElapsed());
+            if (!m.isAnswerOk())
+                ++failed;
+            if (--m_left > 0)
+                sendOne();
+            else
+                m_loop.quit();
+        });
+        connect(t, &Transmitter::sig_SendStatePort, this, [this](QString text, QString) {
+            m_open = text == Transmitter::statePortText(0);
+            m_loop.quit();
+        });
+        m_thread = startTransmitterThread(t);
+        QMetaObject::invokeMethod(t, [t, path] { t->sl_SetNewPort(path); }, Qt::QueuedConnection);
+        m_loop.exec();
+    }
+
+    bool isOpen() const { return m_open; }
+
+    // count exchanges, each one's time added to times (none when null).
+    void run(int count, RoundTripTimes *times)
+    {
+        if (!m_open || count <= 0)
+            return;
+        // No state report may end a block: the port stays as it is.
+        disconnect(m_t, &Transmitter::sig_SendStatePort, this, nullptr);
+        m_times = times;
+        m_left = count;
+        QElapsedTimer total;
+        total.start();
+        sendOne();
+        m_loop.exec();
+        if (times)
+            times->totalNs += total.nsecsElapsed();
+    }
+
+    int failed = 0;
+
+private:
+    void sendOne()
+    {
+        Transmitter *t = m_t;
+        const message &request = clockRequest();
+        m_one.start();
         QMetaObject::invokeMethod(t, [t, request] { t->sl_AddRequestInQueue(request); }, Qt::QueuedConnection);
-    };
-    *failed = 0;
-    QObject::connect(t, &Transmitter::sig_SendAnswer, qApp, [&](message m) {
-        nanos.append(one.nsecsElapsed());
-        if (!m.isAnswerOk())
-            ++*failed;
-        if (nanos.size() == count)
-            QCoreApplication::quit();
-        else
-            sendOne();
-    });
-    QObject::connect(t, &Transmitter::sig_SendStatePort, qApp, [&](QString text, QString) {
-        if (text == Transmitter::statePortText(0) && nanos.isEmpty()) {
-            total.start();
-            sendOne();
-        }
-    });
-    const QString path = sim->portPath();
-    QMetaObject::invokeMethod(t, [t, path] { t->sl_SetNewPort(path); }, Qt::QueuedConnection);
-    QCoreApplication::exec();
-    const Figures f = roundTripFigures(nanos, total.nsecsElapsed());
-    thread.reset();
-    deviceThread.quit();
-    deviceThread.wait(3000);
-    return f;
-}
+    }
 
-// Same frames, same pty, no Transmitter: one thread writes the request and
-// waits for the whole answer, the other answers with a fixed frame.
-Figures runBare(int count)
-{
-    const QByteArray request = protocol_Grelt_T().getRequestReadTime().getRequest();
-    corvalde::sim::FogGeneratorLogic logic;
-    const QByteArray answer = logic.answer(request);
-    return corvalde::sim::bareRoundTrips(request, answer, count);
-}
+    Transmitter *m_t = nullptr;
+    std::unique_ptr<corvalde::WorkerThread> m_thread;
+    QEventLoop m_loop;
+    QElapsedTimer m_one;
+    bool m_open = false;
+    RoundTripTimes *m_times = nullptr;
+    int m_left = 0;
+};
 
 } // namespace
 
@@ -86,16 +113,54 @@ int main(int argc, char *argv[])
     QLoggingCategory::setFilterRules(QStringLiteral("Transmitter.debug=false\nSerialLink.debug=false"));
     registerLinkTypes();
     const int count = argc > 1 ? qMax(1, atoi(argv[1])) : 2000;
+    const int blocks = qBound(1, argc > 2 ? atoi(argv[2]) : 20, count);
     QTextStream out(stdout);
-    int failed = 0;
-    const Figures link = runTransmitter(count, &failed);
-    const Figures bare = runBare(count);
-    out << "requests: " << count << " (failed " << failed << ")\n";
-    out << QStringLiteral("Transmitter: %1 req/s, median %2 ms, p99 %3 ms\n")
-               .arg(link.perSecond, 0, 'f', 1).arg(link.medianMs, 0, 'f', 3).arg(link.p99Ms, 0, 'f', 3);
-    out << QStringLiteral("bare pty:    %1 req/s, median %2 ms, p99 %3 ms\n")
-               .arg(bare.perSecond, 0, 'f', 1).arg(bare.medianMs, 0, 'f', 3).arg(bare.p99Ms, 0, 'f', 3);
-    if (bare.medianMs > 0)
-        out << QStringLiteral("median ratio: %1\n").arg(link.medianMs / bare.medianMs, 0, 'f', 2);
-    return failed ? 1 : 0;
+    const QByteArray request = clockRequest().getRequest();
+    corvalde::sim::FogGeneratorLogic logic;
+    const QByteArray answer = logic.answer(request);
+
+    corvalde::sim::BareDevice bareDevice(request, answer);
+    corvalde::sim::BareDevice linkDevice(request, answer);
+    corvalde::sim::BareDevice floorDevice(request, answer);
+    // The simulator answers the second Transmitter, from a thread of its own.
+    QThread simThread;
+    auto *sim = new corvalde::sim::FogGeneratorSim;
+    QObject::connect(&simThread, &QThread::finished, sim, &QObject::deleteLater);
+    if (!bareDevice.start() || !linkDevice.start() || !floorDevice.start() || !sim->start()) {
+        out << "cannot open a pseudo-terminal\n";
+        return 1;
+    }
+    sim->moveToThread(&simThread);
+    simThread.start();
+    int result = 1;
+    {
+        corvalde::sim::BareHost bare(bareDevice.portPath(), request, answer.size());
+        TransmitterRun link(linkDevice.portPath());
+        TransmitterRun onSim(sim->portPath());
+        corvalde::sim::WorkerFloor floor(floorDevice.portPath(), request, answer.size());
+        if (bare.isOpen() && link.isOpen() && onSim.isOpen() && floor.isOpen()) {
+            bare.run(kWarmup, nullptr);
+            link.run(kWarmup, nullptr);
+            onSim.run(kWarmup, nullptr);
+            floor.run(kWarmup, nullptr);
+            RoundTripTimes linkTimes, simTimes, bareTimes, floorTimes;
+            for (int b = 0; b < blocks; ++b) {
+                const int n = count / blocks + (b < count % blocks ? 1 : 0);
+                link.run(n, &linkTimes);
+                onSim.run(n, &simTimes);
+                bareTimes.totalNs += bare.run(n, &bareTimes.nanos);
+                floorTimes.totalNs += floor.run(n, &floorTimes.nanos);
+            }
+            const int failed = link.failed + onSim.failed;
+            out << "requests: " << count << " each run, in " << blocks << " blocks (failed " << failed << ")\n";
+            corvalde::sim::printTransmitterFigures(out, linkTimes.figures(), simTimes.figures(),
+                                                   floorTimes.figures(), bareTimes.figures());
+            result = failed ? 1 : 0;
+        } else {
+            out << "a port did not open\n";
+        }
+    }
+    simThread.quit();
+    simThread.wait(3000);
+    return result;
 }

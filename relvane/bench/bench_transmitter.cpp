@@ -25,18 +25,9 @@
 
 namespace {
 
-using Figures = corvalde::sim::RoundTripFigures;
-using corvalde::sim::roundTripFigures;
+using Times = corvalde::sim::RoundTripTimes;
 
 constexpr int kWarmup = 100;
-
-// Exchange times of one kind of run, pooled over its blocks.
-struct Times
-{
-    QVector<qint64> nanos;
-    qint64 totalNs = 0;
-    Figures figures() const { return roundTripFigures(nanos, totalNs); }
-};
 
 const message &relayRequest()
 {
@@ -112,15 +103,6 @@ private:
     int m_left = 0;
 };
 
-QString figuresLine(const QString &name, const Figures &f)
-{
-    return QStringLiteral("%1 %2 req/s, median %3 ms, p99 %4 ms\n")
-        .arg(name, -24)
-        .arg(f.perSecond, 0, 'f', 1)
-        .arg(f.medianMs, 0, 'f', 3)
-        .arg(f.p99Ms, 0, 'f', 3);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -166,23 +148,10 @@ int main(int argc, char *argv[])
                 bareTimes.totalNs += bare.run(n, &bareTimes.nanos);
                 floorTimes.totalNs += floor.run(n, &floorTimes.nanos);
             }
-            const Figures linkFigures = linkTimes.figures();
-            const Figures simFigures = simTimes.figures();
-            const Figures bareFigures = bareTimes.figures();
-            const Figures floorFigures = floorTimes.figures();
             const int failed = link.failed + onSim.failed;
             out << "requests: " << count << " each run, in " << blocks << " blocks (failed " << failed << ")\n";
-            out << figuresLine(QStringLiteral("Transmitter:"), linkFigures);
-            out << figuresLine(QStringLiteral("Transmitter, simulator:"), simFigures);
-            out << figuresLine(QStringLiteral("worker thread floor:"), floorFigures);
-            out << figuresLine(QStringLiteral("bare pty:"), bareFigures);
-            if (bareFigures.medianMs > 0) {
-                out << QStringLiteral("median ratio: %1\n").arg(linkFigures.medianMs / bareFigures.medianMs, 0, 'f', 2);
-                out << QStringLiteral("median ratio, simulator: %1\n")
-                           .arg(simFigures.medianMs / bareFigures.medianMs, 0, 'f', 2);
-                out << QStringLiteral("median ratio, worker thread floor: %1\n")
-                           .arg(floorFigures.medianMs / bareFigures.medianMs, 0, 'f', 2);
-            }
+            corvalde::sim::printTransmitterFigures(out, linkTimes.figures(), simTimes.figures(),
+                                                   floorTimes.figures(), bareTimes.figures());
             result = failed ? 1 : 0;
         } else {
             out << "a port did not open\n";

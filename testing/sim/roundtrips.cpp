@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSocketNotifier>
+#include <QTextStream>
 #include <QThread>
 
 #include <algorithm>
@@ -28,6 +29,33 @@ RoundTripFigures roundTripFigures(QVector<qint64> nanos, qint64 totalNs)
     f.medianMs = nanos.at(nanos.size() / 2) / 1e6;
     f.p99Ms = nanos.at(qMin(nanos.size() - 1, nanos.size() * 99 / 100)) / 1e6;
     return f;
+}
+
+QString figuresLine(const QString &name, const RoundTripFigures &f)
+{
+    return QStringLiteral("%1 %2 req/s, median %3 ms, p99 %4 ms\n")
+        .arg(name, -24)
+        .arg(f.perSecond, 0, 'f', 1)
+        .arg(f.medianMs, 0, 'f', 3)
+        .arg(f.p99Ms, 0, 'f', 3);
+}
+
+void printTransmitterFigures(QTextStream &out, const RoundTripFigures &link, const RoundTripFigures &onSim,
+                             const RoundTripFigures &floor, const RoundTripFigures &bare)
+{
+    out << figuresLine(QStringLiteral("Transmitter:"), link);
+    out << figuresLine(QStringLiteral("Transmitter, simulator:"), onSim);
+    out << figuresLine(QStringLiteral("worker thread floor:"), floor);
+    out << figuresLine(QStringLiteral("bare pty:"), bare);
+    const auto ratio = [](double a, double b) { return QString::number(a / b, 'f', 2); };
+    if (bare.medianMs > 0) {
+        out << QStringLiteral("median ratio: ") << ratio(link.medianMs, bare.medianMs) << '\n';
+        out << QStringLiteral("median ratio, simulator: ") << ratio(onSim.medianMs, bare.medianMs) << '\n';
+        out << QStringLiteral("median ratio, worker thread floor: ") << ratio(floor.medianMs, bare.medianMs) << '\n';
+    }
+    if (floor.medianMs > 0)
+        out << QStringLiteral("median ratio to the worker thread floor: ") << ratio(link.medianMs, floor.medianMs)
+            << '\n';
 }
 
 BareDevice::BareDevice(const QByteArray &request, const QByteArray &answer)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+class QTextStream;
+
 #include <atomic>
 #include <memory>
 
@@ -29,6 +31,23 @@ struct RoundTripFigures
 
 // Rate, median and 99th percentile of one run's exchange times.
 RoundTripFigures roundTripFigures(QVector<qint64> nanos, qint64 totalNs);
+
+// Exchange times of one kind of run, pooled over the blocks it runs in.
+struct RoundTripTimes
+{
+    QVector<qint64> nanos;
+    qint64 totalNs = 0;
+    RoundTripFigures figures() const { return roundTripFigures(nanos, totalNs); }
+};
+
+// One figures line: name, rate, median, 99th percentile.
+QString figuresLine(const QString &name, const RoundTripFigures &f);
+
+// The transmitter benchmarks' report: a transmitter against the bare run's
+// kind of device, the same against its simulator, the worker thread floor,
+// the bare run, and the medians' ratios to the bare run and to the floor.
+void printTransmitterFigures(QTextStream &out, const RoundTripFigures &link, const RoundTripFigures &onSim,
+                             const RoundTripFigures &floor, const RoundTripFigures &bare);
 
 // The bare run's device: a plain thread on the master of a pty that answers
 // every request's worth of input with one fixed frame (poll, read, write),
