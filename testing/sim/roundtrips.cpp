@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "common/clock.h"
 #include "common/workerthread.h"
 #include "testing/sim/ptypair.h"
 
@@ -152,6 +153,8 @@ void BareHost::serve()
         QElapsedTimer total;
         total.start();
         for (int i = 0; i < m_count; ++i) {
+            if (m_pauseMs > 0)
+                Clock::system()->sleep(m_pauseMs);
             QElapsedTimer one;
             one.start();
             if (::write(m_fd, m_request.constData(), size_t(m_request.size())) < 0)

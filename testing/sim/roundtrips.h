@@ -87,6 +87,9 @@ public:
     BareHost &operator=(const BareHost &) = delete;
 
     bool isOpen() const { return m_fd >= 0; }
+    // Sleeps ms before each write (as a link may have to), outside the
+    // exchange's time: the exchange then starts on idle processors.
+    void setPauseBeforeWrite(int ms) { m_pauseMs = ms; }
     // count exchanges in the host thread, each one's time appended to nanos
     // (none when nanos is null); returns their whole time.
     qint64 run(int count, QVector<qint64> *nanos);
@@ -96,6 +99,7 @@ private:
 
     QByteArray m_request;
     int m_answerSize;
+    int m_pauseMs = 0;
     int m_fd = -1;
     QThread *m_thread = nullptr;
     QSemaphore m_go;
