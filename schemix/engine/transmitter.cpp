@@ -222,8 +222,7 @@ void Transmitter::sendNextRequest()
     m_answerTimer->setInterval(m_answerTimeout);
     m_port->clear(QSerialPort::AllDirections);
     m_clock->sleep(kWritePause);
-    m_port->write(m_sentPacket);
-    m_port->flush();
+    m_port->writeNow(m_sentPacket); // straight to the driver, not on the next turn of the event loop
     onPacketWritten(m_sentPacket.size());
     log(QStringLiteral("): request: "), m_sentPacket);
 }
