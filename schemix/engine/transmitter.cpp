@@ -1,6 +1,7 @@
 #include "schemix/engine/transmitter.h"
 
 #include <QLoggingCategory>
+#include <QMetaMethod>
 #include <QTime>
 #include <QTimer>
 #include <algorithm>
@@ -147,6 +148,14 @@ bool Transmitter::openPort()
     return true;
 }
 
+bool Transmitter::packetsHeard(bool sent) const
+{
+    static const QMetaMethod sentSignal = QMetaMethod::fromSignal(&Transmitter::packetSentTransmitter);
+    static const QMetaMethod receivedSignal = QMetaMethod::fromSignal(&Transmitter::packetReceivedTransmitter);
+    static const QMetaMethod consoleSignal = QMetaMethod::fromSignal(&Transmitter::sendPackageConsoleTransmitter);
+    return isSignalConnected(sent ? sentSignal : receivedSignal) || isSignalConnected(consoleSignal);
+}
+
 bool Transmitter::sendMessage(MessagePtr message, bool checkPort)
 {
     if (!message)
@@ -231,10 +240,12 @@ void Transmitter::onPacketWritten(int)
 {
     if (!m_current)
         return;
-    const QDateTime now = QDateTime::currentDateTime();
-    const bool user = m_current->userMessage();
-    emit packetSentTransmitter(portName(), messageCommandText(m_current), m_sentPacket, now, user);
-    emit sendPackageConsoleTransmitter(portName(), m_sentPacket, now, user);
+    if (packetsHeard(true)) {
+        const QDateTime now = QDateTime::currentDateTime();
+        const bool user = m_current->userMessage();
+        emit packetSentTransmitter(portName(), messageCommandText(m_current), m_sentPacket, now, user);
+        emit sendPackageConsoleTransmitter(portName(), m_sentPacket, now, user);
+    }
     m_answerTimer->start();
 }
 
@@ -257,10 +268,13 @@ void Transmitter::onDataReceived()
     const bool decided = !bytes.isEmpty() && reader.appendData(bytes) && reader.state() != PacketReader::Receiving;
     if (decided) {
         m_current->setAwaitingAnswer(false);
-        const QDateTime now = QDateTime::currentDateTime();
-        const bool user = m_current->userMessage();
-        emit packetReceivedTransmitter(portName(), messageResultText(m_current), reader.receiveBuffer(), now, user);
-        emit sendPackageConsoleTransmitter(portName(), reader.packetBuffer(), now, user);
+        if (packetsHeard(false)) {
+            const QDateTime now = QDateTime::currentDateTime();
+            const bool user = m_current->userMessage();
+            emit packetReceivedTransmitter(portName(), messageResultText(m_current), reader.receiveBuffer(), now,
+                                           user);
+            emit sendPackageConsoleTransmitter(portName(), reader.packetBuffer(), now, user);
+        }
         answerComplete();
         return;
     }
