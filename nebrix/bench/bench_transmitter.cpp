@@ -13,7 +13,6 @@
 //   bench_nebrix_transmitter [count [blocks]]
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QTextStream>
 #include <QThread>
@@ -38,71 +37,33 @@ const message &clockRequest()
     return request;
 }
 
-// A Transmitter in its worker thread on one port, sending one request after
-// the answer to the one before, block after block.
-class TransmitterRun : public QObject
+// A Transmitter in its worker thread on one port.
+class TransmitterRun : public corvalde::sim::LinkRun
 {
 public:
     explicit TransmitterRun(const QString &path)
     {
         auto *t = new Transmitter(false);
         m_t = t;
-        connect(t, &Transmitter::sig_SendAnswer, this, [this](message m) {
-            if (m_times)
-                m_times->nanos.append(m_one.nsecsElapsed());
-            if (!m.isAnswerOk())
-                ++failed;
-            if (--m_left > 0)
-                sendOne();
-            else
-                m_loop.quit();
-        });
-        connect(t, &Transmitter::sig_SendStatePort, this, [this](QString text, QString) {
-            m_open = text == Transmitter::statePortText(0);
-            m_loop.quit();
-        });
+        connect(t, &Transmitter::sig_SendAnswer, this, [this](message m) { answered(m.isAnswerOk()); });
+        connect(t, &Transmitter::sig_SendStatePort, this,
+                [this](QString text, QString) { opened(text == Transmitter::statePortText(0)); });
         m_thread = startTransmitterThread(t);
         QMetaObject::invokeMethod(t, [t, path] { t->sl_SetNewPort(path); }, Qt::QueuedConnection);
-        m_loop.exec();
+        waitOpen();
     }
-
-    bool isOpen() const { return m_open; }
-
-    // count exchanges, each one's time added to times (none when null).
-    void run(int count, RoundTripTimes *times)
-    {
-        if (!m_open || count <= 0)
-            return;
-        // No state report may end a block: the port stays as it is.
-        disconnect(m_t, &Transmitter::sig_SendStatePort, this, nullptr);
-        m_times = times;
-        m_left = count;
-        QElapsedTimer total;
-        total.start();
-        sendOne();
-        m_loop.exec();
-        if (times)
-            times->totalNs += total.nsecsElapsed();
-    }
-
-    int failed = 0;
 
 private:
-    void sendOne()
+    void sendOne() override
     {
         Transmitter *t = m_t;
         const message &request = clockRequest();
-        m_one.start();
+        startClock();
         QMetaObject::invokeMethod(t, [t, request] { t->sl_AddRequestInQueue(request); }, Qt::QueuedConnection);
     }
 
     Transmitter *m_t = nullptr;
     std::unique_ptr<corvalde::WorkerThread> m_thread;
-    QEventLoop m_loop;
-    QElapsedTimer m_one;
-    bool m_open = false;
-    RoundTripTimes *m_times = nullptr;
-    int m_left = 0;
 };
 
 } // namespace
@@ -139,22 +100,16 @@ int main(int argc, char *argv[])
         TransmitterRun onSim(sim->portPath());
         corvalde::sim::WorkerFloor floor(floorDevice.portPath(), request, answer.size());
         if (bare.isOpen() && link.isOpen() && onSim.isOpen() && floor.isOpen()) {
-            bare.run(kWarmup, nullptr);
-            link.run(kWarmup, nullptr);
-            onSim.run(kWarmup, nullptr);
-            floor.run(kWarmup, nullptr);
-            RoundTripTimes linkTimes, simTimes, bareTimes, floorTimes;
-            for (int b = 0; b < blocks; ++b) {
-                const int n = count / blocks + (b < count % blocks ? 1 : 0);
-                link.run(n, &linkTimes);
-                onSim.run(n, &simTimes);
-                bareTimes.totalNs += bare.run(n, &bareTimes.nanos);
-                floorTimes.totalNs += floor.run(n, &floorTimes.nanos);
-            }
+            const QVector<RoundTripTimes> times = corvalde::sim::runInTurns(
+                {[&](int n, QVector<qint64> *t) { return link.run(n, t); },
+                 [&](int n, QVector<qint64> *t) { return onSim.run(n, t); },
+                 [&](int n, QVector<qint64> *t) { return bare.run(n, t); },
+                 [&](int n, QVector<qint64> *t) { return floor.run(n, t); }},
+                count, blocks, kWarmup);
             const int failed = link.failed + onSim.failed;
             out << "requests: " << count << " each run, in " << blocks << " blocks (failed " << failed << ")\n";
-            corvalde::sim::printTransmitterFigures(out, linkTimes.figures(), simTimes.figures(),
-                                                   floorTimes.figures(), bareTimes.figures());
+            corvalde::sim::printTransmitterFigures(out, times.at(0).figures(), times.at(1).figures(),
+                                                   times.at(3).figures(), times.at(2).figures());
             result = failed ? 1 : 0;
         } else {
             out << "a port did not open\n";

@@ -12,8 +12,6 @@
 // them alike. The first kWarmup exchanges of each run are not counted.
 //   bench_relvane_transmitter [count [blocks]]
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QTextStream>
 #include <QThread>
@@ -40,67 +38,32 @@ QByteArray relayAnswer()
     return corvalde::sim::RadioSystemSim::answerFrame(0x86, 5, 0, QByteArray::fromHex("5704010a"));
 }
 
-// A Transmitter in its link thread on one port, sending one request after
-// the answer to the one before, block after block.
-class TransmitterRun : public QObject
+// A Transmitter in its link thread on one port.
+class TransmitterRun : public corvalde::sim::LinkRun
 {
 public:
     explicit TransmitterRun(const QString &path) : m_link(Make_Link_Thread())
     {
         Transmitter *t = m_link.transmitter.data();
-        connect(t, &Transmitter::sig_SendAnswer, this, [this](Transmitter *, message m) {
-            if (m_times)
-                m_times->nanos.append(m_one.nsecsElapsed());
-            if (!m.Is_Parsed())
-                ++failed;
-            if (--m_left > 0)
-                sendOne();
-            else
-                m_loop.quit();
-        });
+        connect(t, &Transmitter::sig_SendAnswer, this, [this](Transmitter *, message m) { answered(m.Is_Parsed()); });
         connect(t, &Transmitter::sig_SendStatePort, this, [this](Transmitter *, StatePort s) {
-            m_state = s;
             if (s != Connecting_Port)
-                m_loop.quit();
+                opened(s == Search_Coordinator);
         });
         QMetaObject::invokeMethod(t, [t, path] { t->sl_initialization(t, path); }, Qt::QueuedConnection);
-        m_loop.exec();
+        waitOpen();
     }
-
-    bool isOpen() const { return m_state == Search_Coordinator; }
-
-    // count exchanges, each one's time added to times (none when null).
-    void run(int count, Times *times)
-    {
-        if (!isOpen() || count <= 0)
-            return;
-        m_times = times;
-        m_left = count;
-        QElapsedTimer total;
-        total.start();
-        sendOne();
-        m_loop.exec();
-        if (times)
-            times->totalNs += total.nsecsElapsed();
-    }
-
-    int failed = 0;
 
 private:
-    void sendOne()
+    void sendOne() override
     {
         Transmitter *t = m_link.transmitter.data();
         const message &request = relayRequest();
-        m_one.start();
+        startClock();
         QMetaObject::invokeMethod(t, [t, request] { t->sl_AddRequestInQueue(t, request); }, Qt::QueuedConnection);
     }
 
     Link_Thread m_link;
-    QEventLoop m_loop;
-    QElapsedTimer m_one;
-    StatePort m_state = Connecting_Port;
-    Times *m_times = nullptr;
-    int m_left = 0;
 };
 
 } // namespace
@@ -136,22 +99,16 @@ int main(int argc, char *argv[])
         TransmitterRun onSim(sim->portPath());
         corvalde::sim::WorkerFloor floor(floorDevice.portPath(), request, answer.size());
         if (bare.isOpen() && link.isOpen() && onSim.isOpen() && floor.isOpen()) {
-            bare.run(kWarmup, nullptr);
-            link.run(kWarmup, nullptr);
-            onSim.run(kWarmup, nullptr);
-            floor.run(kWarmup, nullptr);
-            Times linkTimes, simTimes, bareTimes, floorTimes;
-            for (int b = 0; b < blocks; ++b) {
-                const int n = count / blocks + (b < count % blocks ? 1 : 0);
-                link.run(n, &linkTimes);
-                onSim.run(n, &simTimes);
-                bareTimes.totalNs += bare.run(n, &bareTimes.nanos);
-                floorTimes.totalNs += floor.run(n, &floorTimes.nanos);
-            }
+            const QVector<Times> times = corvalde::sim::runInTurns(
+                {[&](int n, QVector<qint64> *t) { return link.run(n, t); },
+                 [&](int n, QVector<qint64> *t) { return onSim.run(n, t); },
+                 [&](int n, QVector<qint64> *t) { return bare.run(n, t); },
+                 [&](int n, QVector<qint64> *t) { return floor.run(n, t); }},
+                count, blocks, kWarmup);
             const int failed = link.failed + onSim.failed;
             out << "requests: " << count << " each run, in " << blocks << " blocks (failed " << failed << ")\n";
-            corvalde::sim::printTransmitterFigures(out, linkTimes.figures(), simTimes.figures(),
-                                                   floorTimes.figures(), bareTimes.figures());
+            corvalde::sim::printTransmitterFigures(out, times.at(0).figures(), times.at(1).figures(),
+                                                   times.at(3).figures(), times.at(2).figures());
             result = failed ? 1 : 0;
         } else {
             out << "a port did not open\n";

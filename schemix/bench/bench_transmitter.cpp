@@ -17,7 +17,6 @@
 //   bench_schemix_transmitter [count [blocks]]
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QTextStream>
 #include <QThread>
@@ -59,9 +58,8 @@ public:
     void sleep(int) override {}
 };
 
-// A Transmitter in its thread on one port, sending one getter after the
-// answer to the one before, block after block.
-class TransmitterRun : public QObject
+// A Transmitter in its thread on one port.
+class TransmitterRun : public corvalde::sim::LinkRun
 {
 public:
     TransmitterRun(const QString &path, corvalde::Clock *clock)
@@ -70,62 +68,31 @@ public:
         auto *tx = new cc::Transmitter;
         m_tx = tx;
         tx->setClock(clock);
-        connect(tx, &cc::Transmitter::sig_receiveMessageInHub, this, [this](cc::MessagePtr &m) {
-            if (m_times)
-                m_times->nanos.append(m_one.nsecsElapsed());
-            if (m->answerCode() != 0 || m->failureCode() != 0)
-                ++failed;
-            if (--m_left > 0)
-                sendOne();
-            else
-                m_loop.quit();
-        });
+        connect(tx, &cc::Transmitter::sig_receiveMessageInHub, this,
+                [this](cc::MessagePtr &m) { answered(m->answerCode() == 0 && m->failureCode() == 0); });
+        connect(tx, &cc::Transmitter::sig_changeIsOpen, this, [this](bool open, int) { m_portOpen = open; });
         connect(tx, &cc::Transmitter::sig_changeIsPort, this, [this](bool assigned, int) {
             if (assigned)
-                m_loop.quit();
+                opened(m_portOpen);
         });
-        connect(tx, &cc::Transmitter::sig_changeIsOpen, this, [this](bool open, int) { m_open = open; });
         m_thread = std::make_unique<corvalde::WorkerThread>(tx, QStringLiteral("transmitter"));
         QMetaObject::invokeMethod(tx, [tx, path] { tx->setPort(path); }, Qt::QueuedConnection);
-        m_loop.exec();
+        waitOpen();
     }
-
-    bool isOpen() const { return m_open; }
-
-    // count exchanges, each one's time added to times (none when null).
-    void run(int count, RoundTripTimes *times)
-    {
-        if (!m_open || count <= 0)
-            return;
-        m_times = times;
-        m_left = count;
-        QElapsedTimer total;
-        total.start();
-        sendOne();
-        m_loop.exec();
-        if (times)
-            times->totalNs += total.nsecsElapsed();
-    }
-
-    int failed = 0;
 
 private:
-    void sendOne()
+    void sendOne() override
     {
         cc::Transmitter *tx = m_tx;
         const cc::MessagePtr m = getter(m_binding);
-        m_one.start();
+        startClock();
         QMetaObject::invokeMethod(tx, [tx, m] { tx->sendMessage(m, false); }, Qt::QueuedConnection);
     }
 
     std::shared_ptr<cc::MessageProtocol> m_binding;
     cc::Transmitter *m_tx = nullptr;
     std::unique_ptr<corvalde::WorkerThread> m_thread;
-    QEventLoop m_loop;
-    QElapsedTimer m_one;
-    bool m_open = false;
-    RoundTripTimes *m_times = nullptr;
-    int m_left = 0;
+    bool m_portOpen = false;
 };
 
 // What the 1 ms pause really takes on this machine (the sleep overshoots).
@@ -182,28 +149,21 @@ int main(int argc, char *argv[])
         TransmitterRun linkNoPause(noPauseDevice.portPath(), &noPause);
         TransmitterRun onSim(sim->portPath(), corvalde::Clock::system());
         if (bare.isOpen() && paused.isOpen() && link.isOpen() && linkNoPause.isOpen() && onSim.isOpen()) {
-            bare.run(kWarmup, nullptr);
-            paused.run(kWarmup, nullptr);
-            link.run(kWarmup, nullptr);
-            linkNoPause.run(kWarmup, nullptr);
-            onSim.run(kWarmup, nullptr);
-            RoundTripTimes linkTimes, noPauseTimes, simTimes, bareTimes, pausedTimes;
-            for (int b = 0; b < blocks; ++b) {
-                const int n = count / blocks + (b < count % blocks ? 1 : 0);
-                link.run(n, &linkTimes);
-                linkNoPause.run(n, &noPauseTimes);
-                onSim.run(n, &simTimes);
-                bareTimes.totalNs += bare.run(n, &bareTimes.nanos);
-                pausedTimes.totalNs += paused.run(n, &pausedTimes.nanos);
-            }
+            const QVector<RoundTripTimes> times = corvalde::sim::runInTurns(
+                {[&](int n, QVector<qint64> *t) { return link.run(n, t); },
+                 [&](int n, QVector<qint64> *t) { return linkNoPause.run(n, t); },
+                 [&](int n, QVector<qint64> *t) { return onSim.run(n, t); },
+                 [&](int n, QVector<qint64> *t) { return bare.run(n, t); },
+                 [&](int n, QVector<qint64> *t) { return paused.run(n, t); }},
+                count, blocks, kWarmup);
             const int failed = link.failed + linkNoPause.failed + onSim.failed;
-            const corvalde::sim::RoundTripFigures linkFigures = linkTimes.figures();
-            const corvalde::sim::RoundTripFigures bareFigures = bareTimes.figures();
-            const corvalde::sim::RoundTripFigures pausedFigures = pausedTimes.figures();
+            const corvalde::sim::RoundTripFigures linkFigures = times.at(0).figures();
+            const corvalde::sim::RoundTripFigures bareFigures = times.at(3).figures();
+            const corvalde::sim::RoundTripFigures pausedFigures = times.at(4).figures();
             out << "getters: " << count << " each run, in " << blocks << " blocks (failed " << failed << ")\n";
             out << figuresLine(QStringLiteral("cc::Transmitter:"), linkFigures);
-            out << figuresLine(QStringLiteral("  without pause:"), noPauseTimes.figures());
-            out << figuresLine(QStringLiteral("  simulator:"), simTimes.figures());
+            out << figuresLine(QStringLiteral("  without pause:"), times.at(1).figures());
+            out << figuresLine(QStringLiteral("  simulator:"), times.at(2).figures());
             out << figuresLine(QStringLiteral("bare pty:"), bareFigures);
             out << figuresLine(QStringLiteral("bare pty after the pause:"), pausedFigures);
             const double pause = pauseMedianMs(qMin(count, 500));

@@ -32,6 +32,69 @@ RoundTripFigures roundTripFigures(QVector<qint64> nanos, qint64 totalNs)
     return f;
 }
 
+LinkRun::LinkRun() : m_loop(new QEventLoop) {}
+
+LinkRun::~LinkRun() = default;
+
+qint64 LinkRun::run(int count, QVector<qint64> *nanos)
+{
+    if (!m_open || count <= 0)
+        return 0;
+    m_nanos = nanos;
+    m_left = count;
+    if (nanos)
+        nanos->reserve(nanos->size() + count);
+    QElapsedTimer total;
+    total.start();
+    sendOne();
+    m_loop->exec();
+    return total.nsecsElapsed();
+}
+
+void LinkRun::startClock()
+{
+    m_one.start();
+}
+
+void LinkRun::answered(bool ok)
+{
+    if (m_nanos)
+        m_nanos->append(m_one.nsecsElapsed());
+    if (!ok)
+        ++failed;
+    if (--m_left > 0)
+        sendOne();
+    else
+        m_loop->quit();
+}
+
+void LinkRun::waitOpen()
+{
+    m_loop->exec();
+}
+
+void LinkRun::opened(bool open)
+{
+    if (m_left > 0)
+        return; // a report within a run ends nothing
+    m_open = open;
+    m_loop->quit();
+}
+
+QVector<RoundTripTimes> runInTurns(const QVector<RoundTripRun> &runs, int count, int blocks, int warmup)
+{
+    for (const RoundTripRun &run : runs)
+        run(warmup, nullptr);
+    QVector<RoundTripTimes> times(runs.size());
+    blocks = qBound(1, blocks, qMax(1, count));
+    for (int b = 0; b < blocks; ++b) {
+        const int n = count / blocks + (b < count % blocks ? 1 : 0);
+        for (int i = 0; i < runs.size(); ++i)
+            times[i].totalNs += runs.at(i)(n, &times[i].nanos);
+    }
+    return times;
+}
+
 QString figuresLine(const QString &name, const RoundTripFigures &f)
 {
     return QStringLiteral("%1 %2 req/s, median %3 ms, p99 %4 ms\n")

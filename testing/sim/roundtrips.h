@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
 #include <QSemaphore>
 #include <QString>
 #include <QVector>
@@ -8,8 +10,10 @@
 class QTextStream;
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
+class QEventLoop;
 class QThread;
 
 namespace corvalde {
@@ -39,6 +43,43 @@ struct RoundTripTimes
     qint64 totalNs = 0;
     RoundTripFigures figures() const { return roundTripFigures(nanos, totalNs); }
 };
+
+// A link in a worker thread driven from the caller's thread, one request
+// after the answer to the one before: a subclass sends a request in sendOne()
+// (calling startClock() just before) and calls answered() for each answer.
+class LinkRun : public QObject
+{
+public:
+    LinkRun();
+    ~LinkRun() override;
+
+    bool isOpen() const { return m_open; }
+    // As BareHost::run().
+    qint64 run(int count, QVector<qint64> *nanos);
+
+    int failed = 0;
+
+protected:
+    virtual void sendOne() = 0;
+    void startClock();
+    void answered(bool ok);
+    // Turns the caller's event loop until opened() (or a failed open) ends it.
+    void waitOpen();
+    void opened(bool open);
+
+private:
+    std::unique_ptr<QEventLoop> m_loop;
+    QElapsedTimer m_one;
+    QVector<qint64> *m_nanos = nullptr;
+    int m_left = 0;
+    bool m_open = false;
+};
+
+// Runs that take turns in blocks (so that a change in the machine's load
+// weighs on all of them alike), after warmup uncounted exchanges each; one
+// run's times pooled over its blocks.
+using RoundTripRun = std::function<qint64(int count, QVector<qint64> *nanos)>;
+QVector<RoundTripTimes> runInTurns(const QVector<RoundTripRun> &runs, int count, int blocks, int warmup);
 
 // One figures line: name, rate, median, 99th percentile.
 QString figuresLine(const QString &name, const RoundTripFigures &f);
