@@ -12,10 +12,8 @@
 // them alike. The first kWarmup exchanges of each run are not counted.
 //   bench_nebrix_transmitter [count [blocks]]
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTextStream>
-#include <QThread>
 
 #include <memory>
 
@@ -80,42 +78,7 @@ int main(int argc, char *argv[])
     corvalde::sim::FogGeneratorLogic logic;
     const QByteArray answer = logic.answer(request);
 
-    corvalde::sim::BareDevice bareDevice(request, answer);
-    corvalde::sim::BareDevice linkDevice(request, answer);
-    corvalde::sim::BareDevice floorDevice(request, answer);
-    // The simulator answers the second Transmitter, from a thread of its own.
-    QThread simThread;
-    auto *sim = new corvalde::sim::FogGeneratorSim;
-    QObject::connect(&simThread, &QThread::finished, sim, &QObject::deleteLater);
-    if (!bareDevice.start() || !linkDevice.start() || !floorDevice.start() || !sim->start()) {
-        out << "cannot open a pseudo-terminal\n";
-        return 1;
-    }
-    sim->moveToThread(&simThread);
-    simThread.start();
-    int result = 1;
-    {
-        corvalde::sim::BareHost bare(bareDevice.portPath(), request, answer.size());
-        TransmitterRun link(linkDevice.portPath());
-        TransmitterRun onSim(sim->portPath());
-        corvalde::sim::WorkerFloor floor(floorDevice.portPath(), request, answer.size());
-        if (bare.isOpen() && link.isOpen() && onSim.isOpen() && floor.isOpen()) {
-            const QVector<RoundTripTimes> times = corvalde::sim::runInTurns(
-                {[&](int n, QVector<qint64> *t) { return link.run(n, t); },
-                 [&](int n, QVector<qint64> *t) { return onSim.run(n, t); },
-                 [&](int n, QVector<qint64> *t) { return bare.run(n, t); },
-                 [&](int n, QVector<qint64> *t) { return floor.run(n, t); }},
-                count, blocks, kWarmup);
-            const int failed = link.failed + onSim.failed;
-            out << "requests: " << count << " each run, in " << blocks << " blocks (failed " << failed << ")\n";
-            corvalde::sim::printTransmitterFigures(out, times.at(0).figures(), times.at(1).figures(),
-                                                   times.at(3).figures(), times.at(2).figures());
-            result = failed ? 1 : 0;
-        } else {
-            out << "a port did not open\n";
-        }
-    }
-    simThread.quit();
-    simThread.wait(3000);
-    return result;
+    return corvalde::sim::runTransmitterBenchmark(
+        out, request, answer, new corvalde::sim::FogGeneratorSim,
+        [](const QString &port) { return std::make_unique<TransmitterRun>(port); }, count, blocks, kWarmup);
 }

@@ -17,6 +17,7 @@
 #include "common/clock.h"
 #include "common/workerthread.h"
 #include "testing/sim/ptypair.h"
+#include "testing/sim/simdevice.h"
 
 namespace corvalde::sim {
 
@@ -328,6 +329,49 @@ qint64 WorkerFloor::run(int count, QVector<qint64> *nanos)
     if (nanos)
         nanos->reserve(nanos->size() + count);
     return m_worker->run(count, nanos);
+}
+
+int runTransmitterBenchmark(QTextStream &out, const QByteArray &request, const QByteArray &answer, SimDevice *sim,
+                            const std::function<std::unique_ptr<LinkRun>(const QString &port)> &makeLink, int count,
+                            int blocks, int warmup)
+{
+    BareDevice bareDevice(request, answer);
+    BareDevice linkDevice(request, answer);
+    BareDevice floorDevice(request, answer);
+    QThread simThread;
+    QObject::connect(&simThread, &QThread::finished, sim, &QObject::deleteLater);
+    if (!bareDevice.start() || !linkDevice.start() || !floorDevice.start() || !sim->start()) {
+        delete sim;
+        out << "cannot open a pseudo-terminal\n";
+        return 1;
+    }
+    sim->moveToThread(&simThread);
+    simThread.start();
+    int result = 1;
+    {
+        BareHost bare(bareDevice.portPath(), request, answer.size());
+        const std::unique_ptr<LinkRun> link = makeLink(linkDevice.portPath());
+        const std::unique_ptr<LinkRun> onSim = makeLink(sim->portPath());
+        WorkerFloor floor(floorDevice.portPath(), request, answer.size());
+        if (bare.isOpen() && link->isOpen() && onSim->isOpen() && floor.isOpen()) {
+            const QVector<RoundTripTimes> times =
+                runInTurns({[&](int n, QVector<qint64> *t) { return link->run(n, t); },
+                            [&](int n, QVector<qint64> *t) { return onSim->run(n, t); },
+                            [&](int n, QVector<qint64> *t) { return bare.run(n, t); },
+                            [&](int n, QVector<qint64> *t) { return floor.run(n, t); }},
+                           count, blocks, warmup);
+            const int failed = link->failed + onSim->failed;
+            out << "requests: " << count << " each run, in " << blocks << " blocks (failed " << failed << ")\n";
+            printTransmitterFigures(out, times.at(0).figures(), times.at(1).figures(), times.at(3).figures(),
+                                    times.at(2).figures());
+            result = failed ? 1 : 0;
+        } else {
+            out << "a port did not open\n";
+        }
+    }
+    simThread.quit();
+    simThread.wait(3000);
+    return result;
 }
 
 RoundTripFigures bareRoundTrips(const QByteArray &request, const QByteArray &answer, int count)

@@ -25,6 +25,7 @@ class WorkerThread;
 namespace corvalde::sim {
 
 class PtyPair;
+class SimDevice;
 
 struct RoundTripFigures
 {
@@ -174,6 +175,15 @@ private:
     std::unique_ptr<WorkerThread> m_owner;
     Worker *m_worker = nullptr;
 };
+
+// The body of a transmitter benchmark: a link on a device thread like the
+// bare run's (made by makeLink for a port), a second one on sim (not yet
+// started; it is moved to a thread of its own), the bare run and the worker
+// thread floor, in turns; prints printTransmitterFigures(). 0 when every
+// exchange succeeded.
+int runTransmitterBenchmark(QTextStream &out, const QByteArray &request, const QByteArray &answer, SimDevice *sim,
+                            const std::function<std::unique_ptr<LinkRun>(const QString &port)> &makeLink, int count,
+                            int blocks, int warmup);
 
 // Same frames on a pty with no link code: a BareHost against a BareDevice.
 RoundTripFigures bareRoundTrips(const QByteArray &request, const QByteArray &answer, int count);
