@@ -187,8 +187,10 @@ bool SerialLink::flush()
     return done;
 }
 
-qint64 SerialLink::writeNow(const QByteArray &bytes)
+qint64 SerialLink::writeNow(const QByteArray &bytes, qint64 *straight)
 {
+    if (straight)
+        *straight = 0;
     if (!m_port->isOpen())
         return -1;
     qint64 done = 0;
@@ -208,6 +210,8 @@ qint64 SerialLink::writeNow(const QByteArray &bytes)
             else
                 break; // full (EAGAIN), or failing: QSerialPort meets it below and reports it
         }
+        if (straight)
+            *straight = done;
         if (done == bytes.size())
             return done;
     }

@@ -87,8 +87,10 @@ public:
     // the driver takes at once is written straight to it, without the write
     // notifier, its turn of the event loop and its bytesWritten() (the result
     // says it); a rest the driver does not take, or a write that fails, goes
-    // the way of write() + flush(), faults included. -1 when closed.
-    qint64 writeNow(const QByteArray &bytes);
+    // the way of write() + flush(), faults included. -1 when closed. When
+    // straight is given it gets how many bytes went straight to the driver:
+    // bytesWritten() comes only for the rest.
+    qint64 writeNow(const QByteArray &bytes, qint64 *straight = nullptr);
     // Blocking writing: returns how many bytes the driver took within
     // timeoutMs. A shortfall is reported as WriteFailed (unless the device has
     // gone, which is Lost).

@@ -194,12 +194,15 @@ private slots:
         QTest::addColumn<qint64>("result");
         QTest::addColumn<QByteArray>("onWire");
         QTest::addColumn<QList<corvalde::SerialError>>("reports");
+        QTest::addColumn<qint64>("straight");
         const QList<SerialError> none;
-        QTest::newRow("idle line: straight to the driver") << "" << qint64(8) << relaySearch() << none;
-        QTest::newRow("bytes still queued go first") << "queued" << qint64(8) << QByteArray("q" + relaySearch()) << none;
-        QTest::newRow("port closed") << "closed" << qint64(-1) << QByteArray() << none;
+        QTest::newRow("idle line: straight to the driver") << "" << qint64(8) << relaySearch() << none << qint64(8);
+        QTest::newRow("bytes still queued go first")
+            << "queued" << qint64(8) << QByteArray("q" + relaySearch()) << none << qint64(0);
+        QTest::newRow("port closed") << "closed" << qint64(-1) << QByteArray() << none << qint64(0);
         // Taken into the port's buffer as write() takes them; the loss is the report.
-        QTest::newRow("device gone") << "gone" << qint64(8) << QByteArray() << QList<SerialError>{SerialError::Lost};
+        QTest::newRow("device gone") << "gone" << qint64(8) << QByteArray() << QList<SerialError>{SerialError::Lost}
+                                     << qint64(0);
     }
     // The caller's thread sends without a turn of the event loop; faults and
     // order are those of write() + flush().
@@ -209,6 +212,7 @@ private slots:
         QFETCH(qint64, result);
         QFETCH(QByteArray, onWire);
         QFETCH(QList<corvalde::SerialError>, reports);
+        QFETCH(qint64, straight);
         PtyPair pty;
         QString error;
         QVERIFY2(pty.open(&error), qPrintable(error));
@@ -222,7 +226,9 @@ private slots:
             line.close();
         else if (before == "gone")
             pty.close();
-        QCOMPARE(line.writeNow(relaySearch()), result);
+        qint64 wentStraight = -2;
+        QCOMPARE(line.writeNow(relaySearch(), &wentStraight), result);
+        QCOMPARE(wentStraight, straight);
         if (!onWire.isEmpty()) {
             // Read without the event loop: the bytes are on their way already.
             QByteArray got;
@@ -240,6 +246,8 @@ private slots:
         QCOMPARE(errorsOf(errors), reports);
         if (before.isEmpty())
             QCOMPARE(written.count(), 0); // the result said it
+        else if (before == "queued")
+            QVERIFY(waitUntil([&] { return written.count() > 0; }, 3000)); // what did not go straight is reported
         QCOMPARE(line.isOpen(), before.isEmpty() || before == "queued");
     }
 

@@ -1,14 +1,21 @@
-// Clock requests through Nebrix's Transmitter in its thread to the fog
-// generator simulator over a pseudo-terminal, beside bare write/read round
-// trips of the same frames over a pseudo-terminal between two plain threads.
-//   bench_nebrix_transmitter [count]
+// Clock requests through Nebrix's Transmitter in its thread over a
+// pseudo-terminal, beside bare write/read round trips of the same frames over
+// a pseudo-terminal between two plain threads. The Transmitter runs twice:
+// against a device thread like the bare run's (same far end, so the ratio is
+// the link's own cost) and against the fog generator simulator.
+//
+// A fourth run is the floor of a link in a worker thread (WorkerFloor): the
+// same two thread hops with nothing of the Transmitter in them.
+//
+// The runs keep their threads and ports for the whole benchmark and take
+// turns in blocks, so that a change in the machine's load weighs on all of
+// them alike. The first kWarmup exchanges of each run are not counted.
+//   bench_nebrix_transmitter [count [blocks]]
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTextStream>
-#include <QThread>
 
-#include <algorithm>
+#include <memory>
 
 #include "common/workerthread.h"
 #include "nebrix/link/protocol_grelt_t.h"
@@ -18,65 +25,44 @@
 
 namespace {
 
-using Figures = corvalde::sim::RoundTripFigures;
-using corvalde::sim::roundTripFigures;
+using corvalde::sim::RoundTripTimes;
 
-Figures runTransmitter(int count, int *failed)
+constexpr int kWarmup = 100;
+
+const message &clockRequest()
 {
-    // The device answers from a thread of its own, as in the bare run.
-    QThread deviceThread;
-    auto *sim = new corvalde::sim::FogGeneratorSim;
-    sim->start();
-    sim->moveToThread(&deviceThread);
-    QObject::connect(&deviceThread, &QThread::finished, sim, &QObject::deleteLater);
-    deviceThread.start();
+    static const message request = protocol_Grelt_T().getRequestReadTime();
+    return request;
+}
 
-    auto *t = new Transmitter(false);
-    std::unique_ptr<corvalde::WorkerThread> thread = startTransmitterThread(t);
-    QVector<qint64> nanos;
-    nanos.reserve(count);
-    QElapsedTimer total;
-    QElapsedTimer one;
-    const message request = protocol_Grelt_T().getRequestReadTime();
-    auto sendOne = [&] {
-        one.start();
+// A Transmitter in its worker thread on one port.
+class TransmitterRun : public corvalde::sim::LinkRun
+{
+public:
+    explicit TransmitterRun(const QString &path)
+    {
+        auto *t = new Transmitter(false);
+        m_t = t;
+        connect(t, &Transmitter::sig_SendAnswer, this, [this](message m) { answered(m.isAnswerOk()); });
+        connect(t, &Transmitter::sig_SendStatePort, this,
+                [this](QString text, QString) { opened(text == Transmitter::statePortText(0)); });
+        m_thread = startTransmitterThread(t);
+        QMetaObject::invokeMethod(t, [t, path] { t->sl_SetNewPort(path); }, Qt::QueuedConnection);
+        waitOpen();
+    }
+
+private:
+    void sendOne() override
+    {
+        Transmitter *t = m_t;
+        const message &request = clockRequest();
+        startClock();
         QMetaObject::invokeMethod(t, [t, request] { t->sl_AddRequestInQueue(request); }, Qt::QueuedConnection);
-    };
-    *failed = 0;
-    QObject::connect(t, &Transmitter::sig_SendAnswer, qApp, [&](message m) {
-        nanos.append(one.nsecsElapsed());
-        if (!m.isAnswerOk())
-            ++*failed;
-        if (nanos.size() == count)
-            QCoreApplication::quit();
-        else
-            sendOne();
-    });
-    QObject::connect(t, &Transmitter::sig_SendStatePort, qApp, [&](QString text, QString) {
-        if (text == Transmitter::statePortText(0) && nanos.isEmpty()) {
-            total.start();
-            sendOne();
-        }
-    });
-    const QString path = sim->portPath();
-    QMetaObject::invokeMethod(t, [t, path] { t->sl_SetNewPort(path); }, Qt::QueuedConnection);
-    QCoreApplication::exec();
-    const Figures f = roundTripFigures(nanos, total.nsecsElapsed());
-    thread.reset();
-    deviceThread.quit();
-    deviceThread.wait(3000);
-    return f;
-}
+    }
 
-// Same frames, same pty, no Transmitter: one thread writes the request and
-// waits for the whole answer, the other answers with a fixed frame.
-Figures runBare(int count)
-{
-    const QByteArray request = protocol_Grelt_T().getRequestReadTime().getRequest();
-    corvalde::sim::FogGeneratorLogic logic;
-    const QByteArray answer = logic.answer(request);
-    return corvalde::sim::bareRoundTrips(request, answer, count);
-}
+    Transmitter *m_t = nullptr;
+    std::unique_ptr<corvalde::WorkerThread> m_thread;
+};
 
 } // namespace
 
@@ -86,16 +72,13 @@ int main(int argc, char *argv[])
     QLoggingCategory::setFilterRules(QStringLiteral("Transmitter.debug=false\nSerialLink.debug=false"));
     registerLinkTypes();
     const int count = argc > 1 ? qMax(1, atoi(argv[1])) : 2000;
+    const int blocks = qBound(1, argc > 2 ? atoi(argv[2]) : 20, count);
     QTextStream out(stdout);
-    int failed = 0;
-    const Figures link = runTransmitter(count, &failed);
-    const Figures bare = runBare(count);
-    out << "requests: " << count << " (failed " << failed << ")\n";
-    out << QStringLiteral("Transmitter: %1 req/s, median %2 ms, p99 %3 ms\n")
-               .arg(link.perSecond, 0, 'f', 1).arg(link.medianMs, 0, 'f', 3).arg(link.p99Ms, 0, 'f', 3);
-    out << QStringLiteral("bare pty:    %1 req/s, median %2 ms, p99 %3 ms\n")
-               .arg(bare.perSecond, 0, 'f', 1).arg(bare.medianMs, 0, 'f', 3).arg(bare.p99Ms, 0, 'f', 3);
-    if (bare.medianMs > 0)
-        out << QStringLiteral("median ratio: %1\n").arg(link.medianMs / bare.medianMs, 0, 'f', 2);
-    return failed ? 1 : 0;
+    const QByteArray request = clockRequest().getRequest();
+    corvalde::sim::FogGeneratorLogic logic;
+    const QByteArray answer = logic.answer(request);
+
+    return corvalde::sim::runTransmitterBenchmark(
+        out, request, answer, new corvalde::sim::FogGeneratorSim,
+        [](const QString &port) { return std::make_unique<TransmitterRun>(port); }, count, blocks, kWarmup);
 }

@@ -2,9 +2,13 @@
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QMetaMethod>
 #include <QTime>
 #include <QTimer>
 #include <QtEndian>
+
+#include <cstdlib>
+#include <limits>
 
 #include "common/clock.h"
 #include "common/hextext.h"
@@ -33,6 +37,26 @@ bool isHexText(const QByteArray &text)
             return false;
     }
     return true;
+}
+
+// The zone's offset from UTC at an instant, in ms. Each lookup checks the
+// zone file and converts three times, so it is done once per UTC second and
+// zone setting of a thread: offsets change only on whole seconds.
+qint64 localOffsetMs(qint64 utcMs)
+{
+    thread_local qint64 second = std::numeric_limits<qint64>::min();
+    thread_local bool zoneSet = false;
+    thread_local QByteArray zone;
+    thread_local qint64 offsetMs = 0;
+    const qint64 s = utcMs >= 0 ? utcMs / 1000 : (utcMs - 999) / 1000;
+    const char *tz = ::getenv("TZ");
+    if (s == second && zoneSet == (tz != nullptr) && (!tz || zone == tz))
+        return offsetMs;
+    second = s;
+    zoneSet = tz != nullptr;
+    zone = tz;
+    offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(s * 1000, Qt::LocalTime).offsetFromUtc()) * 1000;
+    return offsetMs;
 }
 
 QString timeOfDay()
@@ -92,8 +116,8 @@ qint64 Transmitter::nextWholeSecond(qint64 ms)
 
 qint64 Transmitter::localUnixMs()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    return now.toMSecsSinceEpoch() + qint64(now.offsetFromUtc()) * 1000;
+    const qint64 utcMs = QDateTime::currentMSecsSinceEpoch();
+    return utcMs + localOffsetMs(utcMs);
 }
 
 bool Transmitter::mailboxTextFits(int requestBytes, int capacity)
@@ -268,9 +292,9 @@ void Transmitter::sl_onPortError(corvalde::SerialError error)
 // The queue: a binary max-heap on priority in a sequence, children of i at
 // 2i + 1 and 2i + 2. Equal priorities need not leave in arrival order.
 
-void Transmitter::insertRequest(const message &mess)
+void Transmitter::insertRequest(message &&mess)
 {
-    requestQueue.push_back(mess);
+    requestQueue.push_back(std::move(mess));
     size_t i = requestQueue.size() - 1;
     while (i > 0) {
         const size_t parent = (i - 1) / 2;
@@ -283,8 +307,8 @@ void Transmitter::insertRequest(const message &mess)
 
 message Transmitter::takeRequest()
 {
-    message top = requestQueue.front();
-    message last = requestQueue.back();
+    message top = std::move(requestQueue.front());
+    message last = std::move(requestQueue.back());
     requestQueue.pop_back();
     if (requestQueue.empty())
         return top;
@@ -300,10 +324,10 @@ message Transmitter::takeRequest()
         size_t child = left;
         if (right < n && !(requestQueue[right].getPriority() < requestQueue[left].getPriority()))
             child = right;
-        requestQueue[hole] = requestQueue[child];
+        requestQueue[hole] = std::move(requestQueue[child]);
         hole = child;
     }
-    requestQueue[hole] = last;
+    requestQueue[hole] = std::move(last);
     while (hole > 0) {
         const size_t parent = (hole - 1) / 2;
         if (!(requestQueue[parent].getPriority() < requestQueue[hole].getPriority()))
@@ -332,7 +356,7 @@ void Transmitter::sl_AddRequestInQueue(message mess)
         return;
     // The record in flight takes no part in the duplicate test.
     if (!queueContains(mess))
-        insertRequest(mess);
+        insertRequest(std::move(mess));
     sl_SendNextRequest();
 }
 
@@ -342,14 +366,17 @@ void Transmitter::sl_SendNextRequest()
         return;
     sending = true;
     for (;;) {
+        const bool take = currentRequest.isRequestEmpty() && !requestQueue.empty();
+        if (take)
+            currentRequest = takeRequest();
+        // The queue is tried again 500 ms after a call that leaves records
+        // waiting. One that leaves none arms no retry: until a record comes,
+        // which calls here again, the retry would only stop the timer.
         if (requestQueue.empty())
             sendTimer->stop();
         else
             sendTimer->start();
-        if (!currentRequest.isRequestEmpty() || requestQueue.empty())
-            break;
-        currentRequest = takeRequest();
-        if (sendCurrent())
+        if (!take || sendCurrent())
             break;
         // Ended at once (a bad link): the next record goes the same way.
     }
@@ -371,6 +398,7 @@ bool Transmitter::sendCurrent()
     if (type == protocol_Grelt_T::Type_SetTimePlaceholder || type == protocol_Grelt_T::Type_SetTimeCorrectionPlaceholder)
         placeholderWait();
     const QByteArray request = currentRequest.getRequest();
+    qint64 straight = 0;
     if (ashMode) {
         if (!mailboxTextFits(request.size(), mailboxCapacity)) {
             // Never written past the segment or cut: the receivers retry it as
@@ -384,15 +412,21 @@ bool Transmitter::sendCurrent()
         emit sig_transmitData(request.toHex());
     } else {
         port->clear(QSerialPort::AllDirections);
-        port->write(request);
-        port->flush(); // to the line now, not on the next turn of the event loop
+        // Straight to the driver, not on the next turn of the event loop.
+        port->writeNow(request, &straight);
     }
-    emit sig_SendRequestOnLogger(QDateTime::currentDateTime(), request);
+    // Stamped only for a listener: a local date and time costs a zone lookup.
+    if (isSignalConnected(QMetaMethod::fromSignal(&Transmitter::sig_SendRequestOnLogger)))
+        emit sig_SendRequestOnLogger(QDateTime::currentDateTime(), request);
     debugLine(QStringLiteral("): request: "), request, true);
     if (answerTimer) {
         answerTimer->setInterval(currentRequest.getTimeout());
         answerTimer->start();
     }
+    // Bytes that went straight are confirmed here, in this instant, as the
+    // port would confirm them: no bytesWritten() comes for them.
+    if (!ashMode && answerTimer && straight == request.size())
+        packetWritten();
     return true;
 }
 
@@ -425,8 +459,12 @@ void Transmitter::sl_onPacketWritten(qint64)
         return;
     // The answer time-out counts from the last bytes written.
     answerTimer->start();
-    if (currentRequest.isRequestEmpty())
-        return;
+    if (!currentRequest.isRequestEmpty())
+        packetWritten();
+}
+
+void Transmitter::packetWritten()
+{
     currentRequest.setSendTime(quint32(localUnixMs() / 1000));
     if (currentRequest.getType() != protocol_Grelt_T::Type_Reset)
         return;
@@ -501,9 +539,9 @@ void Transmitter::sl_onTimeout()
 void Transmitter::parseCurrent()
 {
     if (currentRequest.getType() != 0)
-        currentRequest = protocol_Grelt_T::parseAnswer(currentRequest);
+        currentRequest = protocol_Grelt_T::parseAnswer(std::move(currentRequest));
     else if (currentRequest.getBootCommand() != 0)
-        currentRequest = protocol_boot::parseAnswer(currentRequest);
+        currentRequest = protocol_boot::parseAnswer(std::move(currentRequest));
     if (currentRequest.isAnswerOk())
         finishRequest(Answered);
     else
@@ -519,7 +557,8 @@ void Transmitter::finishRequest(int status)
         currentRequest.setPortError();
     else if (status == NotAnswered)
         currentRequest.setNoAnswer();
-    emit sig_SendAnswerOnLogger(QDateTime::currentDateTime(), currentRequest.getAnswer());
+    if (isSignalConnected(QMetaMethod::fromSignal(&Transmitter::sig_SendAnswerOnLogger)))
+        emit sig_SendAnswerOnLogger(QDateTime::currentDateTime(), currentRequest.getAnswer());
     emit sig_SendAnswer(currentRequest);
     const QByteArray data = currentRequest.getData();
     if (currentRequest.getType() == protocol_Grelt_T::Type_ReadTimeSync && data.size() >= 4) {

@@ -88,9 +88,11 @@ private:
     // Takes the next record off the queue and sends it; false when it ended at once.
     bool sendCurrent();
     void placeholderWait();
+    // The write confirmation after the answer timer's start: the send time and the reset's end.
+    void packetWritten();
     void parseCurrent();
     void finishRequest(int status);
-    void insertRequest(const message &mess);
+    void insertRequest(message &&mess);
     message takeRequest();
     bool queueContains(const message &mess) const;
     void debugLine(const QString &text, const QByteArray &bytes = QByteArray(), bool withBytes = false) const;

@@ -12,11 +12,10 @@
 // them alike. The first kWarmup exchanges of each run are not counted.
 //   bench_relvane_transmitter [count [blocks]]
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QTextStream>
-#include <QThread>
+
+#include <memory>
 
 #include "relvane/link/link_thread.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
@@ -25,18 +24,9 @@
 
 namespace {
 
-using Figures = corvalde::sim::RoundTripFigures;
-using corvalde::sim::roundTripFigures;
+using Times = corvalde::sim::RoundTripTimes;
 
 constexpr int kWarmup = 100;
-
-// Exchange times of one kind of run, pooled over its blocks.
-struct Times
-{
-    QVector<qint64> nanos;
-    qint64 totalNs = 0;
-    Figures figures() const { return roundTripFigures(nanos, totalNs); }
-};
 
 const message &relayRequest()
 {
@@ -49,77 +39,33 @@ QByteArray relayAnswer()
     return corvalde::sim::RadioSystemSim::answerFrame(0x86, 5, 0, QByteArray::fromHex("5704010a"));
 }
 
-// A Transmitter in its link thread on one port, sending one request after
-// the answer to the one before, block after block.
-class TransmitterRun : public QObject
+// A Transmitter in its link thread on one port.
+class TransmitterRun : public corvalde::sim::LinkRun
 {
 public:
     explicit TransmitterRun(const QString &path) : m_link(Make_Link_Thread())
     {
         Transmitter *t = m_link.transmitter.data();
-        connect(t, &Transmitter::sig_SendAnswer, this, [this](Transmitter *, message m) {
-            if (m_times)
-                m_times->nanos.append(m_one.nsecsElapsed());
-            if (!m.Is_Parsed())
-                ++failed;
-            if (--m_left > 0)
-                sendOne();
-            else
-                m_loop.quit();
-        });
+        connect(t, &Transmitter::sig_SendAnswer, this, [this](Transmitter *, message m) { answered(m.Is_Parsed()); });
         connect(t, &Transmitter::sig_SendStatePort, this, [this](Transmitter *, StatePort s) {
-            m_state = s;
             if (s != Connecting_Port)
-                m_loop.quit();
+                opened(s == Search_Coordinator);
         });
         QMetaObject::invokeMethod(t, [t, path] { t->sl_initialization(t, path); }, Qt::QueuedConnection);
-        m_loop.exec();
+        waitOpen();
     }
-
-    bool isOpen() const { return m_state == Search_Coordinator; }
-
-    // count exchanges, each one's time added to times (none when null).
-    void run(int count, Times *times)
-    {
-        if (!isOpen() || count <= 0)
-            return;
-        m_times = times;
-        m_left = count;
-        QElapsedTimer total;
-        total.start();
-        sendOne();
-        m_loop.exec();
-        if (times)
-            times->totalNs += total.nsecsElapsed();
-    }
-
-    int failed = 0;
 
 private:
-    void sendOne()
+    void sendOne() override
     {
         Transmitter *t = m_link.transmitter.data();
         const message &request = relayRequest();
-        m_one.start();
+        startClock();
         QMetaObject::invokeMethod(t, [t, request] { t->sl_AddRequestInQueue(t, request); }, Qt::QueuedConnection);
     }
 
     Link_Thread m_link;
-    QEventLoop m_loop;
-    QElapsedTimer m_one;
-    StatePort m_state = Connecting_Port;
-    Times *m_times = nullptr;
-    int m_left = 0;
 };
-
-QString figuresLine(const QString &name, const Figures &f)
-{
-    return QStringLiteral("%1 %2 req/s, median %3 ms, p99 %4 ms\n")
-        .arg(name, -24)
-        .arg(f.perSecond, 0, 'f', 1)
-        .arg(f.medianMs, 0, 'f', 3)
-        .arg(f.p99Ms, 0, 'f', 3);
-}
 
 } // namespace
 
@@ -133,62 +79,7 @@ int main(int argc, char *argv[])
     const QByteArray request = relayRequest().Get_Request();
     const QByteArray answer = relayAnswer();
 
-    // The bare run's device answers both the bare host and the first Transmitter.
-    corvalde::sim::BareDevice bareDevice(request, answer);
-    corvalde::sim::BareDevice linkDevice(request, answer);
-    corvalde::sim::BareDevice floorDevice(request, answer);
-    // The simulator answers the second one, from a thread of its own.
-    QThread simThread;
-    auto *sim = new corvalde::sim::RadioSystemSim;
-    QObject::connect(&simThread, &QThread::finished, sim, &QObject::deleteLater);
-    if (!bareDevice.start() || !linkDevice.start() || !floorDevice.start() || !sim->start()) {
-        out << "cannot open a pseudo-terminal\n";
-        return 1;
-    }
-    sim->moveToThread(&simThread);
-    simThread.start();
-    int result = 1;
-    {
-        corvalde::sim::BareHost bare(bareDevice.portPath(), request, answer.size());
-        TransmitterRun link(linkDevice.portPath());
-        TransmitterRun onSim(sim->portPath());
-        corvalde::sim::WorkerFloor floor(floorDevice.portPath(), request, answer.size());
-        if (bare.isOpen() && link.isOpen() && onSim.isOpen() && floor.isOpen()) {
-            bare.run(kWarmup, nullptr);
-            link.run(kWarmup, nullptr);
-            onSim.run(kWarmup, nullptr);
-            floor.run(kWarmup, nullptr);
-            Times linkTimes, simTimes, bareTimes, floorTimes;
-            for (int b = 0; b < blocks; ++b) {
-                const int n = count / blocks + (b < count % blocks ? 1 : 0);
-                link.run(n, &linkTimes);
-                onSim.run(n, &simTimes);
-                bareTimes.totalNs += bare.run(n, &bareTimes.nanos);
-                floorTimes.totalNs += floor.run(n, &floorTimes.nanos);
-            }
-            const Figures linkFigures = linkTimes.figures();
-            const Figures simFigures = simTimes.figures();
-            const Figures bareFigures = bareTimes.figures();
-            const Figures floorFigures = floorTimes.figures();
-            const int failed = link.failed + onSim.failed;
-            out << "requests: " << count << " each run, in " << blocks << " blocks (failed " << failed << ")\n";
-            out << figuresLine(QStringLiteral("Transmitter:"), linkFigures);
-            out << figuresLine(QStringLiteral("Transmitter, simulator:"), simFigures);
-            out << figuresLine(QStringLiteral("worker thread floor:"), floorFigures);
-            out << figuresLine(QStringLiteral("bare pty:"), bareFigures);
-            if (bareFigures.medianMs > 0) {
-                out << QStringLiteral("median ratio: %1\n").arg(linkFigures.medianMs / bareFigures.medianMs, 0, 'f', 2);
-                out << QStringLiteral("median ratio, simulator: %1\n")
-                           .arg(simFigures.medianMs / bareFigures.medianMs, 0, 'f', 2);
-                out << QStringLiteral("median ratio, worker thread floor: %1\n")
-                           .arg(floorFigures.medianMs / bareFigures.medianMs, 0, 'f', 2);
-            }
-            result = failed ? 1 : 0;
-        } else {
-            out << "a port did not open\n";
-        }
-    }
-    simThread.quit();
-    simThread.wait(3000);
-    return result;
+    return corvalde::sim::runTransmitterBenchmark(
+        out, request, answer, new corvalde::sim::RadioSystemSim,
+        [](const QString &port) { return std::make_unique<TransmitterRun>(port); }, count, blocks, kWarmup);
 }

@@ -1,7 +1,20 @@
-// Getters through a cc::Transmitter to the simulator over a pseudo-terminal,
-// beside bare write/read round trips over a pseudo-terminal between two plain
-// threads.
-//   bench_schemix_transmitter [count]
+// Getters through a cc::Transmitter in its thread over a pseudo-terminal,
+// beside bare write/read round trips of the same frames over a
+// pseudo-terminal between two plain threads. The Transmitter runs against a
+// device thread like the bare run's (same far end, so the difference is the
+// link's own cost), once with its 1 ms pause before each write and once
+// without it, and against the radio system simulator.
+//
+// The bare run goes twice too: back to back, and with the host sleeping the
+// pause before each write (not timed). The pause lets every processor of the
+// exchange fall idle, and on a virtual machine waking an idle one costs more
+// than the whole back-to-back round trip: the goal counts the round trip
+// that follows the pause, as the Transmitter's does.
+//
+// The runs keep their threads and ports for the whole benchmark and take
+// turns in blocks, so that a change in the machine's load weighs on all of
+// them alike. The first kWarmup exchanges of each run are not counted.
+//   bench_schemix_transmitter [count [blocks]]
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -9,19 +22,22 @@
 #include <QThread>
 
 #include <algorithm>
+#include <memory>
 
 #include "common/clock.h"
 #include "common/workerthread.h"
 #include "schemix/engine/messageprotocol.h"
 #include "schemix/engine/protocol.h"
 #include "schemix/engine/transmitter.h"
-#include "testing/sim/roundtrips.h"
 #include "testing/sim/radio/radiosystemsim.h"
+#include "testing/sim/roundtrips.h"
 
 namespace {
 
-using Figures = corvalde::sim::RoundTripFigures;
-using corvalde::sim::roundTripFigures;
+using corvalde::sim::figuresLine;
+using corvalde::sim::RoundTripTimes;
+
+constexpr int kWarmup = 100;
 
 // A getter of the executive channel 1 of coordinator 1, which the simulator answers.
 cc::MessagePtr getter(const std::shared_ptr<cc::MessageProtocol> &binding)
@@ -42,66 +58,42 @@ public:
     void sleep(int) override {}
 };
 
-Figures runTransmitter(int count, int *failed, corvalde::Clock *clock)
+// A Transmitter in its thread on one port.
+class TransmitterRun : public corvalde::sim::LinkRun
 {
-    QThread deviceThread;
-    auto *sim = new corvalde::sim::RadioSystemSim;
-    sim->start();
-    const QString path = sim->portPath();
-    sim->moveToThread(&deviceThread);
-    QObject::connect(&deviceThread, &QThread::finished, sim, &QObject::deleteLater);
-    deviceThread.start();
-
-    auto *tx = new cc::Transmitter;
-    tx->setClock(clock);
-    QVector<qint64> nanos;
-    nanos.reserve(count);
-    QElapsedTimer total;
-    QElapsedTimer one;
-    const auto binding = std::make_shared<cc::MessageProtocol>(std::make_shared<cc::TessivaRkProtocol>());
-    auto sendOne = [&] {
-        one.start();
-        const cc::MessagePtr m = getter(binding);
-        QMetaObject::invokeMethod(tx, [tx, m] { tx->sendMessage(m, false); }, Qt::QueuedConnection);
-    };
-    *failed = 0;
-    QObject::connect(tx, &cc::Transmitter::sig_receiveMessageInHub, qApp, [&](cc::MessagePtr &m) {
-        nanos.append(one.nsecsElapsed());
-        if (m->answerCode() != 0 || m->failureCode() != 0)
-            ++*failed;
-        if (nanos.size() == count)
-            QCoreApplication::quit();
-        else
-            sendOne();
-    });
-    QObject::connect(tx, &cc::Transmitter::sig_changeIsPort, qApp, [&](bool assigned, int) {
-        if (assigned && nanos.isEmpty()) {
-            total.start();
-            sendOne();
-        }
-    });
+public:
+    TransmitterRun(const QString &path, corvalde::Clock *clock)
+        : m_binding(std::make_shared<cc::MessageProtocol>(std::make_shared<cc::TessivaRkProtocol>()))
     {
-        corvalde::WorkerThread worker(tx, QStringLiteral("transmitter"));
+        auto *tx = new cc::Transmitter;
+        m_tx = tx;
+        tx->setClock(clock);
+        connect(tx, &cc::Transmitter::sig_receiveMessageInHub, this,
+                [this](cc::MessagePtr &m) { answered(m->answerCode() == 0 && m->failureCode() == 0); });
+        connect(tx, &cc::Transmitter::sig_changeIsOpen, this, [this](bool open, int) { m_portOpen = open; });
+        connect(tx, &cc::Transmitter::sig_changeIsPort, this, [this](bool assigned, int) {
+            if (assigned)
+                opened(m_portOpen);
+        });
+        m_thread = std::make_unique<corvalde::WorkerThread>(tx, QStringLiteral("transmitter"));
         QMetaObject::invokeMethod(tx, [tx, path] { tx->setPort(path); }, Qt::QueuedConnection);
-        QCoreApplication::exec();
+        waitOpen();
     }
-    const Figures f = roundTripFigures(nanos, total.nsecsElapsed());
-    deviceThread.quit();
-    deviceThread.wait(3000);
-    return f;
-}
 
-// Same frames, same kind of pty, no Transmitter: one thread writes the
-// request and waits for the answer, the other answers with a fixed frame.
-Figures runBare(int count)
-{
-    const auto binding = std::make_shared<cc::MessageProtocol>(std::make_shared<cc::TessivaRkProtocol>());
-    const cc::MessagePtr m = getter(binding);
-    const QByteArray request = binding->writer()->encodePacket(binding->writer()->createPacket(*m));
-    const QByteArray answer =
-        corvalde::sim::RadioSystemSim::answerFrame(0x06, 1, 0, QByteArray::fromHex("01211a10"));
-    return corvalde::sim::bareRoundTrips(request, answer, count);
-}
+private:
+    void sendOne() override
+    {
+        cc::Transmitter *tx = m_tx;
+        const cc::MessagePtr m = getter(m_binding);
+        startClock();
+        QMetaObject::invokeMethod(tx, [tx, m] { tx->sendMessage(m, false); }, Qt::QueuedConnection);
+    }
+
+    std::shared_ptr<cc::MessageProtocol> m_binding;
+    cc::Transmitter *m_tx = nullptr;
+    std::unique_ptr<corvalde::WorkerThread> m_thread;
+    bool m_portOpen = false;
+};
 
 // What the 1 ms pause really takes on this machine (the sleep overshoots).
 double pauseMedianMs(int count)
@@ -124,28 +116,69 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     cc::registerEngineMetaTypes();
-    QLoggingCategory::setFilterRules(QStringLiteral("cc.Transmitter.debug=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("cc.Transmitter.debug=false\nSerialLink.debug=false"));
     const int count = argc > 1 ? qMax(1, atoi(argv[1])) : 2000;
+    const int blocks = qBound(1, argc > 2 ? atoi(argv[2]) : 20, count);
     QTextStream out(stdout);
-    int failed = 0;
-    const Figures link = runTransmitter(count, &failed, corvalde::Clock::system());
+    const auto binding = std::make_shared<cc::MessageProtocol>(std::make_shared<cc::TessivaRkProtocol>());
+    const cc::MessagePtr m = getter(binding);
+    const QByteArray request = binding->writer()->encodePacket(binding->writer()->createPacket(*m));
+    const QByteArray answer = corvalde::sim::RadioSystemSim::answerFrame(0x06, 1, 0, QByteArray::fromHex("01211a10"));
+
+    corvalde::sim::BareDevice bareDevice(request, answer);
+    corvalde::sim::BareDevice pausedDevice(request, answer);
+    corvalde::sim::BareDevice linkDevice(request, answer);
+    corvalde::sim::BareDevice noPauseDevice(request, answer);
+    QThread simThread;
+    auto *sim = new corvalde::sim::RadioSystemSim;
+    QObject::connect(&simThread, &QThread::finished, sim, &QObject::deleteLater);
+    if (!bareDevice.start() || !pausedDevice.start() || !linkDevice.start() || !noPauseDevice.start()
+        || !sim->start()) {
+        out << "cannot open a pseudo-terminal\n";
+        return 1;
+    }
+    sim->moveToThread(&simThread);
+    simThread.start();
     NoPauseClock noPause;
-    int failedNoPause = 0;
-    const Figures bareLink = runTransmitter(count, &failedNoPause, &noPause);
-    failed += failedNoPause;
-    const Figures bare = runBare(count);
-    out << "getters: " << count << " per run (failed " << failed << ")\n";
-    out << QStringLiteral("cc::Transmitter: %1 msg/s, median %2 ms, p99 %3 ms\n")
-               .arg(link.perSecond, 0, 'f', 1).arg(link.medianMs, 0, 'f', 3).arg(link.p99Ms, 0, 'f', 3);
-    out << QStringLiteral("  without pause: %1 msg/s, median %2 ms, p99 %3 ms\n")
-               .arg(bareLink.perSecond, 0, 'f', 1).arg(bareLink.medianMs, 0, 'f', 3).arg(bareLink.p99Ms, 0, 'f', 3);
-    out << QStringLiteral("bare pty:        %1 msg/s, median %2 ms, p99 %3 ms\n")
-               .arg(bare.perSecond, 0, 'f', 1).arg(bare.medianMs, 0, 'f', 3).arg(bare.p99Ms, 0, 'f', 3);
-    const double pause = pauseMedianMs(qMin(count, 500));
-    out << QStringLiteral("the 1 ms pause as slept: median %1 ms\n").arg(pause, 0, 'f', 3);
-    // The goal: within twice the bare round trip plus the pause before each write.
-    const double goal = 2 * bare.medianMs + pause;
-    out << QStringLiteral("goal: median within %1 ms: %2\n").arg(goal, 0, 'f', 3)
-               .arg(link.medianMs <= goal ? QStringLiteral("met") : QStringLiteral("missed"));
-    return failed ? 1 : 0;
+    int result = 1;
+    {
+        corvalde::sim::BareHost bare(bareDevice.portPath(), request, answer.size());
+        corvalde::sim::BareHost paused(pausedDevice.portPath(), request, answer.size());
+        paused.setPauseBeforeWrite(cc::Transmitter::kWritePause);
+        TransmitterRun link(linkDevice.portPath(), corvalde::Clock::system());
+        TransmitterRun linkNoPause(noPauseDevice.portPath(), &noPause);
+        TransmitterRun onSim(sim->portPath(), corvalde::Clock::system());
+        if (bare.isOpen() && paused.isOpen() && link.isOpen() && linkNoPause.isOpen() && onSim.isOpen()) {
+            const QVector<RoundTripTimes> times = corvalde::sim::runInTurns(
+                {[&](int n, QVector<qint64> *t) { return link.run(n, t); },
+                 [&](int n, QVector<qint64> *t) { return linkNoPause.run(n, t); },
+                 [&](int n, QVector<qint64> *t) { return onSim.run(n, t); },
+                 [&](int n, QVector<qint64> *t) { return bare.run(n, t); },
+                 [&](int n, QVector<qint64> *t) { return paused.run(n, t); }},
+                count, blocks, kWarmup);
+            const int failed = link.failed + linkNoPause.failed + onSim.failed;
+            const corvalde::sim::RoundTripFigures linkFigures = times.at(0).figures();
+            const corvalde::sim::RoundTripFigures bareFigures = times.at(3).figures();
+            const corvalde::sim::RoundTripFigures pausedFigures = times.at(4).figures();
+            out << "getters: " << count << " each run, in " << blocks << " blocks (failed " << failed << ")\n";
+            out << figuresLine(QStringLiteral("cc::Transmitter:"), linkFigures);
+            out << figuresLine(QStringLiteral("  without pause:"), times.at(1).figures());
+            out << figuresLine(QStringLiteral("  simulator:"), times.at(2).figures());
+            out << figuresLine(QStringLiteral("bare pty:"), bareFigures);
+            out << figuresLine(QStringLiteral("bare pty after the pause:"), pausedFigures);
+            const double pause = pauseMedianMs(qMin(count, 500));
+            out << QStringLiteral("the 1 ms pause as slept: median %1 ms\n").arg(pause, 0, 'f', 3);
+            // Twice the round trip that follows the pause, plus the pause.
+            const double goal = 2 * pausedFigures.medianMs + pause;
+            out << QStringLiteral("goal: median within %1 ms: %2\n")
+                       .arg(goal, 0, 'f', 3)
+                       .arg(linkFigures.medianMs <= goal ? QStringLiteral("met") : QStringLiteral("missed"));
+            result = failed ? 1 : 0;
+        } else {
+            out << "a port did not open\n";
+        }
+    }
+    simThread.quit();
+    simThread.wait(3000);
+    return result;
 }

@@ -1,6 +1,7 @@
 #include "schemix/engine/transmitter.h"
 
 #include <QLoggingCategory>
+#include <QMetaMethod>
 #include <QTime>
 #include <QTimer>
 #include <algorithm>
@@ -147,6 +148,14 @@ bool Transmitter::openPort()
     return true;
 }
 
+bool Transmitter::packetsHeard(bool sent) const
+{
+    static const QMetaMethod sentSignal = QMetaMethod::fromSignal(&Transmitter::packetSentTransmitter);
+    static const QMetaMethod receivedSignal = QMetaMethod::fromSignal(&Transmitter::packetReceivedTransmitter);
+    static const QMetaMethod consoleSignal = QMetaMethod::fromSignal(&Transmitter::sendPackageConsoleTransmitter);
+    return isSignalConnected(sent ? sentSignal : receivedSignal) || isSignalConnected(consoleSignal);
+}
+
 bool Transmitter::sendMessage(MessagePtr message, bool checkPort)
 {
     if (!message)
@@ -222,8 +231,7 @@ void Transmitter::sendNextRequest()
     m_answerTimer->setInterval(m_answerTimeout);
     m_port->clear(QSerialPort::AllDirections);
     m_clock->sleep(kWritePause);
-    m_port->write(m_sentPacket);
-    m_port->flush();
+    m_port->writeNow(m_sentPacket); // straight to the driver, not on the next turn of the event loop
     onPacketWritten(m_sentPacket.size());
     log(QStringLiteral("): request: "), m_sentPacket);
 }
@@ -232,10 +240,12 @@ void Transmitter::onPacketWritten(int)
 {
     if (!m_current)
         return;
-    const QDateTime now = QDateTime::currentDateTime();
-    const bool user = m_current->userMessage();
-    emit packetSentTransmitter(portName(), messageCommandText(m_current), m_sentPacket, now, user);
-    emit sendPackageConsoleTransmitter(portName(), m_sentPacket, now, user);
+    if (packetsHeard(true)) {
+        const QDateTime now = QDateTime::currentDateTime();
+        const bool user = m_current->userMessage();
+        emit packetSentTransmitter(portName(), messageCommandText(m_current), m_sentPacket, now, user);
+        emit sendPackageConsoleTransmitter(portName(), m_sentPacket, now, user);
+    }
     m_answerTimer->start();
 }
 
@@ -258,10 +268,13 @@ void Transmitter::onDataReceived()
     const bool decided = !bytes.isEmpty() && reader.appendData(bytes) && reader.state() != PacketReader::Receiving;
     if (decided) {
         m_current->setAwaitingAnswer(false);
-        const QDateTime now = QDateTime::currentDateTime();
-        const bool user = m_current->userMessage();
-        emit packetReceivedTransmitter(portName(), messageResultText(m_current), reader.receiveBuffer(), now, user);
-        emit sendPackageConsoleTransmitter(portName(), reader.packetBuffer(), now, user);
+        if (packetsHeard(false)) {
+            const QDateTime now = QDateTime::currentDateTime();
+            const bool user = m_current->userMessage();
+            emit packetReceivedTransmitter(portName(), messageResultText(m_current), reader.receiveBuffer(), now,
+                                           user);
+            emit sendPackageConsoleTransmitter(portName(), reader.packetBuffer(), now, user);
+        }
         answerComplete();
         return;
     }

@@ -102,6 +102,9 @@ private:
     // 7 write, 8 read, 9 resource (the device went away).
     void onPortError(int err);
     void answerComplete();
+    // The packet reports take the time of day and two texts: built only for
+    // a listener. sent: the request's reports, else the answer's.
+    bool packetsHeard(bool sent) const;
     void finishRequest();
     void restartWait();
     // Opens the port; a failure runs onPortError. True when open.

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSocketNotifier>
+#include <QTextStream>
 #include <QThread>
 
 #include <algorithm>
@@ -13,8 +14,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "common/clock.h"
 #include "common/workerthread.h"
 #include "testing/sim/ptypair.h"
+#include "testing/sim/simdevice.h"
 
 namespace corvalde::sim {
 
@@ -28,6 +31,96 @@ RoundTripFigures roundTripFigures(QVector<qint64> nanos, qint64 totalNs)
     f.medianMs = nanos.at(nanos.size() / 2) / 1e6;
     f.p99Ms = nanos.at(qMin(nanos.size() - 1, nanos.size() * 99 / 100)) / 1e6;
     return f;
+}
+
+LinkRun::LinkRun() : m_loop(new QEventLoop) {}
+
+LinkRun::~LinkRun() = default;
+
+qint64 LinkRun::run(int count, QVector<qint64> *nanos)
+{
+    if (!m_open || count <= 0)
+        return 0;
+    m_nanos = nanos;
+    m_left = count;
+    if (nanos)
+        nanos->reserve(nanos->size() + count);
+    QElapsedTimer total;
+    total.start();
+    sendOne();
+    m_loop->exec();
+    return total.nsecsElapsed();
+}
+
+void LinkRun::startClock()
+{
+    m_one.start();
+}
+
+void LinkRun::answered(bool ok)
+{
+    if (m_nanos)
+        m_nanos->append(m_one.nsecsElapsed());
+    if (!ok)
+        ++failed;
+    if (--m_left > 0)
+        sendOne();
+    else
+        m_loop->quit();
+}
+
+void LinkRun::waitOpen()
+{
+    m_loop->exec();
+}
+
+void LinkRun::opened(bool open)
+{
+    if (m_left > 0)
+        return; // a report within a run ends nothing
+    m_open = open;
+    m_loop->quit();
+}
+
+QVector<RoundTripTimes> runInTurns(const QVector<RoundTripRun> &runs, int count, int blocks, int warmup)
+{
+    for (const RoundTripRun &run : runs)
+        run(warmup, nullptr);
+    QVector<RoundTripTimes> times(runs.size());
+    blocks = qBound(1, blocks, qMax(1, count));
+    for (int b = 0; b < blocks; ++b) {
+        const int n = count / blocks + (b < count % blocks ? 1 : 0);
+        for (int i = 0; i < runs.size(); ++i)
+            times[i].totalNs += runs.at(i)(n, &times[i].nanos);
+    }
+    return times;
+}
+
+QString figuresLine(const QString &name, const RoundTripFigures &f)
+{
+    return QStringLiteral("%1 %2 req/s, median %3 ms, p99 %4 ms\n")
+        .arg(name, -24)
+        .arg(f.perSecond, 0, 'f', 1)
+        .arg(f.medianMs, 0, 'f', 3)
+        .arg(f.p99Ms, 0, 'f', 3);
+}
+
+void printTransmitterFigures(QTextStream &out, const RoundTripFigures &link, const RoundTripFigures &onSim,
+                             const RoundTripFigures &floor, const RoundTripFigures &bare)
+{
+    out << figuresLine(QStringLiteral("Transmitter:"), link);
+    out << figuresLine(QStringLiteral("Transmitter, simulator:"), onSim);
+    out << figuresLine(QStringLiteral("worker thread floor:"), floor);
+    out << figuresLine(QStringLiteral("bare pty:"), bare);
+    const auto ratio = [](double a, double b) { return QString::number(a / b, 'f', 2); };
+    if (bare.medianMs > 0) {
+        out << QStringLiteral("median ratio: ") << ratio(link.medianMs, bare.medianMs) << '\n';
+        out << QStringLiteral("median ratio, simulator: ") << ratio(onSim.medianMs, bare.medianMs) << '\n';
+        out << QStringLiteral("median ratio, worker thread floor: ") << ratio(floor.medianMs, bare.medianMs) << '\n';
+    }
+    if (floor.medianMs > 0)
+        out << QStringLiteral("median ratio to the worker thread floor: ") << ratio(link.medianMs, floor.medianMs)
+            << '\n';
 }
 
 BareDevice::BareDevice(const QByteArray &request, const QByteArray &answer)
@@ -124,6 +217,8 @@ void BareHost::serve()
         QElapsedTimer total;
         total.start();
         for (int i = 0; i < m_count; ++i) {
+            if (m_pauseMs > 0)
+                Clock::system()->sleep(m_pauseMs);
             QElapsedTimer one;
             one.start();
             if (::write(m_fd, m_request.constData(), size_t(m_request.size())) < 0)
@@ -234,6 +329,49 @@ qint64 WorkerFloor::run(int count, QVector<qint64> *nanos)
     if (nanos)
         nanos->reserve(nanos->size() + count);
     return m_worker->run(count, nanos);
+}
+
+int runTransmitterBenchmark(QTextStream &out, const QByteArray &request, const QByteArray &answer, SimDevice *sim,
+                            const std::function<std::unique_ptr<LinkRun>(const QString &port)> &makeLink, int count,
+                            int blocks, int warmup)
+{
+    BareDevice bareDevice(request, answer);
+    BareDevice linkDevice(request, answer);
+    BareDevice floorDevice(request, answer);
+    QThread simThread;
+    QObject::connect(&simThread, &QThread::finished, sim, &QObject::deleteLater);
+    if (!bareDevice.start() || !linkDevice.start() || !floorDevice.start() || !sim->start()) {
+        delete sim;
+        out << "cannot open a pseudo-terminal\n";
+        return 1;
+    }
+    sim->moveToThread(&simThread);
+    simThread.start();
+    int result = 1;
+    {
+        BareHost bare(bareDevice.portPath(), request, answer.size());
+        const std::unique_ptr<LinkRun> link = makeLink(linkDevice.portPath());
+        const std::unique_ptr<LinkRun> onSim = makeLink(sim->portPath());
+        WorkerFloor floor(floorDevice.portPath(), request, answer.size());
+        if (bare.isOpen() && link->isOpen() && onSim->isOpen() && floor.isOpen()) {
+            const QVector<RoundTripTimes> times =
+                runInTurns({[&](int n, QVector<qint64> *t) { return link->run(n, t); },
+                            [&](int n, QVector<qint64> *t) { return onSim->run(n, t); },
+                            [&](int n, QVector<qint64> *t) { return bare.run(n, t); },
+                            [&](int n, QVector<qint64> *t) { return floor.run(n, t); }},
+                           count, blocks, warmup);
+            const int failed = link->failed + onSim->failed;
+            out << "requests: " << count << " each run, in " << blocks << " blocks (failed " << failed << ")\n";
+            printTransmitterFigures(out, times.at(0).figures(), times.at(1).figures(), times.at(3).figures(),
+                                    times.at(2).figures());
+            result = failed ? 1 : 0;
+        } else {
+            out << "a port did not open\n";
+        }
+    }
+    simThread.quit();
+    simThread.wait(3000);
+    return result;
 }
 
 RoundTripFigures bareRoundTrips(const QByteArray &request, const QByteArray &answer, int count)

@@ -1,13 +1,19 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
 #include <QSemaphore>
 #include <QString>
 #include <QVector>
 
+class QTextStream;
+
 #include <atomic>
+#include <functional>
 #include <memory>
 
+class QEventLoop;
 class QThread;
 
 namespace corvalde {
@@ -19,6 +25,7 @@ class WorkerThread;
 namespace corvalde::sim {
 
 class PtyPair;
+class SimDevice;
 
 struct RoundTripFigures
 {
@@ -29,6 +36,60 @@ struct RoundTripFigures
 
 // Rate, median and 99th percentile of one run's exchange times.
 RoundTripFigures roundTripFigures(QVector<qint64> nanos, qint64 totalNs);
+
+// Exchange times of one kind of run, pooled over the blocks it runs in.
+struct RoundTripTimes
+{
+    QVector<qint64> nanos;
+    qint64 totalNs = 0;
+    RoundTripFigures figures() const { return roundTripFigures(nanos, totalNs); }
+};
+
+// A link in a worker thread driven from the caller's thread, one request
+// after the answer to the one before: a subclass sends a request in sendOne()
+// (calling startClock() just before) and calls answered() for each answer.
+class LinkRun : public QObject
+{
+public:
+    LinkRun();
+    ~LinkRun() override;
+
+    bool isOpen() const { return m_open; }
+    // As BareHost::run().
+    qint64 run(int count, QVector<qint64> *nanos);
+
+    int failed = 0;
+
+protected:
+    virtual void sendOne() = 0;
+    void startClock();
+    void answered(bool ok);
+    // Turns the caller's event loop until opened() (or a failed open) ends it.
+    void waitOpen();
+    void opened(bool open);
+
+private:
+    std::unique_ptr<QEventLoop> m_loop;
+    QElapsedTimer m_one;
+    QVector<qint64> *m_nanos = nullptr;
+    int m_left = 0;
+    bool m_open = false;
+};
+
+// Runs that take turns in blocks (so that a change in the machine's load
+// weighs on all of them alike), after warmup uncounted exchanges each; one
+// run's times pooled over its blocks.
+using RoundTripRun = std::function<qint64(int count, QVector<qint64> *nanos)>;
+QVector<RoundTripTimes> runInTurns(const QVector<RoundTripRun> &runs, int count, int blocks, int warmup);
+
+// One figures line: name, rate, median, 99th percentile.
+QString figuresLine(const QString &name, const RoundTripFigures &f);
+
+// The transmitter benchmarks' report: a transmitter against the bare run's
+// kind of device, the same against its simulator, the worker thread floor,
+// the bare run, and the medians' ratios to the bare run and to the floor.
+void printTransmitterFigures(QTextStream &out, const RoundTripFigures &link, const RoundTripFigures &onSim,
+                             const RoundTripFigures &floor, const RoundTripFigures &bare);
 
 // The bare run's device: a plain thread on the master of a pty that answers
 // every request's worth of input with one fixed frame (poll, read, write),
@@ -68,6 +129,9 @@ public:
     BareHost &operator=(const BareHost &) = delete;
 
     bool isOpen() const { return m_fd >= 0; }
+    // Sleeps ms before each write (as a link may have to), outside the
+    // exchange's time: the exchange then starts on idle processors.
+    void setPauseBeforeWrite(int ms) { m_pauseMs = ms; }
     // count exchanges in the host thread, each one's time appended to nanos
     // (none when nanos is null); returns their whole time.
     qint64 run(int count, QVector<qint64> *nanos);
@@ -77,6 +141,7 @@ private:
 
     QByteArray m_request;
     int m_answerSize;
+    int m_pauseMs = 0;
     int m_fd = -1;
     QThread *m_thread = nullptr;
     QSemaphore m_go;
@@ -110,6 +175,15 @@ private:
     std::unique_ptr<WorkerThread> m_owner;
     Worker *m_worker = nullptr;
 };
+
+// The body of a transmitter benchmark: a link on a device thread like the
+// bare run's (made by makeLink for a port), a second one on sim (not yet
+// started; it is moved to a thread of its own), the bare run and the worker
+// thread floor, in turns; prints printTransmitterFigures(). 0 when every
+// exchange succeeded.
+int runTransmitterBenchmark(QTextStream &out, const QByteArray &request, const QByteArray &answer, SimDevice *sim,
+                            const std::function<std::unique_ptr<LinkRun>(const QString &port)> &makeLink, int count,
+                            int blocks, int warmup);
 
 // Same frames on a pty with no link code: a BareHost against a BareDevice.
 RoundTripFigures bareRoundTrips(const QByteArray &request, const QByteArray &answer, int count);
