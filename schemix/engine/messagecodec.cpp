@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "schemix/engine/channel.h"
@@ -45,6 +46,17 @@ QString typeWord(int type)
     case property_type::ModeArray: return QStringLiteral("mode_array");
     default: return QStringLiteral("unknown_type");
     }
+}
+
+// round(f) as an int, 0 when it has none (beyond an int's range, or not a
+// number): the packing's rule for a value that does not convert, and no
+// out-of-range cast.
+int roundedInt(double f)
+{
+    const double r = std::round(f);
+    if (!(r >= double(std::numeric_limits<int>::min()) && r <= double(std::numeric_limits<int>::max())))
+        return 0;
+    return int(r);
 }
 
 int span(const PropertyLocation &location)
@@ -376,12 +388,12 @@ MessagePtr MessageCodec::buildSetterMessage(Channel *channel, const PropertyPtr 
             const double f = text.toDouble();
             if (sixteenths) {
                 // Sixteenths of a degree, left-aligned in 16 bits, high byte first.
-                const quint16 w = quint16(quint32(int(std::round(f * 16))) << 4); // two's complement for below zero
+                const quint16 w = quint16(quint32(roundedInt(f * 16)) << 4); // two's complement for below zero
                 const quint16 swapped = quint16((w << 8) | (w >> 8));
                 encodeInteger(location, int(swapped), message->requestData());
                 continue;
             }
-            v = int(std::round(f));
+            v = roundedInt(f);
         }
         if (input->type() != property->type())
             continue;

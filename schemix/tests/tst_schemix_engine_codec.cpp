@@ -1,4 +1,5 @@
 #include <QSignalSpy>
+#include <QtEndian>
 
 #include "schemix/engine/channel.h"
 #include "schemix/engine/devicesystem.h"
@@ -228,6 +229,77 @@ private slots:
         const MessagePtr m = codec().formSetterMessage(channel(t, 0), p("UpperThreshold"), QStringLiteral("25.5°C"));
         QVERIFY(m);
         QCOMPARE(hex(m->requestData()), QByteArray("13 00 00 19 80 00"));
+    }
+
+    // A threshold a getter answer left (or the setter's own value) beyond an
+    // int's range does not convert: it packs as 0, in both threshold formats.
+    void thresholdsBeyondAnInt_data()
+    {
+        QTest::addColumn<QByteArray>("records");
+        QTest::addColumn<QByteArray>("answer"); // to getter 41, both thresholds; empty: none
+        QTest::addColumn<QString>("value");     // the new upper threshold
+        QTest::addColumn<QByteArray>("packed");
+
+        // The meter's channel 0 reads both thresholds as one plain number.
+        const QByteArray meter(kPowerMeter);
+        QTest::newRow("read, in range") << meter << QByteArray("341200000000") << "7"
+                                        << QByteArray("16 07 00 34 12");
+        QTest::newRow("read, an int's largest") << meter << QByteArray("ffffff7f0000") << "7"
+                                                << QByteArray("16 07 00 ff ff");
+        QTest::newRow("read, one past an int") << meter << QByteArray("000000800000") << "7"
+                                               << QByteArray("16 07 00 00 00");
+        QTest::newRow("read, about 2.2e9") << meter << QByteArray("f06926840000") << "7"
+                                           << QByteArray("16 07 00 00 00");
+        QTest::newRow("read, 32 bits full") << meter << QByteArray("ffffffff0000") << "7"
+                                            << QByteArray("16 07 00 00 00");
+        QTest::newRow("read, then set an int's largest") << meter << QByteArray("000000800000") << "2147483647"
+                                                         << QByteArray("16 ff ff 00 00");
+        QTest::newRow("set, rounds to an int's largest") << meter << QByteArray() << "2147483647.4"
+                                                         << QByteArray("16 ff ff 00 00");
+        QTest::newRow("set, rounds past an int") << meter << QByteArray() << "2147483647.5"
+                                                 << QByteArray("16 00 00 00 00");
+        QTest::newRow("set, near an int's smallest") << meter << QByteArray() << "-2147483647"
+                                                     << QByteArray("16 01 00 00 00");
+        QTest::newRow("set, below an int") << meter << QByteArray() << "-2147483649"
+                                           << QByteArray("16 00 00 00 00");
+        QTest::newRow("set, -1") << meter << QByteArray() << "-1" << QByteArray("16 ff ff 00 00");
+        QTest::newRow("set, 2.21711e+09") << meter << QByteArray() << "2.21711e+09" << QByteArray("16 00 00 00 00");
+        QTest::newRow("set, infinite") << meter << QByteArray() << "inf" << QByteArray("16 00 00 00 00");
+        QTest::newRow("set, not a number") << meter << QByteArray() << "nan" << QByteArray("16 00 00 00 00");
+
+        // Sixteenths of a degree, left-aligned, high byte first.
+        const QByteArray thermo(kThermometer);
+        QTest::newRow("16 times, worked value") << thermo << QByteArray() << "25.5°C"
+                                                << QByteArray("13 00 00 19 80 00");
+        QTest::newRow("16 times, an int's largest") << thermo << QByteArray() << "134217727.9375°C"
+                                                    << QByteArray("13 00 00 ff f0 00");
+        QTest::newRow("16 times, one past an int") << thermo << QByteArray() << "134217728°C"
+                                                   << QByteArray("13 00 00 00 00 00");
+        QTest::newRow("16 times, below an int") << thermo << QByteArray() << "-134217728.0625°C"
+                                                << QByteArray("13 00 00 00 00 00");
+        QTest::newRow("16 times, -0.5") << thermo << QByteArray() << "-0.5°C" << QByteArray("13 00 00 ff 80 00");
+        QTest::newRow("16 times, 2.21711e+09") << thermo << QByteArray() << "2.21711e+09°C"
+                                               << QByteArray("13 00 00 00 00 00");
+        QTest::newRow("16 times, infinite") << thermo << QByteArray() << "-inf°C" << QByteArray("13 00 00 00 00 00");
+    }
+    void thresholdsBeyondAnInt()
+    {
+        QFETCH(QByteArray, records);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, packed);
+        const auto t = terminal(records.constData());
+        QVERIFY(t);
+        Channel *c = channel(t, 0);
+        if (!answer.isEmpty()) {
+            codec().handleAnswer(answered(0, c, "41", answer.constData()), t.get());
+            const QVariant read = c->propertyValue(p("LowerThreshold"));
+            QCOMPARE(read, c->propertyValue(p("UpperThreshold")));
+            QCOMPARE(read.toString(), QString::number(qFromLittleEndian<quint32>(QByteArray::fromHex(answer).constData())));
+        }
+        const MessagePtr m = codec().formSetterMessage(c, p("UpperThreshold"), value);
+        QVERIFY(m);
+        QCOMPARE(hex(m->requestData()), packed);
     }
 
     void negativeIntegerAndByteArray()

@@ -4,12 +4,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTextCodec>
 #include <QTime>
 
 #include <array>
 #include <cstdio>
 #include <cstring>
+
+Q_LOGGING_CATEGORY(lcLogFile, "LogFile")
 
 namespace {
 
@@ -166,6 +169,7 @@ void LogFile::startLog(QString logName)
         file.close();
     name = logName;
     nextLine = 0;
+    writeFailing = false; // another file: its own failure is reported again
     file.setFileName(directory + QLatin1Char('/') + name + QStringLiteral("_log.txt"));
     if (!openForWriting())
         return; // stays closed; every eventLog is dropped until a startLog succeeds
@@ -222,19 +226,49 @@ void LogFile::eventLog(QString event)
     const int firstBytes = int(qMin(qint64(encoded.size()), first * kTextWidth));
     lines.resize(0);
     appendLines(lines, stamp, encoded.constData(), firstBytes);
-    // Unbuffered: each text reaches the file at once, so a crash loses none of it.
-    file.write(lines);
-    nextLine += first;
+    if (!writeLines())
+        return; // no room: the rest of the text is left out too
     if (nextLine >= kRingLines) {
         nextLine = 0;
         file.seek(0);
         if (first < count) {
             lines.resize(0);
             appendLines(lines, stamp, encoded.constData() + firstBytes, encoded.size() - firstBytes);
-            file.write(lines);
-            nextLine = count - first;
+            writeLines();
         }
     }
+}
+
+bool LogFile::writeLines()
+{
+    // Unbuffered: each text reaches the file at once, so a crash loses none of it.
+    const qint64 at = kLinePitch * nextLine;
+    const qint64 written = file.write(lines);
+    const qint64 whole = qMax(written, qint64(0)) / kLinePitch;
+    nextLine += whole;
+    if (written == lines.size()) {
+        if (writeFailing) {
+            writeFailing = false;
+            qCInfo(lcLogFile).noquote() << "Writing" << file.fileName() << "again";
+        }
+        return true;
+    }
+    // A full disk (or a size limit) took part of a slot: the file goes back to
+    // its last whole slot, and the next line is written there again.
+    const qint64 end = at + whole * kLinePitch;
+    const qint64 size = file.size();
+    if (size > end && size < end + kLinePitch)
+        file.resize(end);
+    file.seek(end);
+    if (!writeFailing) {
+        // Once, not once a line, until a write goes through again.
+        writeFailing = true;
+        const QString reason = written < 0 ? file.errorString()
+                                           : QStringLiteral("%1 of %2 bytes written").arg(written).arg(lines.size());
+        qCWarning(lcLogFile).noquote() << "Cannot write" << file.fileName() << "(" + reason + ");"
+                                       << "lines are left out until there is room";
+    }
+    return false;
 }
 
 void LogFile::clearLog()

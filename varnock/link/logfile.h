@@ -16,7 +16,9 @@
 //
 // The file is opened binary and read-write, never truncated but by clearLog,
 // and every line goes in place with one seek; each logged text is flushed at
-// once. Lives in the log worker thread.
+// once. A line is written whole or not at all: a write the disk cuts short
+// is taken back to the last whole line, reported once, and the lines go on
+// from there when there is room again. Lives in the log worker thread.
 class LogFile : public QObject
 {
     Q_OBJECT
@@ -58,12 +60,15 @@ private:
     // The ring position after the newest stamp of the open file.
     qint64 scanNewest();
     bool openForWriting(QIODevice::OpenMode extra = QIODevice::NotOpen);
+    // Writes lines at the ring position; false when not all of it went in.
+    bool writeLines();
 
     bool opened = false;
     QString directory;
     QString name;
     QFile file;
     qint64 nextLine = 0;
+    bool writeFailing = false; // reported, and no write has gone through since
     QByteArray encoded; // buffers reused by eventLog
     QByteArray lines;
 };

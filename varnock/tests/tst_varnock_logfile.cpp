@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -5,11 +6,16 @@
 
 #include <memory>
 
+#include "testing/support/diskfaults.h"
+#include "testing/support/logcapture.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 #include "varnock/link/logfile.h"
 
+using corvalde::testing::FullDisk;
+using corvalde::testing::LogCapture;
 using corvalde::testing::TempFolder;
+using corvalde::testing::WriteLimit;
 
 namespace {
 constexpr int kPitch = 152;
@@ -46,6 +52,38 @@ QByteArray ring(qint64 lines, qint64 newest)
 }
 
 const QRegularExpression kStamp(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3}$"));
+
+// Where a started log goes on: after the first line whose stamp is the latest
+// valid one, the next ring position.
+qint64 resumeIndex(const QByteArray &bytes)
+{
+    const QString format = QStringLiteral("yyyy/MM/dd hh:mm:ss:zzz");
+    QDateTime newest = QDateTime::fromString(QStringLiteral("1900/01/01 00:00:00:000"), format);
+    qint64 index = 0;
+    for (qint64 k = 0; k * kPitch < bytes.size(); ++k) {
+        const QDateTime t = QDateTime::fromString(QString::fromLatin1(bytes.mid(int(k * kPitch), 23)), format);
+        if (t.isValid() && t > newest) {
+            newest = t;
+            index = k + 1;
+        }
+    }
+    return index < kRing ? index : 0;
+}
+
+// The texts of the file's lines; empty with *whole false when a line is not
+// stamp, blank, padded text and CR LF or the file ends inside a line.
+QStringList slotTexts(const QByteArray &bytes, bool *whole)
+{
+    QStringList texts;
+    *whole = bytes.size() % kPitch == 0;
+    for (int at = 0; *whole && at < bytes.size(); at += kPitch) {
+        const QByteArray l = bytes.mid(at, kPitch);
+        *whole = kStamp.match(QString::fromLatin1(l.left(23))).hasMatch() && l.at(23) == ' '
+                 && l.right(2) == "\r\n";
+        texts.append(QString::fromLatin1(l.mid(24, 126)).trimmed());
+    }
+    return *whole ? texts : QStringList();
+}
 } // namespace
 
 class TestVarnockLogFile : public QObject
@@ -264,6 +302,94 @@ private slots:
         QCOMPARE(fileBytes(QStringLiteral("COM6_log.txt")).size(), 0);
         log->eventLog(QStringLiteral("two"));
         QCOMPARE(fileBytes(QStringLiteral("COM6_log.txt")).mid(24, 3), QByteArray("two"));
+    }
+
+    // A slot is written whole or not at all: on a full disk the file keeps
+    // whole lines only, the failure is logged once, and when there is room
+    // again the lines go on from the last whole one.
+    void fullDisk_data()
+    {
+        QTest::addColumn<int>("limit"); // -1: the shared full disk; else a file-size limit at that byte
+        QTest::newRow("full volume") << -1;
+        QTest::newRow("size limit inside a line") << 5 * kPitch + 100;
+    }
+    void fullDisk()
+    {
+        QFETCH(int, limit);
+        std::unique_ptr<FullDisk> disk;
+        std::unique_ptr<WriteLimit> sizeLimit;
+        QString folder = temp->path();
+        if (limit < 0) {
+            disk = std::make_unique<FullDisk>();
+            QVERIFY(disk->isValid());
+            folder = disk->path();
+        }
+        QVERIFY(QDir::setCurrent(folder));
+        QString path;
+        const auto content = [&path] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+
+        QStringList texts{QStringLiteral("before 0"), QStringLiteral("before 1")};
+        auto log = started(QStringLiteral("COM3"));
+        QVERIFY(log->isOpen());
+        path = log->fileName();
+        for (const QString &t : qAsConst(texts))
+            log->eventLog(t);
+
+        LogCapture capture("LogFile");
+        if (disk) {
+            QVERIFY(disk->arm());
+        } else {
+            sizeLimit = std::make_unique<WriteLimit>(limit);
+            QVERIFY(sizeLimit->isActive());
+        }
+        // More than a tmpfs page takes beyond what the file already holds.
+        for (int i = 0; i < 40; ++i) {
+            texts.append(QStringLiteral("full %1").arg(i));
+            log->eventLog(texts.last());
+        }
+        const QByteArray during = content();
+        if (disk)
+            disk->disarm();
+        sizeLimit.reset();
+
+        bool whole = false;
+        const QStringList kept = slotTexts(during, &whole);
+        const QString kind = disk ? disk->kind() : QStringLiteral("file-size limit");
+        QVERIFY2(whole, qPrintable(QStringLiteral("%1 bytes on a full disk (%2)").arg(during.size()).arg(kind)));
+        QVERIFY2(kept.size() < texts.size(), qPrintable(QStringLiteral("every line went in (%1)").arg(kind)));
+        QCOMPARE(kept, texts.mid(0, kept.size())); // in order, none skipped
+        QCOMPARE(log->nextLineIndex(), qint64(kept.size()));
+        QCOMPARE(capture.count(QStringLiteral("Cannot write")), 1);
+        QVERIFY2(capture.contains(path), qPrintable(capture.lines().join(QLatin1Char('\n'))));
+
+        // Room again: the next lines follow the last whole one, a long text in two lines.
+        QStringList after = kept;
+        after << QStringLiteral("room 0") << QStringLiteral("room 1");
+        log->eventLog(after.at(after.size() - 2));
+        log->eventLog(after.last());
+        const QString longText = QString(126, QLatin1Char('a')) + QStringLiteral("b");
+        log->eventLog(longText);
+        after << QString(126, QLatin1Char('a')) << QStringLiteral("b");
+        const QByteArray bytes = content();
+        QCOMPARE(slotTexts(bytes, &whole), after);
+        QVERIFY(whole);
+        QCOMPARE(log->nextLineIndex(), qint64(after.size()));
+        QCOMPARE(capture.count(QStringLiteral("Cannot write")), 1);
+
+        // Started again, the log goes on after its newest stamp.
+        log.reset();
+        auto again = started(QStringLiteral("COM3"));
+        QVERIFY(again->isOpen());
+        const qint64 next = resumeIndex(bytes);
+        QCOMPARE(again->nextLineIndex(), next);
+        again->eventLog(QStringLiteral("resumed"));
+        const QStringList resumed = slotTexts(content(), &whole);
+        QVERIFY(whole);
+        QCOMPARE(resumed.at(int(next)), QStringLiteral("resumed"));
+        QCOMPARE(resumed.mid(0, int(next)), after.mid(0, int(next)));
     }
 
     void unopenableStaysClosed()

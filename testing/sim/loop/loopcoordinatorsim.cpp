@@ -471,26 +471,28 @@ bool LoopCoordinatorSim::handleOutputCommand(quint8 code, const QByteArray &data
     QByteArray &config = outputConfig[address];
     if (config.size() != defaultOutputConfig.size())
         config = defaultOutputConfig;
-    const quint8 channel = byteAt(data, 1);
+    // data: the address, then the command's own bytes; a command short of
+    // them is refused as having invalid parameters.
+    const quint8 channel = data.size() >= 2 ? byteAt(data, 1) : 0;
     const bool channelOk = channel >= 1 && channel <= kOutputChannels;
     switch (code) {
-    case 82:
+    case 82: // channel, configuration byte, time byte
         if (data.size() < 4 || !channelOk)
             break;
         config[2 * (channel - 1)] = data.at(2);
         config[2 * (channel - 1) + 1] = data.at(3);
         return true;
-    case 83:
+    case 83: // channel
         if (!channelOk)
             break;
         payload->append(char(channel)).append(config.mid(2 * (channel - 1), 2));
         return true;
-    case 84:
+    case 84: // common byte
         if (data.size() < 2)
             break;
         config[kCommonAt] = data.at(1);
         return true;
-    default: // 85
+    default: // 85: the address alone
         payload->append(config.at(kCommonAt));
         return true;
     }

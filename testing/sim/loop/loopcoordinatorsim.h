@@ -22,7 +22,9 @@ class LoopCoordinatorSim : public SimDevice
     Q_OBJECT
 public:
     static constexpr quint8 kResultDone = 0;
-    static constexpr quint8 kResultFailed = 1;   // what the device answers when it cannot
+    // Invalid parameters: what the device answers when it cannot, a command
+    // short of its bytes too.
+    static constexpr quint8 kResultFailed = 1;
     static constexpr quint8 kResultRefused = 5;  // registration refused, a detail byte follows
     static constexpr quint8 kResultStarted = 7;  // records follow through the next 'i' answers
     static constexpr quint8 kResultWrongAddress = 8;
