@@ -219,7 +219,6 @@ private:
 
     static QString packetText(const QByteArray &bytes);
     // The questions' look: the box's own cancel hidden, Escape still answers it (0).
-    static void questionStyle(QMessageBox &box);
 
     Ui_MainWindow *ui = nullptr;
 

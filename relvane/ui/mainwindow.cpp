@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include "common/dialogs.h"
+#include "common/qttranslation.h"
 #include "common/screenfit.h"
 #include "relvane/data/database.h"
 #include "relvane/data/device_outputs_model.h"
@@ -202,12 +203,9 @@ int Show_Styled_Question(const QString &title, const QString &text, const QStrin
             buttonBox->setCenterButtons(true);
             buttonBox->setContentsMargins(5, 5, 5, 5);
         }
-        for (QAbstractButton *button : box.buttons()) {
-            if (box.buttonRole(button) == QMessageBox::RejectRole)
-                button->hide();
-        }
     };
-    return corvalde::Dialogs::instance().choice(nullptr, title, text, buttons, style);
+    // Escape answers none of the buttons: the caller's "cancel".
+    return corvalde::Dialogs::instance().choice(nullptr, title, text, buttons, 0, style);
 }
 
 MainWindow::MainWindow(int argc, char *argv[], QWidget *parent)
@@ -295,6 +293,9 @@ void MainWindow::Load_Translation()
     if (Language_Russian) {
         const QString file = QDir(Settings_Folder).filePath(QStringLiteral("Translations/ZOD_RU.qm"));
         if (Translator.load(file) && !Translator.isEmpty()) {
+            // Qt's own dialogs speak the window's language; installed first,
+            // so that the program's texts are looked up before Qt's.
+            corvalde::installQtTranslation(QStringLiteral("ru"));
             QCoreApplication::installTranslator(&Translator);
             Translator_Installed = true;
             ui->retranslateUi(this);
@@ -302,6 +303,8 @@ void MainWindow::Load_Translation()
             Language_Russian = false;
         }
     }
+    if (!Language_Russian)
+        corvalde::installQtTranslation(QStringLiteral("en"));
     ui->retranslateUi(this);
 }
 

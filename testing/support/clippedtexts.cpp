@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QAbstractItemModel>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -53,6 +54,31 @@ int buttonRoom(const QAbstractButton *button)
 }
 
 } // namespace
+
+QStringList clippedChoices(const QWidget *window)
+{
+    QStringList found;
+    const auto boxes = window->findChildren<QComboBox *>();
+    for (const QComboBox *c : boxes) {
+        const QString text = c->currentText();
+        if (!c->isVisibleTo(window) || text.isEmpty())
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(c);
+        option.editable = c->isEditable();
+        option.frame = c->hasFrame();
+        option.currentText = text;
+        const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+        // The label is drawn a pixel in from each side of the field.
+        int room = field.width() - 2;
+        if (!c->itemIcon(c->currentIndex()).isNull())
+            room -= c->iconSize().width() + 4;
+        const int needs = c->fontMetrics().horizontalAdvance(text);
+        if (needs > room)
+            found.append(QStringLiteral("%1: \"%2\" (needs %3, has %4)").arg(c->objectName(), text).arg(needs).arg(room));
+    }
+    return found;
+}
 
 QStringList clippedTexts(const QWidget *window)
 {

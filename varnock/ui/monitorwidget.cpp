@@ -54,6 +54,20 @@ int findPort(const QComboBox *box, const QString &text)
     return 0;
 }
 
+// The form's width of the port box and of its strip are least widths: the box
+// grows to its longest entry, so that the chosen port reads whole, and the
+// strip with it.
+void fitPortBox(QComboBox *box, QWidget *strip)
+{
+    constexpr int kBoxWidth = 85;
+    constexpr int kStripWidth = 600;
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int boxWidth = qMax(kBoxWidth, box->sizeHint().width());
+    box->setFixedWidth(boxWidth);
+    strip->layout()->invalidate();
+    strip->setFixedWidth(qMax(kStripWidth, strip->layout()->minimumSize().width()));
+}
+
 } // namespace
 
 MonitorWidget::MonitorWidget(QWidget *parent, const LinkTimings &linkTimings)
@@ -140,6 +154,7 @@ void MonitorWidget::portsChanged(QStringList ports)
     if (ports.isEmpty())
         return;
     ui->COMcomboBox->addItems(ports);
+    fitPortBox(ui->COMcomboBox, ui->groupBox);
     if (!remembered.isEmpty()) {
         ui->COMcomboBox->setCurrentIndex(findPort(ui->COMcomboBox, remembered));
         if (ui->COMcomboBox->currentText() != remembered)
@@ -193,7 +208,10 @@ void MonitorWidget::closeEvent(QCloseEvent *event)
     const QFont font = pointFont(this->font(), 12);
     const int answer = corvalde::Dialogs::instance().choice(
         nullptr, windowTitle(), QStringLiteral("Завершить работу?"),
-        {tr("Да"), tr("Нет")}, [font](QMessageBox &box) { box.setFont(font); });
+        {tr("Да"), tr("Нет")}, 2, [font](QMessageBox &box) {
+            box.setFont(font);
+            box.setDefaultButton(qobject_cast<QPushButton *>(box.buttons().value(0)));
+        });
     if (answer != 1)
         return;
     for (const CoordConnection &entry : qAsConst(connections))
