@@ -134,7 +134,8 @@ private slots:
         QVERIFY(!child<QLabel>(w.get(), "label_Dip_change")->isVisibleTo(w.get()));
         // 484 wide at the design font, wider only where this font needs it.
         for (const char *panel : {"frame", "frame_2"}) {
-            QCOMPARE(child<QFrame>(w.get(), panel)->minimumSize(), QSize(484, 130));
+            QVERIFY(child<QFrame>(w.get(), panel)->minimumSizeHint().width() >= MainWindow::kPanelWidth);
+            QCOMPARE(child<QFrame>(w.get(), panel)->minimumHeight(), 130);
             QCOMPARE(child<QFrame>(w.get(), panel)->maximumHeight(), 130);
         }
         QCOMPARE(child<QFrame>(w.get(), "frame_11")->minimumHeight(), 213);

@@ -205,8 +205,7 @@ MainWindow::MainWindow(int argc, char **argv, int runNumber, QWidget *parent)
     initPacketLogger();
     ui->label_11->hide();
     ui->labelCodeLiquid->hide();
-    if (ashMode)
-        fitChildWindow();
+    fitWindow();
 }
 
 MainWindow::~MainWindow()

@@ -332,7 +332,11 @@ private:
     void onClockSetCorrectionClicked();
     void connectChildClockDialog();
     void serviceKeyReleased(int key);
-    void fitChildWindow();
+    // Sizes that follow the font in use (mainwindow_fit.cpp).
+    void fitWindow();
+    void fitPanelCaptions();
+    void fitDipConversion();
+    void fitTimeTableRow(TimeTableRow *row);
     QPointer<corvalde::SharedMemory> sharedMemory;
     std::unique_ptr<corvalde::WorkerThread> threadSharedMemory;
     QByteArray loggerSequenceLeft;

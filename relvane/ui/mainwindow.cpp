@@ -9,16 +9,18 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGraphicsDropShadowEffect>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
 #include <QStyleFactory>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "common/dialogs.h"
@@ -312,12 +314,6 @@ void MainWindow::Build_Window()
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setStyleSheet(QStringLiteral("QWidget#MainWindow{") + Style_Background + QStringLiteral("} "));
-    resize(1024, 807);
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect r = geometry();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
 
     Model_Devices = QSharedPointer<Device_Outputs_Model>::create(Language_Russian, Settings_Folder);
     Model_Scripts = QSharedPointer<Full_Info_About_Script>::create(Model_Devices);
@@ -325,7 +321,8 @@ void MainWindow::Build_Window()
 
     Central = new Central_Main_Widget(ui->centralWidget, Model_Scripts, Model_Devices);
     // On a small screen the middle of the window scrolls instead of pushing the panels off it.
-    ui->gridLayout_5->addWidget(corvalde::scrollable(Central, ui->centralWidget), 0, 0);
+    Central_Area = corvalde::scrollable(Central, ui->centralWidget);
+    ui->gridLayout_5->addWidget(Central_Area, 0, 0);
     Central->Update_Comment();
     connect(Central, &Central_Main_Widget::sig_TabWidget_CurrentChange, this, &MainWindow::sl_TabWidget_CurrentChange);
 
@@ -381,7 +378,23 @@ void MainWindow::Build_Window()
     for (QAction *a : findChildren<QAction *>())
         a->setFont(Get_Font(false));
     Connect_Actions();
+    Fit_Start_Geometry();
     showMaximized();
+}
+
+void MainWindow::Fit_Start_Geometry()
+{
+    // The middle, however narrow the window, keeps every tab title whole; its
+    // pages scroll to what does not fit. The window's least width follows.
+    if (auto *tabs = Central->findChild<QTabWidget *>(QStringLiteral("tabWidget"))) {
+        tabs->tabBar()->setUsesScrollButtons(false);
+        tabs->tabBar()->setElideMode(Qt::ElideNone);
+    }
+    const int bar = Central_Area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Central_Area);
+    Central_Area->setMinimumWidth(Central->minimumSizeHint().width() + bar + 2 * Central_Area->frameWidth());
+    // The designed size, centred, within the screen it opens on: a window
+    // restored from maximized gets it back.
+    corvalde::fitToScreen(this, QSize(1024, 807));
 }
 
 void MainWindow::Build_Status_Bar()

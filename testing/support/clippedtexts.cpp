@@ -73,7 +73,9 @@ QStringList clippedChoices(const QWidget *window)
         int room = field.width() - 2;
         if (!c->itemIcon(c->currentIndex()).isNull())
             room -= c->iconSize().width() + 4;
-        const int needs = c->fontMetrics().horizontalAdvance(text);
+        int needs = 0;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            needs = qMax(needs, c->fontMetrics().horizontalAdvance(line));
         if (needs > room)
             found.append(QStringLiteral("%1: \"%2\" (needs %3, has %4)").arg(c->objectName(), text).arg(needs).arg(room));
     }
