@@ -167,12 +167,7 @@ private slots:
         auto w = makeWindow(a);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        // The offscreen platform does not maximize to the screen set: the same by hand.
-        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-        const QRect frame = w->frameGeometry();
-        const QRect inner = w->geometry();
-        w->setGeometry(available.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
-                                          inner.right() - frame.right(), inner.bottom() - frame.bottom()));
+        window_fixture::maximizeByHand(w.get());
         QVERIFY(waitForModel(w.get()));
         QTabWidget *tabs = child<QTabWidget>(w.get(), "tabWidget");
         QStringList clipped;

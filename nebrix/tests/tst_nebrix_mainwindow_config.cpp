@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QGuiApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
@@ -8,7 +7,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -229,12 +227,7 @@ private slots:
                                     entry({2021, 3, 1}, {2021, 6, 30}, 480, 1200, 0x7F)});
         MainWindow *w = connectToSim(quint8(dip), b);
         if (maximized) {
-            // The offscreen platform does not maximize to the screen set: the same by hand.
-            const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-            const QRect frame = w->frameGeometry();
-            const QRect inner = w->geometry();
-            w->setGeometry(available.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
-                                              inner.right() - frame.right(), inner.bottom() - frame.bottom()));
+            window_fixture::maximizeByHand(w);
         }
         auto *tabs = child<QTabWidget>(w, "tabWidget");
         QStringList faults;

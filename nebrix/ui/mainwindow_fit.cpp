@@ -5,13 +5,13 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionSpinBox>
 
 #include "nebrix/ui/mainwindow.h"
 #include "nebrix/ui/mainwindow_form.h"
@@ -64,17 +64,21 @@ int comboWidthFor(QComboBox *box)
     return box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, box).width();
 }
 
-// The width at which edit shows text whole, by the room its line edit leaves.
+// The width at which edit shows text whole: the field its style gives the
+// text, less what its line edit keeps for itself.
 int editWidthFor(QAbstractSpinBox *edit, const QString &text)
 {
     edit->ensurePolished();
-    const auto *line = edit->findChild<QLineEdit *>();
-    if (!line)
-        return edit->width();
-    const QMargins margins = line->textMargins();
-    // A line edit keeps two pixels of its own on each side.
-    const int room = line->contentsRect().width() - margins.left() - margins.right() - 4;
-    return edit->fontMetrics().horizontalAdvance(text) + edit->width() - room;
+    QStyleOptionSpinBox option;
+    option.initFrom(edit);
+    option.buttonSymbols = edit->buttonSymbols();
+    option.frame = edit->hasFrame();
+    option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp
+                         | QStyle::SC_SpinBoxDown;
+    const QRect field = edit->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, edit);
+    // A line edit keeps two pixels of its own on each side, and its frame.
+    constexpr int kLineChrome = 8;
+    return edit->fontMetrics().horizontalAdvance(text) + edit->width() - field.width() + kLineChrome;
 }
 
 void setWidth(QWidget *w, int width)

@@ -17,6 +17,7 @@
 #include "relvane/link/link_thread.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
 #include "relvane/link/transmitter.h"
+#include "relvane/scripts/full_info_about_script.h"
 #include "relvane/ui/formchoicecoordinator.h"
 #include "relvane/ui/formwaiting.h"
 #include "relvane/ui/mainwindow.h"

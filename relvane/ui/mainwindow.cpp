@@ -384,14 +384,20 @@ void MainWindow::Build_Window()
 
 void MainWindow::Fit_Start_Geometry()
 {
-    // The middle, however narrow the window, keeps every tab title whole; its
-    // pages scroll to what does not fit. The window's least width follows.
+    // The middle, however narrow the window, keeps every tab title whole (the
+    // bar scrolls to the others) and its pages scroll to what does not fit.
+    // The window's least width follows.
     if (auto *tabs = Central->findChild<QTabWidget *>(QStringLiteral("tabWidget"))) {
-        tabs->tabBar()->setUsesScrollButtons(false);
         tabs->tabBar()->setElideMode(Qt::ElideNone);
+        int left = 0;
+        int right = 0;
+        if (Central->layout())
+            Central->layout()->getContentsMargins(&left, nullptr, &right, nullptr);
+        const int bar = Central_Area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Central_Area);
+        Central_Area->setMinimumWidth(tabs->tabBar()->minimumSizeHint().width() + left + right + bar
+                                      + 2 * (Central_Area->frameWidth() + tabs->style()->pixelMetric(
+                                                                              QStyle::PM_DefaultFrameWidth)));
     }
-    const int bar = Central_Area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Central_Area);
-    Central_Area->setMinimumWidth(Central->minimumSizeHint().width() + bar + 2 * Central_Area->frameWidth());
     // The designed size, centred, within the screen it opens on: a window
     // restored from maximized gets it back.
     corvalde::fitToScreen(this, QSize(1024, 807));

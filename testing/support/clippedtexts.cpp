@@ -6,7 +6,9 @@
 #include <QAbstractItemModel>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QAbstractSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -78,6 +80,19 @@ QStringList clippedChoices(const QWidget *window)
             needs = qMax(needs, c->fontMetrics().horizontalAdvance(line));
         if (needs > room)
             found.append(QStringLiteral("%1: \"%2\" (needs %3, has %4)").arg(c->objectName(), text).arg(needs).arg(room));
+    }
+    const auto edits = window->findChildren<QAbstractSpinBox *>();
+    for (const QAbstractSpinBox *e : edits) {
+        const auto *line = e->findChild<QLineEdit *>();
+        if (!e->isVisibleTo(window) || !line || line->text().isEmpty())
+            continue;
+        const QMargins margins = line->textMargins();
+        // A line edit keeps two pixels of its own on each side.
+        const int room = line->contentsRect().width() - margins.left() - margins.right() - 4;
+        const int needs = line->fontMetrics().horizontalAdvance(line->text());
+        if (needs > room)
+            found.append(
+                QStringLiteral("%1: \"%2\" (needs %3, has %4)").arg(e->objectName(), line->text()).arg(needs).arg(room));
     }
     return found;
 }

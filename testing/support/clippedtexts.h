@@ -12,7 +12,8 @@ namespace corvalde::testing {
 // and a tab without title or icon. Empty when all can be read.
 QStringList clippedTexts(const QWidget *window);
 // Every visible combo box under window whose current entry is wider than its
-// box's text field, in the same form.
+// box's text field, and every spin box (date and time edits as well) whose
+// text is wider than its field, in the same form.
 QStringList clippedChoices(const QWidget *window);
 
 } // namespace corvalde::testing

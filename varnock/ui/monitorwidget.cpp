@@ -54,20 +54,6 @@ int findPort(const QComboBox *box, const QString &text)
     return 0;
 }
 
-// The form's width of the port box and of its strip are least widths: the box
-// grows to its longest entry, so that the chosen port reads whole, and the
-// strip with it.
-void fitPortBox(QComboBox *box, QWidget *strip)
-{
-    constexpr int kBoxWidth = 85;
-    constexpr int kStripWidth = 600;
-    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    const int boxWidth = qMax(kBoxWidth, box->sizeHint().width());
-    box->setFixedWidth(boxWidth);
-    strip->layout()->invalidate();
-    strip->setFixedWidth(qMax(kStripWidth, strip->layout()->minimumSize().width()));
-}
-
 } // namespace
 
 MonitorWidget::MonitorWidget(QWidget *parent, const LinkTimings &linkTimings)
@@ -83,6 +69,10 @@ MonitorWidget::MonitorWidget(QWidget *parent, const LinkTimings &linkTimings)
     setWindowTitle(QStringLiteral("Конфигуратор Morvane-ZEZ") + QLatin1Char(' ') + QStringLiteral("V2.19"));
     ui->PortLabel->setText(QStringLiteral("Порт"));
     ui->UpdateBut->setToolTip(QStringLiteral("Обновить"));
+    // The form's width of the port box is a least width: the box is as wide as
+    // its longest port, so that the chosen one reads whole.
+    ui->COMcomboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ui->COMcomboBox->setMaximumWidth(QWIDGETSIZE_MAX);
 
     const corvalde::IniFile settings(QString::fromLatin1(kSettingsFile));
     savedPortName = settings.readString(kSection, kPortKey, QString());
@@ -154,7 +144,6 @@ void MonitorWidget::portsChanged(QStringList ports)
     if (ports.isEmpty())
         return;
     ui->COMcomboBox->addItems(ports);
-    fitPortBox(ui->COMcomboBox, ui->groupBox);
     if (!remembered.isEmpty()) {
         ui->COMcomboBox->setCurrentIndex(findPort(ui->COMcomboBox, remembered));
         if (ui->COMcomboBox->currentText() != remembered)
