@@ -2,10 +2,12 @@
 
 #include "celvaro/celvaroforms.h"
 #include "common/logpattern.h"
+#include "common/qttranslation.h"
 
 int main(int argc, char *argv[])
 {
     corvalde::installLogPattern();
     QApplication app(argc, argv);
+    corvalde::installQtTranslation(QStringLiteral("ru"));
     return RunCelvaro();
 }

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -20,6 +21,38 @@ QMessageBox::Icon boxIcon(Dialogs::Icon icon)
     }
     return QMessageBox::NoIcon;
 }
+// A question whose Escape and title-bar close may answer none of its buttons,
+// which a plain QMessageBox cannot: it then either ignores them or clicks one.
+class ChoiceBox : public QMessageBox
+{
+public:
+    ChoiceBox(QWidget *parent, const QString &title, const QString &text)
+        : QMessageBox(QMessageBox::Question, title, text, QMessageBox::NoButton, parent)
+    {
+    }
+
+    bool escapeAnswersNone = false;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (escapeAnswersNone && event->matches(QKeySequence::Cancel)) {
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (escapeAnswersNone) {
+            QDialog::closeEvent(event);
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+};
+
 } // namespace
 
 Dialogs::~Dialogs() = default;
@@ -108,20 +141,21 @@ bool WidgetDialogs::integer(QWidget *parent, const QString &title, const QString
 }
 
 int WidgetDialogs::choice(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons,
-                          const std::function<void(QMessageBox &)> &style)
+                          int escapeAnswer, const std::function<void(QMessageBox &)> &style)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    ChoiceBox box(parent, title, text);
     QList<QAbstractButton *> order;
-    QPushButton *cancel = box.addButton(QMessageBox::tr("Cancel"), QMessageBox::RejectRole);
-    order.append(cancel);
+    // One role for all: the box keeps the caller's order on every platform's layout.
     for (const QString &b : buttons)
-        order.append(box.addButton(b, QMessageBox::NoRole));
-    box.setEscapeButton(cancel);
+        order.append(box.addButton(b, QMessageBox::ActionRole));
+    if (escapeAnswer >= 1 && escapeAnswer <= order.size())
+        box.setEscapeButton(order.at(escapeAnswer - 1));
+    else
+        box.escapeAnswersNone = true;
     if (style)
         style(box);
     box.exec();
-    const int position = order.indexOf(box.clickedButton());
-    return position < 0 ? 0 : position;
+    return order.indexOf(box.clickedButton()) + 1;
 }
 
 } // namespace corvalde

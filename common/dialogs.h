@@ -35,11 +35,13 @@ public:
                          int minimum, int maximum) = 0;
     // As text, in a multi-line box.
     virtual bool multiLineText(QWidget *parent, const QString &title, const QString &label, QString *value) = 0;
-    // A question with the caller's button texts. Returns the position of the button
-    // clicked: 0 for cancel (Escape or the box's close button), 1 for the first text,
-    // 2 for the second... style, when given, dresses the box before it runs.
+    // A question with exactly the caller's button texts, in the caller's order.
+    // Returns the position of the button clicked: 1 for the first text, 2 for the
+    // second...; Escape and the box's close button answer escapeAnswer (one of
+    // those positions, or 0 for none of them). style, when given, dresses the
+    // box before it runs.
     virtual int choice(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons,
-                       const std::function<void(QMessageBox &)> &style = {}) = 0;
+                       int escapeAnswer, const std::function<void(QMessageBox &)> &style = {}) = 0;
 
     // A box with Ok that closes itself closeAfterMs after it opens (the user
     // may close it sooner). The default asks message().
@@ -65,7 +67,7 @@ public:
                  int maximum) override;
     bool multiLineText(QWidget *parent, const QString &title, const QString &label, QString *value) override;
     int choice(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons,
-               const std::function<void(QMessageBox &)> &style) override;
+               int escapeAnswer, const std::function<void(QMessageBox &)> &style) override;
     QMessageBox::StandardButton timedMessage(QWidget *parent, Icon icon, const QString &title, const QString &text,
                                              int closeAfterMs) override;
 };

@@ -1,12 +1,14 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "common/qttranslation.h"
 #include "drevick/sonvethwidget.h"
 
 int main(int argc, char *argv[])
 {
     Q_INIT_RESOURCE(drevick);
     QApplication app(argc, argv);
+    corvalde::installQtTranslation(QStringLiteral("ru"));
     app.setWindowIcon(QIcon(QStringLiteral(":/drevick.png")));
     SonvethWidget widget(argc, argv);
     QObject::connect(&widget, &SonvethWidget::closeWidget, &app, &QApplication::quit);

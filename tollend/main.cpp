@@ -1,12 +1,14 @@
 #include <QApplication>
 
 #include "common/logpattern.h"
+#include "common/qttranslation.h"
 #include "tollend/tform1.h"
 
 int main(int argc, char *argv[])
 {
     corvalde::installLogPattern();
     QApplication app(argc, argv);
+    corvalde::installQtTranslation(QStringLiteral("ru"));
     TForm1 form;
     form.show();
     return app.exec();

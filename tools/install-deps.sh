@@ -7,6 +7,7 @@ packages=(
     qtbase5-dev libqt5serialport5-dev libqt5sql5-sqlite
     qttools5-dev qttools5-dev-tools qtbase5-private-dev
     libboost-dev libssl-dev zlib1g-dev
+    qttranslations5-l10n
 )
 [ "${CORVALDE_SANITIZE:-0}" = 1 ] && packages+=(clang)
 

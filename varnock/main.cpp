@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "common/logpattern.h"
+#include "common/qttranslation.h"
 #include "varnock/link/linkrecords.h"
 #include "varnock/ui/monitorwidget.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
 {
     corvalde::installLogPattern();
     QApplication application(argc, argv);
+    corvalde::installQtTranslation(QStringLiteral("ru"));
     registerLinkRecords();
     int code = 0;
     {

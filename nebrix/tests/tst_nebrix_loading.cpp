@@ -11,11 +11,13 @@
 #include "nebrix/ui/loading.h"
 #include "testing/sim/fog/foggeneratorsim.h"
 #include "testing/support/clippedtexts.h"
+#include "testing/support/questionbox.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/testmain.h"
 
 using corvalde::sim::FogGeneratorSim;
 using corvalde::sim::SimDevice;
+using corvalde::testing::QuestionBoxWatcher;
 using corvalde::testing::ScriptedDialogs;
 using corvalde::testing::settle;
 using corvalde::testing::waitUntil;
@@ -148,35 +150,30 @@ private slots:
         QVERIFY(link.rec->answers.isEmpty());
     }
 
-    void instructionBoxIsAWarningWithEscapeAsCancel()
+    // The real box: a warning with exactly its two buttons; Escape and the
+    // title bar's close answer "Отмена", which sends nothing.
+    void instructionBoxAsShown_data()
     {
-        QMessageBox box;
-        QAbstractButton *own = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-        QAbstractButton *proceed = box.addButton(QStringLiteral("Продолжить"), QMessageBox::NoRole);
-        QAbstractButton *cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::NoRole);
-        std::function<void(QMessageBox &)> style;
-        struct Catch : corvalde::testing::ScriptedDialogs
-        {
-            std::function<void(QMessageBox &)> *into = nullptr;
-            int choice(QWidget *, const QString &, const QString &, const QStringList &,
-                       const std::function<void(QMessageBox &)> &s) override
-            {
-                *into = s;
-                return 0;
-            }
-        };
+        QTest::addColumn<QuestionBoxWatcher::Answer>("answer");
+        QTest::newRow("Escape") << QuestionBoxWatcher::Answer::Escape;
+        QTest::newRow("closed") << QuestionBoxWatcher::Answer::Close;
+    }
+    void instructionBoxAsShown()
+    {
+        QFETCH(QuestionBoxWatcher::Answer, answer);
         dialogs.reset();
-        Catch catcher;
-        catcher.into = &style;
+        QuestionBoxWatcher watcher(answer);
         openDialog();
-        QVERIFY(waitUntil([&] { return bool(style) || dlg.isNull(); }, 2000));
-        QVERIFY(style);
-        style(box);
-        QCOMPARE(box.icon(), QMessageBox::Warning);
-        QCOMPARE(box.escapeButton(), cancel);
-        QVERIFY(own->isHidden());
-        QVERIFY(!proceed->isHidden() && !cancel->isHidden());
         QVERIFY(waitUntil([&] { return dlg.isNull(); }, 2000));
+        QCOMPARE(watcher.seen().size(), 1);
+        const QuestionBoxWatcher::Seen seen = watcher.seen().first();
+        QCOMPARE(seen.title, QStringLiteral("Загрузка ПО"));
+        QCOMPARE(seen.text, QString::fromUtf8(kInstruction));
+        QCOMPARE(seen.icon, int(QMessageBox::Warning));
+        QCOMPARE(seen.buttons, (QStringList{QStringLiteral("Продолжить"), QStringLiteral("Отмена")}));
+        settle(200);
+        QVERIFY(sim->requests().isEmpty());
+        QVERIFY(link.rec->answers.isEmpty());
     }
 
     void continueUploadsTheImage()

@@ -134,7 +134,8 @@ private slots:
         QVERIFY(!child<QLabel>(w.get(), "label_Dip_change")->isVisibleTo(w.get()));
         // 484 wide at the design font, wider only where this font needs it.
         for (const char *panel : {"frame", "frame_2"}) {
-            QCOMPARE(child<QFrame>(w.get(), panel)->minimumSize(), QSize(484, 130));
+            QVERIFY(child<QFrame>(w.get(), panel)->minimumSizeHint().width() >= MainWindow::kPanelWidth);
+            QCOMPARE(child<QFrame>(w.get(), panel)->minimumHeight(), 130);
             QCOMPARE(child<QFrame>(w.get(), panel)->maximumHeight(), 130);
         }
         QCOMPARE(child<QFrame>(w.get(), "frame_11")->minimumHeight(), 213);
@@ -166,12 +167,7 @@ private slots:
         auto w = makeWindow(a);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        // The offscreen platform does not maximize to the screen set: the same by hand.
-        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-        const QRect frame = w->frameGeometry();
-        const QRect inner = w->geometry();
-        w->setGeometry(available.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
-                                          inner.right() - frame.right(), inner.bottom() - frame.bottom()));
+        window_fixture::maximizeByHand(w.get());
         QVERIFY(waitForModel(w.get()));
         QTabWidget *tabs = child<QTabWidget>(w.get(), "tabWidget");
         QStringList clipped;

@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(tabs->count(), 2);
         QCOMPARE(tabs->widget(0), child<QWidget>(w, "tab"));
         for (const char *name : {"frame", "frame_2"}) {
-            QCOMPARE(child<QFrame>(w, name)->minimumWidth(), MainWindow::kPanelWidth);
+            QVERIFY(child<QFrame>(w, name)->minimumSizeHint().width() >= MainWindow::kPanelWidth);
             QCOMPARE(child<QFrame>(w, name)->height(), 200);
         }
         for (const char *name : {"comboBoxRelay1", "comboBoxRelay2", "spinMinTimeAlarm", "label_Utility_On",

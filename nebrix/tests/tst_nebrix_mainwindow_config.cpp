@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
@@ -5,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -22,9 +24,11 @@
 #include "nebrix/ui/widgets/circlespinbox.h"
 #include "nebrix/ui/widgets/circletimeedit.h"
 #include "testing/sim/fog/foggeneratorsim.h"
+#include "testing/support/clippedtexts.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
 #include "window_fixture.h"
 
 using corvalde::Dialogs;
@@ -189,6 +193,50 @@ private slots:
         sim.reset();
         QToolTip::hideText();
         leavePlace();
+    }
+
+    // With a device's data on every page, in the window as it opens and
+    // maximized on a laptop's screen, in the desktop's style and in Qt's
+    // plain one: every text whole.
+    void deviceDataReadsWhole_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<bool>("maximized");
+        QTest::addColumn<int>("dip");
+        for (const char *style : {"Fusion", "Windows"}) {
+            for (bool maximized : {false, true}) {
+                for (int dip : {0x00, 0x09, 0x3F})
+                    QTest::addRow("%s, %s, DIP %02x", style, maximized ? "maximized" : "as opened", dip)
+                        << QString::fromLatin1(style) << maximized << dip;
+            }
+        }
+    }
+
+    void deviceDataReadsWhole()
+    {
+        QFETCH(QString, style);
+        QFETCH(bool, maximized);
+        QFETCH(int, dip);
+        if (!corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen))
+            QSKIP("the platform keeps its screen size");
+        const QString before = QApplication::style()->objectName();
+        QApplication::setStyle(style);
+        const auto restore = qScopeGuard([&] { QApplication::setStyle(before); });
+        const QByteArray b = block(QByteArray::fromHex("08000100020a"),
+                                   {entry({2021, 5, 10}, {2021, 12, 31}, 480, 1200, 0x1F),
+                                    entry({2021, 3, 1}, {2021, 6, 30}, 480, 1200, 0x7F)});
+        MainWindow *w = connectToSim(quint8(dip), b);
+        if (maximized) {
+            window_fixture::maximizeByHand(w);
+        }
+        auto *tabs = child<QTabWidget>(w, "tabWidget");
+        QStringList faults;
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            faults += corvalde::testing::shownWindowFaults(w);
+            faults += corvalde::testing::clippedChoices(w);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(" | "))));
     }
 
     // ---- loading a block ----

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -34,6 +36,17 @@ template <class T> T *child(QWidget *w, const char *name)
     if (!c)
         qFatal("no widget %s", name);
     return c;
+}
+
+// The offscreen platform does not maximize to the screen set: the same by
+// hand, the window's frame filling the screen's available geometry.
+inline void maximizeByHand(QWidget *w)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    const QRect inner = w->geometry();
+    w->setGeometry(available.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
+                                      inner.right() - frame.right(), inner.bottom() - frame.bottom()));
 }
 
 // A window's close ends the application's loop even where none runs, and the

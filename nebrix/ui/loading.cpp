@@ -114,22 +114,13 @@ void Loading::startLoading()
     frameInFlight = message();
 
     const QString cancel = tr("Отмена");
-    const auto style = [cancel](QMessageBox &box) {
-        box.setIcon(QMessageBox::Warning);
-        // The box's own cancel is not shown: Escape answers "Отмена".
-        for (QAbstractButton *button : box.buttons()) {
-            if (box.buttonRole(button) == QMessageBox::RejectRole)
-                button->hide();
-            else if (button->text() == cancel)
-                box.setEscapeButton(button);
-        }
-    };
+    const auto style = [](QMessageBox &box) { box.setIcon(QMessageBox::Warning); };
     const int answer = corvalde::Dialogs::instance().choice(
         this, tr("Загрузка ПО"),
         tr("Для загрузки ПО проделайте следующие действия:\n"
            "1) зажмите и удерживайте в нажатом состоянии кнопку 'TAMPER' на плате управления\n"
            "2) нажмите кнопку 'Продолжить'"),
-        {tr("Продолжить"), cancel}, style);
+        {tr("Продолжить"), cancel}, 2, style);
     if (answer != 1) {
         close();
         return;

@@ -45,15 +45,6 @@ QString g_programFolder;
 
 const QString MainWindow::kSettingFile = QStringLiteral("Setting.cfg");
 
-void MainWindow::questionStyle(QMessageBox &box)
-{
-    box.setIcon(QMessageBox::Question);
-    for (QAbstractButton *button : box.buttons()) {
-        if (box.buttonRole(button) == QMessageBox::RejectRole)
-            button->hide();
-    }
-}
-
 void MainWindow::setProgramFolder(const QString &folder)
 {
     g_programFolder = folder;
@@ -215,8 +206,7 @@ MainWindow::MainWindow(int argc, char **argv, int runNumber, QWidget *parent)
     initPacketLogger();
     ui->label_11->hide();
     ui->labelCodeLiquid->hide();
-    if (ashMode)
-        fitChildWindow();
+    fitWindow();
 }
 
 MainWindow::~MainWindow()
@@ -508,8 +498,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
                       "Вы хотите записать их в прибор?");
         const int answer = corvalde::Dialogs::instance().choice(
             this, tr("Закрытие программы"), text,
-            {tr("Записать и закрыть программу"), tr("Закрыть программу без записи"), tr("Отмена")},
-            questionStyle);
+            {tr("Записать и закрыть программу"), tr("Закрыть программу без записи"), tr("Отмена")}, 3);
         if (answer == 1) {
             event->ignore();
             waiting->closeAfterWrite = true;

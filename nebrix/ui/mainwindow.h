@@ -219,7 +219,6 @@ private:
 
     static QString packetText(const QByteArray &bytes);
     // The questions' look: the box's own cancel hidden, Escape still answers it (0).
-    static void questionStyle(QMessageBox &box);
 
     Ui_MainWindow *ui = nullptr;
 
@@ -333,7 +332,11 @@ private:
     void onClockSetCorrectionClicked();
     void connectChildClockDialog();
     void serviceKeyReleased(int key);
-    void fitChildWindow();
+    // Sizes that follow the font in use (mainwindow_fit.cpp).
+    void fitWindow();
+    void fitPanelCaptions();
+    void fitDipConversion();
+    void fitTimeTableRow(TimeTableRow *row);
     QPointer<corvalde::SharedMemory> sharedMemory;
     std::unique_ptr<corvalde::WorkerThread> threadSharedMemory;
     QByteArray loggerSequenceLeft;

@@ -4,9 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLoggingCategory>
-#include <QScreen>
 #include <QSocketNotifier>
-#include <QStyle>
 #include <QTextBrowser>
 
 #ifdef Q_OS_UNIX
@@ -38,8 +36,6 @@ enum StatusFlag : quint8 {
     StatusCorrectionNotSet = 0x10,
 };
 constexpr int kStatusShortest = 3;
-// Room kept for the title bar when the child window is sized to its screen.
-constexpr int kTitleBarAllowance = 40;
 constexpr int kStatusWhole = 15;
 
 quint32 u32At(const QByteArray &data, int at)
@@ -129,37 +125,6 @@ void MainWindow::startMailbox(Transmitter *link)
             Qt::DirectConnection);
     // The thread runs already: the poll starts as its first event.
     QMetaObject::invokeMethod(box, &corvalde::SharedMemory::startReceive, Qt::QueuedConnection);
-}
-
-void MainWindow::fitChildWindow()
-{
-    // The schedule switch's caption is shown only here: its column widens to
-    // it at a font wider than the design's.
-    QLabel *caption = ui->label_U8;
-    caption->setMinimumWidth(qMax(caption->minimumWidth(), caption->sizeHint().width()));
-    ui->frameManualDIP->setMaximumWidth(
-        qMax(ui->frameManualDIP->maximumWidth(), ui->frameManualDIP->minimumSizeHint().width()));
-    // The panels' captions keep one line each at a font wider than the design's.
-    for (QFrame *panel : {ui->frame, ui->frame_2}) {
-        for (QLabel *l : panel->findChildren<QLabel *>()) {
-            if (l->text().isEmpty() || l->text().contains(QLatin1Char('\n')))
-                continue;
-            l->ensurePolished();
-            const int need = QFontMetrics(l->font()).horizontalAdvance(l->text()) + 2 * (l->frameWidth() + l->margin());
-            l->setMinimumWidth(qMax(l->minimumWidth(), need));
-        }
-    }
-    // Shown at its normal size, which the screen bounds.
-    ensurePolished();
-    QSize size = sizeHint();
-    if (const QScreen *s = screen()) {
-        const QSize room = s->availableGeometry().adjusted(0, 0, 0, -kTitleBarAllowance).size();
-        // A page cut in height scrolls: its bar takes width.
-        if (size.height() > room.height())
-            size.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        size = size.boundedTo(room);
-    }
-    resize(size);
 }
 
 void MainWindow::connectChildClockDialog()

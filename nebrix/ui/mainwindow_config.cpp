@@ -48,7 +48,7 @@ QString MainWindow::durationHint(int seconds) const
 
 bool MainWindow::askYesNo(const QString &title, const QString &text)
 {
-    return Dialogs::instance().choice(this, title, text, {tr("Да"), tr("Нет")}, questionStyle) == 1;
+    return Dialogs::instance().choice(this, title, text, {tr("Да"), tr("Нет")}, 2) == 1;
 }
 
 // ---- Loading a read block ----

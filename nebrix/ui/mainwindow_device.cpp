@@ -307,6 +307,7 @@ void MainWindow::showDip(quint8 dip)
         ui->title_ConfigDevice->setText(tr("Конфигурирование прибора недоступно (Установите dip-переключатели "
                                            "\"T1\", \"T2\" и \"T3\" в положение \"OFF\")"));
     }
+    fitDipConversion();
     ui->F_CONVERT_DIP->show();
     emit sig_StateUserDip(pcConfigAllowed);
 }

@@ -10,6 +10,7 @@
 #include <QMenu>
 
 #include "common/dialogs.h"
+#include "common/qttranslation.h"
 #include "nebrix/ui/mainwindow.h"
 #include "nebrix/ui/mainwindow_form.h"
 
@@ -60,7 +61,12 @@ QString MainWindow::initLanguages()
 
 void MainWindow::loadLanguage(const QString &path)
 {
-    if (!path.isEmpty() && translator.load(path)) {
+    const bool loaded = !path.isEmpty() && translator.load(path);
+    // Qt's own dialogs speak the window's language: the chosen one, else the
+    // built-in Russian. Installed first, so that the program's texts are
+    // looked up before Qt's.
+    corvalde::installQtTranslation(loaded ? settingOfProgram.currentLanguage : QStringLiteral("ru"));
+    if (loaded) {
         QCoreApplication::installTranslator(&translator);
         ui->retranslateUi(this);
         qCDebug(lcNebrixMainWindow).noquote()
@@ -99,8 +105,7 @@ void MainWindow::sl_clickSelectLanguage(bool state)
 
     const int answer = corvalde::Dialogs::instance().choice(
         this, tr("Смена языка программы"),
-        tr("Для смены языка требуется перезапустить программу.\nПерезапустить программу?"), {tr("Да"), tr("Нет")},
-        questionStyle);
+        tr("Для смены языка требуется перезапустить программу.\nПерезапустить программу?"), {tr("Да"), tr("Нет")}, 2);
     if (answer == 1) {
         settingOfProgram.currentLanguage.clear();
         for (const LanguageOfList &language : qAsConst(settingOfProgram.allLanguages)) {

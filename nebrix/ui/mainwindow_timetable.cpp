@@ -242,6 +242,7 @@ void MainWindow::addTimeTableRow(int status, QDate beginDate, QDate endDate, QTi
     // A fresh row is marked but does not block the write until it is checked again.
     row->dateError = false;
     row->timeError = false;
+    fitTimeTableRow(row);
 }
 
 // ---- The list ----

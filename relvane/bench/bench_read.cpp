@@ -43,10 +43,10 @@ constexpr int kSettleMs = 500;
 class SilentDialogs : public corvalde::WidgetDialogs
 {
 public:
-    int choice(QWidget *, const QString &, const QString &, const QStringList &,
+    int choice(QWidget *, const QString &, const QString &, const QStringList &, int escapeAnswer,
                const std::function<void(QMessageBox &)> &) override
     {
-        return 0;
+        return escapeAnswer;
     }
 };
 

@@ -17,18 +17,21 @@
 #include "relvane/link/link_thread.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
 #include "relvane/link/transmitter.h"
+#include "relvane/scripts/full_info_about_script.h"
 #include "relvane/ui/formchoicecoordinator.h"
 #include "relvane/ui/formwaiting.h"
 #include "relvane/ui/mainwindow.h"
 #include "relvane/ui/relvane_services.h"
 #include "relvane/ui/tree_devices_widget.h"
 #include "testing/support/arguments.h"
+#include "testing/support/questionbox.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
 using corvalde::testing::Arguments;
+using corvalde::testing::QuestionBoxWatcher;
 using corvalde::testing::ScriptedDialogs;
 using corvalde::testing::settle;
 using corvalde::testing::TempFolder;
@@ -345,6 +348,33 @@ private slots:
         QCOMPARE(dialogs->asked().last().kind, QStringLiteral("choice"));
         QCOMPARE(dialogs->asked().last().buttons, QStringList({"A", "B", "C"}));
         QCOMPARE(Show_Styled_Question(QStringLiteral("T"), QStringLiteral("Q"), {"A"}), 0);
+    }
+
+    // The real close prompt: exactly the given buttons, left to right, and
+    // Escape or the box's own close keeping the window open.
+    void closePromptAsShown_data()
+    {
+        QTest::addColumn<QuestionBoxWatcher::Answer>("answer");
+        QTest::newRow("Escape") << QuestionBoxWatcher::Answer::Escape;
+        QTest::newRow("closed") << QuestionBoxWatcher::Answer::Close;
+    }
+    void closePromptAsShown()
+    {
+        QFETCH(QuestionBoxWatcher::Answer, answer);
+        auto w = make({"Relvane", "ENG", "Key"});
+        QSignalSpy exit(w.data(), &MainWindow::sig_Exit_Program);
+        w->Get_Model_Scripts()->Get_Script(1)->Name = QStringLiteral("Edited");
+        QVERIFY(w->Is_Configuration_Changed());
+        dialogs.reset();
+        QuestionBoxWatcher watcher(answer);
+        QVERIFY(!w->close());
+        QCOMPARE(watcher.seen().size(), 1);
+        QCOMPARE(watcher.seen().first().title, QStringLiteral("Closing of the program"));
+        QCOMPARE(watcher.seen().first().buttons, QStringList({"Save\nto file", "Close\nprogram"}));
+        settle(100);
+        QVERIFY(w->isVisible());
+        QVERIFY(exit.isEmpty());
+        QCOMPARE(watcher.seen().size(), 1);
     }
 
     void closeUnchangedDoesNotAsk()

@@ -1,9 +1,16 @@
 #include <QDir>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QFile>
 #include <QScopeGuard>
 #include <QScopedPointer>
 
 #include "common/serialports.h"
+#include "relvane/ui/central_main_widget.h"
 #include "relvane/ui/formchoicecoordinator.h"
 #include "relvane/ui/formwaiting.h"
 #include "relvane/ui/loading.h"
@@ -82,6 +89,57 @@ private slots:
         QVERIFY2(shown, qPrintable(window));
         const QStringList faults = corvalde::testing::shownWindowFaults(shown);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+    }
+
+    // Restored from maximized, the window takes its start geometry: within the
+    // screen, every tab title whole at the least width the layout allows, and
+    // the event table reaching all of its columns.
+    void startGeometryFits_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("RU") << QStringLiteral("RU");
+        QTest::newRow("ENG") << QStringLiteral("ENG");
+    }
+
+    void startGeometryFits()
+    {
+        QFETCH(QString, language);
+        TempFolder folder;
+        ScriptedDialogs dialogs;
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("Translations"))));
+        QVERIFY(QFile::copy(QStringLiteral(RELVANE_QM_FILE), folder.filePath(QStringLiteral("Translations/ZOD_RU.qm"))));
+        Arguments args({QStringLiteral("Relvane"), language});
+        QScopedPointer<MainWindow> main(new MainWindow(folder.path(), args.argc(), args.argv()));
+        main->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(main.data()));
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(main->width() <= 1024 || main->width() == main->minimumSizeHint().width());
+        QVERIFY(main->height() < 807);
+        QStringList faults = corvalde::testing::shownWindowFaults(main.data());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+        QVERIFY(available.contains(main->frameGeometry()));
+
+        // At the least width the layout gives, each page in turn: every tab title whole.
+        main->resize(main->minimumSizeHint().width(), main->height());
+        auto *tabs = main->Get_Central()->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        QVERIFY(tabs);
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            for (const QString &fault : corvalde::testing::shownWindowFaults(main.data())) {
+                if (fault.contains(QLatin1String(" tab ")) || fault.contains(QLatin1String(" outside ")))
+                    faults += fault;
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+        auto *table = main->Get_Central()->findChild<QTableView *>(QStringLiteral("tableViewLogEvents"));
+        QVERIFY(table);
+        tabs->setCurrentWidget(tabs->findChild<QWidget *>(QStringLiteral("tabLogEvents")));
+        QTRY_VERIFY(table->model() && table->model()->columnCount() > 1);
+        QCoreApplication::processEvents();
+        const QHeaderView *header = table->horizontalHeader();
+        const bool allShown = header->length() <= table->viewport()->width();
+        QVERIFY2(allShown || table->horizontalScrollBar()->maximum() > 0,
+                 qPrintable(QStringLiteral("%1 of %2").arg(table->viewport()->width()).arg(header->length())));
     }
 };
 

@@ -9,19 +9,22 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGraphicsDropShadowEffect>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
 #include <QStyleFactory>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "common/dialogs.h"
+#include "common/qttranslation.h"
 #include "common/screenfit.h"
 #include "relvane/data/database.h"
 #include "relvane/data/device_outputs_model.h"
@@ -202,12 +205,9 @@ int Show_Styled_Question(const QString &title, const QString &text, const QStrin
             buttonBox->setCenterButtons(true);
             buttonBox->setContentsMargins(5, 5, 5, 5);
         }
-        for (QAbstractButton *button : box.buttons()) {
-            if (box.buttonRole(button) == QMessageBox::RejectRole)
-                button->hide();
-        }
     };
-    return corvalde::Dialogs::instance().choice(nullptr, title, text, buttons, style);
+    // Escape answers none of the buttons: the caller's "cancel".
+    return corvalde::Dialogs::instance().choice(nullptr, title, text, buttons, 0, style);
 }
 
 MainWindow::MainWindow(int argc, char *argv[], QWidget *parent)
@@ -295,6 +295,9 @@ void MainWindow::Load_Translation()
     if (Language_Russian) {
         const QString file = QDir(Settings_Folder).filePath(QStringLiteral("Translations/ZOD_RU.qm"));
         if (Translator.load(file) && !Translator.isEmpty()) {
+            // Qt's own dialogs speak the window's language; installed first,
+            // so that the program's texts are looked up before Qt's.
+            corvalde::installQtTranslation(QStringLiteral("ru"));
             QCoreApplication::installTranslator(&Translator);
             Translator_Installed = true;
             ui->retranslateUi(this);
@@ -302,6 +305,8 @@ void MainWindow::Load_Translation()
             Language_Russian = false;
         }
     }
+    if (!Language_Russian)
+        corvalde::installQtTranslation(QStringLiteral("en"));
     ui->retranslateUi(this);
 }
 
@@ -309,12 +314,6 @@ void MainWindow::Build_Window()
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setStyleSheet(QStringLiteral("QWidget#MainWindow{") + Style_Background + QStringLiteral("} "));
-    resize(1024, 807);
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect r = geometry();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
 
     Model_Devices = QSharedPointer<Device_Outputs_Model>::create(Language_Russian, Settings_Folder);
     Model_Scripts = QSharedPointer<Full_Info_About_Script>::create(Model_Devices);
@@ -322,7 +321,8 @@ void MainWindow::Build_Window()
 
     Central = new Central_Main_Widget(ui->centralWidget, Model_Scripts, Model_Devices);
     // On a small screen the middle of the window scrolls instead of pushing the panels off it.
-    ui->gridLayout_5->addWidget(corvalde::scrollable(Central, ui->centralWidget), 0, 0);
+    Central_Area = corvalde::scrollable(Central, ui->centralWidget);
+    ui->gridLayout_5->addWidget(Central_Area, 0, 0);
     Central->Update_Comment();
     connect(Central, &Central_Main_Widget::sig_TabWidget_CurrentChange, this, &MainWindow::sl_TabWidget_CurrentChange);
 
@@ -378,7 +378,29 @@ void MainWindow::Build_Window()
     for (QAction *a : findChildren<QAction *>())
         a->setFont(Get_Font(false));
     Connect_Actions();
+    Fit_Start_Geometry();
     showMaximized();
+}
+
+void MainWindow::Fit_Start_Geometry()
+{
+    // The middle, however narrow the window, keeps every tab title whole (the
+    // bar scrolls to the others) and its pages scroll to what does not fit.
+    // The window's least width follows.
+    if (auto *tabs = Central->findChild<QTabWidget *>(QStringLiteral("tabWidget"))) {
+        tabs->tabBar()->setElideMode(Qt::ElideNone);
+        int left = 0;
+        int right = 0;
+        if (Central->layout())
+            Central->layout()->getContentsMargins(&left, nullptr, &right, nullptr);
+        const int bar = Central_Area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Central_Area);
+        Central_Area->setMinimumWidth(tabs->tabBar()->minimumSizeHint().width() + left + right + bar
+                                      + 2 * (Central_Area->frameWidth() + tabs->style()->pixelMetric(
+                                                                              QStyle::PM_DefaultFrameWidth)));
+    }
+    // The designed size, centred, within the screen it opens on: a window
+    // restored from maximized gets it back.
+    corvalde::fitToScreen(this, QSize(1024, 807));
 }
 
 void MainWindow::Build_Status_Bar()

@@ -22,6 +22,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QMenuBar;
+class QScrollArea;
 class QStatusBar;
 class QTimer;
 class QMessageBox;
@@ -157,6 +158,7 @@ private:
     void Read_Command_Line(int argc, char *argv[]);
     void Load_Translation();
     void Build_Window();
+    void Fit_Start_Geometry();
     void Build_Status_Bar();
     void Build_DataBase();
     void Build_Child_Link();
@@ -275,6 +277,7 @@ private:
     Tree_Devices_Widget *Tree_Devices = nullptr;
     Script_Widget *Script_Panel = nullptr;
     Central_Main_Widget *Central = nullptr;
+    QScrollArea *Central_Area = nullptr; // around Central
     QList<int> Classes_To_Query;
     QList<QPair<int, int>> Channels_To_Query;
     QByteArrayList Found_Terminals;

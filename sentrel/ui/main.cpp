@@ -1,11 +1,13 @@
 #include <QApplication>
 
 #include "common/logpattern.h"
+#include "common/qttranslation.h"
 #include "sentrel/ui/sentrelforms.h"
 
 int main(int argc, char *argv[])
 {
     corvalde::installLogPattern();
     QApplication app(argc, argv);
+    corvalde::installQtTranslation(QStringLiteral("ru"));
     return RunSentrel();
 }

@@ -2,10 +2,13 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QAbstractItemModel>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QAbstractSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -53,6 +56,46 @@ int buttonRoom(const QAbstractButton *button)
 }
 
 } // namespace
+
+QStringList clippedChoices(const QWidget *window)
+{
+    QStringList found;
+    const auto boxes = window->findChildren<QComboBox *>();
+    for (const QComboBox *c : boxes) {
+        const QString text = c->currentText();
+        if (!c->isVisibleTo(window) || text.isEmpty())
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(c);
+        option.editable = c->isEditable();
+        option.frame = c->hasFrame();
+        option.currentText = text;
+        const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+        // The label is drawn a pixel in from each side of the field.
+        int room = field.width() - 2;
+        if (!c->itemIcon(c->currentIndex()).isNull())
+            room -= c->iconSize().width() + 4;
+        int needs = 0;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            needs = qMax(needs, c->fontMetrics().horizontalAdvance(line));
+        if (needs > room)
+            found.append(QStringLiteral("%1: \"%2\" (needs %3, has %4)").arg(c->objectName(), text).arg(needs).arg(room));
+    }
+    const auto edits = window->findChildren<QAbstractSpinBox *>();
+    for (const QAbstractSpinBox *e : edits) {
+        const auto *line = e->findChild<QLineEdit *>();
+        if (!e->isVisibleTo(window) || !line || line->text().isEmpty())
+            continue;
+        const QMargins margins = line->textMargins();
+        // A line edit keeps two pixels of its own on each side.
+        const int room = line->contentsRect().width() - margins.left() - margins.right() - 4;
+        const int needs = line->fontMetrics().horizontalAdvance(line->text());
+        if (needs > room)
+            found.append(
+                QStringLiteral("%1: \"%2\" (needs %3, has %4)").arg(e->objectName(), line->text()).arg(needs).arg(room));
+    }
+    return found;
+}
 
 QStringList clippedTexts(const QWidget *window)
 {

@@ -11,5 +11,9 @@ namespace corvalde::testing {
 // room the widget draws it in: one "name: text (needs N, has M)" line each,
 // and a tab without title or icon. Empty when all can be read.
 QStringList clippedTexts(const QWidget *window);
+// Every visible combo box under window whose current entry is wider than its
+// box's text field, and every spin box (date and time edits as well) whose
+// text is wider than its field, in the same form.
+QStringList clippedChoices(const QWidget *window);
 
 } // namespace corvalde::testing

@@ -94,17 +94,21 @@ bool ScriptedDialogs::integer(QWidget *, const QString &title, const QString &la
 }
 
 int ScriptedDialogs::choice(QWidget *, const QString &title, const QString &text, const QStringList &buttons,
-                            const std::function<void(QMessageBox &)> &style)
+                            int escapeAnswer, const std::function<void(QMessageBox &)> &style)
 {
     if (style) {
         // The dressing must work on a real box, even when nobody sees it.
         QMessageBox box;
+        for (const QString &b : buttons)
+            box.addButton(b, QMessageBox::ActionRole);
         style(box);
     }
     Asked a{QStringLiteral("choice"), Icon::Question, title, text};
     a.buttons = buttons;
+    a.escapeAnswer = escapeAnswer;
     m_asked.append(a);
-    return m_choices.isEmpty() ? 0 : m_choices.dequeue();
+    const int answer = m_choices.isEmpty() ? 0 : m_choices.dequeue();
+    return answer == 0 ? escapeAnswer : answer;
 }
 
 } // namespace corvalde::testing

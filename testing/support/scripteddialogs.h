@@ -10,7 +10,8 @@
 namespace corvalde::testing {
 
 // Answers the windows' questions from queues filled by the test and records
-// every question asked. An unscripted question is answered with a cancel.
+// every question asked. An unscripted question is answered with a cancel (a
+// choice as Escape answers it).
 class ScriptedDialogs : public Dialogs
 {
 public:
@@ -21,6 +22,7 @@ public:
         QString title;
         QString text;
         QStringList buttons; // "choice" only
+        int escapeAnswer = 0; // "choice" only: what Escape answers
         int closeAfterMs = 0; // a message that closes itself: its time
     };
 
@@ -31,7 +33,7 @@ public:
     void pushFileName(const QString &name) { m_files.enqueue(name); }
     void pushText(const QString &text) { m_texts.enqueue(text); }
     void pushInteger(int value) { m_integers.enqueue(value); }
-    // Position answered to the next choice (0 = cancel).
+    // Position answered to the next choice; 0 answers as Escape does.
     void pushChoice(int position) { m_choices.enqueue(position); }
 
     const QList<Asked> &asked() const { return m_asked; }
@@ -50,7 +52,7 @@ public:
     // Answered from the text queue; the start value is recorded as the question's text.
     bool multiLineText(QWidget *parent, const QString &title, const QString &label, QString *value) override;
     int choice(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons,
-               const std::function<void(QMessageBox &)> &style) override;
+               int escapeAnswer, const std::function<void(QMessageBox &)> &style) override;
     // Recorded as a message with its time; answered Ok, as when it closes by itself.
     QMessageBox::StandardButton timedMessage(QWidget *parent, Icon icon, const QString &title, const QString &text,
                                              int closeAfterMs) override;

@@ -325,7 +325,7 @@ bool GreltT2class::confirm(const QString &title, const QString &text) const
         box.setFont(font);
     };
     return corvalde::Dialogs::instance().choice(nullptr, title, text, {QStringLiteral("Да"), QStringLiteral("Нет")},
-                                                style)
+                                                2, style)
            == 1;
 }
 

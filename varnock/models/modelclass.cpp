@@ -679,17 +679,11 @@ bool ModelClass::confirmDeletion() const
         QFont font = box.font();
         font.setPointSize(12);
         box.setFont(font);
-        // "Да" is the default; the box's own cancel stays as Escape only.
-        for (QAbstractButton *button : box.buttons()) {
-            if (box.buttonRole(button) == QMessageBox::RejectRole)
-                button->hide();
-            else if (button->text() == QStringLiteral("Да"))
-                box.setDefaultButton(qobject_cast<QPushButton *>(button));
-        }
+        box.setDefaultButton(qobject_cast<QPushButton *>(box.buttons().value(0)));
     };
     const int answer = corvalde::Dialogs::instance().choice(
         nullptr, QStringLiteral("Удаление адреса"), QStringLiteral("Вы уверены, что хотите удалить это устройство?"),
-        {QStringLiteral("Да"), QStringLiteral("Нет")}, style);
+        {QStringLiteral("Да"), QStringLiteral("Нет")}, 2, style);
     return answer == 1;
 }
 

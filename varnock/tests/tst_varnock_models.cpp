@@ -45,12 +45,11 @@ public:
     QStringList shownButtons;
 
     int choice(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons,
-               const std::function<void(QMessageBox &)> &style) override
+               int escapeAnswer, const std::function<void(QMessageBox &)> &style) override
     {
         QMessageBox box;
-        box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
         for (const QString &b : buttons)
-            box.addButton(b, QMessageBox::NoRole);
+            box.addButton(b, QMessageBox::ActionRole);
         if (style)
             style(box);
         pointSize = box.font().pointSize();
@@ -59,7 +58,7 @@ public:
             if (!b->isHidden())
                 shownButtons.append(b->text());
         }
-        return ScriptedDialogs::choice(parent, title, text, buttons, {});
+        return ScriptedDialogs::choice(parent, title, text, buttons, escapeAnswer, {});
     }
 };
 

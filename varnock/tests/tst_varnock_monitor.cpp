@@ -265,6 +265,31 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // Whichever port is chosen, the box shows it whole, also a long pty name.
+    void portBoxShowsTheWholePort()
+    {
+        if (!corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen))
+            QSKIP("the platform's screen size cannot be set");
+        const QString longName = QStringLiteral("/dev/pts/17");
+        qputenv(corvalde::kExtraPortsVariable, (first->portPath() + QLatin1Char(':') + longName).toLocal8Bit());
+        corvalde::IniFile ini(QStringLiteral("MonitorSettings.ini"));
+        QVERIFY(ini.writeString(QStringLiteral("Config"), QStringLiteral("Port"), first->portPath()));
+        startWindow();
+        QCOMPARE(ports()->currentText(), first->portPath());
+        const int at = ports()->findText(longName);
+        QVERIFY(at >= 0);
+        QStringList faults;
+        for (int i = 0; i < ports()->count(); ++i) {
+            // As shown, not chosen: no port is opened for it.
+            ports()->setCurrentIndex(i);
+            faults += corvalde::testing::clippedChoices(window.get());
+        }
+        ports()->setCurrentIndex(at);
+        faults += corvalde::testing::windowFitFaults(window.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY(ports()->width() >= ports()->fontMetrics().horizontalAdvance(longName));
+    }
+
     void quitQuestion_data()
     {
         QTest::addColumn<int>("answer");

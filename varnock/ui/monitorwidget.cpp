@@ -69,6 +69,10 @@ MonitorWidget::MonitorWidget(QWidget *parent, const LinkTimings &linkTimings)
     setWindowTitle(QStringLiteral("Конфигуратор Morvane-ZEZ") + QLatin1Char(' ') + QStringLiteral("V2.19"));
     ui->PortLabel->setText(QStringLiteral("Порт"));
     ui->UpdateBut->setToolTip(QStringLiteral("Обновить"));
+    // The form's width of the port box is a least width: the box is as wide as
+    // its longest port, so that the chosen one reads whole.
+    ui->COMcomboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ui->COMcomboBox->setMaximumWidth(QWIDGETSIZE_MAX);
 
     const corvalde::IniFile settings(QString::fromLatin1(kSettingsFile));
     savedPortName = settings.readString(kSection, kPortKey, QString());
@@ -193,7 +197,10 @@ void MonitorWidget::closeEvent(QCloseEvent *event)
     const QFont font = pointFont(this->font(), 12);
     const int answer = corvalde::Dialogs::instance().choice(
         nullptr, windowTitle(), QStringLiteral("Завершить работу?"),
-        {tr("Да"), tr("Нет")}, [font](QMessageBox &box) { box.setFont(font); });
+        {tr("Да"), tr("Нет")}, 2, [font](QMessageBox &box) {
+            box.setFont(font);
+            box.setDefaultButton(qobject_cast<QPushButton *>(box.buttons().value(0)));
+        });
     if (answer != 1)
         return;
     for (const CoordConnection &entry : qAsConst(connections))

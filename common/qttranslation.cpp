@@ -1,0 +1,40 @@
+#include "common/qttranslation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QTranslator>
+
+namespace corvalde {
+
+namespace {
+QPointer<QTranslator> g_installed;
+} // namespace
+
+bool installQtTranslation(const QString &language)
+{
+    if (g_installed) {
+        QCoreApplication::removeTranslator(g_installed);
+        delete g_installed;
+    }
+    const QString code = language.section(QLatin1Char('_'), 0, 0).toLower();
+    if (code.isEmpty() || code == QLatin1String("en"))
+        return true;
+    const QString file = QStringLiteral("qtbase_") + code;
+    const QStringList folders{QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations")),
+                              QLibraryInfo::location(QLibraryInfo::TranslationsPath)};
+    // Owned by the application, so that it outlives every window.
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    for (const QString &folder : folders) {
+        if (translator->load(file, folder)) {
+            QCoreApplication::installTranslator(translator);
+            g_installed = translator;
+            return true;
+        }
+    }
+    delete translator;
+    return false;
+}
+
+} // namespace corvalde
