@@ -269,7 +269,10 @@ private slots:
         QFETCH(QByteArray, cycle);
         sim->coordinatorRecord = coordinatorRecord(version, quint8(loopBoard));
         sim->queueDeviceStatus(5, QByteArray::fromHex("0301"));
-        start(fast());
+        LinkTimings t = fast();
+        // Every request is answered: a late answer must not time out and repeat a letter.
+        t.answerTimeoutMs = 2000;
+        start(t);
         QVERIFY(waitUntil([&] { return letters().size() >= cycle.size(); }));
         QCOMPARE(letters().left(cycle.size()), cycle);
         const auto has = [this](quint8 code) {
