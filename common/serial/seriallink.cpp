@@ -9,12 +9,36 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <poll.h>
 #include <unistd.h>
 #endif
 
 Q_LOGGING_CATEGORY(lcSerialLink, "SerialLink")
 
 namespace corvalde {
+
+namespace {
+
+// QSerialPort reports a read that found nothing as a read error (with
+// whatever errno held). That happens on a live line when its input was
+// dropped (clear()) between the event loop's notice and the read. A line
+// that hung up or failed says so to poll().
+bool readFoundNothing(const QSerialPort &port)
+{
+#ifdef Q_OS_UNIX
+    pollfd p{int(port.handle()), POLLIN, 0};
+    int r;
+    do
+        r = ::poll(&p, 1, 0);
+    while (r < 0 && errno == EINTR);
+    return r >= 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+#else
+    Q_UNUSED(port);
+    return false;
+#endif
+}
+
+} // namespace
 
 SerialLink::SerialLink(QObject *parent) : QObject(parent), m_port(new QSerialPort(this))
 {
@@ -337,6 +361,10 @@ void SerialLink::onPortError(QSerialPort::SerialPortError code)
     m_port->clearError();
     if (!m_port->isOpen() || m_lostPending || m_lostReported)
         return; // reported once; the port closes (or has closed) after this call
+    if (code == QSerialPort::ReadError && readFoundNothing(*m_port)) {
+        qCDebug(lcSerialLink) << "empty read on" << m_line.port;
+        return;
+    }
     // A device that has gone away reads as end-of-file for ever, which the
     // port reports as a read error on every turn of the event loop.
     if (code == QSerialPort::ResourceError || serialDeviceGone(*m_port)) {

@@ -2,6 +2,9 @@
 // radio-system simulator, through the real QSerialPort code path.
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QScopeGuard>
+#include <QScopedPointer>
+#include <QSocketNotifier>
 
 #include <atomic>
 #include <thread>
@@ -90,6 +93,9 @@ private slots:
         QTest::newRow("unopenable path") << "missing" << int(SerialError::NotFound) << none << false;
         QTest::newRow("port held by another owner") << "busy" << int(SerialError::AccessDenied) << none << false;
         QTest::newRow("input keeps arriving during a drain") << "flood" << int(SerialError::None) << none << true;
+        // The port's read then finds nothing: no fault, and the line reads on.
+        QTest::newRow("input dropped between its notice and the read") << "cleared" << int(SerialError::None) << none
+                                                                         << true;
     }
     void faults()
     {
@@ -111,6 +117,26 @@ private slots:
             path = QStringLiteral("/dev/corvalde-no-such-port");
         if (fault == "busy")
             QCOMPARE(holder.open(on(path)), SerialError::None);
+        // For "cleared": a notifier the event loop serves before the port's
+        // own, which drops the port's input as an owner's clear() does.
+        int wake[2] = {-1, -1};
+        QScopedPointer<QSocketNotifier> before;
+        bool dropped = false;
+        if (fault == "cleared") {
+            QCOMPARE(::pipe(wake), 0);
+            before.reset(new QSocketNotifier(wake[0], QSocketNotifier::Read));
+            connect(before.data(), &QSocketNotifier::activated, this, [&] {
+                char c;
+                (void)::read(wake[0], &c, 1);
+                dropped = line.clear(QSerialPort::Input);
+            });
+        }
+        auto closeWake = qScopeGuard([&] {
+            before.reset();
+            for (int fd : wake)
+                if (fd >= 0)
+                    ::close(fd);
+        });
 
         QCOMPARE(int(line.open(on(path))), openResult);
         QElapsedTimer timer;
@@ -179,6 +205,20 @@ private slots:
             QVERIFY(stillFlooding); // drain() came back while the line was still sending
             QVERIFY2(drainMs < 3000, qPrintable(QString::number(drainMs)));
             QVERIFY(line.bytesAvailable() > 0);
+        } else if (fault == "cleared") {
+            QSignalSpy arrived(&line, &SerialLink::readyRead);
+            QCOMPARE(::write(pty.masterFd(), "abc", 3), ssize_t(3));
+            QCOMPARE(::write(wake[1], "w", 1), ssize_t(1));
+            // Both are due before the event loop looks at either.
+            pollfd due[2] = {{wake[0], POLLIN, 0}, {int(line.nativeHandle()), POLLIN, 0}};
+            QVERIFY(waitUntil([&] { return ::poll(due, 2, 0) == 2; }, 2000));
+            QVERIFY(waitUntil([&] { return dropped; }, 2000));
+            settle(100);
+            QCOMPARE(line.bytesAvailable(), qint64(0));
+            QCOMPARE(::write(pty.masterFd(), "more", 4), ssize_t(4));
+            QVERIFY(waitUntil([&] { return line.bytesAvailable() >= 4; }, 2000));
+            QCOMPARE(line.readAll(), QByteArray("more"));
+            QVERIFY(!arrived.isEmpty());
         }
         // Nothing further is reported for the same fault.
         line.drain();

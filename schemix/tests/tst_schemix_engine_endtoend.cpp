@@ -327,7 +327,10 @@ private slots:
         QVERIFY(waitUntil([] { return !segmentLines().isEmpty(); }, 5000));
         QCOMPARE(segmentLines().first(), QStringLiteral("0: CoordinatorInfo Integrator=1 FormatCase=7 Address=2 SN=12345 Version=1.02"));
         QVERIFY(waitUntil([&] { return processesOf(program).size() == 1; }, 10000));
-        const QStringList args = commandLineOf(processesOf(program).first()).mid(1);
+        // The new executable shows in /proc a moment before its arguments do.
+        const qint64 child = processesOf(program).first();
+        QVERIFY(waitUntil([&] { return !commandLineOf(child).isEmpty(); }, 5000));
+        const QStringList args = commandLineOf(child).mid(1);
         QCOMPARE(args, (QStringList{QStringLiteral("ENG"), c->relayKey(), port, QStringLiteral("57600")}));
 
         // Relvane adopts the block and reads its configuration through the engine.

@@ -214,8 +214,16 @@ private slots:
         QCOMPARE(form->ComPortName->title(), sim->portPath());
         QVERIFY(form->ConnectedFlag);
         QCOMPARE(form->windowTitle(), QStringLiteral("connected"));
+        // The closing 'X' needs no answer: the window is connected before the panel has read it.
         QByteArray panel;
-        onSim([&] { panel = sim->panelBytes; });
+        bool through = false;
+        QVERIFY(waitUntil([&] {
+            onSim([&] {
+                panel = sim->panelBytes;
+                through = sim->passThrough;
+            });
+            return through;
+        }));
         QVERIFY(panel.startsWith('H'));
         QVERIFY(panel.endsWith('X'));
         QVERIFY(waitUntil([&] { return acknowledgements() >= 1; }));
