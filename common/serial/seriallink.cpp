@@ -19,23 +19,43 @@ namespace corvalde {
 
 namespace {
 
-// QSerialPort reports a read that found nothing as a read error (with
-// whatever errno held). That happens on a live line when its input was
-// dropped (clear()) between the event loop's notice and the read. A line
-// that hung up or failed says so to poll().
-bool readFoundNothing(const QSerialPort &port)
+// What poll() says of the open port at once.
+struct LineState
 {
+    bool known = false;   // false where the system has no such call
+    bool failed = false;  // hung up or in error
+    bool room = false;    // the driver takes more output
+};
+
+LineState lineState(const QSerialPort &port)
+{
+    LineState state;
 #ifdef Q_OS_UNIX
-    pollfd p{int(port.handle()), POLLIN, 0};
+    pollfd p{int(port.handle()), POLLOUT, 0};
     int r;
     do
         r = ::poll(&p, 1, 0);
     while (r < 0 && errno == EINTR);
-    return r >= 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+    if (r < 0)
+        return state;
+    state.known = true;
+    state.failed = (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    state.room = (p.revents & POLLOUT) != 0;
 #else
     Q_UNUSED(port);
-    return false;
 #endif
+    return state;
+}
+
+// QSerialPort reports a read that found nothing as a fault, of the kind
+// whatever errno held gives (a read error, or a "resource" error for a
+// would-block left by an earlier call). That happens on a live line when its
+// input was dropped (clear()) between the event loop's notice and the read.
+// A line that hung up or failed says so to poll().
+bool readFoundNothing(const QSerialPort &port)
+{
+    const LineState state = lineState(port);
+    return state.known && !state.failed;
 }
 
 } // namespace
@@ -206,6 +226,14 @@ bool SerialLink::flush()
 {
     if (!m_port->isOpen())
         return false;
+    // QSerialPort's flush() writes at once, and takes a driver that is full
+    // just now (the far end reads slowly) for a lost device. The port's own
+    // write notice hands the bytes over when there is room.
+    if (m_port->bytesToWrite() > 0) {
+        const LineState state = lineState(*m_port);
+        if (state.known && !state.failed && !state.room)
+            return false;
+    }
     const bool done = m_port->flush();
     settle();
     return done;
@@ -361,8 +389,12 @@ void SerialLink::onPortError(QSerialPort::SerialPortError code)
     m_port->clearError();
     if (!m_port->isOpen() || m_lostPending || m_lostReported)
         return; // reported once; the port closes (or has closed) after this call
-    if (code == QSerialPort::ReadError && readFoundNothing(*m_port)) {
-        qCDebug(lcSerialLink) << "empty read on" << m_line.port;
+    if ((code == QSerialPort::ReadError || code == QSerialPort::ResourceError) && readFoundNothing(*m_port)
+        && !serialDeviceGone(*m_port)) {
+        qCDebug(lcSerialLink) << "empty read on" << m_line.port << text;
+        // A "resource" fault stops the port's reading; this starts it again.
+        if (code == QSerialPort::ResourceError)
+            m_port->setReadBufferSize(m_readBufferSize);
         return;
     }
     // A device that has gone away reads as end-of-file for ever, which the

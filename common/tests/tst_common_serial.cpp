@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 
 #include <atomic>
+#include <cerrno>
 #include <thread>
 #include <poll.h>
 #include <unistd.h>
@@ -93,9 +94,15 @@ private slots:
         QTest::newRow("unopenable path") << "missing" << int(SerialError::NotFound) << none << false;
         QTest::newRow("port held by another owner") << "busy" << int(SerialError::AccessDenied) << none << false;
         QTest::newRow("input keeps arriving during a drain") << "flood" << int(SerialError::None) << none << true;
+        // Writes the driver cannot take yet wait for room: the line is not lost.
+        QTest::newRow("far end slow to read, event loop") << "full" << int(SerialError::None) << none << true;
+        QTest::newRow("far end slow to read, writeNow") << "full now" << int(SerialError::None) << none << true;
         // The port's read then finds nothing: no fault, and the line reads on.
         QTest::newRow("input dropped between its notice and the read") << "cleared" << int(SerialError::None) << none
                                                                          << true;
+        // The same, with an earlier call's "would block" left in errno: read as a port fault.
+        QTest::newRow("input dropped, errno says would block") << "cleared again" << int(SerialError::None) << none
+                                                                 << true;
     }
     void faults()
     {
@@ -122,13 +129,15 @@ private slots:
         int wake[2] = {-1, -1};
         QScopedPointer<QSocketNotifier> before;
         bool dropped = false;
-        if (fault == "cleared") {
+        if (fault.startsWith("cleared")) {
             QCOMPARE(::pipe(wake), 0);
             before.reset(new QSocketNotifier(wake[0], QSocketNotifier::Read));
             connect(before.data(), &QSocketNotifier::activated, this, [&] {
                 char c;
                 (void)::read(wake[0], &c, 1);
                 dropped = line.clear(QSerialPort::Input);
+                if (fault == "cleared again")
+                    errno = EAGAIN;
             });
         }
         auto closeWake = qScopeGuard([&] {
@@ -205,7 +214,38 @@ private slots:
             QVERIFY(stillFlooding); // drain() came back while the line was still sending
             QVERIFY2(drainMs < 3000, qPrintable(QString::number(drainMs)));
             QVERIFY(line.bytesAvailable() > 0);
-        } else if (fault == "cleared") {
+        } else if (fault == "full" || fault == "full now") {
+            // Far more than the driver holds, in requests, while nobody reads the far end.
+            const QByteArray request(64, 'r');
+            QByteArray sent;
+            pollfd room{int(line.nativeHandle()), POLLOUT, 0};
+            for (int i = 0; i < 4096 && line.bytesToWrite() == 0; ++i) {
+                const qint64 n = fault == "full" ? line.write(request) : line.writeNow(request);
+                QCOMPARE(n, qint64(request.size()));
+                if (fault == "full")
+                    line.flush();
+                sent += request;
+            }
+            QVERIFY2(line.bytesToWrite() > 0 && ::poll(&room, 1, 0) == 0, "the driver filled up");
+            for (int i = 0; i < 3; ++i) {
+                line.write(request);
+                line.flush();
+                sent += request;
+            }
+            settle(50);
+            QVERIFY(line.isOpen());
+            // The far end reads again: everything arrives, in order.
+            QByteArray got;
+            char buf[4096];
+            QVERIFY(waitUntil([&] {
+                ssize_t r;
+                while ((r = ::read(pty.masterFd(), buf, sizeof buf)) > 0)
+                    got.append(buf, int(r));
+                return got.size() >= sent.size();
+            }, 5000));
+            QCOMPARE(got.size(), sent.size());
+            QVERIFY(got == sent);
+        } else if (fault.startsWith("cleared")) {
             QSignalSpy arrived(&line, &SerialLink::readyRead);
             QCOMPARE(::write(pty.masterFd(), "abc", 3), ssize_t(3));
             QCOMPARE(::write(wake[1], "w", 1), ssize_t(1));
