@@ -904,11 +904,16 @@ private slots:
         constexpr quint8 kShock = 9;
         first->devices.insert(kShock, QByteArray::fromHex("0903e90300003001011600 01"));
         first->shockSettings.insert(kShock, QByteArray::fromHex("1f0a045e"));
+        // Under the computer's control (PCC): what a state refresh reads and what the event below says.
+        const QByteArray underControl = QByteArray::fromHex("00000000a4") + QByteArray(10, '\0');
+        first->deviceStates.insert(kShock, underControl);
         startWindow();
         ModelWork *work = window->coordConnections().first().modelWork;
         QTRY_COMPARE_WITH_TIMEOUT(work->devices().size(), 3, kWaitMs);
+        // The link's own state refresh goes out first: a command sent before it would be overwritten by it.
+        QTRY_VERIFY_WITH_TIMEOUT(stateRefreshes(*first, 1) >= 1, kWaitMs);
         QSignalSpy events(work, &ModelWork::setNewEvent);
-        first->queueDeviceStatus(kShock, QByteArray::fromHex("00000000a4") + QByteArray(10, '\0'));
+        first->queueDeviceStatus(kShock, underControl);
         QTRY_VERIFY_WITH_TIMEOUT(std::any_of(events.cbegin(), events.cend(), [](const QList<QVariant> &e) {
             return e.at(0).toString().startsWith(QStringLiteral("Адрес 9. Grelt-А(3): "));
         }), kWaitMs);
@@ -941,6 +946,7 @@ private slots:
         startWindow();
         ModelWork *work = window->coordConnections().first().modelWork;
         QTRY_COMPARE_WITH_TIMEOUT(work->devices().size(), 3, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(stateRefreshes(*first, 1) >= 1, kWaitMs); // as above
         CoordWidget *shown = showingWindow(ownWindow);
         QVERIFY(shown);
         QVERIFY(chooseModelAction(work->modelObject(19), kBlock, QStringLiteral("Конфигурирование")));
