@@ -111,6 +111,20 @@ class TestTollendWindow : public QObject
         onSim([&] { n = sim->acknowledgements(); });
         return n;
     }
+    // Waits until the panel has gone over to pass-through, and gives what it
+    // took before. The closing 'X' needs no answer: the window is connected
+    // before the panel has read it.
+    bool panelPassedThrough(QByteArray *panel)
+    {
+        bool through = false;
+        return waitUntil([&] {
+            onSim([&] {
+                *panel = sim->panelBytes;
+                through = sim->passThrough;
+            });
+            return through;
+        });
+    }
     void writeSettings(const QByteArray &content) { dir->writeFile(QStringLiteral("configurator.ini"), content); }
     // The first look at the answer comes later than on a real line, so that a
     // busy machine cannot make the simulator seem silent.
@@ -214,16 +228,8 @@ private slots:
         QCOMPARE(form->ComPortName->title(), sim->portPath());
         QVERIFY(form->ConnectedFlag);
         QCOMPARE(form->windowTitle(), QStringLiteral("connected"));
-        // The closing 'X' needs no answer: the window is connected before the panel has read it.
         QByteArray panel;
-        bool through = false;
-        QVERIFY(waitUntil([&] {
-            onSim([&] {
-                panel = sim->panelBytes;
-                through = sim->passThrough;
-            });
-            return through;
-        }));
+        QVERIFY(panelPassedThrough(&panel));
         QVERIFY(panel.startsWith('H'));
         QVERIFY(panel.endsWith('X'));
         QVERIFY(waitUntil([&] { return acknowledgements() >= 1; }));
@@ -378,14 +384,7 @@ private slots:
         QCOMPARE(form->windowTitle(), QStringLiteral("connected"));
         QVERIFY(form->ConnectedFlag);
         QByteArray panel;
-        bool through = false;
-        QVERIFY(waitUntil([&] {
-            onSim([&] {
-                panel = sim->panelBytes;
-                through = sim->passThrough;
-            });
-            return through;
-        }));
+        QVERIFY(panelPassedThrough(&panel));
         QVERIFY(panel.startsWith('H'));
         QVERIFY(panel.endsWith('X'));
         QVERIFY(!panel.contains(char(0xFF))); // nothing but the handshake before pass-through
