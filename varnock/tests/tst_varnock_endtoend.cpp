@@ -42,7 +42,7 @@ LinkTimings shortTimings()
     LinkTimings t;
     t.startMs = 10;
     t.searchMs = 100;
-    t.answerTimeoutMs = 250;
+    t.answerTimeoutMs = 2000; // the simulator answers from the test's busy thread; no step here waits for a time-out
     return t;
 }
 
@@ -187,6 +187,10 @@ private slots:
             QVERIFY2(waitUntil([&] { return cell("settingsTable", r.address - 1, 0) == name; }, kWaitMs), r.name);
             QVERIFY2(waitUntil([&] { return cell("monitorTable", r.address - 1, 0) == name; }, kWaitMs), r.name);
         }
+        // The link's own state refresh goes out before any command: a command
+        // sent before it would be overwritten by it, and it reads the states
+        // the simulator holds.
+        QVERIFY(waitUntil([&] { return sim->stateRefreshes(1) >= 1; }, kWaitMs));
         // A status of the fog generator shows in its cells.
         QByteArray status(15, '\0');
         status[6] = char(0x80); // pump on
@@ -220,7 +224,7 @@ private slots:
         fog->programFolder = programs->path();
         QVERIFY(chooseFromPanel(kFog, QStringLiteral("Открыть конфигуратор")));
         const auto record = [&] { return temp->readFile(QStringLiteral("record.txt")); };
-        QVERIFY(waitUntil([&] { return record().contains("\nattached "); }, kWaitMs));
+        QVERIFY2(waitUntil([&] { return record().contains("\nattached "); }, kWaitMs), record().constData());
         QVERIFY(record().startsWith("args ASH Memory_"));
         QCOMPARE(deviceCommands(*sim, kFog, 80, 95).size(), 2 + 47 + 6);
         QFile commands(temp->filePath(QStringLiteral("commands.txt")));

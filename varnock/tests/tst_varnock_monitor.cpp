@@ -380,17 +380,6 @@ private slots:
     QPushButton *button(const char *name) const { return child<QPushButton>(QString::fromLatin1(name)); }
     // The command layer's own state refresh after the device list was read:
     // a command still pending when it goes out is replaced by it.
-    static int stateRefreshes(const LoopCoordinatorSim &sim, quint8 coordinator)
-    {
-        int n = 0;
-        for (const QByteArray &r : sim.decodedRequests()) {
-            const quint8 param = quint8(r.at(6));
-            if (quint8(r.at(5)) == 106 && quint8(r.at(2)) == coordinator && param >= 10 && param <= 19)
-                ++n;
-        }
-        return n;
-    }
-
     void addingAndDeletingAddresses()
     {
         startWindow();
@@ -595,7 +584,7 @@ private slots:
         ReleConfig *rele = own->releConfigDialog();
         QCOMPARE(rele->windowTitle(), QStringLiteral("V2.19. %1. Координатор 1. Настройка реле").arg(ports()->currentText()));
         QTRY_VERIFY_WITH_TIMEOUT(releAction(own)->isVisible() && releAction(own)->isEnabled(), kWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(stateRefreshes(*first, 1) >= 1, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(first->stateRefreshes(1) >= 1, kWaitMs);
         releAction(own)->trigger();
         QTRY_VERIFY2_WITH_TIMEOUT(rele->isVisible(), qPrintable(dialogs->messageTexts().join(QLatin1Char('\n'))), kWaitMs);
         int toFirst = 0;
@@ -714,7 +703,7 @@ private slots:
         QVERIFY(dialog);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Конфигуратор Morvane-ZEZ V2.19. Настройка реле"));
         QTRY_VERIFY_WITH_TIMEOUT(releAction(panel)->isVisible() && releAction(panel)->isEnabled(), kWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(stateRefreshes(*first, 1) >= 1, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(first->stateRefreshes(1) >= 1, kWaitMs);
         ShowWatch reads(dialog, *first, 118);
         releAction(panel)->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), kWaitMs);
@@ -793,7 +782,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(releAction(panel)->isVisible() && releAction(panel)->isEnabled(), kWaitMs);
         const QString logName = QFileInfo(ports()->currentText()).fileName();
         QTRY_COMPARE_WITH_TIMEOUT(countIn(logFile(logName), QStringLiteral("Координатор 1: Соединение: норма")), 1, kWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(stateRefreshes(*first, 1) >= 1, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(first->stateRefreshes(1) >= 1, kWaitMs);
         releAction(panel)->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!dialogs->messageTexts().isEmpty(), 30000);
         const QString text = dialogs->messageTexts().first();
@@ -816,7 +805,7 @@ private slots:
                                       30000);
         QTRY_VERIFY_WITH_TIMEOUT(releAction(panel)->isEnabled(), kWaitMs);
         // The link came back and read the device list again: its state refresh goes out first.
-        QTRY_VERIFY_WITH_TIMEOUT(stateRefreshes(*first, 1) >= (refused ? 1 : 2), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(first->stateRefreshes(1) >= (refused ? 1 : 2), 30000);
         releAction(panel)->trigger();
         QTRY_VERIFY2_WITH_TIMEOUT(dialog->isVisible(), qPrintable(dialogs->messageTexts().join(QLatin1Char('\n'))), 30000);
         QCOMPARE(int(dialog->configuration().scripts[6][0].event), 41);
@@ -834,7 +823,7 @@ private slots:
         CoordWidget *panel = window->panel();
         ReleConfig *dialog = panel->releConfigDialog();
         QTRY_VERIFY_WITH_TIMEOUT(releAction(panel)->isVisible() && releAction(panel)->isEnabled(), kWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(stateRefreshes(*first, 1) >= 1 && stateRefreshes(*first, 2) >= 1, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(first->stateRefreshes(1) >= 1 && first->stateRefreshes(2) >= 1, kWaitMs);
         const auto relayReads = [&](int coordinator) {
             int n = 0;
             for (const QByteArray &r : first->decodedRequests())
@@ -911,7 +900,7 @@ private slots:
         ModelWork *work = window->coordConnections().first().modelWork;
         QTRY_COMPARE_WITH_TIMEOUT(work->devices().size(), 3, kWaitMs);
         // The link's own state refresh goes out first: a command sent before it would be overwritten by it.
-        QTRY_VERIFY_WITH_TIMEOUT(stateRefreshes(*first, 1) >= 1, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(first->stateRefreshes(1) >= 1, kWaitMs);
         QSignalSpy events(work, &ModelWork::setNewEvent);
         first->queueDeviceStatus(kShock, underControl);
         QTRY_VERIFY_WITH_TIMEOUT(std::any_of(events.cbegin(), events.cend(), [](const QList<QVariant> &e) {
@@ -946,7 +935,7 @@ private slots:
         startWindow();
         ModelWork *work = window->coordConnections().first().modelWork;
         QTRY_COMPARE_WITH_TIMEOUT(work->devices().size(), 3, kWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(stateRefreshes(*first, 1) >= 1, kWaitMs); // as above
+        QTRY_VERIFY_WITH_TIMEOUT(first->stateRefreshes(1) >= 1, kWaitMs); // as above
         CoordWidget *shown = showingWindow(ownWindow);
         QVERIFY(shown);
         QVERIFY(chooseModelAction(work->modelObject(19), kBlock, QStringLiteral("Конфигурирование")));

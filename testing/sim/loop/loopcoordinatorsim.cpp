@@ -105,6 +105,19 @@ bool LoopCoordinatorSim::takeRequest(QByteArray &input, QByteArray *raw, QByteAr
     return true;
 }
 
+int LoopCoordinatorSim::stateRefreshes(quint8 coordinator) const
+{
+    int n = 0;
+    for (const QByteArray &r : m_decoded) {
+        if (r.size() < 7)
+            continue;
+        const quint8 param = quint8(r.at(6));
+        if (quint8(r.at(5)) == 106 && quint8(r.at(2)) == coordinator && param >= 10 && param <= 19)
+            ++n;
+    }
+    return n;
+}
+
 void LoopCoordinatorSim::queueDeviceStatus(quint8 address, const QByteArray &status)
 {
     QByteArray record;
