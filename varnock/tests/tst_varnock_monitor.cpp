@@ -151,6 +151,18 @@ class TestVarnockMonitor : public QObject
         QFile f(QDir::current().filePath(name + QStringLiteral("_log.txt")));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    // Command 6a as the first simulator took it for a coordinator, apart
+    // from the link's own state refreshes (6a with parameters 10 to 19).
+    int manualCommandsTo(int address) const
+    {
+        int n = 0;
+        for (const QByteArray &r : first->decodedRequests()) {
+            const bool refresh = quint8(r.at(6)) >= 10 && quint8(r.at(6)) <= 19;
+            if (quint8(r.at(5)) == 0x6A && !refresh && quint8(r.at(2)) == address)
+                ++n;
+        }
+        return n;
+    }
     static int countIn(const QByteArray &log, const QString &text)
     {
         return log.count(LogFile::encodeText(text));
@@ -436,19 +448,11 @@ private slots:
         }, kWaitMs));
 
         // A manual command of the panel reaches the current coordinator alone.
-        auto manualTo = [&](int address) {
-            int n = 0;
-            for (const QByteArray &r : first->decodedRequests()) {
-                if (quint8(r.at(5)) == 0x6A && quint8(r.at(2)) == address)
-                    ++n;
-            }
-            return n;
-        };
         emit window->panel()->manualCommand(0, 0, QStringLiteral("6a"), QStringLiteral("01"));
-        const bool sent = waitUntil([&] { return manualTo(1) == 1; }, kWaitMs);
+        const bool sent = waitUntil([&] { return manualCommandsTo(1) == 1; }, kWaitMs);
         QVERIFY(sent);
         QTest::qWait(200);
-        QCOMPARE(manualTo(2), 0);
+        QCOMPARE(manualCommandsTo(2), 0);
         // Packets of coordinator 2 reach the packet log, not the panel.
         QVERIFY(waitUntil([&] { return countIn(logFile(QStringLiteral("communication")), QStringLiteral("C1110201")) >= 1; },
                           kWaitMs));
@@ -568,17 +572,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(own->findChild<QLabel *>(QStringLiteral("coordCurIDlabel"))->text().contains(QStringLiteral("123456")),
                                  kWaitMs);
 
-        auto manualTo = [&](int address) {
-            int n = 0;
-            for (const QByteArray &r : first->decodedRequests()) {
-                if (quint8(r.at(5)) == 0x6A && quint8(r.at(2)) == address)
-                    ++n;
-            }
-            return n;
-        };
         emit own->manualCommand(0, 0, QStringLiteral("6a"), QStringLiteral("01"));
-        QTRY_COMPARE_WITH_TIMEOUT(manualTo(1), 1, kWaitMs);
-        QCOMPARE(manualTo(2), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(manualCommandsTo(1), 1, kWaitMs);
+        QCOMPARE(manualCommandsTo(2), 0);
 
         // Its relay dialog reads its own coordinator, which is not current.
         ReleConfig *rele = own->releConfigDialog();
