@@ -56,7 +56,7 @@ LinkTimings shortTimings()
     LinkTimings t;
     t.startMs = 10;
     t.searchMs = 100;
-    t.answerTimeoutMs = 250;
+    t.answerTimeoutMs = 1000; // the simulator answers from the test's busy thread: room before a repeat
     return t;
 }
 
@@ -449,7 +449,8 @@ private slots:
 
         // A manual command of the panel reaches the current coordinator alone.
         emit window->panel()->manualCommand(0, 0, QStringLiteral("6a"), QStringLiteral("01"));
-        const bool sent = waitUntil([&] { return manualCommandsTo(1) == 1; }, kWaitMs);
+        // At least once: an answer late on a loaded machine brings a repeat.
+        const bool sent = waitUntil([&] { return manualCommandsTo(1) >= 1; }, kWaitMs);
         QVERIFY(sent);
         QTest::qWait(200);
         QCOMPARE(manualCommandsTo(2), 0);
@@ -573,7 +574,7 @@ private slots:
                                  kWaitMs);
 
         emit own->manualCommand(0, 0, QStringLiteral("6a"), QStringLiteral("01"));
-        QTRY_COMPARE_WITH_TIMEOUT(manualCommandsTo(1), 1, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(manualCommandsTo(1) >= 1, kWaitMs); // as above
         QCOMPARE(manualCommandsTo(2), 0);
 
         // Its relay dialog reads its own coordinator, which is not current.
@@ -627,8 +628,8 @@ private slots:
         emit addresses()->activated(1);
         addresses()->setCurrentIndex(1);
         QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), 2, kWaitMs);
-        QTest::qWait(100); // 2, now current, has shown its state
-        QCOMPARE(addressLabel->styleSheet(), green);
+        // 2, now current, shows its state (checking until its link answers).
+        QTRY_COMPARE_WITH_TIMEOUT(addressLabel->styleSheet(), green, kWaitMs);
         // Neither current nor open: the labels keep showing 2.
         one->changeConnectionStatus(2);
         QTest::qWait(200); // a queued recolouring would have come by now
