@@ -52,6 +52,8 @@ void ClassModel::initialization()
         return;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(fileName);
+    // Only a reader: a log the close has already removed is not created again.
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!db.open())
         qCDebug(lcNebrixClassModel).noquote() << QStringLiteral("ERROR OPEN DATABASE ") + fileName;
     model = new ModelForTableView(db);

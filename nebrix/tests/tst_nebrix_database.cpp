@@ -119,6 +119,11 @@ private slots:
 
         run.stop();
         QVERIFY(!QFileInfo::exists(file));
+        // The view's model, started after the close, does not bring it back.
+        ModelRun late(file);
+        QVERIFY(late.start());
+        QCOMPARE(late.model->rowCount(), 0);
+        QVERIFY(!QFileInfo::exists(file));
     }
 
     void withoutConnectionStatementsAreRefused()

@@ -55,7 +55,8 @@ private slots:
     {
         startAsh();
         link.queue(protocol.getRequestReadTime());
-        QVERIFY(waitUntil([&] { return !link.rec->texts.isEmpty(); }));
+        // The logger's copy is a second queued signal, a moment after the text.
+        QVERIFY(waitUntil([&] { return !link.rec->texts.isEmpty() && !link.rec->requestLog.isEmpty(); }));
         QCOMPARE(link.rec->texts, QList<QByteArray>{"fa030012c4e5"});
         QCOMPARE(link.rec->requestLog, QList<QByteArray>{QByteArray::fromHex("fa030012c4e5")});
         link.mailboxText("fa0700007856341261bc");
