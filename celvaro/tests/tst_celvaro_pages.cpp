@@ -80,6 +80,7 @@ class TestCelvaroPages : public QObject
     std::unique_ptr<SimHost> host;
     std::unique_ptr<ScriptedDialogs> dialogs;
     RecordingClock clock;
+    std::unique_ptr<LineSync> sync;
 
     QString iniPath() const { return folder->filePath(QStringLiteral("Celvaro.ini")); }
     std::unique_ptr<TMainForm> makeForm()
@@ -91,7 +92,9 @@ class TestCelvaroPages : public QObject
         s.Terminate = [] {};
         s.OpenDocument = [](const QString &) { return corvalde::DocumentOpenResult::Opened; };
         s.PortSettingsDialog = [](QWidget *, corvalde::SerialLine *, const QStringList &) { return false; };
-        return std::make_unique<TMainForm>(s);
+        auto form = std::make_unique<TMainForm>(s);
+        sync = std::make_unique<LineSync>(host.get(), form->ComPort, clock);
+        return form;
     }
     void read(TMainForm &form)
     {
@@ -139,6 +142,7 @@ private slots:
     }
     void cleanup()
     {
+        sync.reset();
         dialogs.reset();
         host.reset();
         folder.reset();

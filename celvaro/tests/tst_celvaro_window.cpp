@@ -95,6 +95,7 @@ class TestCelvaroWindow : public QObject
     std::unique_ptr<SimHost> host;
     std::unique_ptr<ScriptedDialogs> dialogs;
     RecordingClock clock;
+    std::unique_ptr<LineSync> sync;
     QStringList systemPorts;
     int terminated = 0;
 
@@ -109,7 +110,12 @@ class TestCelvaroWindow : public QObject
         s.PortSettingsDialog = [](QWidget *, corvalde::SerialLine *, const QStringList &) { return false; };
         return s;
     }
-    std::unique_ptr<TMainForm> makeForm() { return std::make_unique<TMainForm>(setup()); }
+    std::unique_ptr<TMainForm> makeForm()
+    {
+        auto form = std::make_unique<TMainForm>(setup());
+        sync = std::make_unique<LineSync>(host.get(), form->ComPort, clock);
+        return form;
+    }
     QString iniText() const
     {
         QFile file(folder->filePath(QStringLiteral("Celvaro.ini")));
@@ -149,6 +155,7 @@ private slots:
     }
     void cleanup()
     {
+        sync.reset();
         dialogs.reset();
         host.reset();
         folder.reset();

@@ -36,6 +36,7 @@ class TestSentrelExchange : public QObject
     std::unique_ptr<SimHost> host;
     std::unique_ptr<ComPort> port;
     std::unique_ptr<AdapterExchange> exchange;
+    std::unique_ptr<LineSync> sync;
     RecordingClock clock;
     QStringList memo;
     QStringList messages;
@@ -52,6 +53,7 @@ class TestSentrelExchange : public QObject
         settings.port = host->sim->portPath();
         port->setSettings(settings);
         exchange = std::make_unique<AdapterExchange>(port.get(), profile);
+        sync = std::make_unique<LineSync>(host.get(), port.get(), clock);
         exchange->setClock(&clock);
         connect(exchange.get(), &AdapterExchange::memoLine, this, [this](const QString &t) { memo.append(t); });
         connect(exchange.get(), &AdapterExchange::errorMessage, this, [this](const QString &t) { messages.append(t); });
@@ -77,6 +79,7 @@ private slots:
     void cleanup()
     {
         exchange.reset();
+        sync.reset();
         port.reset();
         host.reset();
     }

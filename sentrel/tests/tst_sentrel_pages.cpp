@@ -94,6 +94,7 @@ class TestSentrelPages : public QObject
     std::unique_ptr<SimHost> host;
     std::unique_ptr<ScriptedDialogs> dialogs;
     RecordingClock clock;
+    std::unique_ptr<LineSync> sync;
 
     SentrelSetup setup()
     {
@@ -104,7 +105,12 @@ class TestSentrelPages : public QObject
         s.Terminate = [] {};
         return s;
     }
-    std::unique_ptr<TMainForm> makeForm() { return std::make_unique<TMainForm>(setup()); }
+    std::unique_ptr<TMainForm> makeForm()
+    {
+        auto form = std::make_unique<TMainForm>(setup());
+        sync = std::make_unique<LineSync>(host.get(), form->ComPort, clock);
+        return form;
+    }
     void read(TMainForm &form)
     {
         const int reads = host->commands().count('R');
@@ -140,6 +146,7 @@ private slots:
     }
     void cleanup()
     {
+        sync.reset();
         dialogs.reset();
         host.reset();
         folder.reset();

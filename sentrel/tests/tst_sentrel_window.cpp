@@ -94,6 +94,7 @@ class TestSentrelWindow : public QObject
     std::unique_ptr<SimHost> host;
     std::unique_ptr<ScriptedDialogs> dialogs;
     RecordingClock clock;
+    std::unique_ptr<LineSync> sync;
     QStringList systemPorts;
     int terminated = 0;
     QStringList openedDocuments;
@@ -119,7 +120,12 @@ class TestSentrelWindow : public QObject
         };
         return s;
     }
-    std::unique_ptr<TMainForm> makeForm() { return std::make_unique<TMainForm>(setup()); }
+    std::unique_ptr<TMainForm> makeForm()
+    {
+        auto form = std::make_unique<TMainForm>(setup());
+        sync = std::make_unique<LineSync>(host.get(), form->ComPort, clock);
+        return form;
+    }
     QString iniText() const
     {
         QFile file(folder->filePath(QStringLiteral("Sentrel.ini")));
@@ -163,6 +169,7 @@ private slots:
     }
     void cleanup()
     {
+        sync.reset();
         dialogs.reset();
         host.reset();
         folder.reset();

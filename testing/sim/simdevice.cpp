@@ -55,10 +55,12 @@ void SimDevice::disconnect()
 void SimDevice::onReadable()
 {
     char buf[4096];
+    qint64 taken = 0;
     for (;;) {
         const ssize_t n = ::read(m_pty.masterFd(), buf, sizeof buf);
         if (n > 0) {
             m_input.append(buf, int(n));
+            taken += n;
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -66,6 +68,7 @@ void SimDevice::onReadable()
         break; // EAGAIN: drained; EIO: nobody has the slave open just now
     }
     processInput(m_input);
+    m_taken += taken;
 }
 
 bool SimDevice::acceptRequest(const QByteArray &raw)
@@ -123,6 +126,7 @@ void SimDevice::writeNow(const QByteArray &bytes)
             continue;
         break;
     }
+    m_sent += done;
     emit answerSent(bytes);
 }
 

@@ -47,6 +47,11 @@ public:
     void setRequiredSpeed(int baud) { m_requiredSpeed = baud; }
     void disconnect();
 
+    // Bytes taken off the line (each counted once it has been answered), and
+    // bytes written to it.
+    qint64 bytesTaken() const { return m_taken; }
+    qint64 bytesSent() const { return m_sent; }
+
     // Every complete request as it came off the wire.
     const QList<QByteArray> &requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
@@ -72,6 +77,8 @@ private:
     PtyPair m_pty;
     QSocketNotifier *m_notifier = nullptr;
     QByteArray m_input;
+    qint64 m_taken = 0;
+    qint64 m_sent = 0;
     QList<QByteArray> m_requests;
     Fault m_fault = Fault::None;
     int m_chunks = 2;
