@@ -642,6 +642,8 @@ private slots:
     {
         MainWindow *w = makeWindow();
         w->show();
+        // The window's activation, when it comes, hides any tooltip shown.
+        QVERIFY(QTest::qWaitForWindowActive(w));
         w->addTimeTableRow(0, QDate(2021, 3, 1), QDate(2021, 3, 31), QTime(8, 0), QTime(20, 0), kWorkdays);
         w->renumberTimeTableRows();
         TimeTableRow *r = rows().at(0);
