@@ -36,8 +36,8 @@ class TestSentrelExchange : public QObject
     std::unique_ptr<SimHost> host;
     std::unique_ptr<ComPort> port;
     std::unique_ptr<AdapterExchange> exchange;
-    std::unique_ptr<LineSync> sync;
     RecordingClock clock;
+    std::unique_ptr<LineSync> sync; // follows the clock
     QStringList memo;
     QStringList messages;
 

@@ -157,8 +157,7 @@ class TestVarnockMonitor : public QObject
     {
         int n = 0;
         for (const QByteArray &r : first->decodedRequests()) {
-            const bool refresh = quint8(r.at(6)) >= 10 && quint8(r.at(6)) <= 19;
-            if (quint8(r.at(5)) == 0x6A && !refresh && quint8(r.at(2)) == address)
+            if (quint8(r.at(5)) == 0x6A && !LoopCoordinatorSim::isStateRefresh(r) && quint8(r.at(2)) == address)
                 ++n;
         }
         return n;

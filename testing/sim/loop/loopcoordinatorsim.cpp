@@ -105,16 +105,16 @@ bool LoopCoordinatorSim::takeRequest(QByteArray &input, QByteArray *raw, QByteAr
     return true;
 }
 
+bool LoopCoordinatorSim::isStateRefresh(const QByteArray &request)
+{
+    return request.size() >= 7 && byteAt(request, 5) == 106 && byteAt(request, 6) >= 10 && byteAt(request, 6) <= 19;
+}
+
 int LoopCoordinatorSim::stateRefreshes(quint8 coordinator) const
 {
     int n = 0;
-    for (const QByteArray &r : m_decoded) {
-        if (r.size() < 7)
-            continue;
-        const quint8 param = quint8(r.at(6));
-        if (quint8(r.at(5)) == 106 && quint8(r.at(2)) == coordinator && param >= 10 && param <= 19)
-            ++n;
-    }
+    for (const QByteArray &r : m_decoded)
+        n += isStateRefresh(r) && byteAt(r, 2) == coordinator ? 1 : 0;
     return n;
 }
 

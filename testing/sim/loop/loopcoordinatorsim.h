@@ -110,8 +110,9 @@ public:
 
     // Unstuffed requests that passed the CRC check, CRC included.
     const QList<QByteArray> &decodedRequests() const { return m_decoded; }
-    // Requests to refresh the states of all devices (command 106, parameters
-    // 10 to 19) that the coordinator at this address took.
+    // A request to refresh the states of all devices (command 106, parameters
+    // 10 to 19), and how many of them the coordinator at this address took.
+    static bool isStateRefresh(const QByteArray &request);
     int stateRefreshes(quint8 coordinator) const;
     int restarts() const { return m_restarts; }
 
