@@ -276,6 +276,9 @@ private slots:
 
     void saveHereAndSaveAsCancelled()
     {
+        // A profile without the two files the program adds gets them at its first save.
+        QVERIFY(QFile::remove(QDir(m_profile).filePath("predefined_commands.json")));
+        QVERIFY(QFile::remove(QDir(m_profile).filePath("profile.txt")));
         auto window = openWindow(m_profile);
         const QStringList before = filesUnder(m_temp->filePath("profiles"));
         QVERIFY(window->saveProfileTo(m_profile));
@@ -418,6 +421,25 @@ private slots:
         QCOMPARE(window->editorModels().channelsModel->rowCount(), rows);
         QCOMPARE(profilePath(*window), m_profile);
         QVERIFY(messages().join('\n').contains("Cannot load scheme from"));
+    }
+
+    // The sample profile the build lays out is what the program writes: opened
+    // and saved with no edit, it keeps every file as it was, and gains none.
+    void sampleSavedUnchanged()
+    {
+        const QString sample = corvalde::testing::fixturePath("schemix/profile");
+        auto window = openWindow(m_profile);
+        QCOMPARE(profilePath(*window), m_profile);
+        QVERIFY(!window->hasUnsavedChanges());
+        action(*window, "actionSave")->trigger();
+        QVERIFY2(messages().isEmpty(), qPrintable(messages().join('\n')));
+        QCOMPARE(filesUnder(m_profile), filesUnder(sample));
+        for (const QString &name : filesUnder(sample)) {
+            QFile before(QDir(sample).filePath(name));
+            QFile after(QDir(m_profile).filePath(name));
+            QVERIFY(before.open(QIODevice::ReadOnly) && after.open(QIODevice::ReadOnly));
+            QVERIFY2(after.readAll() == before.readAll(), qPrintable(name + " changed"));
+        }
     }
 
     // A column the editor cannot draw stays in the file as it was, through saves and a reopen.
