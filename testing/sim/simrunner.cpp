@@ -53,8 +53,15 @@ int main(int argc, char *argv[])
         device = std::move(radio);
     } else if (kind == QLatin1String("boot"))
         device = std::make_unique<BootLoaderSim>();
-    else if (kind == QLatin1String("extender"))
-        device = std::make_unique<ExtenderSim>();
+    else if (kind == QLatin1String("extender")) {
+        // Two registered radio devices, number 1 of type 16 with its tamper
+        // open and number 2 of type 32 at rest: the first poll reports them.
+        auto extender = std::make_unique<ExtenderSim>();
+        extender->devices.insert(1, ExtenderSim::Device{16, 0x30, 0x00});
+        extender->devices.insert(2, ExtenderSim::Device{32, 0x00, 0x00});
+        extender->listDevices();
+        device = std::move(extender);
+    }
     else if (kind == QLatin1String("adapter")) {
         auto adapter = std::make_unique<AdapterSim>();
         const QString memory = parser.value(QStringLiteral("memory"));
