@@ -12,7 +12,7 @@
 <context>
     <name>FilterByNameEvent</name>
     <message>
-        <location filename="../ui/filterbynameeventform.cpp" line="+362"/>
+        <location filename="../ui/filterbynameeventform.cpp" line="+363"/>
         <source>Изменение фильтра по событиям</source>
         <translation>Event filter settings</translation>
     </message>
@@ -27,7 +27,7 @@
         <translation>Filter by time</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Проверка емкости АКБ = Недостаточная емкость</source>
         <translation>Battery capacity check = Insufficient capacity</translation>
     </message>
@@ -57,7 +57,7 @@
         <translation>Additional filter by time</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>(Отображаются события в данном диапазоне времени)</source>
         <translation>(Events within this time range are shown)</translation>
     </message>
@@ -1565,23 +1565,23 @@ The clock was not corrected</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+5"/>
-        <location line="+3"/>
+        <location line="+7"/>
+        <location line="+4"/>
         <source>мс/день</source>
         <translation>ms/day</translation>
     </message>
     <message>
-        <location line="-7"/>
+        <location line="-10"/>
         <source>(При применении раз в сутки происходит коррекция времени прибора на заданное значение)</source>
         <translation>(Once applied, the device time is corrected by the given value once a day)</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>__________________________________</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Откорректировать часы автоматически:</source>
         <translation>Correct the clock automatically:</translation>
     </message>
@@ -1591,23 +1591,23 @@ The clock was not corrected</translation>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Последний записанный в прибор коэффициент коррекции:</source>
         <translation>Last correction factor written to the device:</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>-----</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-2"/>
+        <location line="-3"/>
         <source>Откорректировать</source>
         <translation>Correct</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Последняя запись коэффициента коррекции в прибор:</source>
         <translation>Last write of the correction factor to the device:</translation>
     </message>
