@@ -23,12 +23,6 @@ constexpr int kDateFormat2 = 5;
 constexpr int kTime = 6;
 constexpr int kEvent = 7;
 
-QString tr(const char *text)
-{
-    // The window's texts: its translation replaces them.
-    return QCoreApplication::translate("MainWindow", text);
-}
-
 QString quoted(const QString &value)
 {
     return QLatin1Char('"') + value + QLatin1Char('"');

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,9 @@ struct LogFileRows
 // write leaves an existing file as it was.
 class LogCsvExport
 {
+    // The file's labels are the main window's texts: its translation replaces them.
+    Q_DECLARE_TR_FUNCTIONS(MainWindow)
+
 public:
     static constexpr int kRuleLength = 78;
     static const char kCodec[]; // "Windows-1251"

@@ -359,29 +359,31 @@ void Ui_FilterByNameEvent::setupUi(QDialog *FilterByNameEvent)
 
 void Ui_FilterByNameEvent::retranslateUi(QDialog *FilterByNameEvent)
 {
-    const auto tr = [](const char *text) { return QCoreApplication::translate("FilterByNameEvent", text); };
-    FilterByNameEvent->setWindowTitle(tr("Изменение фильтра по событиям"));
-    label_32->setText(tr("Фильтр по событиям"));
-    label_31->setText(tr("Фильтр по времени"));
+    FilterByNameEvent->setWindowTitle(
+        QCoreApplication::translate("FilterByNameEvent", "Изменение фильтра по событиям"));
+    label_32->setText(QCoreApplication::translate("FilterByNameEvent", "Фильтр по событиям"));
+    label_31->setText(QCoreApplication::translate("FilterByNameEvent", "Фильтр по времени"));
     const QList<QCheckBox *> boxes = eventCheckBoxes();
     for (int i = 0; i < boxes.size(); ++i) {
         const int number = i + 1;
         if (number == 1 || number == 41)
-            boxes[i]->setText(tr("Проверка емкости АКБ = Недостаточная емкость"));
+            boxes[i]->setText(
+                QCoreApplication::translate("FilterByNameEvent", "Проверка емкости АКБ = Недостаточная емкость"));
         else if (number >= 21 && number <= 26)
-            boxes[i]->setText(tr("ШС"));
+            boxes[i]->setText(QCoreApplication::translate("FilterByNameEvent", "ШС"));
         else
-            boxes[i]->setText(tr("CheckBox"));
+            boxes[i]->setText(QCoreApplication::translate("FilterByNameEvent", "CheckBox"));
     }
     checkBoxActivateDateTimeFilter->setText(QString());
     checkBoxActivateTimeFilter->setText(QString());
-    label_29->setText(tr("Начиная с"));
-    label_28->setText(tr("Заканчивая "));
-    label_33->setText(tr("Дополнительный фильтр по времени"));
-    label->setText(tr("(Отображаются события в данном диапазоне времени)"));
-    label_20->setText(tr("С"));
-    label_21->setText(tr("По"));
-    pushButtonRunFilter->setText(tr("Применить фильтр"));
+    label_29->setText(QCoreApplication::translate("FilterByNameEvent", "Начиная с"));
+    label_28->setText(QCoreApplication::translate("FilterByNameEvent", "Заканчивая "));
+    label_33->setText(QCoreApplication::translate("FilterByNameEvent", "Дополнительный фильтр по времени"));
+    label->setText(
+        QCoreApplication::translate("FilterByNameEvent", "(Отображаются события в данном диапазоне времени)"));
+    label_20->setText(QCoreApplication::translate("FilterByNameEvent", "С"));
+    label_21->setText(QCoreApplication::translate("FilterByNameEvent", "По"));
+    pushButtonRunFilter->setText(QCoreApplication::translate("FilterByNameEvent", "Применить фильтр"));
 }
 
 QList<QCheckBox *> Ui_FilterByNameEvent::eventCheckBoxes() const

@@ -201,28 +201,31 @@ void Ui_SettingTime::setupUi(QDialog *SettingTime)
 
 void Ui_SettingTime::retranslateUi(QDialog *SettingTime)
 {
-    const auto tr = [](const char *text) { return QCoreApplication::translate("SettingTime", text); };
-    SettingTime->setWindowTitle(tr("Form"));
-    label->setText(tr("Установка времени в прибор"));
-    radioButtonSystem->setText(tr("Установить дату и время компьютера:"));
-    labelSystemTime->setText(tr("01.01.2000 12:12:12"));
-    radioButtonManual->setText(tr("Установить свою дату и время:"));
-    label_8->setText(tr("Время прибора:"));
-    labelDeviceTime->setText(tr("01.01.2000 12:12:12"));
-    pushButtonUpdateTimeDev->setText(tr("Обновить время прибора"));
-    pushButtonSet->setText(tr("Установить"));
-    label_2->setText(tr("Коррекция часов"));
-    radioButtonCorrectionManual->setText(tr("Коэффициент коррекции:"));
-    label_6->setText(tr("мс/день"));
-    label_4->setText(tr("(При применении раз в сутки происходит коррекция времени прибора на заданное значение)"));
-    label_7->setText(tr("__________________________________"));
-    radioButtonCorrectionAuto->setText(tr("Откорректировать часы автоматически:"));
-    labelValueAutoCorrection->setText(tr("-77777"));
-    label_AddAutoCorr->setText(tr("мс/день"));
-    label_3->setText(tr("Последний записанный в прибор коэффициент коррекции:"));
-    labelCurrentDefference->setText(tr("-----"));
-    label_5->setText(tr("мс/день"));
-    pushButtonCorrection->setText(tr("Откорректировать"));
-    labelTitleLastTime->setText(tr("Последняя запись коэффициента коррекции в прибор:"));
-    labelLastSetTime->setText(tr("-----"));
+    SettingTime->setWindowTitle(QCoreApplication::translate("SettingTime", "Form"));
+    label->setText(QCoreApplication::translate("SettingTime", "Установка времени в прибор"));
+    radioButtonSystem->setText(QCoreApplication::translate("SettingTime", "Установить дату и время компьютера:"));
+    labelSystemTime->setText(QCoreApplication::translate("SettingTime", "01.01.2000 12:12:12"));
+    radioButtonManual->setText(QCoreApplication::translate("SettingTime", "Установить свою дату и время:"));
+    label_8->setText(QCoreApplication::translate("SettingTime", "Время прибора:"));
+    labelDeviceTime->setText(QCoreApplication::translate("SettingTime", "01.01.2000 12:12:12"));
+    pushButtonUpdateTimeDev->setText(QCoreApplication::translate("SettingTime", "Обновить время прибора"));
+    pushButtonSet->setText(QCoreApplication::translate("SettingTime", "Установить"));
+    label_2->setText(QCoreApplication::translate("SettingTime", "Коррекция часов"));
+    radioButtonCorrectionManual->setText(QCoreApplication::translate("SettingTime", "Коэффициент коррекции:"));
+    label_6->setText(QCoreApplication::translate("SettingTime", "мс/день"));
+    label_4->setText(QCoreApplication::translate(
+        "SettingTime", "(При применении раз в сутки происходит коррекция времени прибора на заданное значение)"));
+    label_7->setText(QCoreApplication::translate("SettingTime", "__________________________________"));
+    radioButtonCorrectionAuto->setText(
+        QCoreApplication::translate("SettingTime", "Откорректировать часы автоматически:"));
+    labelValueAutoCorrection->setText(QCoreApplication::translate("SettingTime", "-77777"));
+    label_AddAutoCorr->setText(QCoreApplication::translate("SettingTime", "мс/день"));
+    label_3->setText(
+        QCoreApplication::translate("SettingTime", "Последний записанный в прибор коэффициент коррекции:"));
+    labelCurrentDefference->setText(QCoreApplication::translate("SettingTime", "-----"));
+    label_5->setText(QCoreApplication::translate("SettingTime", "мс/день"));
+    pushButtonCorrection->setText(QCoreApplication::translate("SettingTime", "Откорректировать"));
+    labelTitleLastTime->setText(
+        QCoreApplication::translate("SettingTime", "Последняя запись коэффициента коррекции в прибор:"));
+    labelLastSetTime->setText(QCoreApplication::translate("SettingTime", "-----"));
 }

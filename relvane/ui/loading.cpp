@@ -22,7 +22,11 @@ const char kFailedBarStyle[] =
     "QProgressBar{color: white; font-weight:bold;}QProgressBar::chunk {background-color: "
     "qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgba(255,200,0,255), stop: 1 rgba(255,0,0,255));}";
 
-enum : uchar { kCodeInfo = 0, kCodeError = 1, kCodeWarning = 2 };
+// Codes of sig_SendResultOperation. Constants, not an enum with a base type,
+// which hides the class from lupdate and leaves the dialog's title untranslated.
+constexpr uchar kCodeInfo = 0;
+constexpr uchar kCodeError = 1;
+constexpr uchar kCodeWarning = 2;
 } // namespace
 
 Loading::Loading(QWidget *parent) : QDialog(parent)
