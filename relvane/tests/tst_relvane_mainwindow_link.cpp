@@ -301,7 +301,7 @@ private slots:
             if (level == 0x86 && cmd == 0x61)
                 payload = QByteArray::fromHex("3412050a");
             else if (level == 0x86 && cmd == 0x05)
-                payload = QByteArray::fromHex("30154512020618");
+                payload = QByteArray::fromHex("30451212020618"); // 12:45:30 Tue 12.06.2018
             else if (level == 0x06 && cmd == 0x60)
                 payload = QByteArray::fromHex("0102");
             else

@@ -361,6 +361,22 @@ private slots:
         shows();
     }
 
+    // The simulated block's own clock, as the status bar shows it before the
+    // window sets it (the clock write is left off here).
+    void simulatedBlockClock()
+    {
+        startSim();
+        openLink();
+        auto w = make({"Relvane", "ENG"});
+        w->findChild<QAction *>(QStringLiteral("actionSyncTime"))->setChecked(false);
+        adoptAndRead(*w);
+        QVERIFY(relayOrCoordinatorCommand(0x05).isEmpty());
+        w->sl_Send_Request_Read_DeviceTime();
+        QLabel *label = w->findChild<QLabel *>(QStringLiteral("Label_Device_Time"));
+        QVERIFY2(waitUntil([&] { return label->text() == QStringLiteral("12:45:30 12.06.2018, TUE"); }, 10000),
+                 qPrintable(label->text()));
+    }
+
     void clockRecord_data()
     {
         QTest::addColumn<QDateTime>("time");

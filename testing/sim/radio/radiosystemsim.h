@@ -37,7 +37,9 @@ public:
     quint16 relayVersion = 0x0A01;
 
     // Device tables. Keys: config (device << 8 | output), script number, name index.
-    QByteArray clock = QByteArray::fromHex("30154512020612"); // 12:45:30, Tue 12.06.(20)18
+    // Seconds, minutes, hours, day, weekday, month, year (BCD but the weekday):
+    // 12:45:30 on Tuesday 12.06.(20)18.
+    QByteArray clock = QByteArray::fromHex("30451212020618");
     QMap<int, QByteArray> configs;
     QMap<int, QByteArray> scripts;
     QMap<int, QByteArray> names;
