@@ -45,6 +45,13 @@ const QStringList kTypeItems{QStringLiteral("Охранный"), QStringLiteral(
                              QStringLiteral("Тревожный круглосуточный")};
 constexpr int kRelay2Long = 255;
 
+// A loop control's name: the loop number in place of "%1". A digit may follow
+// it ("cbShlf%1300ms"), which arg() would read as part of a placeholder %13.
+QString controlName(const char *pattern, int n)
+{
+    return QString::fromLatin1(pattern).replace(QLatin1String("%1"), QString::number(n));
+}
+
 QStringList timeItems(bool withLong)
 {
     QStringList items;
@@ -196,7 +203,7 @@ QWidget *TMainForm::buildLoopPages()
 QWidget *TMainForm::buildLoopPage(int n)
 {
     const size_t i = size_t(n - 1);
-    const auto name = [n](const char *pattern) { return QString::fromLatin1(pattern).arg(n); };
+    const auto name = [n](const char *pattern) { return controlName(pattern, n); };
     QWidget *page = named(new QWidget(PageControl2), name("TabSheet%1"));
     RadioGroupSH[i] = named(new vcl::RadioGroup(QStringLiteral("Тип шлейфа"), kTypeItems, page), name("RadioGroupSH%1"));
     RadioGroupSH[i]->setItemIndex(-1);
@@ -461,7 +468,7 @@ void TMainForm::BuildLoopControlTables()
     const auto find = [this](auto &table, const char *pattern) {
         using Control = std::remove_pointer_t<typename std::remove_reference_t<decltype(table)>::value_type>;
         for (size_t n = 1; n <= table.size(); ++n)
-            table[n - 1] = findChild<Control *>(QString::fromLatin1(pattern).arg(n));
+            table[n - 1] = findChild<Control *>(controlName(pattern, int(n)));
     };
     find(m_tables.types, "RadioGroupSH%1");
     find(m_tables.D, "cbShlf%1D");

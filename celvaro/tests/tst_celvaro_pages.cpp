@@ -199,6 +199,30 @@ private slots:
         QCOMPARE(form->cbShlfDELAYTime[3]->currentIndex(), -1);
     }
 
+    // The "300 ms" boxes of the four pages go by their loop's number followed
+    // by "300ms", and the loop codec finds them by those names: a box ticked
+    // on page 2 reaches the record and comes back to the same box.
+    void loopReactionBoxesByName()
+    {
+        auto form = makeForm();
+        for (int n = 1; n <= 4; ++n) {
+            const QString name = QStringLiteral("cbShlf%1").arg(n) + QStringLiteral("300ms");
+            auto *box = form->findChild<QCheckBox *>(name);
+            QVERIFY2(box, qPrintable(name));
+            QCOMPARE(box, form->cbShlf300ms[size_t(n - 1)]);
+            QCOMPARE(box->text(), QStringLiteral("Время реакции 300 мс"));
+        }
+        QVERIFY(!form->findChild<QCheckBox *>(QStringLiteral("cbShlf100ms")));
+        for (QCheckBox *box : form->cbShlf300ms)
+            box->setChecked(false);
+        form->findChild<QCheckBox *>(QStringLiteral("cbShlf2300ms"))->setChecked(true);
+        form->EncodeLoopsFromForm();
+        form->cbShlf300ms[1]->setChecked(false);
+        form->DecodeLoopsToForm();
+        for (size_t i = 0; i < form->cbShlf300ms.size(); ++i)
+            QCOMPARE(form->cbShlf300ms[i]->isChecked(), i == 1);
+    }
+
     // ------------------------------------------------------------ keys
 
     void keyEntryPanel()

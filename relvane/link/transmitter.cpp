@@ -515,6 +515,7 @@ void Transmitter::Command_Coordinator_Info(const QStringList &words)
 void Transmitter::Command_Coordinator_Status(const QStringList &words)
 {
     coordinatorReady = words.size() > 1 && words.at(1) == QLatin1String("Ok");
+    publishedReady.store(coordinatorReady);
     Set_State_Memory(coordinatorReady ? Coordinator_Connected : Coordinator_Lost);
     if (!current.Is_Empty())
         Finish_Request(1);

@@ -51,6 +51,9 @@ public:
     // read from any thread; empty and 0 in mailbox mode and before a port exists.
     QString Port_Name() const;
     qint32 Port_Baudrate() const { return publishedBaudrate.load(); }
+    // Mailbox mode: false after the engine reported its coordinator not "Ok";
+    // safe to read from any thread.
+    bool Coordinator_Ready() const { return publishedReady.load(); }
 
 signals:
     void sig_SendStatePort(Transmitter *, StatePort);
@@ -127,6 +130,7 @@ private:
     mutable QMutex publishedLock;
     QString publishedName;
     std::atomic<qint32> publishedBaudrate{0};
+    std::atomic_bool publishedReady{true};
 };
 
 Q_DECLARE_METATYPE(Transmitter *)

@@ -11,6 +11,7 @@
 
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/data/executive_device_info.h"
+#include "relvane/scripts/full_info_about_script.h"
 #include "relvane/link/link_thread.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
 #include "relvane/link/transmitter.h"
@@ -301,7 +302,7 @@ private slots:
             if (level == 0x86 && cmd == 0x61)
                 payload = QByteArray::fromHex("3412050a");
             else if (level == 0x86 && cmd == 0x05)
-                payload = QByteArray::fromHex("30154512020618");
+                payload = QByteArray::fromHex("30451212020618"); // 12:45:30 Tue 12.06.2018
             else if (level == 0x06 && cmd == 0x60)
                 payload = QByteArray::fromHex("0102");
             else
@@ -372,6 +373,149 @@ private slots:
         const int afterSettle = timeRequests().size();
         settle(1200);
         QCOMPARE(timeRequests().size(), afterSettle);
+    }
+
+    // The engine answers the window's first request "No_Answer": the window asks
+    // the block again once a second while the engine's coordinator is ready,
+    // and finds it as after an answered first request. While the engine reports
+    // its coordinator inaccessible nothing is asked.
+    void childModeAsksTheBlockAgain_data()
+    {
+        QTest::addColumn<bool>("inaccessible");
+        QTest::newRow("coordinator ready") << false;
+        QTest::newRow("coordinator inaccessible for a while") << true;
+    }
+    void childModeAsksTheBlockAgain()
+    {
+        QFETCH(bool, inaccessible);
+        const QString key = corvalde::testing::uniqueName(QStringLiteral("relvane_again"));
+        MailboxPeer peer;
+        QString error;
+        QVERIFY2(peer.create(key, &error), qPrintable(error));
+        const QByteArray search = "2: c1 86 00 00 01 61 b2 d1";
+        QList<QByteArray> lines;
+        connect(&peer, &MailboxPeer::requestTaken, this, [&](const QByteArray &line, const QByteArray &frame) {
+            lines << line;
+            if (line == search && lines.count(search) == 1) {
+                peer.send("1: No_Answer");
+                if (inaccessible)
+                    peer.send("0: CoordinatorStatus Inaccessible");
+                return;
+            }
+            const quint8 level = frame.size() > 5 ? quint8(frame.at(1)) : 0;
+            const quint8 cmd = command(frame);
+            QByteArray payload = QByteArray(8, 0);
+            if (level == 0x86 && cmd == 0x61)
+                payload = QByteArray::fromHex("3412050a");
+            else if (level == 0x86 && cmd == 0x05)
+                payload = QByteArray::fromHex("30451212020618");
+            else if (level == 0x06 && cmd == 0x60)
+                payload = QByteArray::fromHex("0102");
+            peer.send("1: " + RadioSystemSim::answerFrame(level, kAddress, 0, payload).toHex(' '));
+        });
+        const auto count = [&](const QByteArray &head) {
+            int n = 0;
+            for (const QByteArray &l : qAsConst(lines))
+                n += l.startsWith(head);
+            return n;
+        };
+        auto w = make({"Relvane", "ENG", key, "Block", "1.7"});
+        QSignalSpy finished(w.data(), &MainWindow::sig_Sequence_Finished);
+        QVERIFY(peer.send("0: CoordinatorInfo Integrator=1 FormatCase=2 Address=3 SN=12345 Version=1.2"));
+        QVERIFY(waitUntil([&] { return count(search) == 1; }, 10000));
+        if (inaccessible) {
+            QTRY_COMPARE(label(*w, "Label_Device"), QStringLiteral("<b>Not<br>connected</b>"));
+            QTRY_COMPARE(label(*w, "Label_Led"), QStringLiteral(":/icons/red.png"));
+            settle(2200); // two turns of the timer
+            QCOMPARE(lines.size(), 1);
+            QVERIFY(peer.send("0: CoordinatorStatus Ok"));
+        }
+        // Asked again on the timer's next turn.
+        QVERIFY(waitUntil([&] { return count(search) == 2; }, 5000));
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(label(*w, "Label_Led"), QStringLiteral(":/icons/green.png"));
+        QCOMPARE(label(*w, "Label_Device"), QStringLiteral("<b>DNLZ-RK-R<br>№3</b>"));
+        QCOMPARE(label(*w, "Label_Serial"), QStringLiteral("<b>4660</b>"));
+        QCOMPARE(label(*w, "Label_Version"), QStringLiteral("<b>10.05</b>"));
+        QVERIFY(w->findChild<QAction *>(QStringLiteral("actionRead"))->isEnabled());
+        // One identification and one search, after the request asked again; then the read.
+        const int asked = lines.indexOf(search, 1);
+        int identification = 0, busy = 0;
+        for (int i = 0; i < lines.size(); ++i) {
+            const bool id = lines.at(i).startsWith("2: c1 06 03 00 01 60");
+            const bool b = lines.at(i).startsWith("2: c1 06 03 00") && lines.at(i).contains(" ff ff");
+            QVERIFY(!(id || b) || i > asked);
+            identification += id;
+            busy += b;
+        }
+        QCOMPARE(identification, 1);
+        QCOMPARE(busy, 5);
+        QVERIFY(count("2: c1 86 03 00 03 01 00 00") >= 1);
+        settle(1500);
+        QCOMPARE(count(search), 2);
+    }
+
+    // A block found once and lost with one answer later gets its labels back
+    // from the request asked again, without a second search or read.
+    void childModeGetsTheBlockBackAfterALaterLoss()
+    {
+        const QString key = corvalde::testing::uniqueName(QStringLiteral("relvane_later"));
+        MailboxPeer peer;
+        QString error;
+        QVERIFY2(peer.create(key, &error), qPrintable(error));
+        const QByteArray search = "2: c1 86 00 00 01 61 b2 d1";
+        const QByteArray timeRead = "2: c1 86 03 00 01 05";
+        QList<QByteArray> lines;
+        bool loseTime = false;
+        connect(&peer, &MailboxPeer::requestTaken, this, [&](const QByteArray &line, const QByteArray &frame) {
+            lines << line;
+            if (loseTime && line.startsWith(timeRead)) {
+                loseTime = false;
+                peer.send("1: No_Answer");
+                return;
+            }
+            const quint8 level = frame.size() > 5 ? quint8(frame.at(1)) : 0;
+            const quint8 cmd = command(frame);
+            QByteArray payload = QByteArray(8, 0);
+            if (level == 0x86 && cmd == 0x61)
+                payload = QByteArray::fromHex("3412050a");
+            else if (level == 0x86 && cmd == 0x05)
+                payload = QByteArray::fromHex("30451212020618");
+            else if (level == 0x06 && cmd == 0x60)
+                payload = QByteArray::fromHex("0102");
+            peer.send("1: " + RadioSystemSim::answerFrame(level, kAddress, 0, payload).toHex(' '));
+        });
+        auto w = make({"Relvane", "ENG", key, "Block", "1.7"});
+        QSignalSpy finished(w.data(), &MainWindow::sig_Sequence_Finished);
+        QVERIFY(peer.send("0: CoordinatorInfo Integrator=1 FormatCase=2 Address=3 SN=12345 Version=1.2"));
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(label(*w, "Label_Serial"), QStringLiteral("<b>4660</b>"));
+        w->Get_Model_Scripts()->Get_Script(0)->Name = QStringLiteral("Edited");
+
+        bool lost = false;
+        connect(w->Get_Transmitter().data(), &Transmitter::sig_SendStatePort_modeUtility, this,
+                [&](Transmitter *, StatePort state) { lost = lost || state == Coordinator_Lost; });
+        const int before = lines.size();
+        loseTime = true;
+        // The lost answer loses the block; the request asked again brings it back.
+        QVERIFY(waitUntil([&] { return lines.mid(before).contains(search); }, 5000));
+        QVERIFY(!loseTime);
+        QVERIFY(lost);
+        QTRY_COMPARE_WITH_TIMEOUT(label(*w, "Label_Serial"), QStringLiteral("<b>4660</b>"), 5000);
+        QCOMPARE(label(*w, "Label_Version"), QStringLiteral("<b>10.05</b>"));
+        QCOMPARE(label(*w, "Label_Device"), QStringLiteral("<b>DNLZ-RK-R<br>№3</b>"));
+        QCOMPARE(label(*w, "Label_Led"), QStringLiteral(":/icons/green.png"));
+        QVERIFY(w->findChild<QAction *>(QStringLiteral("actionRead"))->isEnabled());
+        settle(1500);
+        int searches = 0, others = 0;
+        for (int i = before; i < lines.size(); ++i) {
+            searches += lines.at(i) == search;
+            others += !lines.at(i).startsWith(timeRead) && lines.at(i) != search;
+        }
+        QCOMPARE(searches, 1);
+        QCOMPARE(others, 0);
+        QVERIFY(!w->Is_Sequence_Running());
+        QCOMPARE(w->Get_Model_Scripts()->Get_Script(0)->Name, QStringLiteral("Edited"));
     }
 
     // The window's link (its transmitter, timers, segment and thread) goes with the window.

@@ -296,15 +296,29 @@ private slots:
     // goes on checking it (its answers carry the coordinator's own serial and
     // version). The start's read and a later "Load from device" both read the
     // name table, and the window shows the block's names, its script format
-    // (with "Tactics") and the block's serial and version.
+    // (with "Tactics") and the block's serial and version. When the block's
+    // answer to the window's first request is lost, the window asks again at
+    // the next check of the coordinator, and the identification, the search
+    // and the read follow that request only.
+    void standAloneShowsTheBlockItReads_data()
+    {
+        QTest::addColumn<QStringList>("simOptions");
+        QTest::addColumn<int>("blockSearches");
+        QTest::newRow("every answer") << QStringList() << 2;
+        // The choice's search is the first of these requests, the window's the second.
+        QTest::newRow("the window's first answer lost") << QStringList{QStringLiteral("--drop"), QStringLiteral("86-61:2")}
+                                                         << 3;
+    }
     void standAloneShowsTheBlockItReads()
     {
+        QFETCH(QStringList, simOptions);
+        QFETCH(int, blockSearches);
         QVERIFY(QDir().mkpath(folder->filePath(QStringLiteral("Translations"))));
         QVERIFY(QFile::copy(QStringLiteral(RELVANE_QM_FILE), folder->filePath(QStringLiteral("Translations/ZOD_RU.qm"))));
         const QString record = folder->filePath(QStringLiteral("record"));
         QProcess runner;
         runner.start(corvalde::testing::builtProgram(QStringLiteral("corvalde-sim")),
-                     {QStringLiteral("radio"), QStringLiteral("--record"), record});
+                     QStringList{QStringLiteral("radio"), QStringLiteral("--record"), record} + simOptions);
         const auto stop = qScopeGuard([&] {
             runner.kill();
             runner.waitForFinished(3000);
@@ -322,9 +336,21 @@ private slots:
                 n += plain.startsWith(head);
             return n;
         };
+        // Positions in the record of the requests that begin so.
+        const auto positions = [](const QList<QByteArray> &requests, const QByteArray &head) {
+            QList<int> at;
+            for (int i = 0; i < requests.size(); ++i)
+                if (requests.at(i).startsWith(head))
+                    at << i;
+            return at;
+        };
         const QByteArray nameRead = QByteArray::fromHex("c18601000207");
         const QByteArray lastCommentPart = nameRead + char(0xBF);
         const QByteArray coordinatorCheck = QByteArray::fromHex("c10601000161");
+        const QByteArray blockSearch = QByteArray::fromHex("c18600000161");
+        const QByteArray identification = QByteArray::fromHex("c10601000160");
+        const QByteArray terminalSearch = QByteArray::fromHex("c106010004" "7f15"); // class 0 first
+        const QByteArray firstRead = QByteArray::fromHex("c1860100030100" "00"); // block, part 0
         auto w = make({"Relvane"});
         const auto shows = [&] {
             QLabel *tactic = w->findChild<QLabel *>(QStringLiteral("title_Tactic"));
@@ -341,11 +367,40 @@ private slots:
         };
         // The start's read, to the last part of the comment.
         QVERIFY2(waitUntil([&] { return count(lastCommentPart) == 1 && !w->Is_Sequence_Running(); }, 60000),
-                 qPrintable(QStringLiteral("%1 name reads").arg(count(nameRead))));
+                 qPrintable(QStringLiteral("%1 block searches, %2 name reads")
+                                .arg(count(blockSearch))
+                                .arg(count(nameRead))));
         QVERIFY(count(nameRead) >= 32 + 26);
         shows();
         if (QTest::currentTestFailed())
             return;
+
+        // The choice's search of the block, the window's first request and, after
+        // a lost answer, the one it asked again; what the window found the block
+        // with follows the last of them: its own identification (the choice's
+        // comes beside it), one search of the terminals and one read.
+        const QList<QByteArray> start = recordedRequests(record);
+        const QList<int> searches = positions(start, blockSearch);
+        QCOMPARE(searches.size(), blockSearches);
+        const int found = searches.last();
+        QCOMPARE(positions(start, identification).size(), 2);
+        QCOMPARE(positions(start, identification).last() > found, true);
+        QCOMPARE(positions(start, terminalSearch).size(), 1);
+        QVERIFY(positions(start, terminalSearch).first() > found);
+        QCOMPARE(positions(start, firstRead).size(), 1);
+        QVERIFY(positions(start, firstRead).first() > found);
+        if (blockSearches == 3) {
+            // Asked again on the first check of the coordinator after the loss
+            // (two where that check and the next came close together).
+            int checks = 0;
+            for (int at : positions(start, coordinatorCheck))
+                checks += at > searches.at(1) && at < found;
+            QVERIFY2(checks >= 1 && checks <= 2, qPrintable(QString::number(checks)));
+            int identifications = 0;
+            for (int at : positions(start, identification))
+                identifications += at > found;
+            QCOMPARE(identifications, 1);
+        }
 
         // The choice's checks of the coordinator answered since; then the user's read.
         const int checks = count(coordinatorCheck);
@@ -359,6 +414,26 @@ private slots:
         QVERIFY(waitUntil([&] { return count(lastCommentPart) == 2 && !w->Is_Sequence_Running(); }, 60000));
         QVERIFY(count(nameRead) >= namesBefore + 32 + 26);
         shows();
+        // A block once known is not asked again.
+        QCOMPARE(count(blockSearch), blockSearches);
+        QCOMPARE(count(identification), 2);
+        QCOMPARE(count(terminalSearch), 1);
+    }
+
+    // The simulated block's own clock, as the status bar shows it before the
+    // window sets it (the clock write is left off here).
+    void simulatedBlockClock()
+    {
+        startSim();
+        openLink();
+        auto w = make({"Relvane", "ENG"});
+        w->findChild<QAction *>(QStringLiteral("actionSyncTime"))->setChecked(false);
+        adoptAndRead(*w);
+        QVERIFY(relayOrCoordinatorCommand(0x05).isEmpty());
+        w->sl_Send_Request_Read_DeviceTime();
+        QLabel *label = w->findChild<QLabel *>(QStringLiteral("Label_Device_Time"));
+        QVERIFY2(waitUntil([&] { return label->text() == QStringLiteral("12:45:30 12.06.2018, TUE"); }, 10000),
+                 qPrintable(label->text()));
     }
 
     void clockRecord_data()

@@ -174,6 +174,64 @@ private slots:
         QVERIFY(!m.Is_Port_Error());
     }
 
+    // One chosen answer lost: the second relay search of three goes unanswered,
+    // the others and the requests of another kind between them are answered.
+    void oneLostAnswer()
+    {
+        quint8 level = 0;
+        quint8 cmd = 0;
+        int nth = 0;
+        QVERIFY(RadioSystemSim::dropFromText(QStringLiteral("86-61:2"), &level, &cmd, &nth));
+        sim->dropAnswer(level, cmd, nth);
+        const QList<message> requests{P::Request_Periodic_Relay(), P::Request_Read_DeviceTime(sim->relayAddress),
+                                      P::Request_Periodic_Relay(), P::Request_Periodic_Relay()};
+        for (int i = 0; i < requests.size(); ++i) {
+            queue(requests.at(i));
+            QVERIFY(waitAnswers(i + 1));
+        }
+        QList<bool> answered;
+        for (const message &m : qAsConst(rec->answers))
+            answered << !m.Is_No_Answer();
+        QCOMPARE(answered, QList<bool>({true, true, false, true}));
+        QCOMPARE(sim->requestCount(0x86, 0x61), 3);
+        QCOMPARE(sim->requestCount(0x86, 0x05), 1);
+        QCOMPARE(sim->requests().size(), 4);
+    }
+
+    void dropText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("nth");
+        QTest::newRow("relay search") << "86-61:2" << true << 0x86 << 0x61 << 2;
+        QTest::newRow("coordinator identity") << "06-60:1" << true << 0x06 << 0x60 << 1;
+        QTest::newRow("no number") << "86-61" << false << 0 << 0 << 0;
+        QTest::newRow("no command") << "86:2" << false << 0 << 0 << 0;
+        QTest::newRow("not hex") << "86-zz:2" << false << 0 << 0 << 0;
+        QTest::newRow("above a byte") << "186-61:2" << false << 0 << 0 << 0;
+        QTest::newRow("request 0") << "86-61:0" << false << 0 << 0 << 0;
+        QTest::newRow("two numbers") << "86-61:2:3" << false << 0 << 0 << 0;
+    }
+    void dropText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(int, level);
+        QFETCH(int, command);
+        QFETCH(int, nth);
+        quint8 l = 0;
+        quint8 c = 0;
+        int n = 0;
+        QCOMPARE(RadioSystemSim::dropFromText(text, &l, &c, &n), valid);
+        if (valid) {
+            QCOMPARE(int(l), level);
+            QCOMPARE(int(c), command);
+            QCOMPARE(n, nth);
+        }
+    }
+
     void equalPriorityHeapOrder()
     {
         holdLink(150);

@@ -560,6 +560,15 @@ void MainWindow::Build_Child_Link()
     Timer_DeviceTime->setObjectName(QStringLiteral("Timer_DeviceTime"));
     Timer_DeviceTime->setInterval(Interval_DeviceTime);
     connect(Timer_DeviceTime, &QTimer::timeout, this, &MainWindow::sl_Send_Request_Read_DeviceTime);
+    // No periodic answers of the coordinator come through the mailbox: a block
+    // not found is asked again on this timer while the engine's coordinator is ready.
+    Timer_Find_Block = new QTimer(this);
+    Timer_Find_Block->setObjectName(QStringLiteral("Timer_Find_Block"));
+    Timer_Find_Block->setInterval(Interval_Find_Block);
+    connect(Timer_Find_Block, &QTimer::timeout, this, [this] {
+        if (Transmitter_Link && Transmitter_Link->Coordinator_Ready())
+            Ask_Block_Again();
+    });
     Transmitter *t = Transmitter_Link.data();
     connect(this, &MainWindow::sig_Init_Transmitter_For_SharedMemory, t, &Transmitter::sl_InitPortAsMemory);
     connect(t, &Transmitter::sig_SendCoordinatorInfo, this, &MainWindow::sl_SET_DNLZ_INFO_from_RAVELIN);
@@ -824,8 +833,13 @@ void MainWindow::Disconnect_Link()
 void MainWindow::sl_SET_TRANSMITTER(QSharedPointer<QThread> thread, QSharedPointer<Transmitter> transmitter)
 {
     Disconnect_Link();
+    // The answer of a request still out on another link never reaches this window.
+    if (transmitter != Transmitter_Link)
+        First_Periodic_Pending = false;
     Thread_Link = thread;
     Transmitter_Link = transmitter;
+    Block_Identified = false;
+    Block_Found = false;
     if (!Transmitter_Link)
         return;
     Transmitter *t = Transmitter_Link.data();
@@ -848,6 +862,8 @@ void MainWindow::sl_SET_TRANSMITTER(QSharedPointer<QThread> thread, QSharedPoint
     Send_First_Periodic_Request();
     Label_Device_Time->setText(Bold(QStringLiteral("-----")));
     Tree_Devices->Select_Output(0, 0);
+    if (Timer_Find_Block)
+        Timer_Find_Block->start();
 }
 
 void MainWindow::Send_First_Periodic_Request()
@@ -857,12 +873,23 @@ void MainWindow::Send_First_Periodic_Request()
     message request = protocol_DNLZ_RK_R::Request_Periodic_Relay();
     request.Set_Type(Type_First_Periodic);
     Send_Request(request);
+    First_Periodic_Pending = true;
+}
+
+void MainWindow::Ask_Block_Again()
+{
+    if (!Transmitter_Link || Link_Connections.isEmpty() || Block_Identified || First_Periodic_Pending
+        || Sequence_Running || Firmware_Loading)
+        return;
+    Send_First_Periodic_Request();
 }
 
 void MainWindow::Periodic_Answer_Step(const message &answer)
 {
     const quint32 type = answer.Get_Type();
     const QByteArray raw = answer.Get_Answer();
+    if (type == Type_First_Periodic)
+        First_Periodic_Pending = false;
     if (!Is_Request_Failed(answer) && raw.size() > 2) {
         Address_Device = quint8(raw.at(2));
         // The coordinator answers the choice's checks (14, 16) with its own serial
@@ -880,11 +907,19 @@ void MainWindow::Periodic_Answer_Step(const message &answer)
                                        .arg(Version_Firmware & 0xFF, 2, 10, QLatin1Char('0')));
         }
         sl_Update_StatePort(Transmitter_Link.data(), Coordinator_Connected);
-        if (fromBlock)
+        if (fromBlock) {
+            Block_Identified = true;
             Select_Version_Scripts();
-        if (type == Type_First_Periodic) {
+        }
+        if (type == Type_First_Periodic && !Block_Found) {
+            // Found once per adoption. Asked again after a later loss, the block
+            // only gets its labels back: a new read would replace the user's edits.
+            Block_Found = true;
             Send_Request(protocol_DNLZ_RK_R::Request_ID_Coordinator(Address_Device));
             Start_Search_Terminals();
+        } else if (!fromBlock) {
+            // The coordinator answers: a block lost with one answer is asked again.
+            Ask_Block_Again();
         }
     } else {
         sl_Update_StatePort(Transmitter_Link.data(),
@@ -1083,6 +1118,7 @@ void MainWindow::sl_Update_StatePort(Transmitter *sender, StatePort state)
     } else {
         if (Timer_DeviceTime)
             Timer_DeviceTime->stop();
+        Block_Identified = false;
         Label_Serial->setText(Bold(QStringLiteral("---")));
         Label_Version->setText(Bold(QStringLiteral("---")));
         Label_Device_Time->setText(Bold(QStringLiteral("-----")));

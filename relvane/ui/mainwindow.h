@@ -80,6 +80,9 @@ class MainWindow : public QMainWindow
 public:
     enum Start_Mode { Mode_Standalone = 0, Mode_Child = 1, Mode_Script_Editor = 2 };
     static constexpr int Interval_DeviceTime = 1000; // ms, child mode only
+    // ms, child mode: the pace at which a block not found is asked again (the
+    // coordinator choice's periodic check sets it in stand-alone mode).
+    static constexpr int Interval_Find_Block = 1000;
     static constexpr int Delay_Close_Action = 20;    // ms before the close prompt's save or write
 
     MainWindow(int argc, char *argv[], QWidget *parent = nullptr);
@@ -224,6 +227,9 @@ private:
     // Link adoption and search
     void Disconnect_Link();
     void Send_First_Periodic_Request();
+    // While the coordinator answers and the block is not known: the first periodic
+    // request again, one at a time, never during a sequence or a firmware load.
+    void Ask_Block_Again();
     void Periodic_Answer_Step(const message &answer);
     void Identification_Step(const message &answer);
     void Start_Search_Terminals();
@@ -314,6 +320,16 @@ private:
     quint16 Version_Firmware = 0x1000;
     int Version_Scripts = 10;
     QTimer *Timer_DeviceTime = nullptr;
+    QTimer *Timer_Find_Block = nullptr; // child mode
+    // The block's own periodic answer (15, 17) named it since the adoption or
+    // since the link last lost it.
+    bool Block_Identified = false;
+    // A first periodic request found the block on this link, which started the
+    // terminal search and the read; an answer to a later one restores what it
+    // shows only.
+    bool Block_Found = false;
+    bool First_Periodic_Pending = false;
+    bool Firmware_Loading = false;
     bool Flag_Factory_Write = false;
     bool Close_Confirmed = false;
     bool Close_After_Save = false;

@@ -110,6 +110,8 @@ void MainWindow::sl_LoadFirmWare()
             emit sig_Send_Message_In_Port(Transmitter_Link.data(), request);
     });
     emit sig_LoadingFirmwareCurrentPort(true);
+    Firmware_Loading = true;
     dialog->exec();
+    Firmware_Loading = false;
     emit sig_LoadingFirmwareCurrentPort(false);
 }

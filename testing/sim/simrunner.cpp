@@ -1,11 +1,13 @@
 // Starts one simulated device on a pseudo-terminal and prints its port path:
 //   corvalde-sim radio|boot|adapter|extender|loop|bvi|fog [--memory panel|communicator] [--fault NAME]
-//                [--speed BAUD] [--record FILE] [--image FILE]
+//                [--speed BAUD] [--record FILE] [--image FILE] [--drop LL-CC:N ...]
 // The device runs until the process is ended. With --record, every request it
 // takes ("> " and the bytes in hex) and every answer it sends ("< ...") goes to
 // FILE as one line, written at once, so another process can follow the exchange.
 // With --image, the fog generator's boot loader saves every complete firmware
-// image it took to FILE.
+// image it took to FILE. With --drop (radio), the Nth request of level LL and
+// command CC (hex) is left unanswered, as a lost radio answer; "86-61:2" loses
+// the relay block's second search request. The option may be given more than once.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -39,6 +41,7 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("memory"), QStringLiteral("adapter: the memory behind it, panel (default) or communicator"), QStringLiteral("kind")});
     parser.addOption({QStringLiteral("record"), QStringLiteral("write every request and answer to this file"), QStringLiteral("file")});
     parser.addOption({QStringLiteral("image"), QStringLiteral("fog: save each firmware image the boot loader completes to this file"), QStringLiteral("file")});
+    parser.addOption({QStringLiteral("drop"), QStringLiteral("radio: leave the Nth request of level LL and command CC (hex) unanswered, e.g. 86-61:2; repeatable"), QStringLiteral("LL-CC:N")});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -50,6 +53,16 @@ int main(int argc, char *argv[])
     if (kind == QLatin1String("radio")) {
         auto radio = std::make_unique<RadioSystemSim>();
         radio->presentRelayBlock();
+        for (const QString &drop : parser.values(QStringLiteral("drop"))) {
+            quint8 level = 0;
+            quint8 command = 0;
+            int nth = 0;
+            if (!RadioSystemSim::dropFromText(drop, &level, &command, &nth)) {
+                err << "Bad --drop " << drop << ": expected LL-CC:N, such as 86-61:2" << Qt::endl;
+                return 2;
+            }
+            radio->dropAnswer(level, command, nth);
+        }
         device = std::move(radio);
     } else if (kind == QLatin1String("boot"))
         device = std::make_unique<BootLoaderSim>();
@@ -116,6 +129,10 @@ int main(int argc, char *argv[])
     }
     if (!device) {
         err << "Unknown device: " << kind << Qt::endl;
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("drop")) && kind != QLatin1String("radio")) {
+        err << "--drop is an option of the radio simulator only" << Qt::endl;
         return 2;
     }
     if (parser.isSet(QStringLiteral("fault")) && !unitsOwnFault) {

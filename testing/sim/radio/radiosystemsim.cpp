@@ -162,7 +162,7 @@ void RadioSystemSim::processInput(QByteArray &input)
         if (crc16(plain.left(n - 2)) != quint16(quint8(plain.at(n - 2)) | quint8(plain.at(n - 1)) << 8))
             continue; // a device stays silent on a damaged frame
         m_decoded.append(plain);
-        if (!acceptRequest(raw))
+        if (!acceptRequest(raw) || !countAndKeep(plain))
             continue;
         if (quint8(plain.at(1)) == kHalvexLevel) {
             QByteArray data;
@@ -193,12 +193,50 @@ QByteArray RadioSystemSim::answerTo(const QByteArray &wire)
     if (crc16(plain.left(n - 2)) != quint16(quint8(plain.at(n - 2)) | quint8(plain.at(n - 1)) << 8))
         return {};
     m_decoded.append(plain);
+    if (!countAndKeep(plain))
+        return {};
     quint8 status = 0;
     QByteArray payload;
     if (!handle(plain, &status, &payload))
         return {};
     const quint8 level = quint8(plain.at(1));
     return answerFrame(level, level == kDeviceLevel ? relayAddress : coordinatorAddress, status, payload);
+}
+
+void RadioSystemSim::dropAnswer(quint8 level, quint8 command, int nth)
+{
+    if (nth > 0)
+        m_drops[level << 8 | command].append(nth);
+}
+
+bool RadioSystemSim::dropFromText(const QString &text, quint8 *level, quint8 *command, int *nth)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    const QStringList kind = parts.value(0).split(QLatin1Char('-'));
+    if (parts.size() != 2 || kind.size() != 2)
+        return false;
+    bool okLevel = false;
+    bool okCommand = false;
+    bool okNumber = false;
+    const uint l = kind.at(0).toUInt(&okLevel, 16);
+    const uint c = kind.at(1).toUInt(&okCommand, 16);
+    const int n = parts.at(1).toInt(&okNumber, 10);
+    if (!okLevel || !okCommand || !okNumber || l > 0xFF || c > 0xFF || n < 1)
+        return false;
+    *level = quint8(l);
+    *command = quint8(c);
+    *nth = n;
+    return true;
+}
+
+bool RadioSystemSim::countAndKeep(const QByteArray &plain)
+{
+    if (plain.size() < 6)
+        return true;
+    const int key = quint8(plain.at(1)) << 8 | quint8(plain.at(5));
+    const int n = ++m_counts[key];
+    const auto it = m_drops.constFind(key);
+    return it == m_drops.constEnd() || !it->contains(n);
 }
 
 namespace {

@@ -37,7 +37,9 @@ public:
     quint16 relayVersion = 0x0A01;
 
     // Device tables. Keys: config (device << 8 | output), script number, name index.
-    QByteArray clock = QByteArray::fromHex("30154512020612"); // 12:45:30, Tue 12.06.(20)18
+    // Seconds, minutes, hours, day, weekday, month, year (BCD but the weekday):
+    // 12:45:30 on Tuesday 12.06.(20)18.
+    QByteArray clock = QByteArray::fromHex("30451212020618");
     QMap<int, QByteArray> configs;
     QMap<int, QByteArray> scripts;
     QMap<int, QByteArray> names;
@@ -79,6 +81,16 @@ public:
     QHash<int, QList<quint8>> channelStatuses;
     // Channel requests answered from those tables: command, number, the rest.
     QList<QByteArray> channelRequests;
+
+    // Answers lost on the radio: the nth request (from 1) of a level and command
+    // is taken and left unanswered; every request of that kind counts, whatever
+    // its address.
+    void dropAnswer(quint8 level, quint8 command, int nth);
+    // "LL-CC:N": level and command in hex, the request's number in decimal
+    // ("86-61:2": the relay block's second search request).
+    static bool dropFromText(const QString &text, quint8 *level, quint8 *command, int *nth);
+    // Requests of a level and command seen so far, as the drops count them.
+    int requestCount(quint8 level, quint8 command) const { return m_counts.value(level << 8 | command); }
 
     // The restart command (6F) hands the line to the boot loader only when armed.
     bool bootAfterRestart = false;
@@ -129,11 +141,15 @@ private:
     bool handleNetwork(quint8 command, const QByteArray &args, quint8 *status, QByteArray *payload);
     bool handleHalvex(quint8 command, const QByteArray &args, QByteArray *payload);
     bool handleRelay(quint8 flags, quint8 command, const QByteArray &args, quint8 *status, QByteArray *payload);
+    // Counts the request; false when its answer is to be lost.
+    bool countAndKeep(const QByteArray &plain);
 
     bool m_boot = false;
     BootLoaderLogic m_bootLogic;
     int m_logPosition = 0;
     QList<QByteArray> m_decoded;
+    QHash<int, int> m_counts;           // by level << 8 | command
+    QHash<int, QList<int>> m_drops;     // numbers to leave unanswered, by the same key
 };
 
 } // namespace corvalde::sim
