@@ -455,5 +455,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestCelvaroBvi)
+CORVALDE_PROGRAM_TEST_MAIN(TestCelvaroBvi, ApplyCelvaroFont)
 #include "tst_celvaro_bvi.moc"

@@ -71,5 +71,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestCelvaroScreen)
+CORVALDE_PROGRAM_TEST_MAIN(TestCelvaroScreen, ApplyCelvaroFont)
 #include "tst_celvaro_screen.moc"

@@ -657,5 +657,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestCelvaroWindow)
+CORVALDE_PROGRAM_TEST_MAIN(TestCelvaroWindow, ApplyCelvaroFont)
 #include "tst_celvaro_window.moc"

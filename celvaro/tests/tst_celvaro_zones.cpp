@@ -689,5 +689,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestCelvaroZones)
+CORVALDE_PROGRAM_TEST_MAIN(TestCelvaroZones, ApplyCelvaroFont)
 #include "tst_celvaro_zones.moc"

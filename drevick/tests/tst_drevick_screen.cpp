@@ -41,5 +41,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestDrevickScreen)
+CORVALDE_PROGRAM_TEST_MAIN(TestDrevickScreen, setDrevickApplicationFont)
 #include "tst_drevick_screen.moc"

@@ -257,5 +257,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestDrevickWidget)
+CORVALDE_PROGRAM_TEST_MAIN(TestDrevickWidget, setDrevickApplicationFont)
 #include "tst_drevick_widget.moc"

@@ -15,6 +15,7 @@
 #include "testing/support/clippedtexts.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/testmain.h"
+#include "nebrix/ui/mainwindow.h"
 
 using corvalde::testing::settle;
 
@@ -561,5 +562,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestNebrixFilter)
+CORVALDE_PROGRAM_TEST_MAIN(TestNebrixFilter, setNebrixApplicationFont)
 #include "tst_nebrix_filter.moc"

@@ -14,6 +14,7 @@
 #include "testing/support/questionbox.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/testmain.h"
+#include "nebrix/ui/mainwindow.h"
 
 using corvalde::sim::FogGeneratorSim;
 using corvalde::sim::SimDevice;
@@ -338,5 +339,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestNebrixLoading)
+CORVALDE_PROGRAM_TEST_MAIN(TestNebrixLoading, setNebrixApplicationFont)
 #include "tst_nebrix_loading.moc"

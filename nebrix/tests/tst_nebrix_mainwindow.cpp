@@ -606,5 +606,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestNebrixMainWindow)
+CORVALDE_PROGRAM_TEST_MAIN(TestNebrixMainWindow, setNebrixApplicationFont)
 #include "tst_nebrix_mainwindow.moc"

@@ -807,5 +807,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestNebrixMainWindowConfig)
+CORVALDE_PROGRAM_TEST_MAIN(TestNebrixMainWindowConfig, setNebrixApplicationFont)
 #include "tst_nebrix_mainwindow_config.moc"

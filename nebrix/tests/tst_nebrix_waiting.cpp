@@ -14,6 +14,7 @@
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "nebrix/ui/mainwindow.h"
 
 using corvalde::Dialogs;
 using corvalde::sim::FogGeneratorLogic;
@@ -589,5 +590,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestNebrixWaiting)
+CORVALDE_PROGRAM_TEST_MAIN(TestNebrixWaiting, setNebrixApplicationFont)
 #include "tst_nebrix_waiting.moc"

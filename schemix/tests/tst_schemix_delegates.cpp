@@ -27,6 +27,7 @@
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "schemix/editor/mainwindow.h"
 
 using namespace cc;
 using namespace cc::gui;
@@ -429,5 +430,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestSchemixDelegates)
+CORVALDE_PROGRAM_TEST_MAIN(TestSchemixDelegates, cc::gui::kvo::setSchemixApplicationFont)
 #include "tst_schemix_delegates.moc"

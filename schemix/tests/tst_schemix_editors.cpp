@@ -27,6 +27,7 @@
 #include "testing/support/clippedtexts.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "schemix/editor/mainwindow.h"
 
 using namespace cc;
 using namespace cc::gui;
@@ -685,5 +686,5 @@ void TestEditors::commandsPropertyDelegate()
     QTRY_COMPARE(int(f.gettersModel.commands()[0].channelClass()), 0x30);
 }
 
-CORVALDE_TEST_MAIN(TestEditors)
+CORVALDE_PROGRAM_TEST_MAIN(TestEditors, cc::gui::kvo::setSchemixApplicationFont)
 #include "tst_schemix_editors.moc"

@@ -97,5 +97,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestSchemixScreen)
+CORVALDE_PROGRAM_TEST_MAIN(TestSchemixScreen, setSchemixApplicationFont)
 #include "tst_schemix_screen.moc"

@@ -455,5 +455,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestSentrelModels)
+CORVALDE_PROGRAM_TEST_MAIN(TestSentrelModels, ApplySentrelFont)
 #include "tst_sentrel_models.moc"

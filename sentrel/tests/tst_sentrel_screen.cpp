@@ -95,5 +95,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestSentrelScreen)
+CORVALDE_PROGRAM_TEST_MAIN(TestSentrelScreen, ApplySentrelFont)
 #include "tst_sentrel_screen.moc"

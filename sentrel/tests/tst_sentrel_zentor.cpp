@@ -585,5 +585,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestSentrelZentor)
+CORVALDE_PROGRAM_TEST_MAIN(TestSentrelZentor, ApplySentrelFont)
 #include "tst_sentrel_zentor.moc"

@@ -37,5 +37,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestTollendScreen)
+CORVALDE_PROGRAM_TEST_MAIN(TestTollendScreen, ApplyTollendFont)
 #include "tst_tollend_screen.moc"

@@ -681,5 +681,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestTollendWindow)
+CORVALDE_PROGRAM_TEST_MAIN(TestTollendWindow, ApplyTollendFont)
 #include "tst_tollend_window.moc"

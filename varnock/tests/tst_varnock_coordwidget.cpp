@@ -25,6 +25,7 @@
 #include "varnock/link/connectionclass.h"
 #include "varnock/ui/additionalstatusdialog.h"
 #include "varnock/ui/coordwidget.h"
+#include "varnock/ui/varnockresources.h"
 
 using corvalde::testing::ScriptedDialogs;
 using corvalde::testing::waitUntil;
@@ -705,5 +706,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestVarnockCoordWidget)
+CORVALDE_PROGRAM_TEST_MAIN(TestVarnockCoordWidget, setVarnockApplicationFont)
 #include "tst_varnock_coordwidget.moc"

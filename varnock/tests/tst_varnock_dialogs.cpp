@@ -17,6 +17,7 @@
 #include "varnock/ui/additionalstatusdialog.h"
 #include "varnock/ui/coordwidget.h"
 #include "varnock/ui/registrationdialog.h"
+#include "varnock/ui/varnockresources.h"
 
 using corvalde::testing::clippedTexts;
 using corvalde::testing::waitUntil;
@@ -356,5 +357,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestVarnockDialogs)
+CORVALDE_PROGRAM_TEST_MAIN(TestVarnockDialogs, setVarnockApplicationFont)
 #include "tst_varnock_dialogs.moc"

@@ -11,6 +11,7 @@
 #include "varnock/tests/modelharness.h"
 #include "varnock/ui/coordwidget.h"
 #include "varnock/ui/greltasettingsdialog.h"
+#include "varnock/ui/varnockresources.h"
 
 using corvalde::testing::clippedTexts;
 
@@ -231,5 +232,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestVarnockGreltDialog)
+CORVALDE_PROGRAM_TEST_MAIN(TestVarnockGreltDialog, setVarnockApplicationFont)
 #include "tst_varnock_greltdialog.moc"

@@ -13,6 +13,7 @@
 #include "testing/support/testmain.h"
 #include "varnock/link/linkrecords.h"
 #include "varnock/ui/releconfig.h"
+#include "varnock/ui/varnockresources.h"
 
 using corvalde::testing::ScriptedDialogs;
 
@@ -481,5 +482,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestReleDialog)
+CORVALDE_PROGRAM_TEST_MAIN(TestReleDialog, setVarnockApplicationFont)
 #include "tst_varnock_reledialog.moc"

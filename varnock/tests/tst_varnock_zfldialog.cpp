@@ -11,6 +11,7 @@
 #include "testing/support/testmain.h"
 #include "varnock/ui/coordwidget.h"
 #include "varnock/ui/zflsettingsdialog.h"
+#include "varnock/ui/varnockresources.h"
 
 namespace {
 
@@ -203,5 +204,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestZflDialog)
+CORVALDE_PROGRAM_TEST_MAIN(TestZflDialog, setVarnockApplicationFont)
 #include "tst_varnock_zfldialog.moc"
