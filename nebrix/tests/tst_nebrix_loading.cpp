@@ -14,6 +14,7 @@
 #include "testing/support/questionbox.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
 #include "nebrix/ui/mainwindow.h"
 
 using corvalde::sim::FogGeneratorSim;
@@ -105,6 +106,8 @@ class TestNebrixLoading : public QObject
     }
 
 private slots:
+    void initTestCase() { QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen)); }
+
     void init()
     {
         sim = std::make_unique<FogGeneratorSim>();

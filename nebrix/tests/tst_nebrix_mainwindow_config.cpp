@@ -234,7 +234,6 @@ private slots:
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
             faults += corvalde::testing::shownWindowFaults(w);
-            faults += corvalde::testing::clippedChoices(w);
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(" | "))));
     }

@@ -14,6 +14,7 @@
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
 #include "nebrix/ui/mainwindow.h"
 
 using corvalde::Dialogs;
@@ -124,6 +125,8 @@ class TestNebrixWaiting : public QObject
     QList<ScriptedDialogs::Asked> boxes() const { return dialogs->asked(); }
 
 private slots:
+    void initTestCase() { QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen)); }
+
     void init()
     {
         savedDir = QDir::currentPath();

@@ -17,6 +17,7 @@
 #include "relvane/ui/loading.h"
 #include "relvane/ui/mainwindow.h"
 #include "relvane/ui/relvane_services.h"
+#include "testing/support/designfont.h"
 #include "testing/support/arguments.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
@@ -38,6 +39,13 @@ private slots:
     {
         if (!corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen))
             QSKIP("the platform keeps its own screen size");
+    }
+
+    // After the program's start, its default font is the script panel's form font, drawn in its twin.
+    void defaultFontIsTheDesignFont()
+    {
+        const QStringList faults = corvalde::testing::defaultFontFaults(QStringLiteral("Arial"), 11, QStringLiteral("Liberation Sans"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 
     void everyWindowFits_data()

@@ -27,6 +27,7 @@
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
 #include "schemix/editor/mainwindow.h"
 
 using namespace cc;
@@ -132,6 +133,8 @@ class TestSchemixDelegates : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen)); }
+
     void booleanToggle()
     {
         Table table(createBooleanComboBoxDelegate());

@@ -27,6 +27,7 @@
 #include "testing/support/clippedtexts.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
 #include "schemix/editor/mainwindow.h"
 
 using namespace cc;
@@ -115,6 +116,8 @@ class TestEditors : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen)); }
+
     void formsKeepNamesAndTexts();
     void settingsComeBack_data();
     void settingsComeBack();

@@ -20,6 +20,7 @@
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
 #include "tollend/comport.h"
 #include "tollend/tform1.h"
 
@@ -153,6 +154,8 @@ class TestTollendWindow : public QObject
     }
 
 private slots:
+    void initTestCase() { QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen)); }
+
     void init()
     {
         dir = std::make_unique<TempFolder>();

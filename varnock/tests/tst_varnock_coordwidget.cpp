@@ -22,6 +22,7 @@
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
 #include "varnock/link/connectionclass.h"
 #include "varnock/ui/additionalstatusdialog.h"
 #include "varnock/ui/coordwidget.h"
@@ -102,7 +103,11 @@ class TestVarnockCoordWidget : public QObject
     }
 
 private slots:
-    void initTestCase() { registerLinkRecords(); }
+    void initTestCase()
+    {
+        registerLinkRecords();
+        QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen));
+    }
     void init() { w = std::make_unique<CoordWidget>(QStringLiteral("Координатор 3"), kAddress); }
     void cleanup() { w.reset(); }
 

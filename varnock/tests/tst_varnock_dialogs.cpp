@@ -12,6 +12,7 @@
 #include "testing/support/clippedtexts.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
 #include "varnock/models/modelclass.h"
 #include "varnock/tests/coordinatorrig.h"
 #include "varnock/ui/additionalstatusdialog.h"
@@ -75,7 +76,11 @@ class TestVarnockDialogs : public QObject
     }
 
 private slots:
-    void initTestCase() { registerLinkRecords(); }
+    void initTestCase()
+    {
+        registerLinkRecords();
+        QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen));
+    }
 
     // ---- Additional status
 

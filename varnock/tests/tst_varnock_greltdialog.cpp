@@ -7,6 +7,7 @@
 
 #include "testing/support/clippedtexts.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
 #include "varnock/models/greltaclass.h"
 #include "varnock/tests/modelharness.h"
 #include "varnock/ui/coordwidget.h"
@@ -76,7 +77,11 @@ class TestVarnockGreltDialog : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerLinkRecords(); }
+    void initTestCase()
+    {
+        registerLinkRecords();
+        QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen));
+    }
 
     void opensWithReceivedValues()
     {

@@ -11,6 +11,7 @@
 #include "testing/support/clippedtexts.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
 #include "varnock/link/linkrecords.h"
 #include "varnock/ui/releconfig.h"
 #include "varnock/ui/varnockresources.h"
@@ -92,7 +93,11 @@ class TestReleDialog : public QObject
     }
 
 private slots:
-    void initTestCase() { registerLinkRecords(); }
+    void initTestCase()
+    {
+        registerLinkRecords();
+        QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen));
+    }
 
     void init()
     {
