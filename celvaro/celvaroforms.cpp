@@ -13,6 +13,7 @@
 #include "celvaro/tstartform.h"
 #include "celvaro/ttstbviform.h"
 #include "celvaro/tzentorform.h"
+#include "common/designfonts.h"
 #include "common/vcl/vcl.h"
 #include "sentrel/forms/tfrmextunit.h"
 #include "sentrel/forms/tfrmwarning.h"
@@ -45,9 +46,15 @@ CelvaroForms::~CelvaroForms()
     delete MainForm; // the other forms are its children
 }
 
+void ApplyCelvaroFont()
+{
+    corvalde::setDesignFont(QFont(QStringLiteral("Tahoma"), 8));
+}
+
 int RunCelvaro()
 {
     QApplication::setApplicationName(QStringLiteral("Celvaro"));
+    ApplyCelvaroFont();
     try {
         CelvaroForms forms;
         QApplication::exec();

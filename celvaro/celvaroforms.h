@@ -38,3 +38,6 @@ public:
 
 // Program start: the forms, the message loop.
 int RunCelvaro();
+// The program's default font: Tahoma 8, the VCL forms' font, through its twin
+// where it is missing. After the application exists; RunCelvaro calls it.
+void ApplyCelvaroFont();

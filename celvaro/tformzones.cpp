@@ -148,6 +148,13 @@ QWidget *TFormZones::buildIndicatorArea()
         QGroupBox *group = named(new QGroupBox(QStringLiteral("Zez.%1").arg(a), area), QStringLiteral("gbIndAdr%1").arg(a));
         gbIndAdr[size_t(a - 1)] = group;
         auto *l = new QHBoxLayout(group);
+        // Four boxes close together, as the design places them: the eight
+        // units and the grid beside them fit a laptop's screen.
+        QMargins margins = l->contentsMargins();
+        margins.setLeft(margins.left() / 2);
+        margins.setRight(margins.right() / 2);
+        l->setContentsMargins(margins);
+        l->setSpacing(2);
         for (int i = 1; i <= kIndicators; ++i) {
             QCheckBox *box = named(new QCheckBox(QStringLiteral("Инд%1").arg(i), group),
                                    QStringLiteral("chbAdr%1Ind%2").arg(a).arg(i));

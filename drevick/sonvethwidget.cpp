@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "common/designfonts.h"
 #include "drevick/sonvethwidgetform.h"
 
 namespace {
@@ -239,4 +240,9 @@ void SonvethWidget::paintEvent(QPaintEvent *)
     option.initFrom(this);
     QPainter painter(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+void setDrevickApplicationFont()
+{
+    corvalde::setDesignFont(corvalde::windowsDialogFont());
 }

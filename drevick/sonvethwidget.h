@@ -79,3 +79,7 @@ private:
     QIODevice *m_out = nullptr;
     QFile *m_stdout = nullptr;
 };
+
+// The program's default font: the Windows dialog font the form was drawn
+// with, through its twin where it is missing. After the application exists.
+void setDrevickApplicationFont();

@@ -3,11 +3,13 @@
 #include "common/logpattern.h"
 
 #include "relvane/ui/mainwindow.h"
+#include "relvane/ui/relvane_services.h"
 
 int main(int argc, char *argv[])
 {
     corvalde::installLogPattern();
     QApplication application(argc, argv);
+    Set_Application_Font();
     MainWindow window(argc, argv);
     QObject::connect(&window, &MainWindow::sig_Exit_Program, &application, &QCoreApplication::exit,
                      Qt::QueuedConnection);

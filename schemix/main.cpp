@@ -9,6 +9,7 @@ int main(int argc, char *argv[])
     cc::gui::kvo::setSchemixApplicationNames();
     QApplication app(argc, argv);
     cc::gui::kvo::setSchemixApplicationNames();
+    cc::gui::kvo::setSchemixApplicationFont();
     int code = 0;
     {
         cc::gui::kvo::MainWindow window;

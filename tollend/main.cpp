@@ -9,6 +9,7 @@ int main(int argc, char *argv[])
     corvalde::installLogPattern();
     QApplication app(argc, argv);
     corvalde::installQtTranslation(QStringLiteral("ru"));
+    ApplyTollendFont();
     TForm1 form;
     form.show();
     return app.exec();

@@ -19,6 +19,7 @@
 
 #include <cstring>
 
+#include "common/designfonts.h"
 #include "common/dialogs.h"
 #include "common/savefile.h"
 #include "common/screenfit.h"
@@ -487,3 +488,8 @@ void TForm1::COM41Click() { choosePort(QStringLiteral("COM4")); }
 void TForm1::COM51Click() { choosePort(QStringLiteral("COM5")); }
 void TForm1::COM61Click() { choosePort(QStringLiteral("COM6")); }
 void TForm1::COM71Click() { choosePort(QStringLiteral("COM7")); }
+
+void ApplyTollendFont()
+{
+    corvalde::setDesignFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+}

@@ -114,3 +114,7 @@ private:
     ExchangeTiming m_timing;
     bool m_closed = false;
 };
+
+// The program's default font: "MS Sans Serif" 8, the form's font, through its
+// twin where it is missing. After the application exists.
+void ApplyTollendFont();

@@ -8,6 +8,7 @@ packages=(
     qttools5-dev qttools5-dev-tools qtbase5-private-dev
     libboost-dev libssl-dev zlib1g-dev
     qttranslations5-l10n
+    fonts-crosextra-carlito fonts-liberation2 fonts-wine
 )
 [ "${CORVALDE_SANITIZE:-0}" = 1 ] && packages+=(clang)
 

@@ -4,6 +4,7 @@
 #include "common/qttranslation.h"
 #include "varnock/link/linkrecords.h"
 #include "varnock/ui/monitorwidget.h"
+#include "varnock/ui/varnockresources.h"
 
 int main(int argc, char *argv[])
 {
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     corvalde::installQtTranslation(QStringLiteral("ru"));
     registerLinkRecords();
+    setVarnockApplicationFont();
     int code = 0;
     {
         MonitorWidget window;

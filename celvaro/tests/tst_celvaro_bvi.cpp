@@ -24,6 +24,7 @@
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
 
 using corvalde::sim::IndicationUnitSim;
 using corvalde::testing::ScriptedDialogs;
@@ -131,6 +132,8 @@ class TestCelvaroBvi : public QObject
     }
 
 private slots:
+    void initTestCase() { QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen)); }
+
     void init()
     {
         folder = std::make_unique<TempFolder>();
@@ -455,5 +458,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestCelvaroBvi)
+CORVALDE_PROGRAM_TEST_MAIN(TestCelvaroBvi, ApplyCelvaroFont)
 #include "tst_celvaro_bvi.moc"

@@ -350,5 +350,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestCelvaroHandover)
+CORVALDE_PROGRAM_TEST_MAIN(TestCelvaroHandover, ApplyCelvaroFont)
 #include "tst_celvaro_handover.moc"

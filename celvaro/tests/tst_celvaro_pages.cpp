@@ -28,6 +28,7 @@
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "celvaro/celvaroforms.h"
 
 using corvalde::sim::AdapterSim;
 using corvalde::testing::ScriptedDialogs;
@@ -640,5 +641,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestCelvaroPages)
+CORVALDE_PROGRAM_TEST_MAIN(TestCelvaroPages, ApplyCelvaroFont)
 #include "tst_celvaro_pages.moc"

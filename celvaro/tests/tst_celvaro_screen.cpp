@@ -11,6 +11,7 @@
 #include "celvaro/tzentorform.h"
 #include "sentrel/forms/tfrmextunit.h"
 #include "sentrel/forms/tfrmwarning.h"
+#include "testing/support/designfont.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -30,6 +31,13 @@ private slots:
     {
         if (!corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen))
             QSKIP("the platform keeps its own screen size");
+    }
+
+    // After the program's start, its default font is the VCL forms' font, drawn in its twin.
+    void defaultFontIsTheDesignFont()
+    {
+        const QStringList faults = corvalde::testing::defaultFontFaults(QStringLiteral("Tahoma"), 8, QStringLiteral("Tahoma"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 
     void everyWindowFits_data()
@@ -71,5 +79,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestCelvaroScreen)
+CORVALDE_PROGRAM_TEST_MAIN(TestCelvaroScreen, ApplyCelvaroFont)
 #include "tst_celvaro_screen.moc"

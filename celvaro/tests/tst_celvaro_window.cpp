@@ -40,6 +40,7 @@
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
 
 using corvalde::sim::AdapterSim;
 using corvalde::testing::ScriptedDialogs;
@@ -140,6 +141,8 @@ class TestCelvaroWindow : public QObject
     }
 
 private slots:
+    void initTestCase() { QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen)); }
+
     void init()
     {
         folder = std::make_unique<TempFolder>();
@@ -657,5 +660,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestCelvaroWindow)
+CORVALDE_PROGRAM_TEST_MAIN(TestCelvaroWindow, ApplyCelvaroFont)
 #include "tst_celvaro_window.moc"

@@ -23,6 +23,7 @@
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
 
 using corvalde::testing::ScriptedDialogs;
 using corvalde::testing::TempFolder;
@@ -120,6 +121,8 @@ class TestCelvaroZones : public QObject
     }
 
 private slots:
+    void initTestCase() { QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen)); }
+
     void init()
     {
         folder = std::make_unique<TempFolder>();
@@ -689,5 +692,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestCelvaroZones)
+CORVALDE_PROGRAM_TEST_MAIN(TestCelvaroZones, ApplyCelvaroFont)
 #include "tst_celvaro_zones.moc"

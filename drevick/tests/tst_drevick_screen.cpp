@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "drevick/sonvethwidget.h"
+#include "testing/support/designfont.h"
 #include "testing/support/arguments.h"
 #include "testing/support/testmain.h"
 #include "testing/support/windowfit.h"
@@ -20,6 +21,13 @@ private slots:
     {
         if (!corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen))
             QSKIP("the platform keeps its own screen size");
+    }
+
+    // After the program's start, its default font is the Windows dialog font, drawn in its twin.
+    void defaultFontIsTheDesignFont()
+    {
+        const QStringList faults = corvalde::testing::defaultFontFaults(QStringLiteral("MS Shell Dlg 2"), 8, QStringLiteral("Tahoma"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 
     void everyWindowFits_data()
@@ -41,5 +49,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestDrevickScreen)
+CORVALDE_PROGRAM_TEST_MAIN(TestDrevickScreen, setDrevickApplicationFont)
 #include "tst_drevick_screen.moc"

@@ -6,6 +6,7 @@
 #include "drevick/sonvethwidgetform.h"
 #include "testing/support/clippedtexts.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
 
 namespace {
 
@@ -95,6 +96,8 @@ class TestDrevickWidget : public QObject
     }
 
 private slots:
+    void initTestCase() { QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen)); }
+
     void answer_data()
     {
         QTest::addColumn<QString>("model");
@@ -257,5 +260,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestDrevickWidget)
+CORVALDE_PROGRAM_TEST_MAIN(TestDrevickWidget, setDrevickApplicationFont)
 #include "tst_drevick_widget.moc"

@@ -15,6 +15,8 @@
 #include "testing/support/clippedtexts.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
+#include "nebrix/ui/mainwindow.h"
 
 using corvalde::testing::settle;
 
@@ -136,6 +138,8 @@ class TestNebrixFilter : public QObject
     }
 
 private slots:
+    void initTestCase() { QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen)); }
+
     void init()
     {
         dlg = std::make_unique<FilterByNameEvent>();
@@ -561,5 +565,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestNebrixFilter)
+CORVALDE_PROGRAM_TEST_MAIN(TestNebrixFilter, setNebrixApplicationFont)
 #include "tst_nebrix_filter.moc"

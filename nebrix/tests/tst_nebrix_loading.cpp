@@ -14,6 +14,8 @@
 #include "testing/support/questionbox.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
+#include "nebrix/ui/mainwindow.h"
 
 using corvalde::sim::FogGeneratorSim;
 using corvalde::sim::SimDevice;
@@ -104,6 +106,8 @@ class TestNebrixLoading : public QObject
     }
 
 private slots:
+    void initTestCase() { QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen)); }
+
     void init()
     {
         sim = std::make_unique<FogGeneratorSim>();
@@ -338,5 +342,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestNebrixLoading)
+CORVALDE_PROGRAM_TEST_MAIN(TestNebrixLoading, setNebrixApplicationFont)
 #include "tst_nebrix_loading.moc"

@@ -12,6 +12,7 @@
 #include "testing/support/diskfaults.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "nebrix/ui/mainwindow.h"
 
 using corvalde::testing::FullDisk;
 using corvalde::testing::ReadOnlyFolder;
@@ -239,5 +240,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestNebrixLogCsv)
+CORVALDE_PROGRAM_TEST_MAIN(TestNebrixLogCsv, setNebrixApplicationFont)
 #include "tst_nebrix_logcsv.moc"

@@ -21,6 +21,7 @@
 #include "nebrix/data/modelfortableview.h"
 #include "nebrix/ui/mainwindow.h"
 #include "nebrix/ui/widgets/circlespinbox.h"
+#include "testing/support/designfont.h"
 #include "testing/support/clippedtexts.h"
 #include "testing/support/logcapture.h"
 #include "testing/support/scripteddialogs.h"
@@ -93,6 +94,13 @@ private slots:
     {
         startFolder = QDir::currentPath();
         corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen);
+    }
+
+    // After the program's start, its default font is the main window's form font, drawn in its twin.
+    void defaultFontIsTheDesignFont()
+    {
+        const QStringList faults = corvalde::testing::defaultFontFaults(QStringLiteral("Calibri"), 12, QStringLiteral("Carlito"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 
     void init()
@@ -606,5 +614,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestNebrixMainWindow)
+CORVALDE_PROGRAM_TEST_MAIN(TestNebrixMainWindow, setNebrixApplicationFont)
 #include "tst_nebrix_mainwindow.moc"

@@ -434,5 +434,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestNebrixMainWindowChild)
+CORVALDE_PROGRAM_TEST_MAIN(TestNebrixMainWindowChild, setNebrixApplicationFont)
 #include "tst_nebrix_mainwindow_child.moc"

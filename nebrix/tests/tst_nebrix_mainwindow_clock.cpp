@@ -345,5 +345,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestNebrixMainWindowClock)
+CORVALDE_PROGRAM_TEST_MAIN(TestNebrixMainWindowClock, setNebrixApplicationFont)
 #include "tst_nebrix_mainwindow_clock.moc"

@@ -478,5 +478,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestNebrixMainWindowDevice)
+CORVALDE_PROGRAM_TEST_MAIN(TestNebrixMainWindowDevice, setNebrixApplicationFont)
 #include "tst_nebrix_mainwindow_device.moc"

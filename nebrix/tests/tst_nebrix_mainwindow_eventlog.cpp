@@ -513,5 +513,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestNebrixMainWindowEventLog)
+CORVALDE_PROGRAM_TEST_MAIN(TestNebrixMainWindowEventLog, setNebrixApplicationFont)
 #include "tst_nebrix_mainwindow_eventlog.moc"

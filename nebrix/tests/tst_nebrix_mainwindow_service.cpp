@@ -313,5 +313,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestNebrixMainWindowService)
+CORVALDE_PROGRAM_TEST_MAIN(TestNebrixMainWindowService, setNebrixApplicationFont)
 #include "tst_nebrix_mainwindow_service.moc"

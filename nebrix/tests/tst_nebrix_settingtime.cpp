@@ -18,6 +18,7 @@
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/windowfit.h"
 #include "testing/support/testmain.h"
+#include "nebrix/ui/mainwindow.h"
 
 using corvalde::Dialogs;
 using corvalde::sim::FogGeneratorSim;
@@ -672,5 +673,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestNebrixSettingTime)
+CORVALDE_PROGRAM_TEST_MAIN(TestNebrixSettingTime, setNebrixApplicationFont)
 #include "tst_nebrix_settingtime.moc"

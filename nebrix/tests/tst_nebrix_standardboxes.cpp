@@ -221,5 +221,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestNebrixStandardBoxes)
+CORVALDE_PROGRAM_TEST_MAIN(TestNebrixStandardBoxes, setNebrixApplicationFont)
 #include "tst_nebrix_standardboxes.moc"

@@ -14,6 +14,8 @@
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
+#include "nebrix/ui/mainwindow.h"
 
 using corvalde::Dialogs;
 using corvalde::sim::FogGeneratorLogic;
@@ -123,6 +125,8 @@ class TestNebrixWaiting : public QObject
     QList<ScriptedDialogs::Asked> boxes() const { return dialogs->asked(); }
 
 private slots:
+    void initTestCase() { QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen)); }
+
     void init()
     {
         savedDir = QDir::currentPath();
@@ -589,5 +593,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestNebrixWaiting)
+CORVALDE_PROGRAM_TEST_MAIN(TestNebrixWaiting, setNebrixApplicationFont)
 #include "tst_nebrix_waiting.moc"

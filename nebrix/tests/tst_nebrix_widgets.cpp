@@ -9,6 +9,7 @@
 #include "nebrix/ui/widgets/circletimeedit.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/testmain.h"
+#include "nebrix/ui/mainwindow.h"
 
 using corvalde::testing::settle;
 
@@ -567,5 +568,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestNebrixWidgets)
+CORVALDE_PROGRAM_TEST_MAIN(TestNebrixWidgets, setNebrixApplicationFont)
 #include "tst_nebrix_widgets.moc"

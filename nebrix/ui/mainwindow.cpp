@@ -13,6 +13,7 @@
 #include <QTime>
 #include <QVariantList>
 
+#include "common/designfonts.h"
 #include "common/dialogs.h"
 #include "common/workerthread.h"
 #include "nebrix/data/classmodel.h"
@@ -580,8 +581,14 @@ void MainWindow::sl_SettingTableView(ModelForTableView *model)
 
 // ---- The program ----
 
+void setNebrixApplicationFont()
+{
+    corvalde::setDesignFont(QFont(QStringLiteral("Calibri"), 12));
+}
+
 int runMainWindows(int argc, char **argv)
 {
+    setNebrixApplicationFont();
     int run = 0;
     MainWindow::closeOnTerminate();
     for (;;) {

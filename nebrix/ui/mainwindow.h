@@ -343,6 +343,11 @@ private:
     QByteArray showAllSequenceLeft;
 };
 
+// The program's default font: "Calibri" 12 points, the main window's form
+// font, through its twin where it is missing. After the application exists;
+// runMainWindows calls it.
+void setNebrixApplicationFont();
+
 // The program: one window after another, while a window's event loop ends
 // with a code other than 0. Returns 0.
 int runMainWindows(int argc, char **argv);

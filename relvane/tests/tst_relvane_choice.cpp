@@ -19,6 +19,7 @@
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "relvane/ui/relvane_services.h"
 
 using corvalde::sim::RadioSystemSim;
 using corvalde::sim::SimDevice;
@@ -586,5 +587,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestRelvaneChoice)
+CORVALDE_PROGRAM_TEST_MAIN(TestRelvaneChoice, Set_Application_Font)
 #include "tst_relvane_choice.moc"

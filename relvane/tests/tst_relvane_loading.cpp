@@ -8,6 +8,7 @@
 #include "relvane/ui/loading.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/testmain.h"
+#include "relvane/ui/relvane_services.h"
 
 using corvalde::testing::settle;
 using corvalde::testing::waitUntil;
@@ -422,5 +423,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestRelvaneLoading)
+CORVALDE_PROGRAM_TEST_MAIN(TestRelvaneLoading, Set_Application_Font)
 #include "tst_relvane_loading.moc"

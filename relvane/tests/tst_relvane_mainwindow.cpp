@@ -404,5 +404,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestRelvaneMainWindow)
+CORVALDE_PROGRAM_TEST_MAIN(TestRelvaneMainWindow, Set_Application_Font)
 #include "tst_relvane_mainwindow.moc"

@@ -27,6 +27,7 @@
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "relvane/ui/relvane_services.h"
 
 using corvalde::sim::MailboxPeer;
 using corvalde::sim::RadioSystemSim;
@@ -580,5 +581,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestRelvaneMainWindowLink)
+CORVALDE_PROGRAM_TEST_MAIN(TestRelvaneMainWindowLink, Set_Application_Font)
 #include "tst_relvane_mainwindow_link.moc"

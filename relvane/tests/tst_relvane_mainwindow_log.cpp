@@ -24,6 +24,7 @@
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "relvane/ui/relvane_services.h"
 
 using corvalde::sim::RadioSystemSim;
 using corvalde::sim::SimDevice;
@@ -579,5 +580,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestRelvaneMainWindowLog)
+CORVALDE_PROGRAM_TEST_MAIN(TestRelvaneMainWindowLog, Set_Application_Font)
 #include "tst_relvane_mainwindow_log.moc"

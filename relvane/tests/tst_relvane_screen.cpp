@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -15,6 +16,8 @@
 #include "relvane/ui/formwaiting.h"
 #include "relvane/ui/loading.h"
 #include "relvane/ui/mainwindow.h"
+#include "relvane/ui/relvane_services.h"
+#include "testing/support/designfont.h"
 #include "testing/support/arguments.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
@@ -36,6 +39,13 @@ private slots:
     {
         if (!corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen))
             QSKIP("the platform keeps its own screen size");
+    }
+
+    // After the program's start, its default font is the script panel's form font, drawn in its twin.
+    void defaultFontIsTheDesignFont()
+    {
+        const QStringList faults = corvalde::testing::defaultFontFaults(QStringLiteral("Arial"), 11, QStringLiteral("Liberation Sans"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 
     void everyWindowFits_data()
@@ -66,8 +76,17 @@ private slots:
         QScopedPointer<MainWindow> main(new MainWindow(folder.path(), args.argc(), args.argv()));
         const QString className = portRow ? QStringLiteral("FormChoiceCoordinator") : window;
         QWidget *shown = nullptr;
-        if (window == QLatin1String("MainWindow"))
+        if (window == QLatin1String("MainWindow")) {
+            // Maximized as on the laptop: the offscreen platform would take its own screen.
+            main->showNormal();
+            QVERIFY(QTest::qWaitForWindowExposed(main.data()));
+            const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+            const QRect inner = main->geometry();
+            const QRect outer = main->frameGeometry();
+            main->setGeometry(available.adjusted(inner.left() - outer.left(), inner.top() - outer.top(),
+                                                 inner.right() - outer.right(), inner.bottom() - outer.bottom()));
             shown = main.data();
+        }
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (!shown && w->metaObject()->className() == className)
                 shown = w;
@@ -141,7 +160,50 @@ private slots:
         QVERIFY2(allShown || table->horizontalScrollBar()->maximum() > 0,
                  qPrintable(QStringLiteral("%1 of %2").arg(table->viewport()->width()).arg(header->length())));
     }
+
+    // At the start geometry, the outcome messages of a read read whole in the
+    // status panel, alone (the first, 45 high) and after another (19 high).
+    void statusMessagesFit_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("before");
+        for (const char *language : {"RU", "ENG"}) {
+            for (const char *message : {"Log of events of device has not changed",
+                                        "The log of events WAS SUCCESSFULLY read from device"}) {
+                for (int before : {0, 1})
+                    QTest::addRow("%s, %d before: %s", language, before, message)
+                        << QString::fromLatin1(language) << QString::fromLatin1(message) << before;
+            }
+        }
+    }
+
+    void statusMessagesFit()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        QFETCH(int, before);
+        TempFolder folder;
+        ScriptedDialogs dialogs;
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("Translations"))));
+        QVERIFY(QFile::copy(QStringLiteral(RELVANE_QM_FILE), folder.filePath(QStringLiteral("Translations/ZOD_RU.qm"))));
+        Arguments args({QStringLiteral("Relvane"), language});
+        QScopedPointer<MainWindow> main(new MainWindow(folder.path(), args.argc(), args.argv()));
+        main->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(main.data()));
+        main->sl_Show_Info_In_StatusBar(QStringLiteral("C_L_E_A_R"), 0);
+        if (before)
+            main->sl_Show_Info_In_StatusBar(QCoreApplication::translate("MainWindow", "Reading log of events is in progress..."), 2);
+        const QString text = QCoreApplication::translate("MainWindow", message.toLatin1().constData());
+        QVERIFY(language == QLatin1String("ENG") || text != message);
+        main->sl_Show_Info_In_StatusBar(text, 0);
+        QListWidget *list = main->Get_List_Status();
+        QCOMPARE(list->count(), before + 1);
+        list->scrollToItem(list->item(before));
+        const QStringList faults = corvalde::testing::shownWindowFaults(main.data());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+    }
 };
 
-CORVALDE_TEST_MAIN(TestRelvaneScreen)
+CORVALDE_PROGRAM_TEST_MAIN(TestRelvaneScreen, Set_Application_Font)
 #include "tst_relvane_screen.moc"

@@ -689,5 +689,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestRelvaneScriptPages)
+CORVALDE_PROGRAM_TEST_MAIN(TestRelvaneScriptPages, Set_Application_Font)
 #include "tst_relvane_script_pages.moc"

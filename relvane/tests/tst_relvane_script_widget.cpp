@@ -513,5 +513,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestRelvaneScriptWidget)
+CORVALDE_PROGRAM_TEST_MAIN(TestRelvaneScriptWidget, Set_Application_Font)
 #include "tst_relvane_script_widget.moc"

@@ -14,6 +14,7 @@
 #include "relvane/scripts/special_dateedit.h"
 #include "relvane/scripts/special_timeedit.h"
 #include "testing/support/testmain.h"
+#include "relvane/ui/relvane_services.h"
 
 namespace {
 
@@ -373,5 +374,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestRelvaneSpecialWidgets)
+CORVALDE_PROGRAM_TEST_MAIN(TestRelvaneSpecialWidgets, Set_Application_Font)
 #include "tst_relvane_special_widgets.moc"

@@ -31,6 +31,7 @@
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "relvane/ui/relvane_services.h"
 
 using corvalde::sim::PeerProcess;
 using corvalde::sim::RadioSystemSim;
@@ -909,5 +910,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestRelvaneTransfers)
+CORVALDE_PROGRAM_TEST_MAIN(TestRelvaneTransfers, Set_Application_Font)
 #include "tst_relvane_transfers.moc"

@@ -728,5 +728,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestRelvaneViews)
+CORVALDE_PROGRAM_TEST_MAIN(TestRelvaneViews, Set_Application_Font)
 #include "tst_relvane_views.moc"

@@ -386,6 +386,14 @@ void Central_Main_Widget::sl_Update_Current_Output()
                                               .arg(tr("Active scripts for"), Current_Device->Name, address,
                                                    Current_Output->Name)
                                               .arg(int(Current_Output->Index) + 1));
+    // Its three lines fit its fixed height only unwrapped.
+    QLabel *title = ui->labelTitleActivateScript;
+    int width = 0;
+    for (const QString &line : title->text().split(QLatin1Char('\n')))
+        width = qMax(width, title->fontMetrics().horizontalAdvance(line));
+    for (const int most = width + 20; title->heightForWidth(width) > title->maximumHeight() && width < most;)
+        ++width;
+    title->setMinimumWidth(width);
     ui->labelTitleParamRelay->setText(QStringLiteral("%1 %2 (%3 %4)")
                                           .arg(Current_Device->Name, address, Current_Output->Name)
                                           .arg(int(Current_Output->Index) + 1));

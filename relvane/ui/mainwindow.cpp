@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -15,8 +16,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTabBar>
@@ -73,6 +77,9 @@ enum : quint32 {
     Type_Info_Devices_4 = 27,
 };
 
+constexpr int kStatusBarHeight = 45;
+// A status bar keeps 3 pixels above its widgets and 2 below.
+constexpr int kStatusBarSpacing = 5;
 constexpr int kStatusFirstHeight = 45;
 constexpr int kStatusNextHeight = 19;
 constexpr int kSearchClasses = 5;
@@ -95,6 +102,33 @@ QFrame *Status_Frame(int width)
     grid->setSpacing(0);
     return frame;
 }
+
+// The status messages: each at least its given height, and as tall as its
+// text needs at the list's width; a message the panel can show whole (the
+// lone first one is given the whole bar) keeps within the panel.
+class Status_Item_Delegate : public QStyledItemDelegate
+{
+public:
+    explicit Status_Item_Delegate(QListWidget *list) : QStyledItemDelegate(list), List(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QWidget *view = List->viewport();
+        const int margin = List->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List) + 1;
+        const int room = qMax(1, view->width() - 2 * margin);
+        const int text = QFontMetrics(List->font())
+                             .boundingRect(QRect(0, 0, room, 1 << 20), Qt::TextWordWrap,
+                                           index.data(Qt::DisplayRole).toString())
+                             .height();
+        const int wanted = qMax(size.height(), text);
+        size.setHeight(text <= view->height() ? qMin(wanted, view->height()) : text);
+        return size;
+    }
+
+private:
+    QListWidget *List;
+};
 
 QLabel *Status_Label(const QString &text, QWidget *parent)
 {
@@ -384,29 +418,70 @@ void MainWindow::Build_Window()
 
 void MainWindow::Fit_Start_Geometry()
 {
-    // The middle, however narrow the window, keeps every tab title whole (the
-    // bar scrolls to the others) and its pages scroll to what does not fit.
-    // The window's least width follows.
-    if (auto *tabs = Central->findChild<QTabWidget *>(QStringLiteral("tabWidget"))) {
-        tabs->tabBar()->setElideMode(Qt::ElideNone);
-        int left = 0;
-        int right = 0;
-        if (Central->layout())
-            Central->layout()->getContentsMargins(&left, nullptr, &right, nullptr);
-        const int bar = Central_Area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Central_Area);
-        Central_Area->setMinimumWidth(tabs->tabBar()->minimumSizeHint().width() + left + right + bar
-                                      + 2 * (Central_Area->frameWidth() + tabs->style()->pixelMetric(
-                                                                              QStyle::PM_DefaultFrameWidth)));
+    // Each column as wide as it needs to show its page whole, as long as the
+    // three fit the screen: the tab bar with every title, the page shown (the
+    // pages not shown ask for no room), the script panel's page; what is left
+    // over on a smaller screen scrolls (the tab bar to the others).
+    auto *tabs = Central->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    auto *scripts = Script_Panel->findChild<QScrollArea *>(QStringLiteral("scroll_main"));
+    auto *devices = Tree_Devices->findChild<QScrollArea *>(QStringLiteral("scroll_main"));
+    if (!tabs || !scripts || !devices) {
+        corvalde::fitToScreen(this, QSize(1024, 807));
+        return;
     }
-    // The designed size, centred, within the screen it opens on: a window
-    // restored from maximized gets it back.
+    tabs->tabBar()->setElideMode(Qt::ElideNone);
+    const auto followCurrentPage = [tabs](int current) {
+        for (int i = 0; i < tabs->count(); ++i)
+            tabs->widget(i)->setSizePolicy(i == current ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                           QSizePolicy::Preferred);
+    };
+    followCurrentPage(tabs->currentIndex());
+    connect(tabs, &QTabWidget::currentChanged, this, followCurrentPage);
+    const auto viewRoom = [](QScrollArea *area) {
+        return 2 * area->frameWidth() + area->verticalScrollBar()->sizeHint().width();
+    };
+    const auto pageWidth = [](QScrollArea *area) {
+        return area->widget()->minimumSizeHint().expandedTo(area->widget()->minimumSize()).width();
+    };
+    int left = 0;
+    int right = 0;
+    if (Central->layout())
+        Central->layout()->getContentsMargins(&left, nullptr, &right, nullptr);
+    const int around = left + right + 2 * tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
+    const int barLeast = tabs->tabBar()->minimumSizeHint().width() + around + viewRoom(Central_Area);
+    int middle = qMax(tabs->tabBar()->sizeHint().width(), tabs->currentWidget()->minimumSizeHint().width()) + around
+                 + viewRoom(Central_Area);
+    int panel = qMax(Script_Panel->minimumWidth(), pageWidth(scripts) + viewRoom(scripts));
+    // The tree's page fills it without margins, as the panel's does.
+    Tree_Devices->setMinimumWidth(qMax(Tree_Devices->minimumWidth(), pageWidth(devices) + viewRoom(devices)));
+    const QScreen *shown = QGuiApplication::screenAt(geometry().center());
+    if (!shown)
+        shown = QGuiApplication::primaryScreen();
+    if (shown) {
+        // The docks' handles and the central layout's margins.
+        const QMargins margins = ui->gridLayout_5->contentsMargins();
+        const int others = Dock_Devices->minimumSizeHint().width()
+                           + 2 * style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this)
+                           + margins.left() + margins.right() + corvalde::kFrameAllowanceWidth;
+        const int over = others + middle + panel - shown->availableGeometry().width();
+        if (over > 0) {
+            const int fromPanel = qMin(over, panel - Script_Panel->minimumWidth());
+            panel -= fromPanel;
+            middle = qMax(barLeast, middle - (over - fromPanel));
+        }
+    }
+    Central_Area->setMinimumWidth(middle);
+    // The panel's page fills it without margins.
+    Script_Panel->setMinimumWidth(panel);
+    // The designed size, centred, within the screen it opens on, at least as
+    // wide as the columns: a window restored from maximized gets it back.
     corvalde::fitToScreen(this, QSize(1024, 807));
 }
 
 void MainWindow::Build_Status_Bar()
 {
     ui->statusBar->setStyleSheet(QStringLiteral("QFrame{border: 1px solid black;} QLabel{border: 0px;}"));
-    ui->statusBar->setMaximumHeight(45);
+    ui->statusBar->setMaximumHeight(kStatusBarHeight);
 
     QFrame *port = Status_Frame(110);
     port->setObjectName(QStringLiteral("Frame_Port"));
@@ -461,12 +536,21 @@ void MainWindow::Build_Status_Bar()
     font.setBold(true);
     List_Status->setFont(font);
     List_Status->setWordWrap(true);
+    List_Status->setItemDelegate(new Status_Item_Delegate(List_Status));
+    // Heights follow the list's width.
+    List_Status->setResizeMode(QListView::Adjust);
     // A message wrapped to more lines than the bar is high scrolls line by
     // line instead of showing only its top.
     List_Status->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     List_Status->setStyleSheet(QStringLiteral("QFrame{border: 1px solid black; background-color: white;} "
                                               "QToolTip{font: 15px \"Arial\";} ")
                                + Style_Scroll_Bars);
+    // The bar is as high as two lines of a message need, where a font is
+    // taller than the one the bar was drawn with.
+    List_Status->ensurePolished();
+    const int twoLines = 2 * QFontMetrics(List_Status->font()).height() + 2 * List_Status->frameWidth()
+                         + kStatusBarSpacing;
+    ui->statusBar->setMaximumHeight(qMax(kStatusBarHeight, twoLines));
 
     ui->statusBar->addWidget(port);
     ui->statusBar->addWidget(device);

@@ -2,6 +2,8 @@
 
 #include <QGraphicsDropShadowEffect>
 
+#include "common/designfonts.h"
+
 const QString Button_Style = QStringLiteral("background-color:rgb(13,119,236); color: white;");
 const QString Window_Background_Style = QStringLiteral("background-color:rgb(215,233,253);");
 
@@ -51,6 +53,11 @@ QFont Get_Font(bool bold)
 QFont Get_Font_Normal()
 {
     return Get_Font(false);
+}
+
+void Set_Application_Font()
+{
+    corvalde::setDesignFont(QFont(QStringLiteral("Arial"), 11));
 }
 
 QGraphicsDropShadowEffect *Get_Shadow_Effect(QObject *parent)

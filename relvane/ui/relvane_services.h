@@ -65,6 +65,10 @@ QFont Get_Font(bool bold);
 QFont Get_Font_Normal();
 // "Arial", 12 pixels, same weights as Get_Font.
 QFont Get_Font_Small(bool bold);
+// The program's default font, "Arial" 11 points as the script panel's form
+// has it, with the twins of the Windows fonts where these are missing. Called
+// once the application exists, before the first window.
+void Set_Application_Font();
 
 // A new drop shadow owned by parent: offset (3, 3), blur radius 5.
 QGraphicsDropShadowEffect *Get_Shadow_Effect(QObject *parent);

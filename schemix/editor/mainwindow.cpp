@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "common/designfonts.h"
 #include "common/dialogs.h"
 #include "schemix/editor/channelseditor.h"
 #include "schemix/editor/channelsmodel.h"
@@ -110,6 +111,11 @@ void setSchemixApplicationNames()
     QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganizationName));
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationName));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kApplicationVersion));
+}
+
+void setSchemixApplicationFont()
+{
+    corvalde::setDesignFont(corvalde::windowsDialogFont());
 }
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)

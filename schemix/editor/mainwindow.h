@@ -33,6 +33,9 @@ constexpr const char kApplicationVersion[] = "0.20";
 // Organisation, application name and version, as the settings stores and the
 // window title expect them.
 void setSchemixApplicationNames();
+// The program's default font: the Windows dialog font the forms were drawn
+// with, through its twin where it is missing. After the application exists.
+void setSchemixApplicationFont();
 
 // The editor's window: six tabs over one open profile.
 class MainWindow : public QMainWindow

@@ -27,6 +27,8 @@
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
+#include "schemix/editor/mainwindow.h"
 
 using namespace cc;
 using namespace cc::gui;
@@ -131,6 +133,8 @@ class TestSchemixDelegates : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen)); }
+
     void booleanToggle()
     {
         Table table(createBooleanComboBoxDelegate());
@@ -429,5 +433,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestSchemixDelegates)
+CORVALDE_PROGRAM_TEST_MAIN(TestSchemixDelegates, cc::gui::kvo::setSchemixApplicationFont)
 #include "tst_schemix_delegates.moc"

@@ -27,6 +27,8 @@
 #include "testing/support/clippedtexts.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
+#include "schemix/editor/mainwindow.h"
 
 using namespace cc;
 using namespace cc::gui;
@@ -114,6 +116,8 @@ class TestEditors : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen)); }
+
     void formsKeepNamesAndTexts();
     void settingsComeBack_data();
     void settingsComeBack();
@@ -685,5 +689,5 @@ void TestEditors::commandsPropertyDelegate()
     QTRY_COMPARE(int(f.gettersModel.commands()[0].channelClass()), 0x30);
 }
 
-CORVALDE_TEST_MAIN(TestEditors)
+CORVALDE_PROGRAM_TEST_MAIN(TestEditors, cc::gui::kvo::setSchemixApplicationFont)
 #include "tst_schemix_editors.moc"

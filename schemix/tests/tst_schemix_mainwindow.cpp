@@ -514,5 +514,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestMainWindow)
+CORVALDE_PROGRAM_TEST_MAIN(TestMainWindow, cc::gui::kvo::setSchemixApplicationFont)
 #include "tst_schemix_mainwindow.moc"

@@ -21,6 +21,7 @@
 #include "schemix/scheme/schememetatypes.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/testmain.h"
+#include "schemix/editor/mainwindow.h"
 
 using namespace cc;
 using namespace cc::gui;
@@ -457,5 +458,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestRepresentation)
+CORVALDE_PROGRAM_TEST_MAIN(TestRepresentation, cc::gui::kvo::setSchemixApplicationFont)
 #include "tst_schemix_representation.moc"

@@ -9,6 +9,7 @@
 
 #include "schemix/editor/mainwindow.h"
 #include "schemix/scheme/gui/terminalzoneseditor.h"
+#include "testing/support/designfont.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -31,6 +32,13 @@ private slots:
         setSchemixApplicationNames();
         if (!corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen))
             QSKIP("the platform keeps its own screen size");
+    }
+
+    // After the program's start, its default font is the Windows dialog font, drawn in its twin.
+    void defaultFontIsTheDesignFont()
+    {
+        const QStringList faults = corvalde::testing::defaultFontFaults(QStringLiteral("MS Shell Dlg 2"), 8, QStringLiteral("Tahoma"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 
     void everyWindowFits_data()
@@ -97,5 +105,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestSchemixScreen)
+CORVALDE_PROGRAM_TEST_MAIN(TestSchemixScreen, setSchemixApplicationFont)
 #include "tst_schemix_screen.moc"

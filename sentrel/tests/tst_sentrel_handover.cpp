@@ -272,5 +272,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestSentrelHandOver)
+CORVALDE_PROGRAM_TEST_MAIN(TestSentrelHandOver, ApplySentrelFont)
 #include "tst_sentrel_handover.moc"

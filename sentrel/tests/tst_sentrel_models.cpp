@@ -22,6 +22,7 @@
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
 
 using corvalde::sim::AdapterSim;
 using corvalde::testing::ScriptedDialogs;
@@ -136,6 +137,8 @@ class TestSentrelModels : public QObject
     }
 
 private slots:
+    void initTestCase() { QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen)); }
+
     void init()
     {
         folder = std::make_unique<TempFolder>();
@@ -455,5 +458,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestSentrelModels)
+CORVALDE_PROGRAM_TEST_MAIN(TestSentrelModels, ApplySentrelFont)
 #include "tst_sentrel_models.moc"

@@ -643,5 +643,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestSentrelPages)
+CORVALDE_PROGRAM_TEST_MAIN(TestSentrelPages, ApplySentrelFont)
 #include "tst_sentrel_pages.moc"

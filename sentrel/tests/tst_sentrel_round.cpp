@@ -154,5 +154,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestSentrelRound)
+CORVALDE_PROGRAM_TEST_MAIN(TestSentrelRound, ApplySentrelFont)
 #include "tst_sentrel_round.moc"

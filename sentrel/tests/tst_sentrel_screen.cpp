@@ -16,6 +16,7 @@
 #include "sentrel/ui/tselectppkoform.h"
 #include "sentrel/ui/tstartform.h"
 #include "sentrel/ui/tzentorform.h"
+#include "testing/support/designfont.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -38,6 +39,13 @@ private slots:
         if (!corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen))
             QSKIP("the platform keeps its own screen size");
         QVERIFY(ApplySentrelStyle());
+    }
+
+    // After the program's start, its default font is the VCL forms' font, drawn in its twin.
+    void defaultFontIsTheDesignFont()
+    {
+        const QStringList faults = corvalde::testing::defaultFontFaults(QStringLiteral("Tahoma"), 8, QStringLiteral("Tahoma"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 
     void everyWindowFits_data()
@@ -95,5 +103,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestSentrelScreen)
+CORVALDE_PROGRAM_TEST_MAIN(TestSentrelScreen, ApplySentrelFont)
 #include "tst_sentrel_screen.moc"

@@ -790,5 +790,5 @@ private:
     };
 };
 
-CORVALDE_TEST_MAIN(TestSentrelWindow)
+CORVALDE_PROGRAM_TEST_MAIN(TestSentrelWindow, ApplySentrelFont)
 #include "tst_sentrel_window.moc"

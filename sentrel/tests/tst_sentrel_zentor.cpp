@@ -22,6 +22,7 @@
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
 
 using corvalde::testing::ScriptedDialogs;
 using corvalde::testing::TempFolder;
@@ -124,6 +125,8 @@ class TestSentrelZentor : public QObject
     quint8 moduleByte(int i) const { return quint8(m->ModuleOptionsRecord.at(i)); }
 
 private slots:
+    void initTestCase() { QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen)); }
+
     void init()
     {
         folder = std::make_unique<TempFolder>();
@@ -585,5 +588,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestSentrelZentor)
+CORVALDE_PROGRAM_TEST_MAIN(TestSentrelZentor, ApplySentrelFont)
 #include "tst_sentrel_zentor.moc"

@@ -331,5 +331,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestSentrelZones)
+CORVALDE_PROGRAM_TEST_MAIN(TestSentrelZones, ApplySentrelFont)
 #include "tst_sentrel_zones.moc"

@@ -6,6 +6,7 @@
 
 #include <exception>
 
+#include "common/designfonts.h"
 #include "common/vcl/vcl.h"
 #include "sentrel/ui/taboutform.h"
 #include "sentrel/ui/tformzones.h"
@@ -57,9 +58,15 @@ bool ApplySentrelStyle()
     return true;
 }
 
+void ApplySentrelFont()
+{
+    corvalde::setDesignFont(QFont(QStringLiteral("Tahoma"), 8));
+}
+
 int RunSentrel()
 {
     QApplication::setApplicationName(QStringLiteral("Sentrel"));
+    ApplySentrelFont();
     if (!ApplySentrelStyle())
         corvalde::vcl::messageBox(QStringLiteral("Не удалось применить стиль оформления \"Lavender Classico\""),
                                   QStringLiteral("Sentrel"), corvalde::Dialogs::Icon::Warning);

@@ -36,3 +36,6 @@ public:
 int RunSentrel();
 // The program's own style sheet ("Lavender Classico"); false when it could not be applied.
 bool ApplySentrelStyle();
+// The program's default font: Tahoma 8, the VCL forms' font, through its twin
+// where it is missing. After the application exists; RunSentrel calls it.
+void ApplySentrelFont();

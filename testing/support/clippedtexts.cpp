@@ -1,20 +1,24 @@
 #include "testing/support/clippedtexts.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QAbstractItemModel>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QAbstractSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QToolButton>
 
 namespace corvalde::testing {
 
@@ -55,6 +59,80 @@ int buttonRoom(const QAbstractButton *button)
     return button->style()->subElementRect(element, &option, button).width();
 }
 
+// The part of w, in window's coordinates, that its parents leave to be seen,
+// up to window or to the view of a scroll area: what lies past a view is
+// reached by scrolling.
+QRect shownPart(const QWidget *w, const QWidget *window)
+{
+    QRect shown(w->mapTo(window, QPoint()), w->size());
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(p->parentWidget());
+        if (area && area->viewport() == p)
+            break;
+        shown &= QRect(p == window ? QPoint() : p->mapTo(window, QPoint()), p->size());
+        if (p == window)
+            break;
+    }
+    return shown;
+}
+
+// "name: cut by its parents (shows WxH of WxH)" when a part of w is hidden.
+QString cutByParents(const QWidget *w, const QWidget *window)
+{
+    const QRect whole(w->mapTo(window, QPoint()), w->size());
+    const QRect shown = shownPart(w, window);
+    if (shown == whole)
+        return QString();
+    return QStringLiteral("%1: cut by its parents (shows %2x%3 of %4x%5)")
+        .arg(w->objectName())
+        .arg(shown.width())
+        .arg(shown.height())
+        .arg(whole.width())
+        .arg(whole.height());
+}
+
+int widestLine(const QFontMetrics &metrics, const QString &text)
+{
+    int needs = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        needs = qMax(needs, metrics.horizontalAdvance(line));
+    return needs;
+}
+
+// Every item of a list view whose text its item cannot show: wider than the
+// item, or, wrapped, taller than what the item shows of it at once.
+QStringList clippedItems(const QListView *view)
+{
+    QStringList found;
+    const QAbstractItemModel *model = view->model();
+    if (!model || view->viewMode() != QListView::ListMode)
+        return found;
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, view->modelColumn(), view->rootIndex());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QRect rect = view->visualRect(index);
+        if (text.isEmpty() || rect.isEmpty() || view->isRowHidden(row))
+            continue;
+        const QVariant font = index.data(Qt::FontRole);
+        const QFontMetrics metrics(font.canConvert<QFont>() ? font.value<QFont>() : view->font());
+        const int room = rect.width() - 2 * margin;
+        const QString name = QStringLiteral("%1 row %2: \"%3\"").arg(view->objectName()).arg(row).arg(text);
+        if (!view->wordWrap()) {
+            const int needs = widestLine(metrics, text);
+            if (needs > room)
+                found.append(QStringLiteral("%1 (needs %2, has %3)").arg(name).arg(needs).arg(room));
+            continue;
+        }
+        const int needs =
+            metrics.boundingRect(QRect(0, 0, qMax(room, 1), 1 << 20), Qt::TextWordWrap, text).height();
+        const int shows = qMin(rect.height(), view->viewport()->height());
+        if (needs > shows)
+            found.append(QStringLiteral("%1 (needs %2 high, shows %3)").arg(name).arg(needs).arg(shows));
+    }
+    return found;
+}
+
 } // namespace
 
 QStringList clippedChoices(const QWidget *window)
@@ -83,8 +161,14 @@ QStringList clippedChoices(const QWidget *window)
     }
     const auto edits = window->findChildren<QAbstractSpinBox *>();
     for (const QAbstractSpinBox *e : edits) {
+        if (!e->isVisibleTo(window))
+            continue;
+        // Its arrows stand at its right edge: a box cut by its frame loses them first.
+        const QString cut = cutByParents(e, window);
+        if (!cut.isEmpty())
+            found.append(cut);
         const auto *line = e->findChild<QLineEdit *>();
-        if (!e->isVisibleTo(window) || !line || line->text().isEmpty())
+        if (!line || line->text().isEmpty())
             continue;
         const QMargins margins = line->textMargins();
         // A line edit keeps two pixels of its own on each side.
@@ -109,6 +193,9 @@ QStringList clippedTexts(const QWidget *window)
             needs = qMax(needs, w->fontMetrics().horizontalAdvance(line));
         if (needs > room)
             found.append(QStringLiteral("%1: \"%2\" (needs %3, has %4)").arg(w->objectName(), text).arg(needs).arg(room));
+        const QString cut = cutByParents(w, window);
+        if (!cut.isEmpty())
+            found.append(QStringLiteral("%1, \"%2\"").arg(cut, text));
     };
     const auto labels = window->findChildren<QLabel *>();
     for (const QLabel *l : labels) {
@@ -120,6 +207,9 @@ QStringList clippedTexts(const QWidget *window)
         }
         if (!l->isVisibleTo(window) || l->text().isEmpty())
             continue;
+        const QString cut = cutByParents(l, window);
+        if (!cut.isEmpty())
+            found.append(QStringLiteral("%1, \"%2\"").arg(cut, l->text()));
         // Wrapped and rich text as the label itself lays it out: its least
         // width (the longest word, or the rich text's line) and the height it
         // needs at its width.
@@ -180,6 +270,27 @@ QStringList clippedTexts(const QWidget *window)
     for (const QTabBar *t : tabBars) {
         if (!t->isVisibleTo(window))
             continue;
+        // A bar too narrow for its tabs shows its scroll arrows, and the
+        // tabs past its edge are not seen.
+        QList<const QWidget *> tabButtons;
+        for (int i = 0; i < t->count(); ++i) {
+            for (QTabBar::ButtonPosition side : {QTabBar::LeftSide, QTabBar::RightSide})
+                tabButtons.append(t->tabButton(i, side));
+        }
+        for (const QToolButton *arrow : t->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (arrow->isVisibleTo(window) && !tabButtons.contains(arrow)) {
+                found.append(QStringLiteral("%1: scrolls its tabs").arg(t->objectName()));
+                break;
+            }
+        }
+        for (int i = 0; i < t->count(); ++i) {
+            if (t->isTabVisible(i) && !t->rect().contains(t->tabRect(i)))
+                found.append(QStringLiteral("%1 tab %2: \"%3\" past the bar's edge")
+                                 .arg(t->objectName()).arg(i).arg(drawnText(t->tabText(i))));
+        }
+        const QString cut = cutByParents(t, window);
+        if (!cut.isEmpty())
+            found.append(cut);
         const int space = t->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, t);
         for (int i = 0; i < t->count(); ++i) {
             if (!t->isTabVisible(i))
@@ -202,6 +313,24 @@ QStringList clippedTexts(const QWidget *window)
                                  .arg(t->objectName()).arg(i).arg(text).arg(needs).arg(room));
         }
     }
+    const auto lists = window->findChildren<QListView *>();
+    for (const QListView *v : lists) {
+        if (v->isVisibleTo(window))
+            found += clippedItems(v);
+    }
+    // A page wider than its view shows part of what it holds until scrolled.
+    const auto areas = window->findChildren<QScrollArea *>();
+    for (const QScrollArea *a : areas) {
+        const QWidget *content = a->widget();
+        if (!a->isVisibleTo(window) || !content || !content->isVisibleTo(window))
+            continue;
+        if (content->width() > a->viewport()->width())
+            found.append(QStringLiteral("%1: content %2 wide in a view of %3")
+                             .arg(a->objectName())
+                             .arg(content->width())
+                             .arg(a->viewport()->width()));
+    }
+    found += clippedChoices(window);
     return found;
 }
 

@@ -6,7 +6,12 @@
 #include "common/logpattern.h"
 
 // Like QTEST_MAIN, but always offscreen, with the suite's debug line pattern.
-#define CORVALDE_TEST_MAIN(TestObject)                                   \
+#define CORVALDE_TEST_MAIN(TestObject) CORVALDE_PROGRAM_TEST_MAIN(TestObject, [] {})
+
+// The same for a program's windows: start (the program's own start step, such
+// as its default font) runs once the application exists, as the program's
+// main runs it, before the test object is made.
+#define CORVALDE_PROGRAM_TEST_MAIN(TestObject, start)                    \
     int main(int argc, char *argv[])                                     \
     {                                                                    \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))              \
@@ -14,6 +19,7 @@
         corvalde::installLogPattern();                                   \
         QApplication app(argc, argv);                                    \
         app.setAttribute(Qt::AA_Use96Dpi, true);                         \
+        start();                                                         \
         TestObject tc;                                                   \
         QTEST_SET_MAIN_SOURCE_PATH                                       \
         return QTest::qExec(&tc, argc, argv);                            \

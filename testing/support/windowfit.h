@@ -16,8 +16,9 @@ constexpr QSize kSmallScreen(1366, 768);
 bool setScreenSize(const QSize &size);
 
 // What keeps a shown top-level window from being read whole: its frame
-// outside its screen's available geometry, and every clipped text
-// (clippedTexts). Empty when the window fits.
+// outside its screen's available geometry, a least size larger than that
+// geometry, and every clipped text and field (clippedTexts). Empty when the
+// window fits.
 QStringList windowFitFaults(const QWidget *window);
 // Shows window as its program shows it (a dialog without its own event loop),
 // waits until it is exposed and its layout has settled, and returns its

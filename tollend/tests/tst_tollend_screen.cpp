@@ -1,6 +1,7 @@
 #include <QDir>
 
 #include "common/serialports.h"
+#include "testing/support/designfont.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 #include "testing/support/windowfit.h"
@@ -20,6 +21,13 @@ private slots:
             QSKIP("the platform keeps its own screen size");
     }
 
+    // After the program's start, its default font is the form's font, drawn in its twin.
+    void defaultFontIsTheDesignFont()
+    {
+        const QStringList faults = corvalde::testing::defaultFontFaults(QStringLiteral("MS Sans Serif"), 8, QStringLiteral("MS Sans Serif"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+    }
+
     void windowFits()
     {
         TempFolder dir;
@@ -37,5 +45,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestTollendScreen)
+CORVALDE_PROGRAM_TEST_MAIN(TestTollendScreen, ApplyTollendFont)
 #include "tst_tollend_screen.moc"

@@ -20,6 +20,7 @@
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
 #include "tollend/comport.h"
 #include "tollend/tform1.h"
 
@@ -153,6 +154,8 @@ class TestTollendWindow : public QObject
     }
 
 private slots:
+    void initTestCase() { QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen)); }
+
     void init()
     {
         dir = std::make_unique<TempFolder>();
@@ -681,5 +684,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestTollendWindow)
+CORVALDE_PROGRAM_TEST_MAIN(TestTollendWindow, ApplyTollendFont)
 #include "tst_tollend_window.moc"

@@ -22,9 +22,11 @@
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
 #include "varnock/link/connectionclass.h"
 #include "varnock/ui/additionalstatusdialog.h"
 #include "varnock/ui/coordwidget.h"
+#include "varnock/ui/varnockresources.h"
 
 using corvalde::testing::ScriptedDialogs;
 using corvalde::testing::waitUntil;
@@ -101,7 +103,11 @@ class TestVarnockCoordWidget : public QObject
     }
 
 private slots:
-    void initTestCase() { registerLinkRecords(); }
+    void initTestCase()
+    {
+        registerLinkRecords();
+        QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen));
+    }
     void init() { w = std::make_unique<CoordWidget>(QStringLiteral("Координатор 3"), kAddress); }
     void cleanup() { w.reset(); }
 
@@ -705,5 +711,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestVarnockCoordWidget)
+CORVALDE_PROGRAM_TEST_MAIN(TestVarnockCoordWidget, setVarnockApplicationFont)
 #include "tst_varnock_coordwidget.moc"

@@ -12,11 +12,13 @@
 #include "testing/support/clippedtexts.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
 #include "varnock/models/modelclass.h"
 #include "varnock/tests/coordinatorrig.h"
 #include "varnock/ui/additionalstatusdialog.h"
 #include "varnock/ui/coordwidget.h"
 #include "varnock/ui/registrationdialog.h"
+#include "varnock/ui/varnockresources.h"
 
 using corvalde::testing::clippedTexts;
 using corvalde::testing::waitUntil;
@@ -74,7 +76,11 @@ class TestVarnockDialogs : public QObject
     }
 
 private slots:
-    void initTestCase() { registerLinkRecords(); }
+    void initTestCase()
+    {
+        registerLinkRecords();
+        QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen));
+    }
 
     // ---- Additional status
 
@@ -356,5 +362,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestVarnockDialogs)
+CORVALDE_PROGRAM_TEST_MAIN(TestVarnockDialogs, setVarnockApplicationFont)
 #include "tst_varnock_dialogs.moc"

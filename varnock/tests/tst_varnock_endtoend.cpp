@@ -24,6 +24,7 @@
 #include "varnock/ui/coordwidget.h"
 #include "varnock/ui/monitorwidget.h"
 #include "varnock/ui/zflsettingsdialog.h"
+#include "varnock/ui/varnockresources.h"
 
 using corvalde::sim::LoopCoordinatorSim;
 using corvalde::testing::TempFolder;
@@ -238,5 +239,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestVarnockEndToEnd)
+CORVALDE_PROGRAM_TEST_MAIN(TestVarnockEndToEnd, setVarnockApplicationFont)
 #include "tst_varnock_endtoend.moc"

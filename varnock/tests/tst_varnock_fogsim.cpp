@@ -15,6 +15,7 @@
 #include "varnock/models/greltt2class.h"
 #include "varnock/tests/coordinatorrig.h"
 #include "varnock/tests/modelharness.h"
+#include "varnock/ui/varnockresources.h"
 
 using corvalde::sim::LoopFogGenerator;
 using corvalde::testing::TempFolder;
@@ -480,5 +481,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestFogSim)
+CORVALDE_PROGRAM_TEST_MAIN(TestFogSim, setVarnockApplicationFont)
 #include "tst_varnock_fogsim.moc"

@@ -7,10 +7,12 @@
 
 #include "testing/support/clippedtexts.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
 #include "varnock/models/greltaclass.h"
 #include "varnock/tests/modelharness.h"
 #include "varnock/ui/coordwidget.h"
 #include "varnock/ui/greltasettingsdialog.h"
+#include "varnock/ui/varnockresources.h"
 
 using corvalde::testing::clippedTexts;
 
@@ -75,7 +77,11 @@ class TestVarnockGreltDialog : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerLinkRecords(); }
+    void initTestCase()
+    {
+        registerLinkRecords();
+        QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen));
+    }
 
     void opensWithReceivedValues()
     {
@@ -231,5 +237,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestVarnockGreltDialog)
+CORVALDE_PROGRAM_TEST_MAIN(TestVarnockGreltDialog, setVarnockApplicationFont)
 #include "tst_varnock_greltdialog.moc"

@@ -42,6 +42,7 @@
 #include "varnock/ui/releconfig.h"
 #include "varnock/ui/zflsettingsdialog.h"
 #include "varnock/ui/monitorwidget.h"
+#include "varnock/ui/varnockresources.h"
 
 using corvalde::sim::LoopCoordinatorSim;
 using corvalde::testing::ScriptedDialogs;
@@ -1082,5 +1083,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestVarnockMonitor)
+CORVALDE_PROGRAM_TEST_MAIN(TestVarnockMonitor, setVarnockApplicationFont)
 #include "tst_varnock_monitor.moc"

@@ -11,6 +11,7 @@
 #include "varnock/models/zflaclass.h"
 #include "varnock/tests/coordinatorrig.h"
 #include "varnock/tests/modelharness.h"
+#include "varnock/ui/varnockresources.h"
 
 using corvalde::testing::waitUntil;
 
@@ -105,5 +106,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestOutputSim)
+CORVALDE_PROGRAM_TEST_MAIN(TestOutputSim, setVarnockApplicationFont)
 #include "tst_varnock_outputsim.moc"

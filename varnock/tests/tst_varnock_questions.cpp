@@ -12,6 +12,7 @@
 #include "varnock/models/lvaclass.h"
 #include "varnock/tests/modelharness.h"
 #include "varnock/ui/monitorwidget.h"
+#include "varnock/ui/varnockresources.h"
 
 using corvalde::testing::QuestionBoxWatcher;
 using corvalde::testing::TempFolder;
@@ -146,5 +147,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestVarnockQuestions)
+CORVALDE_PROGRAM_TEST_MAIN(TestVarnockQuestions, setVarnockApplicationFont)
 #include "tst_varnock_questions.moc"

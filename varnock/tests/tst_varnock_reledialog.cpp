@@ -11,8 +11,10 @@
 #include "testing/support/clippedtexts.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
 #include "varnock/link/linkrecords.h"
 #include "varnock/ui/releconfig.h"
+#include "varnock/ui/varnockresources.h"
 
 using corvalde::testing::ScriptedDialogs;
 
@@ -91,7 +93,11 @@ class TestReleDialog : public QObject
     }
 
 private slots:
-    void initTestCase() { registerLinkRecords(); }
+    void initTestCase()
+    {
+        registerLinkRecords();
+        QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen));
+    }
 
     void init()
     {
@@ -481,5 +487,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestReleDialog)
+CORVALDE_PROGRAM_TEST_MAIN(TestReleDialog, setVarnockApplicationFont)
 #include "tst_varnock_reledialog.moc"

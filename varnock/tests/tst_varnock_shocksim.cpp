@@ -8,6 +8,7 @@
 #include "varnock/tests/coordinatorrig.h"
 #include "varnock/ui/coordwidget.h"
 #include "varnock/ui/greltasettingsdialog.h"
+#include "varnock/ui/varnockresources.h"
 
 using corvalde::testing::waitUntil;
 
@@ -92,5 +93,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestVarnockShockSim)
+CORVALDE_PROGRAM_TEST_MAIN(TestVarnockShockSim, setVarnockApplicationFont)
 #include "tst_varnock_shocksim.moc"

@@ -7,10 +7,13 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "testing/support/designfont.h"
 #include "testing/support/clippedtexts.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
 #include "varnock/ui/coordwidget.h"
 #include "varnock/ui/zflsettingsdialog.h"
+#include "varnock/ui/varnockresources.h"
 
 namespace {
 
@@ -54,7 +57,18 @@ private:
     }
 
 private slots:
-    void initTestCase() { qRegisterMetaType<dataDeviceDialog_t>("dataDeviceDialog_t"); }
+    void initTestCase()
+    {
+        qRegisterMetaType<dataDeviceDialog_t>("dataDeviceDialog_t");
+        QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen));
+    }
+
+    // After the program's start, its default font is the Windows dialog font, drawn in its twin.
+    void defaultFontIsTheDesignFont()
+    {
+        const QStringList faults = corvalde::testing::defaultFontFaults(QStringLiteral("MS Shell Dlg 2"), 8, QStringLiteral("Tahoma"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+    }
     void init() { dialog = std::make_unique<ZflSettingsDialog>(); }
     void cleanup() { dialog.reset(); }
 
@@ -166,13 +180,15 @@ private slots:
         QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
         QCOMPARE(control<QTabWidget>("tabWidget")->currentIndex(), 0);
         QCOMPARE(control<QSpinBox>("timeSpinBox", 2)->maximum(), 191);
-        dialog->commandFromDeviceToDialog(7, 0, 1, record("191e 00c5 ff00 0b02 93"));
-        dialog->show();
+        // As the coordinator window opens it for address 9: "30" in the first
+        // channel's spin box, on a laptop's screen.
+        dialog->setWindowTitle(QStringLiteral("Адрес 9. Конфигурирование"));
+        dialog->commandFromDeviceToDialog(9, 0, 1, record("191e 00c5 ff00 0b02 93"));
+        QCOMPARE(control<QSpinBox>("timeSpinBox", 1)->text(), QStringLiteral("30"));
         auto *tabs = control<QTabWidget>("tabWidget");
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
-            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-            const QStringList clipped = corvalde::testing::clippedTexts(dialog.get());
+            const QStringList clipped = corvalde::testing::shownWindowFaults(dialog.get());
             QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
         }
     }
@@ -203,5 +219,5 @@ private slots:
     }
 };
 
-CORVALDE_TEST_MAIN(TestZflDialog)
+CORVALDE_PROGRAM_TEST_MAIN(TestZflDialog, setVarnockApplicationFont)
 #include "tst_varnock_zfldialog.moc"

@@ -85,6 +85,8 @@ RegistrationDialog::RegistrationDialog(QWidget *parent)
     ui->regListRegHereLabel->setText(QStringLiteral("- нужно удалить"));
     ui->regListRegHereLabel->setMinimumWidth(qMax(196, ui->regListRegHereLabel->sizeHint().width()));
     ui->regListRegHereColorLabel->setStyleSheet(QStringLiteral("background-color: rgba(255, 0, 0, 150)"));
+    // The legend's box as high as its 25-pixel row and the box's own frame.
+    ui->regListGroup->setFixedHeight(qMax(ui->regListGroup->minimumHeight(), ui->regListGroup->minimumSizeHint().height()));
     ui->regListButton->setText(QStringLiteral("Обновить"));
     ui->startButton->setText(QStringLiteral("Старт"));
 

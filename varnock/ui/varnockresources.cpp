@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include "common/designfonts.h"
+
 // Q_INIT_RESOURCE must stand outside any namespace.
 static void registerBundle()
 {
@@ -12,4 +14,9 @@ void initVarnockResources()
 {
     static const bool done = (registerBundle(), true);
     Q_UNUSED(done)
+}
+
+void setVarnockApplicationFont()
+{
+    corvalde::setDesignFont(corvalde::windowsDialogFont());
 }

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QLayout>
 #include <QLabel>
 #include <QSpinBox>
 
@@ -48,6 +50,15 @@ ZflSettingsDialog::ZflSettingsDialog(QWidget *parent) : QDialog(parent), ui(new 
         ch.unit->addItems({QStringLiteral("10сек"), QStringLiteral("1сек")});
         ch.unit->setCurrentIndex(0);
         ch.time->setMaximum(kMaxTens);
+        // The frame holds its box whole, arrows and all: as wide as the box
+        // and the frame's own border.
+        const int box = qMax(ch.time->minimumWidth(), ch.time->minimumSizeHint().width());
+        ch.time->setFixedWidth(box);
+        QMargins margins = ch.timeFrame->layout()->contentsMargins();
+        margins.setLeft(0);
+        margins.setRight(0);
+        ch.timeFrame->layout()->setContentsMargins(margins);
+        ch.timeFrame->setFixedWidth(box + 2 * ch.timeFrame->frameWidth());
         timeModeActivated(c, 0);
         modeActivated(c, 0);
     }
