@@ -335,6 +335,35 @@ private slots:
         QVERIFY(!child<QFrame>(w, "F_ConfigDevice")->isEnabled());
     }
 
+    // A retried DIP read can be overtaken by the next second's fresh one: three
+    // failed reads in a row make the device silent whichever tries they were.
+    // Try 0 stands for a good answer.
+    void silentAfterThreeFailedReads_data()
+    {
+        QTest::addColumn<QList<int>>("tries");
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("first and two retries") << QList<int>{1, 2, 3} << true;
+        QTest::newRow("retries overtaken") << QList<int>{1, 1, 1} << true;
+        QTest::newRow("one retry served") << QList<int>{1, 2, 1} << true;
+        QTest::newRow("good answer between") << QList<int>{1, 1, 0, 1, 2} << false;
+        QTest::newRow("two failures") << QList<int>{1, 1} << false;
+    }
+
+    void silentAfterThreeFailedReads()
+    {
+        QFETCH(QList<int>, tries);
+        QFETCH(bool, silent);
+        MainWindow *w = makeWindow(QString(), QString());
+        w->sl_ChangeStatePort(Transmitter::statePortText(0), Transmitter::statePortStyle(0));
+        for (int t : tries) {
+            if (t == 0)
+                w->sl_ReceiveMessage(answerOf(protocol_Grelt_T::Type_ReadDip, QByteArray(1, '\0')));
+            else
+                w->sl_ReceiveMessage(silentAnswer(protocol_Grelt_T::Type_ReadDip, quint8(t)));
+        }
+        QCOMPARE(portState() == QStringLiteral("Прибор не отвечает"), silent);
+    }
+
     void timeAnswers_data()
     {
         QTest::addColumn<QByteArray>("payload");

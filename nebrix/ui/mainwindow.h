@@ -277,6 +277,10 @@ private:
     bool portChecked = false;
     bool pcConfigAllowed = false;
     bool needReadAll = true;
+    // Failed DIP reads since the last good one, fresh and retried alike: a
+    // retry can be overtaken by the next second's fresh request, whose own
+    // count would start again, so a silent device is known by this count.
+    int failedDipReads = 0;
     bool timeWarningArmed = true;
     bool portChangeArmed = true;
     QTimer portRearmTimer;

@@ -203,11 +203,13 @@ void MainWindow::sl_ReceiveMessage(message mess)
 void MainWindow::onDipAnswer(message answer)
 {
     if (isAnswerBad(answer) || answer.getData().isEmpty()) {
-        if (answer.getTryCount() < kDipTries) {
+        ++failedDipReads;
+        if (answer.getTryCount() < kDipTries && failedDipReads < kDipTries) {
             answer.resetForRetry();
             emit sig_SendMessage(answer);
             return;
         }
+        failedDipReads = 0;
         setDipUnknown();
         setDeviceControlsEnabled(false);
         ui->comboBoxPorts->setEnabled(true);
@@ -219,6 +221,7 @@ void MainWindow::onDipAnswer(message answer)
         debugLine(QStringLiteral("Error Read DIP (or empty answer)!"));
         return;
     }
+    failedDipReads = 0;
     showDip(quint8(answer.getData().at(0)));
     ui->labelStatePort->setText(tr("Прибор подключен"));
     ui->F_SettingPort->setStyleSheet(kAnswering);
