@@ -119,7 +119,7 @@ private slots:
         SerialLink line;
         QSignalSpy spy(&line, &SerialLink::errorOccurred);
         SerialLink holder; // for "busy"
-        QString path = fault == "read event" ? sim.portPath() : pty.slavePath();
+        QString path = fault == "read event" ? sim.portPath() : pty.portPath();
         if (fault == "missing")
             path = QStringLiteral("/dev/corvalde-no-such-port");
         if (fault == "busy")
@@ -299,7 +299,7 @@ private slots:
         SerialLink line;
         QSignalSpy errors(&line, &SerialLink::errorOccurred);
         QSignalSpy written(&line, &SerialLink::bytesWritten);
-        QCOMPARE(line.open(on(pty.slavePath())), SerialError::None);
+        QCOMPARE(line.open(on(pty.portPath())), SerialError::None);
         if (before == "queued")
             QCOMPARE(line.write("q"), qint64(1)); // not flushed: QSerialPort holds it
         else if (before == "closed")

@@ -15,6 +15,7 @@
 #include "relvane/ui/loading.h"
 #include "relvane/ui/running_process.h"
 #include "testing/sim/radio/radiosystemsim.h"
+#include "testing/support/childprocess.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
@@ -507,7 +508,7 @@ private slots:
         QFETCH(bool, configurator);
         QFETCH(QString, text);
         const QString name = FormChoiceCoordinator::kConfiguratorProcess;
-        QProcess standin;
+        corvalde::testing::ChildProcess standin;
         if (configurator) {
             standin.start(QStringLiteral(RELVANE_CONFIGURATOR_STANDIN), QStringList());
             QVERIFY(standin.waitForStarted(5000));

@@ -1,9 +1,13 @@
 // Starts one simulated device on a pseudo-terminal and prints its port path:
 //   corvalde-sim radio|boot|adapter|extender|loop|bvi|fog [--memory panel|communicator] [--fault NAME]
 //                [--speed BAUD] [--record FILE] [--image FILE]
-// The device runs until the process is ended. With --record, every request it
-// takes ("> " and the bytes in hex) and every answer it sends ("< ...") goes to
-// FILE as one line, written at once, so another process can follow the exchange.
+// It prints "PORT <path>": the port's own name, a link to the pseudo-terminal
+// that is removed when the runner ends (also on SIGTERM, SIGINT or SIGHUP),
+// so that no program left polling it reaches a later simulator. The device
+// runs until the process is ended, and ends with the process that started it.
+// With --record, every request it takes ("> " and the bytes in hex) and every
+// answer it sends ("< ...") goes to FILE as one line, written at once, so
+// another process can follow the exchange.
 // With --image, the fog generator's boot loader saves every complete firmware
 // image it took to FILE.
 #include <QCommandLineParser>
@@ -23,13 +27,17 @@
 #include "testing/sim/fog/foggeneratorsim.h"
 #include "testing/sim/loop/loopcoordinatorsim.h"
 #include "testing/sim/radio/radiosystemsim.h"
+#include "testing/sim/runnerend.h"
 
 using namespace corvalde::sim;
 
 int main(int argc, char *argv[])
 {
     corvalde::installLogPattern();
+    if (!endWithParent())
+        return 1;
     QCoreApplication app(argc, argv);
+    quitOnSignals(&app);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Simulated device on a pseudo-terminal"));
     parser.addHelpOption();
@@ -111,6 +119,7 @@ int main(int argc, char *argv[])
         err << "Unknown device: " << kind << Qt::endl;
         return 2;
     }
+    device->setPortStem(kind);
     if (parser.isSet(QStringLiteral("fault")) && !unitsOwnFault) {
         SimDevice::Fault fault;
         if (!SimDevice::faultFromName(parser.value(QStringLiteral("fault")), &fault)) {

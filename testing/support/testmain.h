@@ -4,11 +4,14 @@
 #include <QtTest>
 
 #include "common/logpattern.h"
+#include "testing/support/runguard.h"
 
-// Like QTEST_MAIN, but always offscreen, with the suite's debug line pattern.
+// Like QTEST_MAIN, but always offscreen, with the suite's debug line pattern;
+// whatever the test starts ends with it.
 #define CORVALDE_TEST_MAIN(TestObject)                                   \
     int main(int argc, char *argv[])                                     \
     {                                                                    \
+        corvalde::testing::guardRun();                                   \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))              \
             qputenv("QT_QPA_PLATFORM", "offscreen");                     \
         corvalde::installLogPattern();                                   \

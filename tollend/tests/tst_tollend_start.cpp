@@ -49,7 +49,7 @@ private slots:
             folder = locked->path();
         }
 
-        QProcess tool;
+        corvalde::testing::ChildProcess tool;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("TComPort.debug=true;TForm1.debug=true"));

@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include "common/serialports.h"
+#include "testing/sim/ptypair.h"
 #include "testing/support/childprocess.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
@@ -103,7 +104,7 @@ private:
     }
     QString m_program;
     QString m_record;
-    QProcess m_script;
+    corvalde::testing::ChildProcess m_script;
     QByteArray m_output;
     QByteArray m_errors;
 };
@@ -239,7 +240,8 @@ private slots:
             ScriptCall run(QStringLiteral("Nebrix"), folder, call);
             QVERIFY2(run.start(Seen::Request), qPrintable(run.output()));
             const QRegularExpressionMatch port =
-                QRegularExpression(QStringLiteral("^simulated fog generator on (/dev/\\S+)$"),
+                QRegularExpression(QStringLiteral("^simulated fog generator on (%1/fog-[0-9a-f]{6})$")
+                                       .arg(QRegularExpression::escape(corvalde::sim::PtyPair::portFolder())),
                                    QRegularExpression::MultilineOption).match(run.said());
             QVERIFY2(port.hasMatch(), qPrintable(run.output()));
             const QString cwd = canonical(runFolder);

@@ -1055,7 +1055,7 @@ private slots:
             corvalde::IniFile ini(folder.filePath(QStringLiteral("MonitorSettings.ini")));
             QVERIFY(ini.writeString(QStringLiteral("Config"), QStringLiteral("Port"), first->portPath()));
         }
-        QProcess program;
+        corvalde::testing::ChildProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QLatin1String(corvalde::kExtraPortsVariable), first->portPath());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
