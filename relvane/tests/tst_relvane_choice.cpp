@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSerialPort>
@@ -115,6 +116,7 @@ class TestRelvaneChoice : public QObject
 
     QList<RadioSystemSim *> sims;
     FormChoiceCoordinator *window = nullptr;
+    QString configuratorName; // the process name the window looks for; its own when empty
     QList<QSharedPointer<Transmitter>> selections;
     QList<bool> enables;
     QList<QByteArray> passedRequests;
@@ -143,6 +145,8 @@ class TestRelvaneChoice : public QObject
     void openWindow()
     {
         window = new FormChoiceCoordinator;
+        if (!configuratorName.isEmpty())
+            window->configuratorProcess = configuratorName;
         connect(window, &FormChoiceCoordinator::sig_Select_Current_Port, this,
                 [this](QSharedPointer<QThread> thread, QSharedPointer<Transmitter> t) {
                     QVERIFY(thread);
@@ -222,6 +226,7 @@ private slots:
     {
         delete window;
         window = nullptr;
+        configuratorName.clear();
         selections.clear();
         enables.clear();
         passedRequests.clear();
@@ -507,14 +512,24 @@ private slots:
     {
         QFETCH(bool, configurator);
         QFETCH(QString, text);
-        const QString name = FormChoiceCoordinator::kConfiguratorProcess;
+#ifdef Q_OS_WIN
+        QCOMPARE(FormChoiceCoordinator::kConfiguratorProcess, QStringLiteral("Vuvudizuvava.exe"));
+#else
+        QCOMPARE(FormChoiceCoordinator::kConfiguratorProcess, QStringLiteral("Vuvudizuvava"));
+#endif
+        // A stand-in of a name of its own (the kernel keeps 15 characters of
+        // it), so that another run's stand-in on this machine is none of ours.
+        const QString name = QStringLiteral("%1%2").arg(FormChoiceCoordinator::kConfiguratorProcess.left(4))
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        configuratorName = name;
+        TempFolder folder;
+        const QString standinPath = folder.filePath(name);
+        QVERIFY(QFile::link(QStringLiteral(RELVANE_CONFIGURATOR_STANDIN), standinPath));
         corvalde::testing::ChildProcess standin;
         if (configurator) {
-            standin.start(QStringLiteral(RELVANE_CONFIGURATOR_STANDIN), QStringList());
+            standin.start(standinPath, QStringList());
             QVERIFY(standin.waitForStarted(5000));
             QVERIFY(waitUntil([&] { return Is_Process_Running(name); }));
-        } else if (Is_Process_Running(name)) {
-            QSKIP("a process of the configurator's name runs on this machine");
         }
         RadioSystemSim *a = addSim(3, 1);
         QSerialPort holder(a->portPath());

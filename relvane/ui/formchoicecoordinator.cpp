@@ -293,7 +293,7 @@ void FormChoiceCoordinator::Place_Row(Port_Row *row)
 
 QString FormChoiceCoordinator::Port_Busy_Text() const
 {
-    if (Is_Process_Running(kConfiguratorProcess))
+    if (Is_Process_Running(configuratorProcess))
         return tr("Error opening the port\nThe port may be occupied by 'Vuvudizuvava Tessiva-RK'");
     return tr("Error opening the port\nThe port may be occupied by another program");
 }

@@ -260,7 +260,9 @@ private slots:
         TempFolder folder;
         const QString firstRecord = folder.filePath(QStringLiteral("first"));
         const QString secondRecord = folder.filePath(QStringLiteral("second"));
+        // Declared before the program, which stops first.
         Runner first;
+        Runner second;
         QVERIFY(first.start({QStringLiteral("radio"), QStringLiteral("--record"), firstRecord}));
         const QString device = QFileInfo(first.port).canonicalFilePath();
 
@@ -274,7 +276,6 @@ private slots:
         relvane.setStandardOutputFile(QProcess::nullDevice());
         relvane.start(relvaneCopy, {QStringLiteral("ENG")});
         QVERIFY(relvane.waitForStarted(5000));
-        // The program stops before its simulators.
         const auto stopRelvane = qScopeGuard([&] {
             relvane.kill();
             relvane.waitForFinished(5000);
@@ -287,7 +288,6 @@ private slots:
         QVERIFY(!nameExists(first.port));
         relvane.readAllStandardError();
         // The next simulator on the very pseudo-terminal the first one had, where the system allows it.
-        Runner second;
         bool same = false;
         for (int attempt = 0; attempt < 10 && !same; ++attempt) {
             if (attempt > 0)

@@ -225,6 +225,65 @@ private slots:
         QCOMPARE(gitStatus(tree), treeBefore);
     }
 
+    // The script killed while its program runs (SIGKILL, a hang guard): the
+    // program and the simulator end with it, and the simulator's port goes.
+    void killedScriptLeavesNothingRunning()
+    {
+        TempFolder built;
+        QVERIFY(QDir(built.path()).mkpath(QStringLiteral("bin")));
+        for (const QString &name : {QStringLiteral("Tollend"), QStringLiteral("corvalde-sim")})
+            QVERIFY(QFile::link(QFileInfo(builtProgram(name)).absoluteFilePath(), built.filePath("bin/" + name)));
+        const QString record = built.filePath(QStringLiteral("record"));
+        const QString tollend = QFileInfo(builtProgram(QStringLiteral("Tollend"))).canonicalFilePath();
+        QProcessEnvironment env = scriptEnvironment(built.path());
+        env.insert(QStringLiteral("CORVALDE_SIM_RECORD"), record);
+        corvalde::testing::ChildProcess script;
+        script.setProcessEnvironment(env);
+        script.setWorkingDirectory(built.path());
+        // Into files: what the script leaves behind must not end by a closed pipe.
+        const QString output = built.filePath(QStringLiteral("output"));
+        script.setStandardOutputFile(output);
+        script.setStandardErrorFile(built.filePath(QStringLiteral("errors")));
+        script.start(QStringLiteral("setsid"), {kScript, QStringLiteral("Tollend")});
+        QVERIFY(script.waitForStarted(5000));
+        const auto stop = qScopeGuard([&] {
+            if (script.state() != QProcess::NotRunning)
+                ::kill(-pid_t(script.processId()), SIGKILL);
+            script.waitForFinished(5000);
+            for (qint64 pid : processes([&](const QStringList &c, const QString &) { return c.contains(record); }))
+                ::kill(pid_t(pid), SIGKILL);
+        });
+        const auto simulators = [&] {
+            return processes([&](const QStringList &c, const QString &) { return c.contains(record); });
+        };
+        const auto programs = [&] {
+            const QString runHere = QFileInfo(built.filePath(QStringLiteral("run/Tollend"))).canonicalFilePath();
+            return processes([&](const QStringList &c, const QString &cwd) {
+                return cwd == runHere && QFileInfo(c.value(0)).canonicalFilePath() == tollend;
+            });
+        };
+        const QRegularExpression said(QStringLiteral("^simulated radio extender on (\\S+)$"),
+                                      QRegularExpression::MultilineOption);
+        QRegularExpressionMatch port;
+        QVERIFY2(waitUntil([&] {
+                     port = said.match(QString::fromLocal8Bit(built.readFile(QStringLiteral("output"))));
+                     int answers = 0;
+                     return port.hasMatch() && !recordedRequests(record, &answers).isEmpty();
+                 }, 20000),
+                 built.readFile(QStringLiteral("output")) + built.readFile(QStringLiteral("errors")));
+        const QString portPath = port.captured(1);
+        QVERIFY(QFileInfo::exists(portPath));
+        QCOMPARE(simulators().size(), 1);
+        QCOMPARE(programs().size(), 1);
+
+        // The script's own process only, as a time-out kills it: not its group.
+        ::kill(pid_t(script.processId()), SIGKILL);
+        QVERIFY(script.waitForFinished(5000));
+        QVERIFY2(waitUntil([&] { return simulators().isEmpty() && programs().isEmpty(); }, 5000),
+                 qPrintable(QStringLiteral("%1 simulator(s), %2 program(s)").arg(simulators().size()).arg(programs().size())));
+        QVERIFY(waitUntil([&] { return !QFileInfo(portPath).isSymLink() && !QFileInfo::exists(portPath); }, 5000));
+    }
+
     // Stand-in programs note how they were started; a stand-in runner prints
     // what a runner would, or fails.
     void whatTheScriptStarts_data()
