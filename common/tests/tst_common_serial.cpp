@@ -1,6 +1,7 @@
 // The serial line every port owner sits on, against pseudo-terminals and the
 // radio-system simulator, through the real QSerialPort code path.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QScopeGuard>
 #include <QScopedPointer>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "common/serial/seriallink.h"
+#include "common/serialports.h"
 #include "testing/sim/ptypair.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/signalwait.h"
@@ -332,6 +334,32 @@ private slots:
     }
 
     // A port lost and opened again works, and reports a second loss once more.
+    // A simulator's port, a link outside /dev, is listed and opened by the
+    // name it has, is the default port, and counts as gone once its
+    // simulator has gone.
+    void linkedPortListedAndGone()
+    {
+        RadioSystemSim sim;
+        QString error;
+        QVERIFY2(sim.start(&error), qPrintable(error));
+        const QByteArray before = qgetenv(corvalde::kExtraPortsVariable);
+        const auto restore = qScopeGuard([&] { qputenv(corvalde::kExtraPortsVariable, before); });
+        qputenv(corvalde::kExtraPortsVariable, QFile::encodeName(sim.portPath()));
+        QVERIFY(corvalde::availablePortNames().contains(sim.portPath()));
+        QVERIFY(!corvalde::availablePortNames().contains(sim.devicePath()));
+        if (corvalde::kThisPortPlatform == corvalde::PortPlatform::Other)
+            QCOMPARE(corvalde::defaultPortName(), sim.portPath());
+        QSerialPort port(sim.portPath());
+        QVERIFY2(port.open(QIODevice::ReadWrite), qPrintable(port.errorString()));
+        QCOMPARE(port.portName(), sim.portPath());
+        QVERIFY(!corvalde::serialDeviceGone(port));
+        port.close();
+        sim.disconnect();
+        QVERIFY(corvalde::serialDeviceGone(port));
+        QVERIFY(!port.open(QIODevice::ReadWrite));
+        QCOMPARE(port.error(), QSerialPort::DeviceNotFoundError);
+    }
+
     void reopenAfterLoss()
     {
         RadioSystemSim sim;

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSerialPort>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -546,6 +547,21 @@ private slots:
             QVERIFY(standin.waitForFinished(5000));
             QVERIFY(waitUntil([&] { return !Is_Process_Running(name); }));
         }
+    }
+
+    // A simulator's port, a long path, reads whole in the ports' column.
+    void portNameReadsWhole()
+    {
+        RadioSystemSim *a = addSim(3, 1);
+        setPorts({a});
+        openWindow();
+        QVERIFY(waitUntil([&] { return rowOf(a) >= 0; }));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect cell = table()->visualItemRect(table()->item(rowOf(a), PortColumn));
+        const int margin = table()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table()) + 1;
+        const int needs = table()->fontMetrics().horizontalAdvance(a->portPath());
+        QVERIFY2(cell.width() - 2 * margin >= needs,
+                 qPrintable(QStringLiteral("%1: needs %2, has %3").arg(a->portPath()).arg(needs).arg(cell.width() - 2 * margin)));
     }
 
     void vanishedPortKeepsItsRow()

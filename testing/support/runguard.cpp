@@ -86,18 +86,10 @@ int marked(const char *mark, pid_t *pids)
         if (n <= 0)
             break;
         for (long at = 0; at < n;) {
-            struct LinuxDirent
-            {
-                ino64_t ino;
-                off64_t off;
-                unsigned short reclen;
-                unsigned char type;
-                char name[1];
-            };
-            const auto *d = reinterpret_cast<const LinuxDirent *>(entries + at);
-            at += d->reclen;
+            const auto *d = reinterpret_cast<const dirent64 *>(entries + at);
+            at += d->d_reclen;
             pid_t pid = 0;
-            const char *c = d->name;
+            const char *c = d->d_name;
             for (; *c >= '0' && *c <= '9'; ++c)
                 pid = pid * 10 + (*c - '0');
             if (*c != '\0' || pid <= 0 || pid == self || count >= kMaxMarked)
@@ -261,7 +253,7 @@ void guardRun()
         return;
     std::snprintf(g_mark, sizeof g_mark, "%d-%08x", int(::getpid()), QRandomGenerator::system()->generate());
     const QByteArray above = qgetenv(kRunMarkVariable);
-    qputenv(kRunMarkVariable, above.isEmpty() ? QByteArray(g_mark) : above + ':' + g_mark);
+    qputenv(kRunMarkVariable, above.isEmpty() ? QByteArray(g_mark) : above + ':' + QByteArray(g_mark));
     const QByteArray tmp = qEnvironmentVariableIsEmpty("TMPDIR") ? QByteArray("/tmp") : qgetenv("TMPDIR");
     std::snprintf(g_folder, sizeof g_folder, "%s/corvalde-run-XXXXXX", tmp.constData());
     if (::mkdtemp(g_folder))
