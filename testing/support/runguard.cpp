@@ -25,8 +25,8 @@ char g_mark[64] = {};
 char g_folder[4096] = {};
 
 #ifdef Q_OS_LINUX
-// What follows runs in the guard process, forked from the test: system calls
-// and fixed buffers only.
+// What follows runs in the guard process, forked from the test while it had
+// one thread; the scan of /proc works in fixed buffers.
 
 constexpr int kMaxMarked = 1024;
 constexpr long kTermGraceMs = 3000; // then SIGKILL
@@ -39,7 +39,7 @@ long nowMs()
     return long(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-void pause(long ms)
+void sleepMs(long ms)
 {
     timespec t{ms / 1000, (ms % 1000) * 1000000};
     while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
@@ -147,7 +147,7 @@ void endMarked(const char *mark)
                 ::kill(pids[i], SIGKILL);
             }
         }
-        pause(50);
+        sleepMs(50);
     }
 }
 
