@@ -11,7 +11,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <sys/ipc.h>
 #include <sys/mount.h>
+#include <sys/sem.h>
+#include <sys/shm.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -168,12 +171,50 @@ int removeEntry(const char *path, const struct stat *, int type, struct FTW *)
     return 0;
 }
 
+// Qt names shared memory and semaphores by files in the temporary folder and
+// keys them by those files: what a killed process left under the folder's
+// files goes with it, so that it never stands in the way of a later run. A
+// segment still attached, or a semaphore last used by a living process, is
+// another's that happens to have the same key.
+void removeLeftIpc(const char *folder)
+{
+    DIR *dir = ::opendir(folder);
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const bool memory = std::strncmp(entry->d_name, "qipc_sharedmemory_", 18) == 0;
+        const bool semaphore = std::strncmp(entry->d_name, "qipc_systemsem_", 15) == 0;
+        if (!memory && !semaphore)
+            continue;
+        char path[4096 + 256];
+        std::snprintf(path, sizeof path, "%s/%s", folder, entry->d_name);
+        const key_t key = ::ftok(path, 'Q');
+        if (key == -1)
+            continue;
+        if (memory) {
+            const int id = ::shmget(key, 0, 0);
+            shmid_ds state{};
+            if (id >= 0 && ::shmctl(id, IPC_STAT, &state) == 0 && state.shm_nattch == 0)
+                ::shmctl(id, IPC_RMID, nullptr);
+        } else {
+            const int id = ::semget(key, 0, 0);
+            if (id < 0)
+                continue;
+            const int last = ::semctl(id, 0, GETPID);
+            if (last == 0 || (last > 0 && ::kill(last, 0) != 0 && errno == ESRCH))
+                ::semctl(id, 0, IPC_RMID);
+        }
+    }
+    ::closedir(dir);
+}
+
 // Removes the test's temporary folder, with the small volumes a killed test
-// left mounted below it.
+// left mounted below it and what its processes left of shared memory.
 void removeFolder(const char *folder)
 {
     if (folder[0] == '\0')
         return;
+    removeLeftIpc(folder);
     static char mounts[1 << 16];
     const size_t length = std::strlen(folder);
     for (int round = 0; round < 4; ++round) {

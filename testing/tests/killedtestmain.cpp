@@ -1,12 +1,13 @@
 // A window test that tst_sim_ports kills in its middle. Through the test kit
 // it starts a simulator runner and Relvane polling the runner's port; as a
 // program of the suite starts its children (a plain QProcess, nothing of the
-// kit's) it starts Drevick; and it runs a simulator of its own. Once Relvane
-// talks to the runner it prints one line
-//   STARTED <runner pid> <Relvane pid> <Drevick pid> <runner port> <own port> <temporary folder>
+// kit's) it starts Drevick; it runs a simulator of its own and holds a
+// shared-memory segment. Once Relvane talks to the runner it prints one line
+//   STARTED <runner pid> <Relvane pid> <Drevick pid> <runner port> <own port> <temporary folder> <segment's key file>
 // and waits to be killed.
 #include <QDir>
 #include <QFile>
+#include <QSharedMemory>
 #include <QWidget>
 
 #include <cstdio>
@@ -65,14 +66,17 @@ private slots:
 
         corvalde::sim::RadioSystemSim own;
         QVERIFY(own.start());
+        QSharedMemory memory(corvalde::testing::uniqueName(QStringLiteral("killed")));
+        QVERIFY2(memory.create(64), qPrintable(memory.errorString()));
 
         QVERIFY(waitUntil([&] {
             QFile f(record);
             return f.open(QIODevice::ReadOnly) && f.readAll().startsWith("> ");
         }, 30000));
-        std::printf("STARTED %lld %lld %lld %s %s %s\n", runner.processId(), relvane.processId(), drevick.processId(),
-                    QFile::encodeName(port).constData(), QFile::encodeName(own.portPath()).constData(),
-                    QFile::encodeName(QDir::tempPath()).constData());
+        std::printf("STARTED %lld %lld %lld %s %s %s %s\n", runner.processId(), relvane.processId(),
+                    drevick.processId(), QFile::encodeName(port).constData(),
+                    QFile::encodeName(own.portPath()).constData(), QFile::encodeName(QDir::tempPath()).constData(),
+                    QFile::encodeName(memory.nativeKey()).constData());
         std::fflush(stdout);
         QTest::qWait(120000);
         QFAIL("not killed");

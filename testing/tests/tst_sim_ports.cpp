@@ -7,6 +7,8 @@
 #include <csignal>
 #include <list>
 #include <memory>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include "common/serialports.h"
 #include "testing/sim/ptypair.h"
@@ -318,8 +320,8 @@ private slots:
 
     // A test killed in the middle of a window test: the simulator and the
     // program it started through the kit, the program it started as the
-    // suite's programs start theirs, its own simulator's port and its
-    // temporary folder all go with it.
+    // suite's programs start theirs, its own simulator's port, its
+    // temporary folder and the shared memory it held all go with it.
     void killedTestLeavesNothingRunning()
     {
         ChildProcess helper;
@@ -340,11 +342,13 @@ private slots:
             return !started.isEmpty() || helper.state() == QProcess::NotRunning;
         }, 60000));
         const QList<QByteArray> parts = started.split(' ');
-        QCOMPARE(parts.size(), 7);
+        QCOMPARE(parts.size(), 8);
         const QList<qint64> pids{parts.at(1).toLongLong(), parts.at(2).toLongLong(), parts.at(3).toLongLong()};
         const QString runnerPort = QFile::decodeName(parts.at(4));
         const QString ownPort = QFile::decodeName(parts.at(5));
         const QString folder = QFile::decodeName(parts.at(6));
+        const int segment = ::shmget(::ftok(parts.at(7).constData(), 'Q'), 0, 0);
+        QVERIFY(segment >= 0);
         QList<quint64> startTimes;
         for (qint64 pid : pids) {
             startTimes << startTimeOf(pid);
@@ -370,6 +374,8 @@ private slots:
         QVERIFY2(waitUntil([&] { return !nameExists(runnerPort); }, 5000), qPrintable(runnerPort));
         QVERIFY(!QFileInfo::exists(ownPort));
         QVERIFY2(waitUntil([&] { return !QFileInfo::exists(folder); }, 10000), qPrintable(folder));
+        shmid_ds state{};
+        QVERIFY(::shmctl(segment, IPC_STAT, &state) != 0); // the segment it held is gone too
     }
 };
 
