@@ -62,7 +62,7 @@ QByteArray linkFolder()
 // Removes the links that can only be stale: those whose pty has gone (their
 // owner was killed before it could remove them) and those pointing at the pty
 // just opened, which no living owner can have published. Links of other
-// users that we may not remove stay; they point at nothing.
+// users, which we may not remove, stay: their programs cannot open our pty.
 void sweep(const QByteArray &folder, const QByteArray &ownDevice)
 {
     DIR *dir = ::opendir(folder.constData());
