@@ -19,6 +19,7 @@
 #include "testing/sim/ptypair.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/signalwait.h"
+#include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
 using corvalde::SerialError;
@@ -123,7 +124,7 @@ private slots:
         SerialLink holder; // for "busy"
         QString path = fault == "read event" ? sim.portPath() : pty.portPath();
         if (fault == "missing")
-            path = QStringLiteral("/dev/corvalde-no-such-port");
+            path = corvalde::testing::missingPort(QStringLiteral("corvalde-no-such-port"));
         if (fault == "busy")
             QCOMPARE(holder.open(on(path)), SerialError::None);
         // For "cleared": a notifier the event loop serves before the port's

@@ -4,6 +4,7 @@
 
 #include "testing/sim/ptypair.h"
 #include "testing/support/signalwait.h"
+#include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 #include "tollend/comport.h"
 
@@ -45,7 +46,7 @@ private slots:
     void missingPort()
     {
         TComPort port;
-        QVERIFY(!port.Open(QStringLiteral("/dev/no-such-port-here"), 9600));
+        QVERIFY(!port.Open(corvalde::testing::missingPort(QStringLiteral("no-such-port-here")), 9600));
         QVERIFY(!port.Connected());
         port.Close();
         QVERIFY(!port.Connected());

@@ -594,11 +594,14 @@ private slots:
             // The simulator sleeping in the tree and the program in its run folder by now.
             const QString here = QFileInfo(tree.path()).canonicalFilePath();
             const QString runFolder = here + QStringLiteral("/run/Sentrel");
-            QVERIFY(waitUntil([&] {
+            // By their folders and their 30 s: the script's own short sleeps,
+            // while it waits for the port, are none of them.
+            const auto sleeping = [&](const QString &folder) {
                 return processes([&](const QStringList &c, const QString &cwd) {
-                           return (cwd == here || cwd == runFolder) && c.value(0) == QLatin1String("sleep");
-                       }).size() == 2;
-            }, 10000));
+                           return cwd == folder && c == QStringList{QStringLiteral("sleep"), QStringLiteral("30")};
+                       }).size() == 1;
+            };
+            QVERIFY(waitUntil([&] { return sleeping(here) && sleeping(runFolder); }, 10000));
             QVERIFY(QFile::exists(tree.filePath(QStringLiteral("run/Sentrel/started"))));
             QVERIFY(!QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
             ::kill(-pid_t(script.processId()), SIGINT);

@@ -342,7 +342,8 @@ private slots:
     void unusableSettingsGiveTheFirstPort_data()
     {
         QTest::addColumn<QByteArray>("content"); // empty: a folder in the file's place
-        QTest::newRow("saved port gone") << QByteArray("[Config]\r\nPort=/dev/gone-port\r\n");
+        QTest::newRow("saved port gone")
+            << "[Config]\r\nPort=" + corvalde::testing::missingPort(QStringLiteral("gone-port")).toLocal8Bit() + "\r\n";
         QTest::newRow("garbage") << QByteArray("\x00\xff[Conf\x01ig\nPort\r\n=", 18);
         QTest::newRow("unreadable") << QByteArray();
     }
