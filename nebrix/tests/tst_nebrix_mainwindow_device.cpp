@@ -454,7 +454,9 @@ private slots:
         // Two failed DIP reads change nothing visible; the third does.
         QTest::qWait(1500);
         QCOMPARE(portState(), QStringLiteral("Прибор подключен"));
-        QTRY_COMPARE_WITH_TIMEOUT(portState(), QStringLiteral("Прибор не отвечает"), 10000);
+        // The DIP read and its repeats, each after the transmitter's own, take
+        // some 10 s unloaded: room for a machine that runs other tests beside.
+        QTRY_COMPARE_WITH_TIMEOUT(portState(), QStringLiteral("Прибор не отвечает"), 20000);
         QCOMPARE(portStyle(), kRed);
         QCOMPARE(child<QLabel>(w, "labelDeviceTime")->text(), QStringLiteral("----------"));
         QVERIFY(!child<QPushButton>(w, "pushButtonSetDeviceTime")->isEnabled());
