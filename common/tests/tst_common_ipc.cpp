@@ -4,17 +4,11 @@
 #include <QElapsedTimer>
 #include <QSharedMemory>
 
-#include <QFile>
-#include <QScopeGuard>
-
 #include <csignal>
-#ifdef Q_OS_LINUX
-#include <sys/ipc.h>
-#include <sys/shm.h>
-#endif
 
 #include "common/ipc/sharedsegment.h"
 #include "testing/sim/mailbox/peerprocess.h"
+#include "testing/support/childprocess.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -79,43 +73,25 @@ private slots:
 
     // Crashed owners' segments of other keys, their key files gone, under the
     // system keys that the next files of the folder get (16 bits of their
-    // inodes): the creator reclaims the one in its way instead of failing
-    // with "already exists", and leaves the others.
+    // inodes): the creator reclaims those in its way instead of failing with
+    // "already exists". In an IPC namespace of its own (corvalde-ipc-collision),
+    // so that those leftovers meet no other test.
     void staleSegmentOfAnotherKeyIsReclaimed()
     {
 #ifndef Q_OS_LINUX
-        QSKIP("the System V keys of files are those of Linux here");
+        QSKIP("the System V keys of files and IPC namespaces are those of Linux here");
 #else
-        const QString file = QSharedMemory(key).nativeKey();
-        const QString probe = file + QStringLiteral(".probe");
-        QFile made(probe);
-        QVERIFY(made.open(QIODevice::WriteOnly));
-        made.close();
-        const key_t probeKey = ::ftok(QFile::encodeName(probe).constData(), 'Q');
-        QVERIFY(QFile::remove(probe));
-        // The files made next get the inodes after the probe's.
-        QList<int> leftovers;
-        const auto removeLeftovers = qScopeGuard([&] {
-            for (int id : qAsConst(leftovers))
-                ::shmctl(id, IPC_RMID, nullptr);
-        });
-        for (int next = 1; next <= 64; ++next) {
-            const key_t k = key_t((probeKey & ~0xffff) | ((probeKey + next) & 0xffff));
-            const int id = ::shmget(k, 64, IPC_CREAT | IPC_EXCL | 0600);
-            if (id >= 0)
-                leftovers << id;
-        }
-        SharedSegment segment;
-        QVERIFY2(segment.create(key, 1024), qPrintable(segment.errorString()));
-        QCOMPARE(segment.size(), 1024);
-        int reclaimed = 0;
-        for (int id : qAsConst(leftovers)) {
-            shmid_ds state{};
-            reclaimed += ::shmctl(id, IPC_STAT, &state) != 0;
-        }
-        if (reclaimed == 0)
-            QSKIP("the key file got an inode none of the leftovers stood on");
-        QCOMPARE(reclaimed, 1);
+        corvalde::testing::ChildProcess helper;
+        helper.setProcessChannelMode(QProcess::MergedChannels);
+        helper.start(QStringLiteral(CORVALDE_IPC_COLLISION), QStringList());
+        QVERIFY(helper.waitForFinished(10000));
+        const QByteArray said = helper.readAll();
+        if (helper.exitCode() == 3)
+            QSKIP("no IPC namespace of its own for the helper");
+        QVERIFY2(helper.exitCode() == 0, said.constData());
+        if (said.startsWith("reclaimed 0"))
+            QSKIP("the key files got inodes none of the leftovers stood on");
+        QVERIFY2(said.startsWith("reclaimed "), said.constData());
 #endif
     }
 

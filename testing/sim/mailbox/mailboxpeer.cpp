@@ -44,9 +44,11 @@ bool MailboxPeer::create(const QString &key, QString *error)
     if (m_memory->attach())
         m_memory->detach();
     bool created = m_memory->create(kSegmentSize, QSharedMemory::ReadWrite);
-    // A leftover of another key under the same system key (16 bits of the
-    // key file's inode) is found once create() has made the file.
-    if (!created && m_memory->error() == QSharedMemory::AlreadyExists && m_memory->attach()) {
+    // Leftovers of other keys under the same system key (16 bits of the
+    // key file's inode) are found once create() has made the file.
+    for (int round = 0; !created && round < 8; ++round) {
+        if (m_memory->error() != QSharedMemory::AlreadyExists || !m_memory->attach())
+            break;
         m_memory->detach();
         created = m_memory->create(kSegmentSize, QSharedMemory::ReadWrite);
     }
