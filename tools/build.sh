@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds the suite in build/ (targets as arguments, all by default).
+# Configures and builds the suite in build/ (targets as arguments, all by default),
+# with Ninja, or with the generator the folder was set up with before.
 # CORVALDE_SANITIZE=1: with clang's AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/.
 # CORVALDE_BUILD_TYPE=Debug: a Debug build (Qt's asserts on), in build-debug/ or build-asan-debug/.
 set -euo pipefail
@@ -9,7 +10,9 @@ options=(-DCMAKE_BUILD_TYPE="${CORVALDE_BUILD_TYPE:-RelWithDebInfo}")
 if [ "${CORVALDE_SANITIZE:-0}" = 1 ]; then
     options+=(-DCORVALDE_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 fi
-cmake -S "$root" -B "$build" -G Ninja "${options[@]}" >/dev/null
+# A folder set up before keeps its generator; it says in one line when it is no build of this tree.
+generator="$("$root/tools/builddir.sh" --generator "$build")" || exit 2
+cmake -S "$root" -B "$build" -G "$generator" "${options[@]}" >/dev/null
 if [ $# -gt 0 ]; then
     cmake --build "$build" --parallel "$(nproc)" --target "$@"
 else

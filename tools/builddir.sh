@@ -3,8 +3,32 @@
 # else build/ (build-asan/ with CORVALDE_SANITIZE=1), the build type appended when
 # CORVALDE_BUILD_TYPE is not the default RelWithDebInfo (Debug: build-debug/,
 # build-asan-debug/), so trees of different types never share a folder.
+#   tools/builddir.sh --generator FOLDER
+# prints the CMake generator to configure FOLDER with: the one it was set up
+# with before (a folder another tool made with "Unix Makefiles" is built with
+# that), Ninja for a new one; a folder set up for another source tree gets one
+# line saying so and what to do, and the exit code 1.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+if [ $# -ge 1 ] && [ "$1" = --generator ]; then
+    folder="${2:?usage: tools/builddir.sh --generator FOLDER}"
+    cache="$folder/CMakeCache.txt"
+    if [ ! -f "$cache" ]; then
+        echo Ninja
+        exit 0
+    fi
+    value() {
+        sed -n "s/^$1:[A-Z]*=//p" "$cache" | head -n 1
+    }
+    home="$(value CMAKE_HOME_DIRECTORY)"
+    if [ -n "$home" ] && [ "$(cd "$home" 2>/dev/null && pwd -P)" != "$(cd "$root" && pwd -P)" ]; then
+        echo "The build folder $folder was set up for the source tree $home; remove it or name another one with CORVALDE_BUILD_DIR." >&2
+        exit 1
+    fi
+    generator="$(value CMAKE_GENERATOR)"
+    echo "${generator:-Ninja}"
+    exit 0
+fi
 type="${CORVALDE_BUILD_TYPE:-RelWithDebInfo}"
 case "$type" in
     RelWithDebInfo) suffix= ;;

@@ -175,15 +175,21 @@ else
     built="$build"
     bin="$build/bin"
     "$root/tools/install-deps.sh"
-    if [ ! -f "$build/build.ninja" ] || [ ! -f "$build/programs.txt" ]; then
-        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    # A folder set up before keeps its generator; it says in one line when it is no build of this tree.
+    generator="$("$root/tools/builddir.sh" --generator "$build")" || exit 2
+    if [ ! -f "$build/CMakeFiles/cmake.check_cache" ] || [ ! -f "$build/programs.txt" ]; then
+        cmake -S "$root" -B "$build" -G "$generator" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     fi
     listed() {
         grep -qxF -- "$program" "$build/programs.txt"
     }
     if ! listed; then
         # Configured again first when a CMakeLists.txt has changed since (a program added).
-        cmake --build "$build" --target build.ninja >/dev/null
+        if [ "$generator" = Ninja ]; then
+            cmake --build "$build" --target build.ninja >/dev/null
+        else
+            cmake -S "$root" -B "$build" >/dev/null
+        fi
         if ! listed; then
             echo "No program named $program in this build." >&2
             exit 2
@@ -220,6 +226,12 @@ fi
 # The simulator runs in the background for as long as the program does; it is
 # stopped however the script ends (the program's exit, Ctrl+C, a failure).
 # Every temporary file of the script lives in $work, which goes with it.
+# Killed itself (SIGKILL, a test's time-out), the script cannot stop them: the
+# simulator and the program get SIGTERM from the system when it is gone.
+follow=()
+if setpriv --pdeathsig TERM true 2>/dev/null; then
+    follow=(setpriv --pdeathsig TERM --)
+fi
 sim_pid=""
 work=""
 stop_simulator() {
@@ -245,10 +257,11 @@ record=()
 [ -n "${CORVALDE_SIM_RECORD:-}" ] && record=(--record "$CORVALDE_SIM_RECORD")
 read -r -a device_args <<<"$device"
 : >"$work/port" # read below before the runner may have opened it
-"$runner" "${device_args[@]}" ${record[@]+"${record[@]}"} >"$work/port" 2>"$work/errors" </dev/null &
+${follow[@]+"${follow[@]}"} "$runner" "${device_args[@]}" ${record[@]+"${record[@]}"} >"$work/port" 2>"$work/errors" </dev/null &
 sim_pid=$!
 
-# The runner prints "PORT <path>" once its pseudo-terminal is open.
+# The runner prints "PORT <path>" once its port is there: a name of its own,
+# which goes when the simulator ends.
 port=""
 for _ in $(seq 100); do
     port="$(sed -n 's/^PORT //p' "$work/port")"
@@ -299,5 +312,5 @@ if [ -n "$port_file" ]; then
     fi
 fi
 status=0
-(cd "$run_dir" && exec "$bin/$program_file" ${example[@]+"${example[@]}"}) || status=$?
+(cd "$run_dir" && exec ${follow[@]+"${follow[@]}"} "$bin/$program_file" ${example[@]+"${example[@]}"}) || status=$?
 exit "$status"

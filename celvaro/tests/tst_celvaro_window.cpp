@@ -563,7 +563,7 @@ private slots:
         const QString release = folder->filePath(QStringLiteral("release"));
         const QString path = folder->writeFile(
             QStringLiteral("Pyxa/Pyxa_V1.6"),
-            QStringLiteral("#!/bin/sh\necho \"$#\" > '%1/started'\nwhile [ ! -e '%2' ]; do sleep 0.05; done\n"
+            QStringLiteral("#!/bin/sh\necho \"$#\" > '%1/starting'\nmv '%1/starting' '%1/started'\nwhile [ ! -e '%2' ]; do sleep 0.05; done\n"
                            "touch '%1/ended'\n")
                 .arg(folder->path(), release)
                 .toLocal8Bit());

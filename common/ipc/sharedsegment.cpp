@@ -109,7 +109,19 @@ bool SharedSegment::create(const QString &key, int size)
     // its last user removes it, so that create() can start afresh.
     if (m_memory.attach())
         m_memory.detach();
-    if (size <= 0 || !m_memory.create(size, QSharedMemory::ReadWrite)) {
+    bool created = size > 0 && m_memory.create(size, QSharedMemory::ReadWrite);
+    // The system's key of a segment is made of 16 bits of its key file's
+    // inode: a crashed owner's segment of another key, its file gone, can
+    // hold the one a new file gets. create() has made the file by then, so
+    // the leftover is reclaimed the same way, and create() tried again (with
+    // a new file, which may meet the next leftover of a crashed run).
+    for (int round = 0; !created && size > 0 && round < kReclaimRounds; ++round) {
+        if (m_memory.error() != QSharedMemory::AlreadyExists || !m_memory.attach())
+            break;
+        m_memory.detach();
+        created = m_memory.create(size, QSharedMemory::ReadWrite);
+    }
+    if (!created) {
         m_error = size <= 0 ? QStringLiteral("bad segment size") : m_memory.errorString();
         m_errorCode = size <= 0 ? QSharedMemory::InvalidSize : m_memory.error();
         return false;

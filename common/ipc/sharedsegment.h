@@ -43,6 +43,9 @@ class SharedSegment
 {
 public:
     static constexpr int kLockTimeoutMs = 200;
+    // Crashed owners' segments create() reclaims, at most, that stand in the
+    // way of a new key (see create()).
+    static constexpr int kReclaimRounds = 8;
 
     SharedSegment();
     ~SharedSegment();

@@ -21,6 +21,7 @@
 #include "common/vcl/stringgrid.h"
 #include "common/vcl/vcl.h"
 #include "testing/support/childprocess.h"
+#include "testing/support/clippedtexts.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/testmain.h"
@@ -549,6 +550,22 @@ private slots:
         QCOMPARE(chosen.baudRate, 57600);
         QCOMPARE(chosen.flowControl, QSerialPort::HardwareControl);
         QCOMPARE(chosen.parity, QSerialPort::EvenParity);
+    }
+
+    // A simulator's port is a long path: the dialog shows it whole.
+    void portSettingsDialogShowsALongPort()
+    {
+        vcl::PortSettingsDialog dialog;
+        SerialLine line;
+        line.port = QStringLiteral("/tmp/corvalde-ports/adapter-3f9a2c");
+        dialog.setLine(line, {QStringLiteral("/dev/ttyS0"), QStringLiteral("/tmp/corvalde-ports/extender-0b1c2d")});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (int i = 0; i < dialog.ComboBoxPort->count(); ++i) {
+            dialog.ComboBoxPort->setCurrentIndex(i);
+            const QStringList faults = testing::clippedChoices(&dialog);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        }
     }
 
     void processStart()

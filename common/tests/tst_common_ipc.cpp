@@ -8,6 +8,7 @@
 
 #include "common/ipc/sharedsegment.h"
 #include "testing/sim/mailbox/peerprocess.h"
+#include "testing/support/childprocess.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -67,6 +68,30 @@ private slots:
         QByteArray message;
         QCOMPARE(other.take(&message), SegmentResult::Ok);
         QCOMPARE(message, QByteArray("0: hello"));
+#endif
+    }
+
+    // Crashed owners' segments of other keys, their key files gone, under the
+    // system keys that the next files of the folder get (16 bits of their
+    // inodes): the creator reclaims those in its way instead of failing with
+    // "already exists". In an IPC namespace of its own (corvalde-ipc-collision),
+    // so that those leftovers meet no other test.
+    void staleSegmentOfAnotherKeyIsReclaimed()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("the System V keys of files and IPC namespaces are those of Linux here");
+#else
+        corvalde::testing::ChildProcess helper;
+        helper.setProcessChannelMode(QProcess::MergedChannels);
+        helper.start(QStringLiteral(CORVALDE_IPC_COLLISION), QStringList());
+        QVERIFY(helper.waitForFinished(10000));
+        const QByteArray said = helper.readAll();
+        if (helper.exitCode() == 3)
+            QSKIP("no IPC namespace of its own for the helper");
+        QVERIFY2(helper.exitCode() == 0, said.constData());
+        if (said.startsWith("reclaimed 0"))
+            QSKIP("the key files got inodes none of the leftovers stood on");
+        QVERIFY2(said.startsWith("reclaimed "), said.constData());
 #endif
     }
 

@@ -1,6 +1,7 @@
 // The serial line every port owner sits on, against pseudo-terminals and the
 // radio-system simulator, through the real QSerialPort code path.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QScopeGuard>
 #include <QScopedPointer>
@@ -14,9 +15,11 @@
 #include <vector>
 
 #include "common/serial/seriallink.h"
+#include "common/serialports.h"
 #include "testing/sim/ptypair.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/signalwait.h"
+#include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
 using corvalde::SerialError;
@@ -119,9 +122,9 @@ private slots:
         SerialLink line;
         QSignalSpy spy(&line, &SerialLink::errorOccurred);
         SerialLink holder; // for "busy"
-        QString path = fault == "read event" ? sim.portPath() : pty.slavePath();
+        QString path = fault == "read event" ? sim.portPath() : pty.portPath();
         if (fault == "missing")
-            path = QStringLiteral("/dev/corvalde-no-such-port");
+            path = corvalde::testing::missingPort(QStringLiteral("corvalde-no-such-port"));
         if (fault == "busy")
             QCOMPARE(holder.open(on(path)), SerialError::None);
         // For "cleared": a notifier the event loop serves before the port's
@@ -299,7 +302,7 @@ private slots:
         SerialLink line;
         QSignalSpy errors(&line, &SerialLink::errorOccurred);
         QSignalSpy written(&line, &SerialLink::bytesWritten);
-        QCOMPARE(line.open(on(pty.slavePath())), SerialError::None);
+        QCOMPARE(line.open(on(pty.portPath())), SerialError::None);
         if (before == "queued")
             QCOMPARE(line.write("q"), qint64(1)); // not flushed: QSerialPort holds it
         else if (before == "closed")
@@ -332,6 +335,32 @@ private slots:
     }
 
     // A port lost and opened again works, and reports a second loss once more.
+    // A simulator's port, a link outside /dev, is listed and opened by the
+    // name it has, is the default port, and counts as gone once its
+    // simulator has gone.
+    void linkedPortListedAndGone()
+    {
+        RadioSystemSim sim;
+        QString error;
+        QVERIFY2(sim.start(&error), qPrintable(error));
+        const QByteArray before = qgetenv(corvalde::kExtraPortsVariable);
+        const auto restore = qScopeGuard([&] { qputenv(corvalde::kExtraPortsVariable, before); });
+        qputenv(corvalde::kExtraPortsVariable, QFile::encodeName(sim.portPath()));
+        QVERIFY(corvalde::availablePortNames().contains(sim.portPath()));
+        QVERIFY(!corvalde::availablePortNames().contains(sim.devicePath()));
+        if (corvalde::kThisPortPlatform == corvalde::PortPlatform::Other)
+            QCOMPARE(corvalde::defaultPortName(), sim.portPath());
+        QSerialPort port(sim.portPath());
+        QVERIFY2(port.open(QIODevice::ReadWrite), qPrintable(port.errorString()));
+        QCOMPARE(port.portName(), sim.portPath());
+        QVERIFY(!corvalde::serialDeviceGone(port));
+        port.close();
+        sim.disconnect();
+        QVERIFY(corvalde::serialDeviceGone(port));
+        QVERIFY(!port.open(QIODevice::ReadWrite));
+        QCOMPARE(port.error(), QSerialPort::DeviceNotFoundError);
+    }
+
     void reopenAfterLoss()
     {
         RadioSystemSim sim;

@@ -229,7 +229,7 @@ private slots:
         // An unknown line the program does not keep: the rewrite drops it.
         folder->writeFile(QStringLiteral("Setting.cfg"), window_fixture::settingFile(port, "0", "0") + "Extra=1\n");
 
-        QProcess nebrix;
+        corvalde::testing::ChildProcess nebrix;
         startNebrix(nebrix, {}, port);
         QVERIFY(nebrix.waitForStarted(5000));
         const auto requests = [&] {

@@ -6,6 +6,7 @@
 
 #include "nebrix/data/database.h"
 #include "nebrix/tests/db_fixture.h"
+#include "testing/support/childprocess.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
@@ -268,7 +269,7 @@ private slots:
         QCOMPARE(run.connects, (QList<ErrorDataBase>{DB_OK}));
         QCOMPARE(run.insert({makeRow(1, 5), makeRow(2, 6), makeRow(3, 7)}), DB_OK);
 
-        QProcess second;
+        corvalde::testing::ChildProcess second;
         second.setWorkingDirectory(tmp.path());
         second.start(QCoreApplication::applicationFilePath(), {kSecondInstance});
         QVERIFY(second.waitForFinished(20000));
@@ -299,6 +300,7 @@ int main(int argc, char *argv[])
 {
     if (argc == 2 && QString::fromLocal8Bit(argv[1]) == kSecondInstance)
         return runSecondInstance(argc, argv);
+    corvalde::testing::guardRun();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     corvalde::installLogPattern();

@@ -46,7 +46,7 @@ class TestNebrixFogSim : public QObject
     Q_OBJECT
 
     corvalde::testing::TempFolder folder;
-    QProcess runner;
+    corvalde::testing::ChildProcess runner;
     QSerialPort port;
     QByteArray input;
 

@@ -136,10 +136,11 @@ private slots:
         QTest::addColumn<QString>("remembered");
         QTest::addColumn<QStringList>("ports");
         QTest::addColumn<QString>("chosen");
-        const QString a = QStringLiteral("/dev/nebrix-test-a");
-        const QString b = QStringLiteral("/dev/nebrix-test-b");
+        const QString a = corvalde::testing::missingPort(QStringLiteral("nebrix-test-a"));
+        const QString b = corvalde::testing::missingPort(QStringLiteral("nebrix-test-b"));
         QTest::newRow("remembered port listed") << b << QStringList{a, b} << b;
-        QTest::newRow("remembered port absent") << QStringLiteral("/dev/other") << QStringList{a, b} << a;
+        QTest::newRow("remembered port absent")
+            << corvalde::testing::missingPort(QStringLiteral("other")) << QStringList{a, b} << a;
         QTest::newRow("remembered first") << a << QStringList{a, b} << a;
         QTest::newRow("empty list") << a << QStringList() << QString();
     }
@@ -169,7 +170,7 @@ private slots:
         QVERIFY(!box->isEnabled());
 
         // A new list while a port is shown: the text stays, nothing is announced.
-        w->sl_ChangePortList({QStringLiteral("/dev/nebrix-test-c")});
+        w->sl_ChangePortList({corvalde::testing::missingPort(QStringLiteral("nebrix-test-c"))});
         QCOMPARE(box->currentText(), chosen);
         QCOMPARE(box->count(), 1);
         w->sl_ChangePortList({});
@@ -183,13 +184,13 @@ private slots:
         MainWindow *w = makeWindow(QString(), QString());
         QTest::qWait(20);
         QSignalSpy newPort(w, &MainWindow::sig_newPort);
-        w->on_comboBoxPorts_currentTextChanged(QStringLiteral("/dev/x"));
-        w->on_comboBoxPorts_currentTextChanged(QStringLiteral("/dev/x"));
+        w->on_comboBoxPorts_currentTextChanged(corvalde::testing::missingPort(QStringLiteral("x")));
+        w->on_comboBoxPorts_currentTextChanged(corvalde::testing::missingPort(QStringLiteral("x")));
         QCOMPARE(newPort.count(), 1);
-        w->on_comboBoxPorts_currentTextChanged(QStringLiteral("/dev/y"));
+        w->on_comboBoxPorts_currentTextChanged(corvalde::testing::missingPort(QStringLiteral("y")));
         QCOMPARE(newPort.count(), 2);
         QTest::qWait(20);
-        w->on_comboBoxPorts_currentTextChanged(QStringLiteral("/dev/y"));
+        w->on_comboBoxPorts_currentTextChanged(corvalde::testing::missingPort(QStringLiteral("y")));
         QCOMPARE(newPort.count(), 3);
 
         // An emptied text: "-------" on yellow, nothing sent.
@@ -482,7 +483,9 @@ private slots:
         // Two failed DIP reads change nothing visible; the third does.
         QTest::qWait(1500);
         QCOMPARE(portState(), QStringLiteral("Прибор подключен"));
-        QTRY_COMPARE_WITH_TIMEOUT(portState(), QStringLiteral("Прибор не отвечает"), 10000);
+        // The DIP read and its repeats, each after the transmitter's own, take
+        // some 10 s unloaded: room for a machine that runs other tests beside.
+        QTRY_COMPARE_WITH_TIMEOUT(portState(), QStringLiteral("Прибор не отвечает"), 20000);
         QCOMPARE(portStyle(), kRed);
         QCOMPARE(child<QLabel>(w, "labelDeviceTime")->text(), QStringLiteral("----------"));
         QVERIFY(!child<QPushButton>(w, "pushButtonSetDeviceTime")->isEnabled());

@@ -340,6 +340,7 @@ private:
     void fitWindow();
     void fitPanelCaptions();
     void fitDipConversion();
+    void fitPortPanel();
     void fitTimeTableRow(TimeTableRow *row);
     QPointer<corvalde::SharedMemory> sharedMemory;
     std::unique_ptr<corvalde::WorkerThread> threadSharedMemory;

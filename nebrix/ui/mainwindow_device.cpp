@@ -59,6 +59,7 @@ void MainWindow::sl_ChangePortList(QStringList ports)
             return;
         }
         box->addItems(ports);
+        fitPortPanel();
         box->setCurrentText(QStringLiteral("-"));
         const int remembered = ports.indexOf(settingOfProgram.lastNamePort);
         box->blockSignals(false);
@@ -74,6 +75,7 @@ void MainWindow::sl_ChangePortList(QStringList ports)
     const QString shown = box->currentText();
     box->clear();
     box->addItems(ports);
+    fitPortPanel();
     box->setCurrentText(shown);
     box->blockSignals(false);
 }

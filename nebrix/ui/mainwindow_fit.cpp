@@ -139,6 +139,25 @@ void MainWindow::fitDipConversion()
     ui->F_DIPs->setMaximumHeight(qMax(ui->F_DIPs->maximumHeight(), ui->F_DIPs->minimumSizeHint().height()));
 }
 
+void MainWindow::fitPortPanel()
+{
+    // The port panel's design width is a least width: it widens for the
+    // longest port in the list (a simulator's port is a long path), so that
+    // the chosen one reads whole.
+    constexpr int kPortPanelWidth = 252;
+    QComboBox *box = ui->comboBoxPorts;
+    box->setMinimumWidth(comboWidthFor(box));
+    ui->gridLayout_26->invalidate();
+    const int settingFrame = 2 * ui->F_SettingPort->frameWidth();
+    const int panel = qMax(kPortPanelWidth, ui->gridLayout_26->minimumSize().width() + settingFrame + 2);
+    if (panel == ui->frame_PortInfo->minimumWidth())
+        return;
+    ui->frame_PortInfo->setFixedWidth(panel);
+    ui->F_SettingPort->setFixedWidth(panel - 2);
+    ui->deviceErrorBrowser->setFixedWidth(panel - 2);
+    setWidth(ui->label_Utility_On, panel - 2);
+}
+
 void MainWindow::fitTimeTableRow(TimeTableRow *row)
 {
     const int status = qMax(kStatusWidth, comboWidthFor(row->statusCombo));

@@ -144,7 +144,7 @@ double runBare(double *wireMs)
 
     corvalde::sim::PtyPair pty;
     pty.open();
-    const int client = ::open(pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    const int client = ::open(pty.portPath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
     std::atomic<bool> stop{false};
     QThread *device = QThread::create([&] {
         QByteArray in;

@@ -3,9 +3,11 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSerialPort>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -15,6 +17,7 @@
 #include "relvane/ui/loading.h"
 #include "relvane/ui/running_process.h"
 #include "testing/sim/radio/radiosystemsim.h"
+#include "testing/support/childprocess.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
@@ -115,6 +118,7 @@ class TestRelvaneChoice : public QObject
 
     QList<RadioSystemSim *> sims;
     FormChoiceCoordinator *window = nullptr;
+    QString configuratorName; // the process name the window looks for; its own when empty
     QList<QSharedPointer<Transmitter>> selections;
     QList<bool> enables;
     QList<QByteArray> passedRequests;
@@ -143,6 +147,8 @@ class TestRelvaneChoice : public QObject
     void openWindow()
     {
         window = new FormChoiceCoordinator;
+        if (!configuratorName.isEmpty())
+            window->configuratorProcess = configuratorName;
         connect(window, &FormChoiceCoordinator::sig_Select_Current_Port, this,
                 [this](QSharedPointer<QThread> thread, QSharedPointer<Transmitter> t) {
                     QVERIFY(thread);
@@ -222,6 +228,7 @@ private slots:
     {
         delete window;
         window = nullptr;
+        configuratorName.clear();
         selections.clear();
         enables.clear();
         passedRequests.clear();
@@ -507,14 +514,24 @@ private slots:
     {
         QFETCH(bool, configurator);
         QFETCH(QString, text);
-        const QString name = FormChoiceCoordinator::kConfiguratorProcess;
-        QProcess standin;
+#ifdef Q_OS_WIN
+        QCOMPARE(FormChoiceCoordinator::kConfiguratorProcess, QStringLiteral("Vuvudizuvava.exe"));
+#else
+        QCOMPARE(FormChoiceCoordinator::kConfiguratorProcess, QStringLiteral("Vuvudizuvava"));
+#endif
+        // A stand-in of a name of its own (the kernel keeps 15 characters of
+        // it), so that another run's stand-in on this machine is none of ours.
+        const QString name = QStringLiteral("%1%2").arg(FormChoiceCoordinator::kConfiguratorProcess.left(4))
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        configuratorName = name;
+        TempFolder folder;
+        const QString standinPath = folder.filePath(name);
+        QVERIFY(QFile::link(QStringLiteral(RELVANE_CONFIGURATOR_STANDIN), standinPath));
+        corvalde::testing::ChildProcess standin;
         if (configurator) {
-            standin.start(QStringLiteral(RELVANE_CONFIGURATOR_STANDIN), QStringList());
+            standin.start(standinPath, QStringList());
             QVERIFY(standin.waitForStarted(5000));
             QVERIFY(waitUntil([&] { return Is_Process_Running(name); }));
-        } else if (Is_Process_Running(name)) {
-            QSKIP("a process of the configurator's name runs on this machine");
         }
         RadioSystemSim *a = addSim(3, 1);
         QSerialPort holder(a->portPath());
@@ -531,6 +548,21 @@ private slots:
             QVERIFY(standin.waitForFinished(5000));
             QVERIFY(waitUntil([&] { return !Is_Process_Running(name); }));
         }
+    }
+
+    // A simulator's port, a long path, reads whole in the ports' column.
+    void portNameReadsWhole()
+    {
+        RadioSystemSim *a = addSim(3, 1);
+        setPorts({a});
+        openWindow();
+        QVERIFY(waitUntil([&] { return rowOf(a) >= 0; }));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect cell = table()->visualItemRect(table()->item(rowOf(a), PortColumn));
+        const int margin = table()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table()) + 1;
+        const int needs = table()->fontMetrics().horizontalAdvance(a->portPath());
+        QVERIFY2(cell.width() - 2 * margin >= needs,
+                 qPrintable(QStringLiteral("%1: needs %2, has %3").arg(a->portPath()).arg(needs).arg(cell.width() - 2 * margin)));
     }
 
     void vanishedPortKeepsItsRow()

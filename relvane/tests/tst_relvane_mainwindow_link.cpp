@@ -154,7 +154,8 @@ private slots:
         QCOMPARE(label(*w, "Label_Led"), QStringLiteral(":/icons/green.png"));
         QCOMPARE(label(*w, "Label_Serial"), QStringLiteral("<b>4660</b>"));
         QCOMPARE(label(*w, "Label_Version"), QStringLiteral("<b>10.05</b>"));
-        QCOMPARE(label(*w, "Label_Port"), QStringLiteral("<b>%1</b>").arg(sim->portPath().mid(int(qstrlen("/dev/")))));
+        // The port's name as the port gives it: a path outside /dev whole.
+        QCOMPARE(label(*w, "Label_Port"), QStringLiteral("<b>%1</b>").arg(sim->portPath()));
         QCOMPARE(label(*w, "Label_Device"), QStringLiteral("<b>DNLZ-RK-R<br>№3</b>"));
         QCOMPARE(int(w->Get_Address_Device()), int(kAddress));
         QAction *read = w->findChild<QAction *>(QStringLiteral("actionRead"));
@@ -566,7 +567,7 @@ private slots:
         MailboxPeer peer;
         QString error;
         QVERIFY2(peer.create(key, &error), qPrintable(error));
-        QProcess relvane;
+        corvalde::testing::ChildProcess relvane;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         relvane.setProcessEnvironment(env);

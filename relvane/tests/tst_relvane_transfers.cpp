@@ -317,7 +317,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder->filePath(QStringLiteral("Translations"))));
         QVERIFY(QFile::copy(QStringLiteral(RELVANE_QM_FILE), folder->filePath(QStringLiteral("Translations/ZOD_RU.qm"))));
         const QString record = folder->filePath(QStringLiteral("record"));
-        QProcess runner;
+        corvalde::testing::ChildProcess runner;
         runner.start(corvalde::testing::builtProgram(QStringLiteral("corvalde-sim")),
                      QStringList{QStringLiteral("radio"), QStringLiteral("--record"), record} + simOptions);
         const auto stop = qScopeGuard([&] {
@@ -873,7 +873,7 @@ private slots:
         PeerProcess peer;
         QVERIFY(peer.start(key));
         QCOMPARE(peer.ask("relay", "relay"), QByteArray("relay"));
-        QProcess relvane;
+        corvalde::testing::ChildProcess relvane;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         relvane.setProcessEnvironment(env);

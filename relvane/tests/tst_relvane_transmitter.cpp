@@ -6,6 +6,7 @@
 #include "relvane/link/protocol_dnlz_rk_r.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/signalwait.h"
+#include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
 using P = protocol_DNLZ_RK_R;
@@ -362,7 +363,7 @@ private slots:
     {
         link = Link_Thread();
         delete rec;
-        openLink(QStringLiteral("/dev/corvalde-missing"));
+        openLink(corvalde::testing::missingPort(QStringLiteral("corvalde-missing")));
         QVERIFY(waitUntil([&] { return rec->states.size() >= 2; }));
         QCOMPARE(rec->states.first(), Connecting_Port);
         QCOMPARE(rec->states.last(), Port_Not_Found);

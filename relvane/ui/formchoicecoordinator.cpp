@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -271,6 +272,12 @@ void FormChoiceCoordinator::Place_Row(Port_Row *row)
     t->setItem(r, 4, row->versionItem);
     t->setItem(r, 5, row->stateItem);
     t->setCellWidget(r, 6, row->cellWidget);
+    // The ports' column is as wide as its longest name (a simulator's port is
+    // a long path), with the room the view keeps beside a cell's text.
+    const int textMargin = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+    const int portNeeds = t->fontMetrics().horizontalAdvance(row->portItem->text()) + 2 * textMargin + 1;
+    if (t->columnWidth(0) < portNeeds)
+        t->setColumnWidth(0, portNeeds);
     // The buttons' column is as wide as the cell at its widest: the check box,
     // the longer text of the connect button and the firmware button.
     int connectWidth = 0;
@@ -293,7 +300,7 @@ void FormChoiceCoordinator::Place_Row(Port_Row *row)
 
 QString FormChoiceCoordinator::Port_Busy_Text() const
 {
-    if (Is_Process_Running(kConfiguratorProcess))
+    if (Is_Process_Running(configuratorProcess))
         return tr("Error opening the port\nThe port may be occupied by 'Vuvudizuvava Tessiva-RK'");
     return tr("Error opening the port\nThe port may be occupied by another program");
 }

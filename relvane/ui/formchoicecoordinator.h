@@ -65,6 +65,10 @@ public:
     explicit FormChoiceCoordinator(QWidget *parent = nullptr);
     ~FormChoiceCoordinator() override;
 
+    // The process name looked for when a port will not open; kConfiguratorProcess
+    // unless set otherwise (a stand-in of a name of its own).
+    QString configuratorProcess = kConfiguratorProcess;
+
     // The link of the row of this port; null when no row has that name.
     QSharedPointer<Transmitter> Port_Transmitter(const QString &portName) const;
 

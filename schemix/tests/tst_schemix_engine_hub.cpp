@@ -1,4 +1,5 @@
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <QDir>
@@ -282,7 +283,9 @@ private slots:
         const cc::PropertyPtr idNum = system->scheme()->property(QStringLiteral("ID_num"));
         QVERIFY(idNum);
         const QString port = cc::Transmitter::portNameOf(sim->portPath());
-        const qint64 portNumber = port.section(QLatin1Char('/'), -1).toLongLong();
+        // The trailing digits of the port's name ("pts/3", "radio-3f9a2c").
+        const QRegularExpressionMatch digits = QRegularExpression(QStringLiteral("(\\d+)$")).match(port);
+        const qint64 portNumber = digits.hasMatch() ? digits.captured(1).toLongLong() : 0;
         QCOMPARE(terminal->propertyValue(idNum).toLongLong(), portNumber * 1000000 + 2000 + 50);
         QCOMPARE(terminal->child(0)->propertyValue(idNum).toLongLong(), portNumber * 1000000 + 2000 + 51);
         const cc::PropertyPtr firmware = system->scheme()->property(QStringLiteral("Firmware"));

@@ -424,12 +424,12 @@ private slots:
     void portThatDoesNotExist()
     {
         quint8 result = 0xEE;
-        const std::unique_ptr<Hub> made = cc::HubFactory::createHub(
-            QStringLiteral("/dev/corvalde-no-such-port"), false, {9600}, &result);
+        const QString missing = corvalde::testing::missingPort(QStringLiteral("corvalde-no-such-port"));
+        const std::unique_ptr<Hub> made = cc::HubFactory::createHub(missing, false, {9600}, &result);
         QVERIFY(!made);
         QCOMPARE(result, quint8(2));
-        QVERIFY(logCapture->count(QStringLiteral("HUB_FACTORY : ERROR!: Cannot open for readwrite port "
-                                                 "/dev/corvalde-no-such-port DeviceNotFoundError"))
+        QVERIFY(logCapture->count(QStringLiteral("HUB_FACTORY : ERROR!: Cannot open for readwrite port ") + missing
+                                  + QStringLiteral(" DeviceNotFoundError"))
                 == 1);
     }
 

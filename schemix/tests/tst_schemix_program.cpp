@@ -56,7 +56,7 @@ private slots:
         TempFolder home;
         QVERIFY(home.isValid());
 
-        QProcess schemix;
+        corvalde::testing::ChildProcess schemix;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QString::fromLatin1(corvalde::kExtraPortsVariable), sim.portPath());

@@ -8,6 +8,7 @@
 #include "sentrel/exchange/comport.h"
 #include "sentrel/tests/adaptertestkit.h"
 #include "testing/sim/adapter/adaptersim.h"
+#include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
 using corvalde::sim::AdapterSim;
@@ -477,7 +478,7 @@ private slots:
     void passThroughStopsOnPortThatWillNotOpen()
     {
         ComPort::Settings settings = port->settings();
-        settings.port = QStringLiteral("/dev/corvalde-no-such-port");
+        settings.port = corvalde::testing::missingPort(QStringLiteral("corvalde-no-such-port"));
         port->setSettings(settings);
         QSignalSpy errors(port.get(), &ComPort::error);
         QVERIFY(!exchange->SwitchToPassThrough());

@@ -257,7 +257,7 @@ private slots:
     void portThatWillNotOpenStopsBeforeAnythingIsSent()
     {
         QVERIFY(stub->install(QStringLiteral("configurator.exe")));
-        form->ComPort->setPort(QStringLiteral("/dev/corvalde-no-such-port"));
+        form->ComPort->setPort(corvalde::testing::missingPort(QStringLiteral("corvalde-no-such-port")));
         PromptAnswerer answerer(prompt.get());
         QVERIFY(!handOver(true));
         const QStringList messages = dialogs->messageTexts();

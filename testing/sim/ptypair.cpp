@@ -1,9 +1,16 @@
 #include "testing/sim/ptypair.h"
 
+#include <QByteArray>
+#include <QFile>
+#include <QRandomGenerator>
+
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -25,6 +32,58 @@ int speedToBaud(speed_t s)
     default: return 0;
     }
 }
+
+// A folder we may publish in: a real directory (not a link someone planted),
+// writable by us.
+bool usableFolder(const QByteArray &path)
+{
+    struct stat st{};
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(path.constData(), W_OK | X_OK) == 0;
+}
+
+// The one folder every user's simulators share, like /tmp itself (anyone may
+// add, only the owner may remove), so that each sweep sees every stale link.
+// When another user keeps it closed to us, a folder of our own.
+QByteArray linkFolder()
+{
+    const QByteArray shared = "/tmp/corvalde-ports";
+    if (::mkdir(shared.constData(), 0777) == 0)
+        ::chmod(shared.constData(), 01777);
+    if (usableFolder(shared))
+        return shared;
+    const QByteArray own = shared + '-' + QByteArray::number(uint(::getuid()));
+    ::mkdir(own.constData(), 0700);
+    struct stat st{};
+    if (usableFolder(own) && ::lstat(own.constData(), &st) == 0 && st.st_uid == ::getuid())
+        return own;
+    return QByteArray();
+}
+
+// Removes the links that can only be stale: those whose pty has gone (their
+// owner was killed before it could remove them) and those pointing at the pty
+// just opened, which no living owner can have published. Links of other
+// users, which we may not remove, stay: their programs cannot open our pty.
+void sweep(const QByteArray &folder, const QByteArray &ownDevice)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const QByteArray path = folder + '/' + entry->d_name;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(path.constData(), target, sizeof target - 1);
+        if (n <= 0)
+            continue;
+        target[n] = '\0';
+        struct stat st{};
+        const bool gone = ::stat(path.constData(), &st) != 0 && errno == ENOENT;
+        if (gone || ownDevice == target)
+            ::unlink(path.constData());
+    }
+    ::closedir(dir);
+}
 } // namespace
 
 PtyPair::~PtyPair()
@@ -33,10 +92,16 @@ PtyPair::~PtyPair()
     release();
 }
 
+QString PtyPair::portFolder()
+{
+    return QFile::decodeName(linkFolder());
+}
+
 bool PtyPair::open(QString *error)
 {
     close();
     release();
+    m_portPath.clear();
     char name[128] = {};
     int master = -1;
     int slave = -1;
@@ -54,8 +119,47 @@ bool PtyPair::open(QString *error)
     ::fcntl(slave, F_SETFD, FD_CLOEXEC);
     m_master = master;
     m_slave = slave;
-    m_slavePath = QString::fromLocal8Bit(name);
+    m_devicePath = QFile::decodeName(name);
+    if (!publish(error)) {
+        close();
+        release();
+        return false;
+    }
     return true;
+}
+
+bool PtyPair::publish(QString *error)
+{
+    const QByteArray folder = linkFolder();
+    if (folder.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no folder to publish the port in (/tmp/corvalde-ports)");
+        return false;
+    }
+    const QByteArray device = QFile::encodeName(m_devicePath);
+    sweep(folder, device);
+    // Names are never reused, so that a program still polling an old one
+    // finds nothing there; its last part alone tells ports (and the serial
+    // port's lock files) apart.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QByteArray suffix = QByteArray::number(QRandomGenerator::global()->bounded(0x1000000), 16)
+                                      .rightJustified(6, '0');
+        const QByteArray link = folder + '/' + QFile::encodeName(m_stem) + '-' + suffix;
+        if (::symlink(device.constData(), link.constData()) == 0) {
+            m_portPath = QFile::decodeName(link);
+            m_linked = true;
+            return true;
+        }
+        if (errno != EEXIST) {
+            if (error)
+                *error = QStringLiteral("cannot publish the port as %1: %2")
+                             .arg(QFile::decodeName(link), QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+    }
+    if (error)
+        *error = QStringLiteral("no free port name in %1").arg(QFile::decodeName(folder));
+    return false;
 }
 
 int PtyPair::slaveSpeed() const
@@ -70,6 +174,10 @@ int PtyPair::slaveSpeed() const
 
 void PtyPair::close()
 {
+    // The name goes before the pty, so that no living owner's link ever points at nothing.
+    if (m_linked)
+        ::unlink(QFile::encodeName(m_portPath).constData());
+    m_linked = false;
     if (m_master >= 0)
         ::close(m_master);
     m_master = -1;

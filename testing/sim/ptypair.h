@@ -5,9 +5,17 @@
 namespace corvalde::sim {
 
 // A pseudo-terminal pair in raw mode. The simulator works on the master; the
-// program under test opens slavePath() as its serial port. We keep a slave
+// program under test opens portPath() as its serial port. We keep a slave
 // descriptor of our own so that the master survives the port being closed and
 // reopened, and so that the line speed the program set can be read back.
+//
+// The system hands a pseudo-terminal's number to the next one as soon as it is
+// free, so a program still polling /dev/pts/N after its simulator ended would
+// reach whichever simulator comes next. The port is therefore published under
+// a name of its own, a link in portFolder() ("/tmp/corvalde-ports/radio-3f9a2c")
+// that is removed before the pty goes away and is never used again. A link
+// left by an owner that was killed points at nothing; the next pair to open
+// sweeps such links, and any pointing at its own new pty, before it publishes.
 class PtyPair
 {
 public:
@@ -16,25 +24,39 @@ public:
     PtyPair(const PtyPair &) = delete;
     PtyPair &operator=(const PtyPair &) = delete;
 
+    // The folder every pair publishes its link in.
+    static QString portFolder();
+
+    // The first part of the link's name ("radio" gives "radio-3f9a2c"); "pty" by default.
+    void setStem(const QString &stem) { m_stem = stem; }
+
     bool open(QString *error = nullptr);
     bool isOpen() const { return m_master >= 0; }
     int masterFd() const { return m_master; }
-    QString slavePath() const { return m_slavePath; }
+    // The port a program opens: the link. After close() the name it had,
+    // which is gone and never comes back.
+    QString portPath() const { return m_portPath; }
+    // The pseudo-terminal the link points at (/dev/pts/N).
+    QString devicePath() const { return m_devicePath; }
     // Baud rate the slave side is set to (what the program asked for), 0 if unknown.
     int slaveSpeed() const;
-    // Closes the master: the slave device node goes away, as a pulled adapter
-    // does. Our slave descriptor is held until the pair is reopened or
+    // Removes the link and closes the master: the port goes away, as a pulled
+    // adapter does. Our slave descriptor is held until the pair is reopened or
     // destroyed, so that tests running beside this one cannot get a new
-    // pseudo-terminal under the same path meanwhile.
+    // pseudo-terminal under the same number meanwhile.
     void close();
 
 private:
     void release();
+    bool publish(QString *error);
 
     int m_master = -1;
     int m_slave = -1;
     int m_held = -1;
-    QString m_slavePath;
+    QString m_stem = QStringLiteral("pty");
+    QString m_devicePath;
+    QString m_portPath;
+    bool m_linked = false;
 };
 
 } // namespace corvalde::sim

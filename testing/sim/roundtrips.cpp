@@ -148,7 +148,7 @@ bool BareDevice::start()
 
 QString BareDevice::portPath() const
 {
-    return m_pty->slavePath();
+    return m_pty->portPath();
 }
 
 void BareDevice::serve()

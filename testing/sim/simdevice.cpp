@@ -27,8 +27,29 @@ bool SimDevice::faultFromName(const QString &name, Fault *fault)
     return false;
 }
 
+namespace {
+// A short name for the port of each kind of device.
+QString stemOf(const QMetaObject *mo)
+{
+    static const struct { const char *className; const char *stem; } kStems[] = {
+        {"corvalde::sim::RadioSystemSim", "radio"},  {"corvalde::sim::BootLoaderSim", "boot"},
+        {"corvalde::sim::AdapterSim", "adapter"},    {"corvalde::sim::ExtenderSim", "extender"},
+        {"corvalde::sim::LoopCoordinatorSim", "loop"}, {"corvalde::sim::IndicationUnitSim", "bvi"},
+        {"corvalde::sim::FogGeneratorSim", "fog"},
+    };
+    for (; mo; mo = mo->superClass()) {
+        for (const auto &s : kStems) {
+            if (qstrcmp(mo->className(), s.className) == 0)
+                return QLatin1String(s.stem);
+        }
+    }
+    return QStringLiteral("sim");
+}
+} // namespace
+
 bool SimDevice::start(QString *error)
 {
+    m_pty.setStem(m_portStem.isEmpty() ? stemOf(metaObject()) : m_portStem);
     if (!m_pty.open(error))
         return false;
     m_notifier = new QSocketNotifier(m_pty.masterFd(), QSocketNotifier::Read, this);

@@ -35,7 +35,11 @@ public:
     static bool faultFromName(const QString &name, Fault *fault);
 
     bool start(QString *error = nullptr);
-    QString portPath() const { return m_pty.slavePath(); }
+    // The port's own name (a link that goes with the simulator), and the pty behind it.
+    QString portPath() const { return m_pty.portPath(); }
+    QString devicePath() const { return m_pty.devicePath(); }
+    // First part of the port's name; the device's kind ("radio", "loop", ...) when not set.
+    void setPortStem(const QString &stem) { m_portStem = stem; }
     int lineSpeed() const { return m_pty.slaveSpeed(); }
     bool isConnected() const { return m_pty.isOpen(); }
 
@@ -75,6 +79,7 @@ private:
     void writeNow(const QByteArray &bytes);
 
     PtyPair m_pty;
+    QString m_portStem;
     QSocketNotifier *m_notifier = nullptr;
     QByteArray m_input;
     qint64 m_taken = 0;

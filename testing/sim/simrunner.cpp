@@ -1,9 +1,13 @@
 // Starts one simulated device on a pseudo-terminal and prints its port path:
 //   corvalde-sim radio|boot|adapter|extender|loop|bvi|fog [--memory panel|communicator] [--fault NAME]
 //                [--speed BAUD] [--record FILE] [--image FILE] [--drop LL-CC:N ...]
-// The device runs until the process is ended. With --record, every request it
-// takes ("> " and the bytes in hex) and every answer it sends ("< ...") goes to
-// FILE as one line, written at once, so another process can follow the exchange.
+// It prints "PORT <path>": the port's own name, a link to the pseudo-terminal
+// that is removed when the runner ends (also on SIGTERM, SIGINT or SIGHUP),
+// so that no program left polling it reaches a later simulator. The device
+// runs until the process is ended, and ends with the process that started it.
+// With --record, every request it takes ("> " and the bytes in hex) and every
+// answer it sends ("< ...") goes to FILE as one line, written at once, so
+// another process can follow the exchange.
 // With --image, the fog generator's boot loader saves every complete firmware
 // image it took to FILE. With --drop (radio), the Nth request of level LL and
 // command CC (hex) is left unanswered, as a lost radio answer; "86-61:2" loses
@@ -25,13 +29,17 @@
 #include "testing/sim/fog/foggeneratorsim.h"
 #include "testing/sim/loop/loopcoordinatorsim.h"
 #include "testing/sim/radio/radiosystemsim.h"
+#include "testing/sim/runnerend.h"
 
 using namespace corvalde::sim;
 
 int main(int argc, char *argv[])
 {
     corvalde::installLogPattern();
+    if (!endWithParent())
+        return 1;
     QCoreApplication app(argc, argv);
+    quitOnSignals(&app);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Simulated device on a pseudo-terminal"));
     parser.addHelpOption();
@@ -135,6 +143,7 @@ int main(int argc, char *argv[])
         err << "--drop is an option of the radio simulator only" << Qt::endl;
         return 2;
     }
+    device->setPortStem(kind);
     if (parser.isSet(QStringLiteral("fault")) && !unitsOwnFault) {
         SimDevice::Fault fault;
         if (!SimDevice::faultFromName(parser.value(QStringLiteral("fault")), &fault)) {

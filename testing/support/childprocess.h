@@ -17,13 +17,30 @@ struct ChildResult
     QByteArray err;
 };
 
+// A QProcess for what a test starts: the program ends with the test. It gets
+// SIGTERM when the thread that started it ends (start it from the test's own
+// thread), which covers a test killed at once; the run guard (runguard.h)
+// ends, beside it, whatever the program itself started.
+class ChildProcess : public QProcess
+{
+    Q_OBJECT
+public:
+    explicit ChildProcess(QObject *parent = nullptr);
+
+protected:
+    void setupChildProcess() override;
+
+private:
+    qint64 m_starter; // this process, as the child sees its parent
+};
+
 // Folder of the built programs (CORVALDE_BIN_DIR, set by CTest, or the build's own).
 QString binDir();
 // Path of a built program by the name the suite starts it by (".exe" on Windows).
 QString builtProgram(const QString &name);
 
-// Starts program with args (never through a shell), feeds input, waits at most
-// timeoutMs and kills it after that.
+// Starts program with args (never through a shell) as a ChildProcess, feeds
+// input, waits at most timeoutMs and kills it after that.
 ChildResult runChild(const QString &program, const QStringList &args, int timeoutMs = 10000,
                      const QByteArray &input = QByteArray(), const QString &workingDir = QString());
 

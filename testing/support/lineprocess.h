@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "testing/support/childprocess.h"
+
 namespace corvalde::testing {
 
 // A helper program that takes commands on standard input and answers with
@@ -16,7 +18,7 @@ class LineProcess : public QObject
 {
     Q_OBJECT
 public:
-    QProcess proc;
+    ChildProcess proc;
     QList<QByteArray> lines;
 
     ~LineProcess() override;

@@ -54,4 +54,9 @@ QString uniqueName(const QString &prefix)
         .arg(counter.fetchAndAddRelaxed(1));
 }
 
+QString missingPort(const QString &name)
+{
+    return QStringLiteral("/dev/%1-%2").arg(name).arg(QCoreApplication::applicationPid());
+}
+
 } // namespace corvalde::testing

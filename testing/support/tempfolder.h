@@ -31,4 +31,10 @@ QByteArray readFixture(const QString &name);
 // A name no other test run uses at the same time (shared-memory keys and the like).
 QString uniqueName(const QString &prefix);
 
+// A device path that names no device ("/dev/<name>-<pid>"), of this test
+// process alone: opening it fails as for a missing port, and the lock file the
+// serial port takes for the attempt ("LCK..<name>-<pid>") is nobody else's,
+// so that a test beside it never finds it locked instead of missing.
+QString missingPort(const QString &name);
+
 } // namespace corvalde::testing

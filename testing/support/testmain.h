@@ -4,8 +4,10 @@
 #include <QtTest>
 
 #include "common/logpattern.h"
+#include "testing/support/runguard.h"
 
-// Like QTEST_MAIN, but always offscreen, with the suite's debug line pattern.
+// Like QTEST_MAIN, but always offscreen, with the suite's debug line pattern;
+// whatever the test starts ends with it.
 #define CORVALDE_TEST_MAIN(TestObject) CORVALDE_PROGRAM_TEST_MAIN(TestObject, [] {})
 
 // The same for a program's windows: start (the program's own start step, such
@@ -14,6 +16,7 @@
 #define CORVALDE_PROGRAM_TEST_MAIN(TestObject, start)                    \
     int main(int argc, char *argv[])                                     \
     {                                                                    \
+        corvalde::testing::guardRun();                                   \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))              \
             qputenv("QT_QPA_PLATFORM", "offscreen");                     \
         corvalde::installLogPattern();                                   \

@@ -4,6 +4,7 @@
 
 #include "testing/sim/ptypair.h"
 #include "testing/support/signalwait.h"
+#include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 #include "tollend/comport.h"
 
@@ -45,7 +46,7 @@ private slots:
     void missingPort()
     {
         TComPort port;
-        QVERIFY(!port.Open(QStringLiteral("/dev/no-such-port-here"), 9600));
+        QVERIFY(!port.Open(corvalde::testing::missingPort(QStringLiteral("no-such-port-here")), 9600));
         QVERIFY(!port.Connected());
         port.Close();
         QVERIFY(!port.Connected());
@@ -61,12 +62,12 @@ private slots:
         QStringList calls;
         port.OnOpen = [&](TComPort *) { calls << QStringLiteral("open"); };
         port.OnClose = [&](TComPort *) { calls << QStringLiteral("close"); };
-        QVERIFY(port.Open(pty.slavePath(), 9600));
+        QVERIFY(port.Open(pty.portPath(), 9600));
         QVERIFY(port.Connected());
-        QCOMPARE(port.Name(), pty.slavePath());
+        QCOMPARE(port.Name(), pty.portPath());
         QCOMPARE(port.BaudRate(), quint32(9600));
         QCOMPARE(pty.slaveSpeed(), 9600);
-        QVERIFY(!port.Open(pty.slavePath(), 9600)); // callers close first
+        QVERIFY(!port.Open(pty.portPath(), 9600)); // callers close first
         port.Close();
         port.Close();
         QCOMPARE(calls, (QStringList{QStringLiteral("open"), QStringLiteral("close")}));
@@ -76,8 +77,8 @@ private slots:
     {
         TComPort first;
         TComPort second;
-        QVERIFY(first.Open(pty.slavePath(), 9600));
-        QVERIFY(!second.Open(pty.slavePath(), 9600));
+        QVERIFY(first.Open(pty.portPath(), 9600));
+        QVERIFY(!second.Open(pty.portPath(), 9600));
         QVERIFY(!second.Connected());
     }
 
@@ -95,7 +96,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
         TComPort port;
-        QVERIFY(port.Open(pty.slavePath(), 9600));
+        QVERIFY(port.Open(pty.portPath(), 9600));
         QCOMPARE(port.WriteString(text), bytes.size());
         QCOMPARE(readMaster(bytes.size()), bytes);
     }
@@ -103,7 +104,7 @@ private slots:
     void readStringKeepsByteValues()
     {
         TComPort port;
-        QVERIFY(port.Open(pty.slavePath(), 9600));
+        QVERIFY(port.Open(pty.portPath(), 9600));
         writeMaster(QByteArray::fromHex("48310D"));
         QVERIFY(waitUntil([&] { return port.InQue() == 3; }, 2000));
         QString text;
@@ -118,7 +119,7 @@ private slots:
     void readNeverWaits()
     {
         TComPort port;
-        QVERIFY(port.Open(pty.slavePath(), 9600));
+        QVERIFY(port.Open(pty.portPath(), 9600));
         quint8 buf[16];
         QElapsedTimer t;
         t.start();
@@ -136,7 +137,7 @@ private slots:
     void purgeInDropsWhatIsQueued()
     {
         TComPort port;
-        QVERIFY(port.Open(pty.slavePath(), 9600));
+        QVERIFY(port.Open(pty.portPath(), 9600));
         writeMaster("stale");
         QVERIFY(waitUntil([&] { return port.InQue() == 5; }, 2000));
         QVERIFY(port.PurgeIn());
@@ -148,7 +149,7 @@ private slots:
     {
         TComPort port;
         writeMaster("late answer");
-        QVERIFY(port.Open(pty.slavePath(), 9600));
+        QVERIFY(port.Open(pty.portPath(), 9600));
         QCOMPARE(port.InQue(), 0);
     }
 
@@ -165,7 +166,7 @@ private slots:
         TComPort port;
         QList<corvalde::SerialError> errors;
         port.OnError = [&](TComPort *, corvalde::SerialError e) { errors << e; };
-        QVERIFY(port.Open(pty.slavePath(), 9600));
+        QVERIFY(port.Open(pty.portPath(), 9600));
         pty.close();
         const quint8 h = 'H';
         if (whileWriting)
@@ -181,7 +182,7 @@ private slots:
     void closeLetsTheLastWriteOut()
     {
         TComPort port;
-        QVERIFY(port.Open(pty.slavePath(), 9600));
+        QVERIFY(port.Open(pty.portPath(), 9600));
         const QByteArray ack = QByteArray::fromHex("FF550100010000002DED1D");
         QCOMPARE(port.Write(reinterpret_cast<const quint8 *>(ack.constData()), ack.size()), ack.size());
         port.Close();

@@ -33,7 +33,7 @@ private slots:
         TempFolder dir;
         const QString old = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
-        qputenv(corvalde::kExtraPortsVariable, "/dev/corvalde-gone-port");
+        qputenv(corvalde::kExtraPortsVariable, corvalde::testing::missingPort(QStringLiteral("corvalde-gone-port")).toLocal8Bit());
         ExchangeTiming timing;
         timing.handshakeWaitMs = 1;
         TForm1 form(timing);

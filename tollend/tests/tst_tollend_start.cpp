@@ -49,13 +49,13 @@ private slots:
             folder = locked->path();
         }
 
-        QProcess tool;
+        corvalde::testing::ChildProcess tool;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("TComPort.debug=true;TForm1.debug=true"));
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         // The default port off Windows is the first extra port: one with nothing behind it.
-        const QString gone = QStringLiteral("/dev/corvalde-gone-port");
+        const QString gone = corvalde::testing::missingPort(QStringLiteral("corvalde-gone-port"));
         env.insert(QString::fromLatin1(corvalde::kExtraPortsVariable), gone);
         env.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
         tool.setProcessEnvironment(env);

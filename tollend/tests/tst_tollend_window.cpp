@@ -200,7 +200,7 @@ private slots:
     void portWithoutDeviceAndTheChosenPort()
     {
         QFETCH(bool, stored);
-        const QString gone = QStringLiteral("/dev/corvalde-gone-port");
+        const QString gone = corvalde::testing::missingPort(QStringLiteral("corvalde-gone-port"));
         if (stored)
             writeSettings(gone.toLocal8Bit());
         else // the first extra port is the default off Windows
@@ -268,7 +268,8 @@ private slots:
     void unreadableSettingsFileAtStart()
     {
         // The default port off Windows: the first extra port, with nothing behind it.
-        qputenv(corvalde::kExtraPortsVariable, "/dev/corvalde-gone-port:" + sim->portPath().toLocal8Bit());
+        qputenv(corvalde::kExtraPortsVariable,
+                (corvalde::testing::missingPort(QStringLiteral("corvalde-gone-port")) + QLatin1Char(':') + sim->portPath()).toLocal8Bit());
         runSim();
         QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("configurator.ini")));
         dialogs.reset();
@@ -300,7 +301,8 @@ private slots:
         FullDisk disk;
         QVERIFY(disk.isValid());
         qDebug() << "full disk:" << disk.kind();
-        qputenv(corvalde::kExtraPortsVariable, "/dev/corvalde-gone-port:" + sim->portPath().toLocal8Bit());
+        qputenv(corvalde::kExtraPortsVariable,
+                (corvalde::testing::missingPort(QStringLiteral("corvalde-gone-port")) + QLatin1Char(':') + sim->portPath()).toLocal8Bit());
         runSim();
         if (existing)
             QVERIFY(!disk.writeFile(QStringLiteral("configurator.ini"), "COM5").isEmpty());

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include "testing/support/childprocess.h"
+
 // What the run-script tests share: the process table and the tree's state.
 
 // Processes of this user whose command line or working folder match.
@@ -42,7 +44,7 @@ inline QList<qint64> processes(const std::function<bool(const QStringList &cmdli
 // "git status --porcelain" of the tree; empty where the tree is no git work tree.
 inline QByteArray gitStatus(const QString &tree)
 {
-    QProcess git;
+    corvalde::testing::ChildProcess git;
     git.setWorkingDirectory(tree);
     git.start(QStringLiteral("git"), {QStringLiteral("status"), QStringLiteral("--porcelain")});
     if (!git.waitForFinished(10000) || git.exitCode() != 0)

@@ -71,7 +71,7 @@ bool writeScript(const TempFolder &dir, const QString &name, const QByteArray &b
 
 // A program's stand-in that keeps its arguments, port list, folder and the
 // named settings file it found there, and a simulator runner that reports
-// /dev/pts/77 and stays until the script stops it.
+// a port /tmp/corvalde-ports/sim-0a77ff and stays until the script stops it.
 bool writeFolderStandIns(const TempFolder &tree, const QString &program, const char *settingFile)
 {
     const QByteArray seen = QFile::encodeName(tree.filePath(QStringLiteral("seen")));
@@ -81,7 +81,7 @@ bool writeFolderStandIns(const TempFolder &tree, const QString &program, const c
                        "[ -f " + QByteArray(settingFile) + " ] && cp " + settingFile + " '" + seen + ".settings'\n"
                        "exit 0\n")
            && writeScript(tree, QStringLiteral("bin/corvalde-sim"),
-                          "printf '%s' \"$*\" > sim-started\necho \"PORT /dev/pts/77\"\nexec sleep 30\n");
+                          "printf '%s' \"$*\" > sim-started\necho \"PORT /tmp/corvalde-ports/sim-0a77ff\"\nexec sleep 30\n");
 }
 
 // tools/run.sh <program> <args> in the tree, with /dev/earlier already offered;
@@ -90,7 +90,7 @@ QString runInTree(const TempFolder &tree, const QString &program, const QStringL
 {
     QProcessEnvironment env = scriptEnvironment(tree.path());
     env.insert(QLatin1String(corvalde::kExtraPortsVariable), QStringLiteral("/dev/earlier"));
-    QProcess script;
+    corvalde::testing::ChildProcess script;
     script.setProcessEnvironment(env);
     script.setWorkingDirectory(tree.path());
     script.start(QStringLiteral("setsid"), QStringList{kScript, program} + args);
@@ -167,7 +167,7 @@ private slots:
                 });
             };
 
-            QProcess script;
+            corvalde::testing::ChildProcess script;
             script.setProcessEnvironment(env);
             script.setWorkingDirectory(tree);
             // As from a terminal: the script leads a process group, which Ctrl+C signals as a whole.
@@ -180,8 +180,9 @@ private slots:
             });
 
             const QRegularExpression started(
-                QStringLiteral("^simulated radio extender on (/dev/\\S+)\nstored in %1/configurator.ini$")
-                    .arg(QRegularExpression::escape(runHere)),
+                QStringLiteral("^simulated radio extender on (%1/extender-[0-9a-f]{6})\nstored in %2/configurator.ini$")
+                    .arg(QRegularExpression::escape(corvalde::sim::PtyPair::portFolder()),
+                         QRegularExpression::escape(runHere)),
                 QRegularExpression::MultilineOption);
             QByteArray out;
             QRegularExpressionMatch said;
@@ -224,6 +225,65 @@ private slots:
         QCOMPARE(gitStatus(tree), treeBefore);
     }
 
+    // The script killed while its program runs (SIGKILL, a hang guard): the
+    // program and the simulator end with it, and the simulator's port goes.
+    void killedScriptLeavesNothingRunning()
+    {
+        TempFolder built;
+        QVERIFY(QDir(built.path()).mkpath(QStringLiteral("bin")));
+        for (const QString &name : {QStringLiteral("Tollend"), QStringLiteral("corvalde-sim")})
+            QVERIFY(QFile::link(QFileInfo(builtProgram(name)).absoluteFilePath(), built.filePath("bin/" + name)));
+        const QString record = built.filePath(QStringLiteral("record"));
+        const QString tollend = QFileInfo(builtProgram(QStringLiteral("Tollend"))).canonicalFilePath();
+        QProcessEnvironment env = scriptEnvironment(built.path());
+        env.insert(QStringLiteral("CORVALDE_SIM_RECORD"), record);
+        corvalde::testing::ChildProcess script;
+        script.setProcessEnvironment(env);
+        script.setWorkingDirectory(built.path());
+        // Into files: what the script leaves behind must not end by a closed pipe.
+        const QString output = built.filePath(QStringLiteral("output"));
+        script.setStandardOutputFile(output);
+        script.setStandardErrorFile(built.filePath(QStringLiteral("errors")));
+        script.start(QStringLiteral("setsid"), {kScript, QStringLiteral("Tollend")});
+        QVERIFY(script.waitForStarted(5000));
+        const auto stop = qScopeGuard([&] {
+            if (script.state() != QProcess::NotRunning)
+                ::kill(-pid_t(script.processId()), SIGKILL);
+            script.waitForFinished(5000);
+            for (qint64 pid : processes([&](const QStringList &c, const QString &) { return c.contains(record); }))
+                ::kill(pid_t(pid), SIGKILL);
+        });
+        const auto simulators = [&] {
+            return processes([&](const QStringList &c, const QString &) { return c.contains(record); });
+        };
+        const auto programs = [&] {
+            const QString runHere = QFileInfo(built.filePath(QStringLiteral("run/Tollend"))).canonicalFilePath();
+            return processes([&](const QStringList &c, const QString &cwd) {
+                return cwd == runHere && QFileInfo(c.value(0)).canonicalFilePath() == tollend;
+            });
+        };
+        const QRegularExpression said(QStringLiteral("^simulated radio extender on (\\S+)$"),
+                                      QRegularExpression::MultilineOption);
+        QRegularExpressionMatch port;
+        QVERIFY2(waitUntil([&] {
+                     port = said.match(QString::fromLocal8Bit(built.readFile(QStringLiteral("output"))));
+                     int answers = 0;
+                     return port.hasMatch() && !recordedRequests(record, &answers).isEmpty();
+                 }, 20000),
+                 built.readFile(QStringLiteral("output")) + built.readFile(QStringLiteral("errors")));
+        const QString portPath = port.captured(1);
+        QVERIFY(QFileInfo::exists(portPath));
+        QCOMPARE(simulators().size(), 1);
+        QCOMPARE(programs().size(), 1);
+
+        // The script's own process only, as a time-out kills it: not its group.
+        ::kill(pid_t(script.processId()), SIGKILL);
+        QVERIFY(script.waitForFinished(5000));
+        QVERIFY2(waitUntil([&] { return simulators().isEmpty() && programs().isEmpty(); }, 5000),
+                 qPrintable(QStringLiteral("%1 simulator(s), %2 program(s)").arg(simulators().size()).arg(programs().size())));
+        QVERIFY(waitUntil([&] { return !QFileInfo(portPath).isSymLink() && !QFileInfo::exists(portPath); }, 5000));
+    }
+
     // Stand-in programs note how they were started; a stand-in runner prints
     // what a runner would, or fails.
     void whatTheScriptStarts_data()
@@ -234,10 +294,10 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("started"); // "arguments|extra ports"; empty: not started
         QTest::addColumn<QString>("said");       // in the output
-        const QByteArray runner = "printf '%s' \"$*\" > sim-started\necho \"PORT /dev/pts/77\"\nexec sleep 30\n";
+        const QByteArray runner = "printf '%s' \"$*\" > sim-started\necho \"PORT /tmp/corvalde-ports/sim-0a77ff\"\nexec sleep 30\n";
         QTest::newRow("Tollend: simulator's port first")
-            << "Tollend" << QStringList() << runner << 0 << QByteArray("|/dev/pts/77:/dev/earlier")
-            << "simulated radio extender on /dev/pts/77";
+            << "Tollend" << QStringList() << runner << 0 << QByteArray("|/tmp/corvalde-ports/sim-0a77ff:/dev/earlier")
+            << "simulated radio extender on /tmp/corvalde-ports/sim-0a77ff";
         QTest::newRow("Tollend --hardware") << "Tollend" << QStringList{"--hardware"} << runner << 0
                                             << QByteArray("|/dev/earlier") << "";
         QTest::newRow("Drevick: example command line") << "Drevick" << QStringList() << runner << 0
@@ -245,13 +305,13 @@ private slots:
         QTest::newRow("Drevick with arguments") << "Drevick" << QStringList{"ASH", "19", "3"} << runner << 0
                                                 << QByteArray("ASH 19 3|/dev/earlier") << "";
         QTest::newRow("Sentrel: simulator's port stored")
-            << "Sentrel" << QStringList() << runner << 0 << QByteArray("|/dev/pts/77:/dev/earlier")
-            << "simulated panel behind its programming adapter on /dev/pts/77";
+            << "Sentrel" << QStringList() << runner << 0 << QByteArray("|/tmp/corvalde-ports/sim-0a77ff:/dev/earlier")
+            << "simulated panel behind its programming adapter on /tmp/corvalde-ports/sim-0a77ff";
         QTest::newRow("Sentrel PORT: offered, not passed")
             << "Sentrel" << QStringList{"/dev/ttyUSB3"} << runner << 0 << QByteArray("|/dev/ttyUSB3:/dev/earlier") << "";
         QTest::newRow("Celvaro: communicator simulated, its port stored")
-            << "Celvaro" << QStringList() << runner << 0 << QByteArray("|/dev/pts/77:/dev/earlier")
-            << "simulated communicator behind its programming adapter on /dev/pts/77";
+            << "Celvaro" << QStringList() << runner << 0 << QByteArray("|/tmp/corvalde-ports/sim-0a77ff:/dev/earlier")
+            << "simulated communicator behind its programming adapter on /tmp/corvalde-ports/sim-0a77ff";
         QTest::newRow("Celvaro PORT: offered, not passed")
             << "Celvaro" << QStringList{"/dev/ttyUSB3"} << runner << 0 << QByteArray("|/dev/ttyUSB3:/dev/earlier") << "";
         QTest::newRow("runner missing") << "Tollend" << QStringList() << QByteArray() << 1 << QByteArray()
@@ -282,7 +342,7 @@ private slots:
         if (storesPort)
             tree.writeFile(iniName, staleIni);
 
-        QProcess script;
+        corvalde::testing::ChildProcess script;
         script.setProcessEnvironment(env);
         script.setWorkingDirectory(tree.path());
         script.start(QStringLiteral("setsid"), QStringList{kScript, program} + args);
@@ -301,7 +361,7 @@ private slots:
         // Tollend finds the simulator's port as the first line of its configurator.ini.
         if (program == QLatin1String("Tollend"))
             QCOMPARE(tree.readFile(runFolder + QStringLiteral("configurator.ini")),
-                     simulated ? QByteArray("/dev/pts/77") : QByteArray());
+                     simulated ? QByteArray("/tmp/corvalde-ports/sim-0a77ff") : QByteArray());
         // Celvaro's adapter answers with the communicator's memory.
         if (simulated && program == QLatin1String("Celvaro"))
             QCOMPARE(tree.readFile(QStringLiteral("sim-started")), QByteArray("adapter --memory communicator"));
@@ -309,7 +369,7 @@ private slots:
         if (storesPort) {
             QByteArray expected = staleIni;
             if (simulated)
-                expected.replace("Port=/dev/gone", "Port=/dev/pts/77");
+                expected.replace("Port=/dev/gone", "Port=/tmp/corvalde-ports/sim-0a77ff");
             QCOMPARE(tree.readFile(iniName), expected);
         }
         // ...and stopped with it.
@@ -327,12 +387,12 @@ private slots:
         QTest::addColumn<QByteArray>("extraPorts");
         QTest::addColumn<QByteArray>("settings"); // what the program found; empty: none
         QTest::newRow("Varnock: loop simulator, its port in the run folder")
-            << QStringList() << QByteArray() << QByteArray("/dev/pts/77:/dev/earlier")
-            << QByteArray("[Config]\r\nPort=/dev/pts/77\r\n");
+            << QStringList() << QByteArray() << QByteArray("/tmp/corvalde-ports/sim-0a77ff:/dev/earlier")
+            << QByteArray("[Config]\r\nPort=/tmp/corvalde-ports/sim-0a77ff\r\n");
         QTest::newRow("Varnock: the run folder's other settings kept")
             << QStringList() << QByteArray("[Config]\r\nPort=/dev/gone\r\nBaud=9600\r\n[Logs]\r\nKeep=1\r\n")
-            << QByteArray("/dev/pts/77:/dev/earlier")
-            << QByteArray("[Config]\r\nPort=/dev/pts/77\r\nBaud=9600\r\n[Logs]\r\nKeep=1\r\n");
+            << QByteArray("/tmp/corvalde-ports/sim-0a77ff:/dev/earlier")
+            << QByteArray("[Config]\r\nPort=/tmp/corvalde-ports/sim-0a77ff\r\nBaud=9600\r\n[Logs]\r\nKeep=1\r\n");
         QTest::newRow("Varnock PORT: offered, not passed")
             << QStringList{"/dev/ttyUSB3"} << QByteArray() << QByteArray("/dev/ttyUSB3:/dev/earlier") << QByteArray();
     }
@@ -354,7 +414,7 @@ private slots:
         const QString folder = QString::fromLocal8Bit(tree.readFile(QStringLiteral("seen.folder")).trimmed());
         QCOMPARE(tree.readFile(QStringLiteral("sim-started")), simulated ? QByteArray("loop") : QByteArray());
         if (simulated) {
-            QVERIFY2(output.contains(QStringLiteral("simulated loop coordinator 1 with its loop devices on /dev/pts/77")),
+            QVERIFY2(output.contains(QStringLiteral("simulated loop coordinator 1 with its loop devices on /tmp/corvalde-ports/sim-0a77ff")),
                      qPrintable(output));
             QCOMPARE(tree.readFile(QStringLiteral("seen.settings")), settings);
             // What the program keeps in its folder stays there after the run.
@@ -382,14 +442,14 @@ private slots:
         QTest::addColumn<QByteArray>("port");
         QTest::addColumn<QByteArray>("extraPorts");
         QTest::addColumn<bool>("simulated");
-        QTest::newRow("Nebrix: fog simulator") << QStringList() << QByteArray() << QByteArray("/dev/pts/77")
-                                               << QByteArray("/dev/pts/77:/dev/earlier") << true;
+        QTest::newRow("Nebrix: fog simulator") << QStringList() << QByteArray() << QByteArray("/tmp/corvalde-ports/sim-0a77ff")
+                                               << QByteArray("/tmp/corvalde-ports/sim-0a77ff:/dev/earlier") << true;
         QTest::newRow("Nebrix PORT: alone on it") << QStringList{"/dev/ttyUSB3"} << QByteArray() << QByteArray("/dev/ttyUSB3")
                                                   << QByteArray("/dev/ttyUSB3:/dev/earlier") << false;
         QTest::newRow("Nebrix: the program's own settings kept")
             << QStringList() << QByteArray("Current_Language=\"en_EN\"\nLast_Name_Port=\"/dev/gone\"\nFilter_Port_PID=0x0483\n"
                                            "Filter_Port_VID=0x5740\nFirmware=\"/home/user/fw.bin\"\n")
-            << QByteArray("/dev/pts/77") << QByteArray("/dev/pts/77:/dev/earlier") << true;
+            << QByteArray("/tmp/corvalde-ports/sim-0a77ff") << QByteArray("/tmp/corvalde-ports/sim-0a77ff:/dev/earlier") << true;
     }
     void nebrixFolders()
     {
@@ -408,7 +468,7 @@ private slots:
         QCOMPARE(tree.readFile(QStringLiteral("seen")), QByteArray("|") + extraPorts);
         QCOMPARE(tree.readFile(QStringLiteral("sim-started")), simulated ? QByteArray("fog") : QByteArray());
         if (simulated)
-            QVERIFY2(output.contains(QStringLiteral("simulated fog generator on /dev/pts/77")), qPrintable(output));
+            QVERIFY2(output.contains(QStringLiteral("simulated fog generator on /tmp/corvalde-ports/sim-0a77ff")), qPrintable(output));
         const QByteArray setting = tree.readFile(QStringLiteral("seen.settings"));
         QVERIFY2(setting.contains("\nLast_Name_Port=\"" + port + "\"\n"), setting.constData());
         QVERIFY(setting.contains("\nFilter_Port_PID=0\nFilter_Port_VID=0\n"));
@@ -445,7 +505,7 @@ private slots:
             QSKIP(qPrintable(bin.skipReason()));
         const QByteArray ini = "[ComPort]\r\nPort=/dev/gone\r\n";
         const QString iniPath = bin.writeFile(program + QStringLiteral(".ini"), ini);
-        const QByteArray runner = "echo \"PORT /dev/pts/77\"\nexec sleep 30\n";
+        const QByteArray runner = "echo \"PORT /tmp/corvalde-ports/sim-0a77ff\"\nexec sleep 30\n";
         const QByteArray stand = "printf '%s' \"$CORVALDE_EXTRA_PORTS\" > started\n";
         QVERIFY(!bin.writeFile(QStringLiteral("corvalde-sim"), "#!/bin/sh\n" + runner).isEmpty());
         QVERIFY(!bin.writeFile(program, "#!/bin/sh\n" + stand).isEmpty());
@@ -460,14 +520,14 @@ private slots:
         QProcessEnvironment env = scriptEnvironment(tree.path());
         env.insert(QStringLiteral("TMPDIR"), tmp.path());
 
-        QProcess script;
+        corvalde::testing::ChildProcess script;
         script.setProcessEnvironment(env);
         script.setWorkingDirectory(tree.path());
         script.start(QStringLiteral("setsid"), {kScript, program});
         QVERIFY(script.waitForFinished(15000));
         const QString output = QString::fromLocal8Bit(script.readAllStandardOutput() + script.readAllStandardError());
         QCOMPARE(script.exitCode(), 0);
-        QCOMPARE(tree.readFile(QStringLiteral("run/%1/started").arg(program)), QByteArray("/dev/pts/77"));
+        QCOMPARE(tree.readFile(QStringLiteral("run/%1/started").arg(program)), QByteArray("/tmp/corvalde-ports/sim-0a77ff"));
         QVERIFY2(output.contains(QStringLiteral("the stored port was left as it is")), qPrintable(output));
         QCOMPARE(output.count(QLatin1Char('\n')), 2); // what was started, and the port not stored
         QFile kept(iniPath);
@@ -481,10 +541,10 @@ private slots:
     void tollendPortFileUnwritable()
     {
         TempFolder tree;
-        QVERIFY(writeScript(tree, QStringLiteral("bin/corvalde-sim"), "echo \"PORT /dev/pts/77\"\nexec sleep 30\n"));
+        QVERIFY(writeScript(tree, QStringLiteral("bin/corvalde-sim"), "echo \"PORT /tmp/corvalde-ports/sim-0a77ff\"\nexec sleep 30\n"));
         QVERIFY(writeScript(tree, QStringLiteral("bin/Tollend"), "printf '%s' \"$CORVALDE_EXTRA_PORTS\" > started\n"));
         QVERIFY(QDir().mkpath(tree.filePath(QStringLiteral("run/Tollend/configurator.ini"))));
-        QProcess script;
+        corvalde::testing::ChildProcess script;
         script.setProcessEnvironment(scriptEnvironment(tree.path()));
         script.setWorkingDirectory(tree.path());
         script.start(QStringLiteral("setsid"), {kScript, QStringLiteral("Tollend")});
@@ -492,7 +552,7 @@ private slots:
         const QString output = QString::fromLocal8Bit(script.readAllStandardOutput() + script.readAllStandardError());
         QCOMPARE(script.exitCode(), 0);
         QVERIFY2(output.contains(QStringLiteral("the stored port was left as it is")), qPrintable(output));
-        QCOMPARE(tree.readFile(QStringLiteral("run/Tollend/started")), QByteArray("/dev/pts/77"));
+        QCOMPARE(tree.readFile(QStringLiteral("run/Tollend/started")), QByteArray("/tmp/corvalde-ports/sim-0a77ff"));
         QVERIFY(QFileInfo(tree.filePath(QStringLiteral("run/Tollend/configurator.ini"))).isDir());
         QVERIFY(!QFile::exists(tree.filePath(QStringLiteral("run/Tollend/configurator.ini.new"))));
     }
@@ -512,7 +572,7 @@ private slots:
         const bool interrupt = end == QLatin1String("interrupt");
         const QByteArray runner = end == QLatin1String("no simulator")
                                       ? QByteArray("echo 'Cannot open a pseudo-terminal' >&2\nexit 1\n")
-                                      : QByteArray("echo \"PORT /dev/pts/77\"\nexec sleep 30\n");
+                                      : QByteArray("echo \"PORT /tmp/corvalde-ports/sim-0a77ff\"\nexec sleep 30\n");
         QVERIFY(writeScript(tree, QStringLiteral("bin/corvalde-sim"), runner));
         QVERIFY(writeScript(tree, QStringLiteral("bin/Sentrel"),
                             interrupt ? "touch started\nexec sleep 30\n" : "touch started\n"));
@@ -520,7 +580,7 @@ private slots:
         QProcessEnvironment env = scriptEnvironment(tree.path());
         env.insert(QStringLiteral("TMPDIR"), tmp.path());
 
-        QProcess script;
+        corvalde::testing::ChildProcess script;
         script.setProcessEnvironment(env);
         script.setWorkingDirectory(tree.path());
         script.start(QStringLiteral("setsid"), {kScript, QStringLiteral("Sentrel")});
@@ -534,11 +594,14 @@ private slots:
             // The simulator sleeping in the tree and the program in its run folder by now.
             const QString here = QFileInfo(tree.path()).canonicalFilePath();
             const QString runFolder = here + QStringLiteral("/run/Sentrel");
-            QVERIFY(waitUntil([&] {
+            // By their folders and their 30 s: the script's own short sleeps,
+            // while it waits for the port, are none of them.
+            const auto sleeping = [&](const QString &folder) {
                 return processes([&](const QStringList &c, const QString &cwd) {
-                           return (cwd == here || cwd == runFolder) && c.value(0) == QLatin1String("sleep");
-                       }).size() == 2;
-            }, 10000));
+                           return cwd == folder && c == QStringList{QStringLiteral("sleep"), QStringLiteral("30")};
+                       }).size() == 1;
+            };
+            QVERIFY(waitUntil([&] { return sleeping(here) && sleeping(runFolder); }, 10000));
             QVERIFY(QFile::exists(tree.filePath(QStringLiteral("run/Sentrel/started"))));
             QVERIFY(!QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
             ::kill(-pid_t(script.processId()), SIGINT);

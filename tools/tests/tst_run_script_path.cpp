@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include "common/serialports.h"
+#include "testing/sim/ptypair.h"
 #include "testing/support/childprocess.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
@@ -103,7 +104,7 @@ private:
     }
     QString m_program;
     QString m_record;
-    QProcess m_script;
+    corvalde::testing::ChildProcess m_script;
     QByteArray m_output;
     QByteArray m_errors;
 };
@@ -219,6 +220,64 @@ private slots:
         QVERIFY(!QFile::exists(build + QStringLiteral("/bin/Relvane"))); // nothing was built
     }
 
+    // A build folder another tool set up with another generator: the script
+    // configures and builds there with that generator, and a name that is no
+    // program gets its message, not CMake's complaint about the generator.
+    // A folder set up for another source tree gets one line saying which and
+    // what to do.
+    void buildFolderOfAnotherSetUp_data()
+    {
+        QTest::addColumn<bool>("otherTree");
+        QTest::newRow("Unix Makefiles") << false;
+        QTest::newRow("another source tree") << true;
+    }
+    void buildFolderOfAnotherSetUp()
+    {
+        QFETCH(bool, otherTree);
+        TempFolder folder;
+        const QString build = folder.filePath(QStringLiteral("build"));
+        if (otherTree) {
+            QVERIFY(!folder.writeFile(QStringLiteral("build/CMakeCache.txt"),
+                                      "CMAKE_GENERATOR:INTERNAL=Ninja\nCMAKE_HOME_DIRECTORY:INTERNAL=/elsewhere/corvalde\n")
+                         .isEmpty());
+        } else {
+            corvalde::testing::ChildProcess cmake;
+            cmake.setProcessChannelMode(QProcess::MergedChannels);
+            cmake.start(QStringLiteral("cmake"), {QStringLiteral("-S"), kTree, QStringLiteral("-B"), build,
+                                                  QStringLiteral("-G"), QStringLiteral("Unix Makefiles"),
+                                                  QStringLiteral("-DCMAKE_BUILD_TYPE=RelWithDebInfo")});
+            QVERIFY(cmake.waitForFinished(180000));
+            QVERIFY2(cmake.exitCode() == 0, cmake.readAll().right(2000).constData());
+        }
+        ScriptCall run(QStringLiteral("Nobody"), folder, 1, build);
+        QVERIFY(!run.start(Seen::Request));
+        QCOMPARE(run.script().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.script().exitCode(), 2);
+        QVERIFY2(!run.output().contains(QStringLiteral("Does not match the generator")), qPrintable(run.output()));
+        if (otherTree) {
+            const QString said = QStringLiteral("The build folder %1 was set up for the source tree /elsewhere/corvalde; "
+                                                "remove it or name another one with CORVALDE_BUILD_DIR.\n")
+                                     .arg(build);
+            QCOMPARE(run.output(), said);
+            // The build script, which the test script builds with, says the same.
+            corvalde::testing::ChildProcess buildScript;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("CORVALDE_BUILD_DIR"), build);
+            buildScript.setProcessEnvironment(env);
+            buildScript.setProcessChannelMode(QProcess::MergedChannels);
+            buildScript.start(kTree + QStringLiteral("/tools/build.sh"), QStringList());
+            QVERIFY(buildScript.waitForFinished(30000));
+            QCOMPARE(buildScript.exitCode(), 2);
+            QCOMPARE(QString::fromLocal8Bit(buildScript.readAll()), said);
+            return;
+        }
+        QVERIFY2(run.output().contains(QStringLiteral("No program named Nobody in this build.")), qPrintable(run.output()));
+        QFile cache(build + QStringLiteral("/CMakeCache.txt"));
+        QVERIFY(cache.open(QIODevice::ReadOnly));
+        QVERIFY(cache.readAll().contains("\nCMAKE_GENERATOR:INTERNAL=Unix Makefiles\n"));
+        QVERIFY(!QFile::exists(build + QStringLiteral("/build.ninja")));
+    }
+
     // Nebrix run twice on its simulator: it runs in its run folder of the
     // build, whose Setting.cfg names that run's port; a log saved where its
     // save dialog suggests (its current folder) is still there after the
@@ -239,7 +298,8 @@ private slots:
             ScriptCall run(QStringLiteral("Nebrix"), folder, call);
             QVERIFY2(run.start(Seen::Request), qPrintable(run.output()));
             const QRegularExpressionMatch port =
-                QRegularExpression(QStringLiteral("^simulated fog generator on (/dev/\\S+)$"),
+                QRegularExpression(QStringLiteral("^simulated fog generator on (%1/fog-[0-9a-f]{6})$")
+                                       .arg(QRegularExpression::escape(corvalde::sim::PtyPair::portFolder())),
                                    QRegularExpression::MultilineOption).match(run.said());
             QVERIFY2(port.hasMatch(), qPrintable(run.output()));
             const QString cwd = canonical(runFolder);

@@ -7,6 +7,7 @@
 
 #include "testing/sim/loop/loopcoordinatorsim.h"
 #include "testing/support/signalwait.h"
+#include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 #include "varnock/link/comportwork.h"
 
@@ -282,12 +283,13 @@ private slots:
         // The receiver goes with this function, and with it every list still on its way.
         QObject scope;
         connect(work, &ComPortWork::portsChanged, &scope, [&changed](const QStringList &l) { changed.append(l); });
-        qputenv("CORVALDE_EXTRA_PORTS", (port() + QStringLiteral(":/tmp/corvalde-no-such-port")).toLocal8Bit());
+        const QString missing = corvalde::testing::missingPort(QStringLiteral("corvalde-no-such-port"));
+        qputenv("CORVALDE_EXTRA_PORTS", (port() + QLatin1Char(':') + missing).toLocal8Bit());
         QMetaObject::invokeMethod(work, &ComPortWork::updatePorts, Qt::QueuedConnection);
         QVERIFY(waitUntil([&] { return changed.size() == 1; }));
         const QStringList listed = changed.first();
         QVERIFY(listed.contains(port()));
-        QVERIFY(listed.contains(QStringLiteral("/tmp/corvalde-no-such-port")));
+        QVERIFY(listed.contains(missing));
         // Unchanged: nothing.
         QMetaObject::invokeMethod(work, &ComPortWork::updatePorts, Qt::QueuedConnection);
         settle(300);
@@ -295,7 +297,7 @@ private slots:
         qputenv("CORVALDE_EXTRA_PORTS", port().toLocal8Bit());
         QMetaObject::invokeMethod(work, &ComPortWork::updatePorts, Qt::QueuedConnection);
         QVERIFY(waitUntil([&] { return changed.size() == 2; }));
-        QVERIFY(!changed.last().contains(QStringLiteral("/tmp/corvalde-no-such-port")));
+        QVERIFY(!changed.last().contains(missing));
         if (saved.isNull())
             qunsetenv("CORVALDE_EXTRA_PORTS");
         else

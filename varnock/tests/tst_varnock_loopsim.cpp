@@ -47,7 +47,7 @@ class TestVarnockLoopSim : public QObject
 {
     Q_OBJECT
 
-    QProcess runner;
+    corvalde::testing::ChildProcess runner;
     QSerialPort port;
     QByteArray input;
 

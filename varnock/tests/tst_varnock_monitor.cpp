@@ -343,7 +343,8 @@ private slots:
     void unusableSettingsGiveTheFirstPort_data()
     {
         QTest::addColumn<QByteArray>("content"); // empty: a folder in the file's place
-        QTest::newRow("saved port gone") << QByteArray("[Config]\r\nPort=/dev/gone-port\r\n");
+        QTest::newRow("saved port gone")
+            << "[Config]\r\nPort=" + corvalde::testing::missingPort(QStringLiteral("gone-port")).toLocal8Bit() + "\r\n";
         QTest::newRow("garbage") << QByteArray("\x00\xff[Conf\x01ig\nPort\r\n=", 18);
         QTest::newRow("unreadable") << QByteArray();
     }
@@ -1056,7 +1057,7 @@ private slots:
             corvalde::IniFile ini(folder.filePath(QStringLiteral("MonitorSettings.ini")));
             QVERIFY(ini.writeString(QStringLiteral("Config"), QStringLiteral("Port"), first->portPath()));
         }
-        QProcess program;
+        corvalde::testing::ChildProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QLatin1String(corvalde::kExtraPortsVariable), first->portPath());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

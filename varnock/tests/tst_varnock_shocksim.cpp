@@ -43,7 +43,9 @@ private slots:
         rig.sim.devices.insert(kShock, QByteArray::fromHex("0903e90300003001011600 01"));
         rig.sim.shockSettings.insert(kShock, QByteArray::fromHex("1f0a045e"));
         QVERIFY(rig.start());
-        QVERIFY(waitUntil([&] { return rig.work->devices().size() == 1; }, kWaitMs));
+        // The whole list (the detector beside the loop's own devices): the
+        // registrations come one by one, and a busy test may see them at once.
+        QVERIFY(waitUntil([&] { return rig.work->devices().size() == rig.sim.devices.size(); }, kWaitMs));
 
         CoordWidget window(QStringLiteral("Координатор 1"), CoordinatorRig::kCoordinator);
         GreltASettingsDialog *dialog = window.greltASettingsDialog();

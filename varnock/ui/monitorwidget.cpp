@@ -70,9 +70,12 @@ MonitorWidget::MonitorWidget(QWidget *parent, const LinkTimings &linkTimings)
     ui->PortLabel->setText(QStringLiteral("Порт"));
     ui->UpdateBut->setToolTip(QStringLiteral("Обновить"));
     // The form's width of the port box is a least width: the box is as wide as
-    // its longest port, so that the chosen one reads whole.
+    // its longest port, so that the chosen one reads whole, and the strip
+    // around it (600 in the form) as wide as its controls then need.
     ui->COMcomboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ui->COMcomboBox->setMaximumWidth(QWIDGETSIZE_MAX);
+    ui->groupBox->setMaximumWidth(QWIDGETSIZE_MAX);
+    ui->groupBox->setSizePolicy(QSizePolicy::Fixed, ui->groupBox->sizePolicy().verticalPolicy());
 
     const corvalde::IniFile settings(QString::fromLatin1(kSettingsFile));
     savedPortName = settings.readString(kSection, kPortKey, QString());

@@ -43,7 +43,16 @@ bool MailboxPeer::create(const QString &key, QString *error)
     // its last user removes it, so that create() can start afresh.
     if (m_memory->attach())
         m_memory->detach();
-    if (!m_memory->create(kSegmentSize, QSharedMemory::ReadWrite)) {
+    bool created = m_memory->create(kSegmentSize, QSharedMemory::ReadWrite);
+    // Leftovers of other keys under the same system key (16 bits of the
+    // key file's inode) are found once create() has made the file.
+    for (int round = 0; !created && round < 8; ++round) {
+        if (m_memory->error() != QSharedMemory::AlreadyExists || !m_memory->attach())
+            break;
+        m_memory->detach();
+        created = m_memory->create(kSegmentSize, QSharedMemory::ReadWrite);
+    }
+    if (!created) {
         if (error)
             *error = m_memory->errorString();
         return false;

@@ -46,7 +46,16 @@ bool PacketMailboxPeer::create(const QString &key, int payloadSize, QString *err
     // A segment left by a crashed owner goes when its last user detaches.
     if (m_memory->attach())
         m_memory->detach();
-    if (!m_memory->create(payloadSize + kHeaderBytes, QSharedMemory::ReadWrite)) {
+    bool created = m_memory->create(payloadSize + kHeaderBytes, QSharedMemory::ReadWrite);
+    // Leftovers of other keys under the same system key (16 bits of the
+    // key file's inode) are found once create() has made the file.
+    for (int round = 0; !created && round < 8; ++round) {
+        if (m_memory->error() != QSharedMemory::AlreadyExists || !m_memory->attach())
+            break;
+        m_memory->detach();
+        created = m_memory->create(payloadSize + kHeaderBytes, QSharedMemory::ReadWrite);
+    }
+    if (!created) {
         if (error)
             *error = m_memory->errorString();
         m_memory.reset();

@@ -1,0 +1,87 @@
+// A window test that tst_sim_ports kills in its middle. Through the test kit
+// it starts a simulator runner and Relvane polling the runner's port; as a
+// program of the suite starts its children (a plain QProcess, nothing of the
+// kit's) it starts Drevick; it runs a simulator of its own and holds a
+// shared-memory segment. Once Relvane talks to the runner it prints one line
+//   STARTED <runner pid> <Relvane pid> <Drevick pid> <runner port> <own port> <temporary folder> <segment's key file>
+// and waits to be killed.
+#include <QDir>
+#include <QFile>
+#include <QSharedMemory>
+#include <QWidget>
+
+#include <cstdio>
+
+#include "common/serialports.h"
+#include "testing/sim/radio/radiosystemsim.h"
+#include "testing/support/childprocess.h"
+#include "testing/support/signalwait.h"
+#include "testing/support/tempfolder.h"
+#include "testing/support/testmain.h"
+
+using corvalde::testing::builtProgram;
+using corvalde::testing::ChildProcess;
+using corvalde::testing::waitUntil;
+
+class KilledWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowWaitsToBeKilled()
+    {
+        QWidget window;
+        window.setObjectName(QStringLiteral("window"));
+        window.show();
+        corvalde::testing::TempFolder folder;
+        const QString record = folder.filePath(QStringLiteral("record"));
+
+        ChildProcess runner;
+        runner.start(builtProgram(QStringLiteral("corvalde-sim")), {QStringLiteral("radio"), QStringLiteral("--record"), record});
+        QVERIFY(runner.waitForStarted(5000));
+        QVERIFY(waitUntil([&] { return runner.canReadLine(); }, 10000));
+        const QByteArray line = runner.readLine().trimmed();
+        QVERIFY2(line.startsWith("PORT "), line.constData());
+        const QString port = QString::fromLocal8Bit(line.mid(5));
+
+        // Relvane keeps its settings beside itself: a copy in the test's folder.
+        const QString relvaneCopy = folder.filePath(QStringLiteral("Relvane"));
+        QVERIFY(QFile::copy(builtProgram(QStringLiteral("Relvane")), relvaneCopy));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QLatin1String(corvalde::kExtraPortsVariable), port);
+        ChildProcess relvane;
+        relvane.setProcessEnvironment(env);
+        relvane.setStandardOutputFile(QProcess::nullDevice());
+        relvane.setStandardErrorFile(QProcess::nullDevice());
+        relvane.start(relvaneCopy, {QStringLiteral("ENG")});
+        QVERIFY(relvane.waitForStarted(5000));
+
+        QProcess drevick;
+        drevick.setProcessEnvironment(env);
+        drevick.setStandardOutputFile(QProcess::nullDevice());
+        drevick.setStandardErrorFile(QProcess::nullDevice());
+        drevick.start(builtProgram(QStringLiteral("Drevick")), {QStringLiteral("ASH"), QStringLiteral("17"), QStringLiteral("5")});
+        QVERIFY(drevick.waitForStarted(5000));
+
+        corvalde::sim::RadioSystemSim own;
+        QVERIFY(own.start());
+        QSharedMemory memory(corvalde::testing::uniqueName(QStringLiteral("killed")));
+        QVERIFY2(memory.create(64), qPrintable(memory.errorString()));
+
+        QVERIFY(waitUntil([&] {
+            QFile f(record);
+            return f.open(QIODevice::ReadOnly) && f.readAll().startsWith("> ");
+        }, 30000));
+        std::printf("STARTED %lld %lld %lld %s %s %s %s\n", runner.processId(), relvane.processId(),
+                    drevick.processId(), QFile::encodeName(port).constData(),
+                    QFile::encodeName(own.portPath()).constData(), QFile::encodeName(QDir::tempPath()).constData(),
+                    QFile::encodeName(memory.nativeKey()).constData());
+        std::fflush(stdout);
+        QTest::qWait(120000);
+        QFAIL("not killed");
+    }
+};
+
+CORVALDE_TEST_MAIN(KilledWindowTest)
+#include "killedtestmain.moc"

@@ -1,0 +1,383 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <csignal>
+#include <list>
+#include <memory>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include "common/serialports.h"
+#include "testing/sim/ptypair.h"
+#include "testing/sim/radio/radiosystemsim.h"
+#include "testing/support/childprocess.h"
+#include "testing/support/signalwait.h"
+#include "testing/support/tempfolder.h"
+#include "testing/support/testmain.h"
+
+using corvalde::sim::PtyPair;
+using corvalde::testing::builtProgram;
+using corvalde::testing::ChildProcess;
+using corvalde::testing::settle;
+using corvalde::testing::TempFolder;
+using corvalde::testing::waitUntil;
+
+namespace {
+
+// The name is there at all, as a link or a file, whether or not anything is behind it.
+bool nameExists(const QString &path)
+{
+    return QFileInfo(path).isSymLink() || QFileInfo::exists(path);
+}
+
+// The requests ("> " lines) of a simulator runner's record that begin with head.
+int recordedRequests(const QString &record, const QByteArray &head = QByteArray())
+{
+    QFile file(record);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    int n = 0;
+    for (const QByteArray &line : file.readAll().split('\n'))
+        n += line.startsWith("> ") && QByteArray::fromHex(line.mid(2)).startsWith(head);
+    return n;
+}
+
+// A simulator runner started through the kit, with its port.
+struct Runner
+{
+    ChildProcess process;
+    QString port;
+
+    bool start(const QStringList &args)
+    {
+        process.start(builtProgram(QStringLiteral("corvalde-sim")), args);
+        if (!process.waitForStarted(5000) || !waitUntil([&] { return process.canReadLine(); }, 10000))
+            return false;
+        const QByteArray line = process.readLine().trimmed();
+        if (!line.startsWith("PORT "))
+            return false;
+        port = QString::fromLocal8Bit(line.mid(5));
+        return true;
+    }
+    void stop()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    ~Runner() { stop(); }
+};
+
+// Start time of a process (field 22 of its stat line); 0 when it has ended
+// (a zombie, waiting for whoever adopted it, has ended too).
+quint64 startTimeOf(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray stat = file.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 20 || fields.at(0) == "Z" || fields.at(0) == "X")
+        return 0;
+    return fields.at(19).toULongLong();
+}
+
+// Pseudo-terminals of this test that take the numbers below device, so that
+// the next one opened anywhere gets device itself once it is free.
+class NumberSteer
+{
+public:
+    // False when device could not be freed for the next one (another process has it).
+    bool freeFor(const QString &device)
+    {
+        for (int i = 0; i < 64; ++i) {
+            auto pair = std::make_unique<PtyPair>();
+            if (!pair->open())
+                return false;
+            if (pair->devicePath() == device)
+                return true; // freed again as it goes
+            if (number(pair->devicePath()) > number(device))
+                return false;
+            m_held.push_back(std::move(pair));
+        }
+        return false;
+    }
+    void release() { m_held.clear(); }
+
+private:
+    static int number(const QString &device) { return device.section(QLatin1Char('/'), -1).toInt(); }
+    std::list<std::unique_ptr<PtyPair>> m_held;
+};
+
+} // namespace
+
+// A simulator's port is a name of its own that goes with the simulator, and
+// whatever a test starts ends with the test, however the test ends.
+class TestSimPorts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("pseudo-terminals, parent-death signals and /proc are those of Linux");
+#endif
+    }
+
+    // The runner prints its port: a link of its own to its pseudo-terminal,
+    // named after the device, in the one folder of ports. However the runner
+    // ends, the name stops leading to anything; unless it was killed, the
+    // name itself is gone, and a killed runner's is swept by the next
+    // simulator to start.
+    void runnerPortGoesWithIt_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("SIGTERM") << "SIGTERM";
+        QTest::newRow("SIGINT (Ctrl+C)") << "SIGINT";
+        QTest::newRow("SIGHUP (terminal closed)") << "SIGHUP";
+        QTest::newRow("the process that started it ends") << "parent";
+        QTest::newRow("SIGKILL") << "SIGKILL";
+    }
+    void runnerPortGoesWithIt()
+    {
+        QFETCH(QString, end);
+        ChildProcess starter; // for "parent": a shell that starts the runner and ends when told
+        Runner runner;
+        QString port;
+        if (end == QLatin1String("parent")) {
+            starter.start(QStringLiteral("/bin/sh"),
+                          {QStringLiteral("-c"), QStringLiteral("\"$0\" loop & read line"),
+                           builtProgram(QStringLiteral("corvalde-sim"))});
+            QVERIFY(starter.waitForStarted(5000));
+            QVERIFY(waitUntil([&] { return starter.canReadLine(); }, 10000));
+            const QByteArray line = starter.readLine().trimmed();
+            QVERIFY2(line.startsWith("PORT "), line.constData());
+            port = QString::fromLocal8Bit(line.mid(5));
+        } else {
+            QVERIFY(runner.start({QStringLiteral("loop")}));
+            port = runner.port;
+        }
+        const QRegularExpression form(QStringLiteral("^%1/loop-[0-9a-f]{6}$")
+                                          .arg(QRegularExpression::escape(PtyPair::portFolder())));
+        QVERIFY2(form.match(port).hasMatch(), qPrintable(port));
+        const QString device = QFileInfo(port).symLinkTarget();
+        QVERIFY2(device.startsWith(QLatin1String("/dev/pts/")), qPrintable(device));
+        QVERIFY(QFileInfo::exists(port));
+
+        if (end == QLatin1String("parent")) {
+            starter.closeWriteChannel();
+            QVERIFY(starter.waitForFinished(5000));
+            QVERIFY2(waitUntil([&] { return !nameExists(port); }, 5000), qPrintable(port));
+            return;
+        }
+        const int sig = end == QLatin1String("SIGTERM") ? SIGTERM
+                        : end == QLatin1String("SIGINT") ? SIGINT
+                        : end == QLatin1String("SIGHUP") ? SIGHUP
+                                                         : SIGKILL;
+        ::kill(pid_t(runner.process.processId()), sig);
+        QVERIFY(runner.process.waitForFinished(5000));
+        QVERIFY(!QFileInfo::exists(port)); // nothing behind the name
+        if (sig != SIGKILL) {
+            QCOMPARE(runner.process.exitStatus(), QProcess::NormalExit);
+            QVERIFY2(!nameExists(port), qPrintable(port));
+            return;
+        }
+        PtyPair next;
+        QVERIFY(next.open());
+        QVERIFY2(!nameExists(port), qPrintable(port));
+        QVERIFY(nameExists(next.portPath()));
+    }
+
+    // A pair made in the test process: its link goes before its pty, when it
+    // is closed (a pulled adapter) and when it is destroyed; a name is never
+    // used twice.
+    void pairPortGoesWithIt_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("closed") << false;
+        QTest::newRow("destroyed") << true;
+    }
+    void pairPortGoesWithIt()
+    {
+        QFETCH(bool, destroyed);
+        auto pair = std::make_unique<PtyPair>();
+        QVERIFY(pair->open());
+        const QString port = pair->portPath();
+        const QString device = pair->devicePath();
+        QCOMPARE(QFileInfo(port).symLinkTarget(), device);
+        QVERIFY(QFileInfo(port).fileName().startsWith(QLatin1String("pty-")));
+        if (destroyed) {
+            pair.reset();
+        } else {
+            pair->close();
+            QCOMPARE(pair->portPath(), port); // the name it had, for messages about it
+            QVERIFY(!QFileInfo::exists(device));
+        }
+        QVERIFY(!nameExists(port));
+        PtyPair again;
+        QVERIFY(again.open());
+        QVERIFY(again.portPath() != port);
+    }
+
+    // A link that a killed owner left, pointing at the number a new
+    // simulator takes, is gone before that simulator publishes its own; the
+    // link of a living owner stays.
+    void staleLinkSwept()
+    {
+        PtyPair living;
+        QVERIFY(living.open());
+        QString device;
+        {
+            PtyPair killed;
+            QVERIFY(killed.open());
+            device = killed.devicePath();
+        }
+        const QString stale = PtyPair::portFolder() + QStringLiteral("/radio-%1")
+                                                           .arg(QCoreApplication::applicationPid() % 0x1000000, 6, 16,
+                                                                QLatin1Char('0'));
+        QVERIFY(QFile::link(device, stale));
+        const auto removeStale = qScopeGuard([&] { QFile::remove(stale); });
+        // Before the next one starts, the number is free or another pty has it already.
+        corvalde::sim::RadioSystemSim next;
+        QVERIFY(next.start());
+        QVERIFY2(!nameExists(stale), qPrintable(stale));
+        QVERIFY(QFileInfo::exists(living.portPath()));
+        QVERIFY(QFileInfo(next.portPath()).fileName().startsWith(QLatin1String("radio-")));
+    }
+
+    // Relvane left polling the port of a simulator that ended (its
+    // coordinator choice tries its ports again and again) never reaches the
+    // simulator started after it, even on the same pseudo-terminal: the old
+    // name leads nowhere, and the new simulator's record holds no request.
+    void programLeftPollingNeverReachesTheNext()
+    {
+        TempFolder folder;
+        const QString firstRecord = folder.filePath(QStringLiteral("first"));
+        const QString secondRecord = folder.filePath(QStringLiteral("second"));
+        // Declared before the program, which stops first.
+        Runner first;
+        Runner second;
+        QVERIFY(first.start({QStringLiteral("radio"), QStringLiteral("--record"), firstRecord}));
+        const QString device = QFileInfo(first.port).canonicalFilePath();
+
+        const QString relvaneCopy = folder.filePath(QStringLiteral("Relvane"));
+        QVERIFY(QFile::copy(builtProgram(QStringLiteral("Relvane")), relvaneCopy));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QLatin1String(corvalde::kExtraPortsVariable), first.port);
+        ChildProcess relvane;
+        relvane.setProcessEnvironment(env);
+        relvane.setStandardOutputFile(QProcess::nullDevice());
+        relvane.start(relvaneCopy, {QStringLiteral("ENG")});
+        QVERIFY(relvane.waitForStarted(5000));
+        const auto stopRelvane = qScopeGuard([&] {
+            relvane.kill();
+            relvane.waitForFinished(5000);
+        });
+        // The coordinator choice found the coordinator and checks it every second.
+        const QByteArray coordinatorCheck = QByteArray::fromHex("c10601000161");
+        QVERIFY(waitUntil([&] { return recordedRequests(firstRecord, coordinatorCheck) >= 2; }, 60000));
+
+        first.stop();
+        QVERIFY(!nameExists(first.port));
+        relvane.readAllStandardError();
+        // The next simulator on the very pseudo-terminal the first one had, where the system allows it.
+        bool same = false;
+        for (int attempt = 0; attempt < 10 && !same; ++attempt) {
+            if (attempt > 0)
+                settle(300); // Relvane may still hold the old pty open
+            second.stop();
+            NumberSteer steer;
+            if (!steer.freeFor(device))
+                continue;
+            QVERIFY(second.start({QStringLiteral("radio"), QStringLiteral("--record"), secondRecord}));
+            same = QFileInfo(second.port).canonicalFilePath() == device;
+        }
+        if (!same)
+            QSKIP("other processes keep taking the first simulator's pseudo-terminal");
+        QVERIFY(second.port != first.port);
+
+        // Relvane goes on trying the old port, which is not there.
+        const QByteArray tried = "cannot open \"" + QFile::encodeName(first.port) + '"';
+        QByteArray errors;
+        QVERIFY2(waitUntil([&] {
+                     errors += relvane.readAllStandardError();
+                     return errors.count(tried) >= 3;
+                 }, 30000),
+                 errors.right(2000).constData());
+
+        QCOMPARE(relvane.state(), QProcess::Running);
+        QCOMPARE(recordedRequests(secondRecord), 0);
+    }
+
+    // A test killed in the middle of a window test: the simulator and the
+    // program it started through the kit, the program it started as the
+    // suite's programs start theirs, its own simulator's port, its
+    // temporary folder and the shared memory it held all go with it.
+    void killedTestLeavesNothingRunning()
+    {
+        ChildProcess helper;
+        helper.setStandardErrorFile(QProcess::nullDevice());
+        helper.start(QStringLiteral(CORVALDE_KILLED_TEST), QStringList());
+        QVERIFY(helper.waitForStarted(5000));
+        const auto stop = qScopeGuard([&] {
+            helper.kill();
+            helper.waitForFinished(5000);
+        });
+        QByteArray started;
+        QVERIFY(waitUntil([&] {
+            while (helper.canReadLine()) {
+                const QByteArray line = helper.readLine().trimmed();
+                if (line.startsWith("STARTED "))
+                    started = line;
+            }
+            return !started.isEmpty() || helper.state() == QProcess::NotRunning;
+        }, 60000));
+        const QList<QByteArray> parts = started.split(' ');
+        QCOMPARE(parts.size(), 8);
+        const QList<qint64> pids{parts.at(1).toLongLong(), parts.at(2).toLongLong(), parts.at(3).toLongLong()};
+        const QString runnerPort = QFile::decodeName(parts.at(4));
+        const QString ownPort = QFile::decodeName(parts.at(5));
+        const QString folder = QFile::decodeName(parts.at(6));
+        const int segment = ::shmget(::ftok(parts.at(7).constData(), 'Q'), 0, 0);
+        QVERIFY(segment >= 0);
+        QList<quint64> startTimes;
+        for (qint64 pid : pids) {
+            startTimes << startTimeOf(pid);
+            QVERIFY(startTimes.last() != 0);
+        }
+        QVERIFY(QFileInfo::exists(runnerPort));
+        QVERIFY(QFileInfo::exists(ownPort));
+        QVERIFY(QFileInfo::exists(folder));
+
+        ::kill(pid_t(helper.processId()), SIGKILL);
+        QVERIFY(helper.waitForFinished(5000));
+        const char *names[] = {"simulator runner", "Relvane", "Drevick"};
+        QStringList running;
+        const bool ended = waitUntil([&] {
+            running.clear();
+            for (int i = 0; i < pids.size(); ++i) {
+                if (startTimeOf(pids.at(i)) == startTimes.at(i))
+                    running << QLatin1String(names[i]);
+            }
+            return running.isEmpty();
+        }, 15000);
+        QVERIFY2(ended, qPrintable(running.join(QStringLiteral(", "))));
+        QVERIFY2(waitUntil([&] { return !nameExists(runnerPort); }, 5000), qPrintable(runnerPort));
+        QVERIFY(!QFileInfo::exists(ownPort));
+        QVERIFY2(waitUntil([&] { return !QFileInfo::exists(folder); }, 10000), qPrintable(folder));
+        shmid_ds state{};
+        QVERIFY(::shmctl(segment, IPC_STAT, &state) != 0); // the segment it held is gone too
+    }
+};
+
+CORVALDE_TEST_MAIN(TestSimPorts)
+#include "tst_sim_ports.moc"
