@@ -140,11 +140,11 @@ private slots:
     {
         QFETCH(int, segmentSize);
         QFETCH(int, maxSize);
-        QSharedMemory owner(key);
-        QVERIFY(owner.create(segmentSize));
+        SharedSegment owner;
+        QVERIFY2(owner.create(key, segmentSize), qPrintable(owner.errorString()));
         QVERIFY(owner.lock());
         memset(owner.data(), 0, size_t(segmentSize));
-        static_cast<char *>(owner.data())[segmentSize - 1] = 'z'; // a guard past what fits
+        owner.data()[segmentSize - 1] = 'z'; // a guard past what fits
         owner.unlock();
 
         SharedSegment segment;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/crc16.h"
+#include "common/ipc/sharedsegment.h"
 #include "relvane/link/link_thread.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
 #include "testing/sim/mailbox/peerprocess.h"
@@ -397,9 +398,12 @@ private slots:
         // the size it really has.
         link = Link_Thread();
         delete rec;
-        QSharedMemory small(corvalde::testing::uniqueName(QStringLiteral("relvane_small")));
-        QVERIFY(small.create(16));
+        corvalde::SharedSegment small;
+        QVERIFY2(small.create(corvalde::testing::uniqueName(QStringLiteral("relvane_small")), 16),
+                 qPrintable(small.errorString()));
+        QVERIFY(small.lock());
         memset(small.data(), 0, 16);
+        small.unlock();
         openLink(small.key());
         QVERIFY(waitUntil([&] { return !rec->states.isEmpty(); }));
         queue(P::Request_Periodic_Relay()); // 26 characters and a zero

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 
+#include "common/ipc/sharedsegment.h"
 #include "common/serialports.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/childprocess.h"
@@ -66,8 +67,9 @@ private slots:
 
         corvalde::sim::RadioSystemSim own;
         QVERIFY(own.start());
-        QSharedMemory memory(corvalde::testing::uniqueName(QStringLiteral("killed")));
-        QVERIFY2(memory.create(64), qPrintable(memory.errorString()));
+        corvalde::SharedSegment memory;
+        QVERIFY2(memory.create(corvalde::testing::uniqueName(QStringLiteral("killed")), 64),
+                 qPrintable(memory.errorString()));
 
         QVERIFY(waitUntil([&] {
             QFile f(record);
@@ -76,7 +78,7 @@ private slots:
         std::printf("STARTED %lld %lld %lld %s %s %s %s\n", runner.processId(), relvane.processId(),
                     drevick.processId(), QFile::encodeName(port).constData(),
                     QFile::encodeName(own.portPath()).constData(), QFile::encodeName(QDir::tempPath()).constData(),
-                    QFile::encodeName(memory.nativeKey()).constData());
+                    QFile::encodeName(QSharedMemory(memory.key()).nativeKey()).constData());
         std::fflush(stdout);
         QTest::qWait(120000);
         QFAIL("not killed");
