@@ -8,7 +8,7 @@
 #   tools/run.sh Nebrix PORT             alone on PORT, in its run folder, whose
 #                                        Setting.cfg names it
 #   tools/run.sh sim radio|boot|adapter|extender|loop|fog|bvi [--memory panel|communicator] [--fault NAME]
-#                [--speed BAUD] [--record FILE] [--image FILE]
+#                [--speed BAUD] [--record FILE] [--image FILE] [--drop LL-CC:N]
 #                                        the device simulator runner, which prints its port
 # CORVALDE_BUILD_DIR names the build folder (default build/). CORVALDE_BUILT names
 # an already built folder: its programs run as they are, nothing is installed or

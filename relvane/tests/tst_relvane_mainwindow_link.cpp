@@ -57,6 +57,22 @@ quint8 command(const QByteArray &plain)
     return plain.size() > 5 ? quint8(plain.at(5)) : 0;
 }
 
+// The engine's answer line for a request, as the relay block at kAddress
+// with no terminals gives it (12:45:30 Tue 12.06.2018 on its clock).
+QByteArray blockAnswer(const QByteArray &frame)
+{
+    const quint8 level = frame.size() > 5 ? quint8(frame.at(1)) : 0;
+    const quint8 cmd = command(frame);
+    QByteArray payload = QByteArray(8, 0);
+    if (level == 0x86 && cmd == 0x61)
+        payload = QByteArray::fromHex("3412050a");
+    else if (level == 0x86 && cmd == 0x05)
+        payload = QByteArray::fromHex("30451212020618");
+    else if (level == 0x06 && cmd == 0x60)
+        payload = QByteArray::fromHex("0102");
+    return "1: " + RadioSystemSim::answerFrame(level, kAddress, 0, payload).toHex(' ');
+}
+
 } // namespace
 
 class TestRelvaneMainWindowLink : public QObject
@@ -294,22 +310,11 @@ private slots:
         QList<qint64> times;
         QElapsedTimer clock;
         clock.start();
-        // The engine's side answers as the relay block at address 3 with no terminals.
+        // The engine's side answers as the relay block.
         connect(&peer, &MailboxPeer::requestTaken, this, [&](const QByteArray &line, const QByteArray &frame) {
             lines << line;
             times << clock.elapsed();
-            const quint8 level = frame.size() > 5 ? quint8(frame.at(1)) : 0;
-            const quint8 cmd = command(frame);
-            QByteArray payload;
-            if (level == 0x86 && cmd == 0x61)
-                payload = QByteArray::fromHex("3412050a");
-            else if (level == 0x86 && cmd == 0x05)
-                payload = QByteArray::fromHex("30451212020618"); // 12:45:30 Tue 12.06.2018
-            else if (level == 0x06 && cmd == 0x60)
-                payload = QByteArray::fromHex("0102");
-            else
-                payload = QByteArray(8, 0);
-            peer.send("1: " + RadioSystemSim::answerFrame(level, kAddress, 0, payload).toHex(' '));
+            peer.send(blockAnswer(frame));
         });
         auto w = make({"Relvane", "ENG", key, "Block", "1.7"});
         settle(400);
@@ -404,16 +409,7 @@ private slots:
                     peer.send("0: CoordinatorStatus Inaccessible");
                 return;
             }
-            const quint8 level = frame.size() > 5 ? quint8(frame.at(1)) : 0;
-            const quint8 cmd = command(frame);
-            QByteArray payload = QByteArray(8, 0);
-            if (level == 0x86 && cmd == 0x61)
-                payload = QByteArray::fromHex("3412050a");
-            else if (level == 0x86 && cmd == 0x05)
-                payload = QByteArray::fromHex("30451212020618");
-            else if (level == 0x06 && cmd == 0x60)
-                payload = QByteArray::fromHex("0102");
-            peer.send("1: " + RadioSystemSim::answerFrame(level, kAddress, 0, payload).toHex(' '));
+            peer.send(blockAnswer(frame));
         });
         const auto count = [&](const QByteArray &head) {
             int n = 0;
@@ -476,16 +472,7 @@ private slots:
                 peer.send("1: No_Answer");
                 return;
             }
-            const quint8 level = frame.size() > 5 ? quint8(frame.at(1)) : 0;
-            const quint8 cmd = command(frame);
-            QByteArray payload = QByteArray(8, 0);
-            if (level == 0x86 && cmd == 0x61)
-                payload = QByteArray::fromHex("3412050a");
-            else if (level == 0x86 && cmd == 0x05)
-                payload = QByteArray::fromHex("30451212020618");
-            else if (level == 0x06 && cmd == 0x60)
-                payload = QByteArray::fromHex("0102");
-            peer.send("1: " + RadioSystemSim::answerFrame(level, kAddress, 0, payload).toHex(' '));
+            peer.send(blockAnswer(frame));
         });
         auto w = make({"Relvane", "ENG", key, "Block", "1.7"});
         QSignalSpy finished(w.data(), &MainWindow::sig_Sequence_Finished);
