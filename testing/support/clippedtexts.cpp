@@ -5,6 +5,8 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,6 +25,13 @@
 namespace corvalde::testing {
 
 namespace {
+
+// Lays out what a change of contents asked to be laid out again: the window
+// is drawn only after that, so that is what its user reads.
+void settleLayouts()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
 
 // A single "&" marks the mnemonic and is not drawn; "&&" draws one.
 QString drawnText(QString text)
@@ -137,6 +146,7 @@ QStringList clippedItems(const QListView *view)
 
 QStringList clippedChoices(const QWidget *window)
 {
+    settleLayouts();
     QStringList found;
     const auto boxes = window->findChildren<QComboBox *>();
     for (const QComboBox *c : boxes) {
@@ -183,6 +193,7 @@ QStringList clippedChoices(const QWidget *window)
 
 QStringList clippedTexts(const QWidget *window)
 {
+    settleLayouts();
     QStringList found;
     const auto check = [&](const QWidget *w, const QString &text, int room) {
         if (!w->isVisibleTo(window) || text.isEmpty())
