@@ -1,5 +1,6 @@
 #include "common/ipc/sharedsegment.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 #include <QSystemSemaphore>
 
@@ -99,6 +100,21 @@ void SharedSegment::resetLock()
     }
 }
 
+namespace {
+// After an attach() and detach() of a segment: whether that detach removed
+// it as its last user. On Unix the last detach removes the key file too; a
+// segment elsewhere never outlives its owner.
+bool detachRemovedIt(const QSharedMemory &memory)
+{
+#ifdef Q_OS_UNIX
+    return !QFile::exists(memory.nativeKey());
+#else
+    Q_UNUSED(memory);
+    return false;
+#endif
+}
+} // namespace
+
 bool SharedSegment::create(const QString &key, int size)
 {
     detach();
@@ -110,20 +126,29 @@ bool SharedSegment::create(const QString &key, int size)
     if (m_memory.attach())
         m_memory.detach();
     bool created = size > 0 && m_memory.create(size, QSharedMemory::ReadWrite);
+    QSharedMemory::SharedMemoryError failure = m_memory.error();
+    QString failureText = m_memory.errorString();
     // The system's key of a segment is made of 16 bits of its key file's
     // inode: a crashed owner's segment of another key, its file gone, can
     // hold the one a new file gets. create() has made the file by then, so
     // the leftover is reclaimed the same way, and create() tried again (with
     // a new file, which may meet the next leftover of a crashed run).
+    // A segment a living owner holds stays where it is (its key file with
+    // it): that is a real "already exists", and retrying would only take its
+    // lock's ownership again and again.
     for (int round = 0; !created && size > 0 && round < kReclaimRounds; ++round) {
-        if (m_memory.error() != QSharedMemory::AlreadyExists || !m_memory.attach())
+        if (failure != QSharedMemory::AlreadyExists || !m_memory.attach())
             break;
         m_memory.detach();
+        if (!detachRemovedIt(m_memory))
+            break;
         created = m_memory.create(size, QSharedMemory::ReadWrite);
+        failure = m_memory.error();
+        failureText = m_memory.errorString();
     }
     if (!created) {
-        m_error = size <= 0 ? QStringLiteral("bad segment size") : m_memory.errorString();
-        m_errorCode = size <= 0 ? QSharedMemory::InvalidSize : m_memory.error();
+        m_error = size <= 0 ? QStringLiteral("bad segment size") : failureText;
+        m_errorCode = size <= 0 ? QSharedMemory::InvalidSize : failure;
         return false;
     }
     m_size = size;

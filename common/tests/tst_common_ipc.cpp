@@ -2,6 +2,7 @@
 // corvalde-mailbox-peer (written apart from the production classes, on plain
 // QSharedMemory) on the other.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSharedMemory>
 
 #include <csignal>
@@ -93,6 +94,25 @@ private slots:
             QSKIP("the key files got inodes none of the leftovers stood on");
         QVERIFY2(said.startsWith("reclaimed "), said.constData());
 #endif
+    }
+
+    // A key a living owner holds: create() says "already exists" and leaves
+    // the owner's segment and its key file where they are, still exchanging.
+    void livingOwnersSegmentIsLeftAlone()
+    {
+        QVERIFY(startPeer());
+        const QString file = QSharedMemory(key).nativeKey();
+        QVERIFY(QFile::exists(file));
+        {
+            SharedSegment second;
+            QVERIFY(!second.create(key, 1024));
+            QCOMPARE(second.error(), QSharedMemory::AlreadyExists);
+        }
+        QVERIFY(QFile::exists(file));
+        SharedSegment other;
+        QVERIFY(other.attach(key, 1024));
+        QCOMPARE(other.write("2: 05"), SegmentResult::Ok);
+        QVERIFY(waitUntil([&] { return peer->requests() == QList<QByteArray>{"2: 05"}; }, 3000));
     }
 
     void lockOfAStoppedPeerTimesOut()

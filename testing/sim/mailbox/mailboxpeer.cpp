@@ -1,5 +1,7 @@
 #include "testing/sim/mailbox/mailboxpeer.h"
 
+#include "testing/sim/leftovercreate.h"
+
 #include <QTimer>
 #include <cstring>
 
@@ -39,22 +41,10 @@ bool MailboxPeer::create(const QString &key, QString *error)
 {
     close();
     m_memory = std::make_unique<QSharedMemory>(key);
-    // On Unix a segment outlives a crashed owner; attaching and detaching as
-    // its last user removes it, so that create() can start afresh.
-    if (m_memory->attach())
-        m_memory->detach();
-    bool created = m_memory->create(kSegmentSize, QSharedMemory::ReadWrite);
-    // Leftovers of other keys under the same system key (16 bits of the
-    // key file's inode) are found once create() has made the file.
-    for (int round = 0; !created && round < 8; ++round) {
-        if (m_memory->error() != QSharedMemory::AlreadyExists || !m_memory->attach())
-            break;
-        m_memory->detach();
-        created = m_memory->create(kSegmentSize, QSharedMemory::ReadWrite);
-    }
-    if (!created) {
+    QString failure;
+    if (!createPastLeftovers(*m_memory, kSegmentSize, &failure)) {
         if (error)
-            *error = m_memory->errorString();
+            *error = failure;
         return false;
     }
     if (m_memory->lock()) {

@@ -1,5 +1,7 @@
 #include "testing/sim/packetmailbox/packetmailboxpeer.h"
 
+#include "testing/sim/leftovercreate.h"
+
 #include <QTimer>
 
 #include <cstring>
@@ -43,21 +45,10 @@ bool PacketMailboxPeer::create(const QString &key, int payloadSize, QString *err
 {
     close();
     m_memory = std::make_unique<QSharedMemory>(key);
-    // A segment left by a crashed owner goes when its last user detaches.
-    if (m_memory->attach())
-        m_memory->detach();
-    bool created = m_memory->create(payloadSize + kHeaderBytes, QSharedMemory::ReadWrite);
-    // Leftovers of other keys under the same system key (16 bits of the
-    // key file's inode) are found once create() has made the file.
-    for (int round = 0; !created && round < 8; ++round) {
-        if (m_memory->error() != QSharedMemory::AlreadyExists || !m_memory->attach())
-            break;
-        m_memory->detach();
-        created = m_memory->create(payloadSize + kHeaderBytes, QSharedMemory::ReadWrite);
-    }
-    if (!created) {
+    QString failure;
+    if (!createPastLeftovers(*m_memory, payloadSize + kHeaderBytes, &failure)) {
         if (error)
-            *error = m_memory->errorString();
+            *error = failure;
         m_memory.reset();
         return false;
     }
