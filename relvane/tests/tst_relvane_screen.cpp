@@ -28,6 +28,28 @@ using corvalde::testing::Arguments;
 using corvalde::testing::ScriptedDialogs;
 using corvalde::testing::TempFolder;
 
+namespace {
+
+// The program's folder holds its Russian translation, as the build lays it out.
+bool withTranslation(const TempFolder &folder)
+{
+    return QDir().mkpath(folder.filePath(QStringLiteral("Translations")))
+           && QFile::copy(QStringLiteral(RELVANE_QM_FILE), folder.filePath(QStringLiteral("Translations/ZOD_RU.qm")));
+}
+
+// Relvane in language from such a folder, shown at its start geometry.
+MainWindow *startShown(const TempFolder &folder, const QString &language)
+{
+    if (!withTranslation(folder))
+        return nullptr;
+    Arguments args({QStringLiteral("Relvane"), language});
+    auto *main = new MainWindow(folder.path(), args.argc(), args.argv());
+    main->showNormal();
+    return main;
+}
+
+} // namespace
+
 // Every window of the program on a laptop's screen, in both languages: within
 // the screen, every text whole.
 class TestRelvaneScreen : public QObject
@@ -66,8 +88,7 @@ private slots:
         QFETCH(QString, language);
         TempFolder folder;
         ScriptedDialogs dialogs;
-        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("Translations"))));
-        QVERIFY(QFile::copy(QStringLiteral(RELVANE_QM_FILE), folder.filePath(QStringLiteral("Translations/ZOD_RU.qm"))));
+        QVERIFY(withTranslation(folder));
         const bool portRow = window == QLatin1String("port row");
         if (portRow)
             qputenv(corvalde::kExtraPortsVariable, folder.filePath(QStringLiteral("no-such-port")).toLocal8Bit());
@@ -125,11 +146,8 @@ private slots:
         QFETCH(QString, language);
         TempFolder folder;
         ScriptedDialogs dialogs;
-        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("Translations"))));
-        QVERIFY(QFile::copy(QStringLiteral(RELVANE_QM_FILE), folder.filePath(QStringLiteral("Translations/ZOD_RU.qm"))));
-        Arguments args({QStringLiteral("Relvane"), language});
-        QScopedPointer<MainWindow> main(new MainWindow(folder.path(), args.argc(), args.argv()));
-        main->showNormal();
+        QScopedPointer<MainWindow> main(startShown(folder, language));
+        QVERIFY(main);
         QVERIFY(QTest::qWaitForWindowExposed(main.data()));
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(main->width() <= 1024 || main->width() == main->minimumSizeHint().width());
@@ -185,11 +203,8 @@ private slots:
         QFETCH(int, before);
         TempFolder folder;
         ScriptedDialogs dialogs;
-        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("Translations"))));
-        QVERIFY(QFile::copy(QStringLiteral(RELVANE_QM_FILE), folder.filePath(QStringLiteral("Translations/ZOD_RU.qm"))));
-        Arguments args({QStringLiteral("Relvane"), language});
-        QScopedPointer<MainWindow> main(new MainWindow(folder.path(), args.argc(), args.argv()));
-        main->showNormal();
+        QScopedPointer<MainWindow> main(startShown(folder, language));
+        QVERIFY(main);
         QVERIFY(QTest::qWaitForWindowExposed(main.data()));
         main->sl_Show_Info_In_StatusBar(QStringLiteral("C_L_E_A_R"), 0);
         if (before)
