@@ -29,6 +29,7 @@
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "relvane/tests/russian_folder.h"
 
 using corvalde::testing::Arguments;
 using corvalde::testing::QuestionBoxWatcher;
@@ -109,8 +110,7 @@ class TestRelvaneMainWindow : public QObject
     }
     void installTranslation()
     {
-        QVERIFY(QDir().mkpath(folder->filePath(QStringLiteral("Translations"))));
-        QVERIFY(QFile::copy(QStringLiteral(RELVANE_QM_FILE), folder->filePath(QStringLiteral("Translations/ZOD_RU.qm"))));
+        QVERIFY(withRussianTranslation(*folder));
     }
 
 private slots:

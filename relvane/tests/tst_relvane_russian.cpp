@@ -11,6 +11,7 @@
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "relvane/tests/russian_folder.h"
 
 using corvalde::testing::Arguments;
 using corvalde::testing::ScriptedDialogs;
@@ -31,9 +32,7 @@ private slots:
     {
         folder.reset(new TempFolder);
         dialogs.reset(new ScriptedDialogs);
-        QVERIFY(QDir().mkpath(folder->filePath(QStringLiteral("Translations"))));
-        const QString qm = folder->filePath(QStringLiteral("Translations/ZOD_RU.qm"));
-        QVERIFY(QFile::copy(QStringLiteral(RELVANE_QM_FILE), qm));
+        QVERIFY(withRussianTranslation(*folder));
         Arguments args({QStringLiteral("Relvane")});
         window.reset(new MainWindow(folder->path(), args.argc(), args.argv()));
         QVERIFY(window->Is_Language_Russian());

@@ -22,6 +22,7 @@
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "relvane/tests/russian_folder.h"
 #include "testing/support/windowfit.h"
 
 using corvalde::testing::Arguments;
@@ -30,17 +31,10 @@ using corvalde::testing::TempFolder;
 
 namespace {
 
-// The program's folder holds its Russian translation, as the build lays it out.
-bool withTranslation(const TempFolder &folder)
-{
-    return QDir().mkpath(folder.filePath(QStringLiteral("Translations")))
-           && QFile::copy(QStringLiteral(RELVANE_QM_FILE), folder.filePath(QStringLiteral("Translations/ZOD_RU.qm")));
-}
-
 // Relvane in language from such a folder, shown at its start geometry.
 MainWindow *startShown(const TempFolder &folder, const QString &language)
 {
-    if (!withTranslation(folder))
+    if (!withRussianTranslation(folder))
         return nullptr;
     Arguments args({QStringLiteral("Relvane"), language});
     auto *main = new MainWindow(folder.path(), args.argc(), args.argv());
@@ -88,7 +82,7 @@ private slots:
         QFETCH(QString, language);
         TempFolder folder;
         ScriptedDialogs dialogs;
-        QVERIFY(withTranslation(folder));
+        QVERIFY(withRussianTranslation(folder));
         const bool portRow = window == QLatin1String("port row");
         if (portRow)
             qputenv(corvalde::kExtraPortsVariable, folder.filePath(QStringLiteral("no-such-port")).toLocal8Bit());

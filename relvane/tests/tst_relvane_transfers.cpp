@@ -31,6 +31,7 @@
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "relvane/tests/russian_folder.h"
 #include "relvane/ui/relvane_services.h"
 
 using corvalde::sim::PeerProcess;
@@ -314,8 +315,7 @@ private slots:
     {
         QFETCH(QStringList, simOptions);
         QFETCH(int, blockSearches);
-        QVERIFY(QDir().mkpath(folder->filePath(QStringLiteral("Translations"))));
-        QVERIFY(QFile::copy(QStringLiteral(RELVANE_QM_FILE), folder->filePath(QStringLiteral("Translations/ZOD_RU.qm"))));
+        QVERIFY(withRussianTranslation(*folder));
         const QString record = folder->filePath(QStringLiteral("record"));
         corvalde::testing::ChildProcess runner;
         runner.start(corvalde::testing::builtProgram(QStringLiteral("corvalde-sim")),
@@ -826,8 +826,7 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(QString, status);
-        QVERIFY(QDir().mkpath(folder->filePath(QStringLiteral("Translations"))));
-        QVERIFY(QFile::copy(QStringLiteral(RELVANE_QM_FILE), folder->filePath(QStringLiteral("Translations/ZOD_RU.qm"))));
+        QVERIFY(withRussianTranslation(*folder));
         startSim();
         openLink(400);
         auto w = make(args);
