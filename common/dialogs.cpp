@@ -1,9 +1,11 @@
 #include "common/dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace corvalde {
@@ -53,7 +55,89 @@ protected:
     }
 };
 
+// Adds the selected filter's suffix to the name typed, and asks before
+// replacing a file of the name so made: QFileDialog's own question sees only
+// the name typed.
+class SaveFileDialog : public QFileDialog
+{
+public:
+    SaveFileDialog(QWidget *parent, const QString &title, const QString &dir, const QString &filter)
+        : QFileDialog(parent, title, dir, filter), m_filter(filter)
+    {
+        setAcceptMode(QFileDialog::AcceptSave);
+    }
+
+    QString chosen() const { return m_named.isEmpty() ? selectedFiles().value(0) : m_named; }
+
+    void accept() override
+    {
+        m_named.clear();
+        const QStringList files = selectedFiles();
+        const QString typed = files.value(0);
+        const QString named = withFilterSuffix(typed, m_filter, selectedNameFilter());
+        // A folder is opened, a name with its suffix goes QFileDialog's own way.
+        if (files.size() != 1 || named == typed || QFileInfo(typed).isDir()) {
+            QFileDialog::accept();
+            return;
+        }
+        const QFileInfo info(named);
+        if (info.isDir()) {
+            setDirectory(info.absoluteFilePath());
+            return;
+        }
+        if (info.exists() && !testOption(QFileDialog::DontConfirmOverwrite)
+            && QMessageBox::warning(this, windowTitle(),
+                                    QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
+                                        .arg(info.fileName()),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                   != QMessageBox::Yes)
+            return;
+        m_named = named;
+        QDialog::accept();
+    }
+
+private:
+    QString m_filter;
+    QString m_named;
+};
+
 } // namespace
+
+QString withFilterSuffix(const QString &fileName, const QString &filters, const QString &selectedFilter)
+{
+    // QFileDialog's reading of a filter list and of one filter's patterns.
+    const QString separator = !filters.contains(QLatin1String(";;")) && filters.contains(QLatin1Char('\n'))
+                                  ? QStringLiteral("\n")
+                                  : QStringLiteral(";;");
+    QStringList list;
+    for (const QString &f : filters.split(separator, Qt::SkipEmptyParts))
+        list << f.simplified();
+    QString chosen = selectedFilter.simplified();
+    if (!list.contains(chosen))
+        chosen = list.value(0);
+    static const QRegularExpression withPatterns(
+        QStringLiteral("^(.*)\\(([a-zA-Z0-9_.,*? +;#\\-\\[\\]@\\{\\}/!<>\\$%&=^~:\\|]*)\\)$"));
+    const QRegularExpressionMatch match = withPatterns.match(chosen);
+    const QStringList patterns = (match.hasMatch() ? match.captured(2) : chosen).split(QLatin1Char(' '),
+                                                                                      Qt::SkipEmptyParts);
+    static const QRegularExpression wildcard(QStringLiteral("[*?\\[\\]]"));
+    QStringList suffixes;
+    for (const QString &pattern : patterns) {
+        if (pattern == QLatin1String("*") || pattern == QLatin1String("*.*"))
+            return fileName;
+        const QString suffix = pattern.mid(2);
+        if (pattern.startsWith(QLatin1String("*.")) && !suffix.isEmpty() && !suffix.contains(wildcard))
+            suffixes << suffix;
+    }
+    const QString name = QFileInfo(fileName).fileName();
+    if (suffixes.isEmpty() || name.isEmpty())
+        return fileName;
+    for (const QString &suffix : qAsConst(suffixes)) {
+        if (name.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
+            return fileName;
+    }
+    return fileName + QLatin1Char('.') + suffixes.first();
+}
 
 Dialogs::~Dialogs() = default;
 
@@ -104,7 +188,10 @@ QString WidgetDialogs::openFileName(QWidget *parent, const QString &title, const
 QString WidgetDialogs::saveFileName(QWidget *parent, const QString &title, const QString &dir,
                                     const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parent, title, dir, filter);
+    SaveFileDialog dialog(parent, title, dir, filter);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.chosen();
 }
 
 QString WidgetDialogs::directory(QWidget *parent, const QString &title, const QString &dir)

@@ -10,6 +10,13 @@ class QWidget;
 
 namespace corvalde {
 
+// The name a save dialog gives for fileName typed under the name filter
+// selected of filters (";;"-separated; an empty or unknown selection is the
+// first filter): fileName with the filter's first suffix added, unless it has
+// one of the filter's suffixes already or the filter takes any name ("*",
+// "*.*").
+QString withFilterSuffix(const QString &fileName, const QString &filters, const QString &selectedFilter = QString());
+
 // The questions windows ask the user. Windows call Dialogs::instance(); offscreen
 // tests install a scripted implementation that answers instead of a person.
 class Dialogs
@@ -26,6 +33,8 @@ public:
     // Empty string on cancel.
     virtual QString openFileName(QWidget *parent, const QString &title, const QString &dir,
                                  const QString &filter) = 0;
+    // The name as withFilterSuffix gives it; an existing file is replaced only
+    // when the user says so.
     virtual QString saveFileName(QWidget *parent, const QString &title, const QString &dir,
                                  const QString &filter) = 0;
     virtual QString directory(QWidget *parent, const QString &title, const QString &dir) = 0;

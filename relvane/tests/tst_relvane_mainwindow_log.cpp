@@ -20,6 +20,7 @@
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/arguments.h"
 #include "testing/support/diskfaults.h"
+#include "testing/support/savedialog.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
@@ -512,6 +513,24 @@ private slots:
         QCOMPARE(dialogs->asked().last().kind, QStringLiteral("save"));
         QCOMPARE(dialogs->asked().last().title, QStringLiteral("Save log of events"));
         QCOMPARE(fileRows(saved).count, 3);
+
+        // Through the real save dialog: a name typed without suffix gets the filter's.
+        {
+            corvalde::Dialogs::setInstance(nullptr);
+            QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+            corvalde::testing::SaveDialogWatcher watcher(folder->filePath(QStringLiteral("newcomerlog")));
+            w->findChild<QAction *>(QStringLiteral("actionSaveLog"))->trigger();
+            corvalde::Dialogs::setInstance(dialogs.data());
+            QVERIFY(watcher.typed());
+            QCOMPARE(watcher.questions(), QStringList());
+        }
+        const QString newcomer = folder->filePath(QStringLiteral("newcomerlog.db"));
+        QTRY_COMPARE_WITH_TIMEOUT(statusTexts(*w),
+                                  QStringList{QStringLiteral("The log of events WAS SUCCESSFULLY written to the file : ")
+                                              + newcomer},
+                                  10000);
+        QCOMPARE(fileRows(newcomer).count, 3);
+        QVERIFY(!QFile::exists(folder->filePath(QStringLiteral("newcomerlog"))));
 
         // A foreign SQLite file: its table is not the event table.
         const QString foreign = folder->filePath(QStringLiteral("foreign.db"));
