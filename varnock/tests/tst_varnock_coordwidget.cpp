@@ -26,6 +26,10 @@
 #include "varnock/link/connectionclass.h"
 #include "varnock/ui/additionalstatusdialog.h"
 #include "varnock/ui/coordwidget.h"
+#include "varnock/ui/greltasettingsdialog.h"
+#include "varnock/ui/registrationdialog.h"
+#include "varnock/ui/releconfig.h"
+#include "varnock/ui/zflsettingsdialog.h"
 #include "varnock/ui/varnockresources.h"
 
 using corvalde::testing::ScriptedDialogs;
@@ -614,12 +618,39 @@ private slots:
         QCOMPARE(doubleClicked.at(0).at(0).value<QModelIndex>().row(), 2);
     }
 
+    // A lost link, a check of it, a new read of the device list or the
+    // coordinator's start closes every device dialog of the window.
+    void linkFaultClosesDialogs_data()
+    {
+        QTest::addColumn<quint8>("flags");
+        QTest::newRow("bit 0 link error") << quint8(0x01);
+        QTest::newRow("bit 1 link check") << quint8(0x02);
+        QTest::newRow("bit 2 device list read again") << quint8(0x04);
+        QTest::newRow("bit 3 coordinator starting") << quint8(0x08);
+    }
     void linkFaultClosesDialogs()
     {
+        QFETCH(quint8, flags);
+        w->updateCoordinatorInfo(info(1), 0); // the relay configuration offered
         w->showAdditionalStatus(5, QStringLiteral("ИП-А"), 3);
-        QVERIFY(w->additionalStatusDialog()->isVisible());
-        w->updateFlagsDisable(flagsOf(0x08));
-        QVERIFY(!w->additionalStatusDialog()->isVisible());
+        infoRegistrationDialog_t registration;
+        registration.address = 6;
+        w->prepareOpenRegistrationDialog(registration);
+        w->openGreltASettingsDialog(7, greltASettingsData_t(), false);
+        w->releConfigDialog()->show(); // as its read ends
+        QSignalSpy toDevice(w.get(), &CoordWidget::commandFromDialogToDevice);
+        w->haveCommandFromDeviceToDialog(8, 0, 1, dataDeviceDialog_t());
+        const QList<QDialog *> dialogs{w->additionalStatusDialog(), w->registrationDialog(), w->greltASettingsDialog(),
+                                       w->releConfigDialog(), w->zflSettingsDialog()};
+        for (QDialog *dialog : dialogs)
+            QVERIFY2(dialog->isVisible(), qPrintable(dialog->objectName()));
+
+        w->updateFlagsDisable(flagsOf(flags));
+        for (QDialog *dialog : dialogs)
+            QVERIFY2(!dialog->isVisible(), qPrintable(dialog->objectName()));
+        // The output block's dialog tells its model it was closed, as when the user closes it.
+        QCOMPARE(toDevice.size(), 1);
+        QCOMPARE(toDevice.at(0).at(2).value<uchar>(), uchar(2));
     }
 
     void tableMenus()

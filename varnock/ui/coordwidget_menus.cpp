@@ -8,7 +8,9 @@
 #include <cstring>
 
 #include "varnock/ui/additionalstatusdialog.h"
+#include "varnock/ui/greltasettingsdialog.h"
 #include "varnock/ui/registrationdialog.h"
+#include "varnock/ui/releconfig.h"
 
 #include "ui_coordwidget.h"
 
@@ -23,11 +25,15 @@ void CoordWidget::updateFlagsDisable(flagsCoordDisable_t flagsCoordDisable)
 
     bool disabled = false;
     if (f & 0x0F) {
+        // No device dialog stays usable over a locked window.
         for (QDialog *dialog : {static_cast<QDialog *>(additionalStatus.data()),
-                                static_cast<QDialog *>(registration.data())}) {
+                                static_cast<QDialog *>(registration.data()),
+                                static_cast<QDialog *>(greltASettings.data()),
+                                static_cast<QDialog *>(releConfig.data())}) {
             if (dialog)
                 dialog->close();
         }
+        closeDeviceDialog();
         disabled = true;
     } else if ((commandRunning && !commandLeavesUsable) || (f & 0x40) || locked) {
         disabled = true;
