@@ -396,28 +396,34 @@ void Coordinator::setSurveyEnabled(bool on)
     surveyEnabled = on;
 }
 
-void Coordinator::enqueueCommand(const MessagePtr &message)
+bool Coordinator::sameQueuedCommand(const Message &a, const Message &b)
 {
-    message->prepareSend();
+    return a.kind() == b.kind() && a.channelAddress() == b.channelAddress()
+           && a.answerCoordinator() == b.answerCoordinator() && a.coordinatorNumber() == b.coordinatorNumber()
+           && a.requestData() == b.requestData();
+}
+
+void Coordinator::queueCommand(const MessagePtr &message)
+{
     if (message->kind() == kind::Getter || message->kind() == kind::Setter)
         if (Terminal *terminal = terminalByAddress(message->channelClass(), message->channelNumber()))
             terminal->queuePendingCommand(message);
     for (const MessagePtr &queued : pendingCommands)
-        if (*queued == *message)
+        if (sameQueuedCommand(*queued, *message))
             return;
     pendingCommands.push_back(message);
+}
+
+void Coordinator::enqueueCommand(const MessagePtr &message)
+{
+    message->prepareSend();
+    queueCommand(message);
 }
 
 void Coordinator::repeatAnswer(MessagePtr &message)
 {
     message->prepareRepeat();
-    if (message->kind() == kind::Getter || message->kind() == kind::Setter)
-        if (Terminal *terminal = terminalByAddress(message->channelClass(), message->channelNumber()))
-            terminal->queuePendingCommand(message);
-    for (const MessagePtr &queued : pendingCommands)
-        if (*queued == *message)
-            return;
-    pendingCommands.push_back(message);
+    queueCommand(message);
 }
 
 void Coordinator::sendPendingCommands()

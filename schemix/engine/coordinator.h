@@ -106,6 +106,10 @@ public:
     void stopSurvey();
     void enqueueCommand(const MessagePtr &message);
     const std::deque<MessagePtr> &queuedCommands() const { return pendingCommands; }
+    // One entry of queuedCommands for both: the same kind, channel, answer
+    // address, address and request data, whatever their protocol, flags,
+    // answers and repeats.
+    static bool sameQueuedCommand(const Message &a, const Message &b);
     void requestBusyChannels();
     Terminal *terminalByAddress(quint8 channelClass, quint8 channelNumber) const;
     void removeTerminalFromTree(Terminal *terminal);
@@ -158,6 +162,8 @@ protected:
     // Hook for the survey's next step after an answer.
     void sendNextSurveyMessage(MessagePtr &message);
     void repeatAnswer(MessagePtr &message);
+    // Appends a prepared message to pendingCommands unless it is queued already.
+    void queueCommand(const MessagePtr &message);
     void rebuildChannelMap();
     void sendTerminalStartRequests(Terminal *terminal);
     void journal(INode *node, const QString &id, const QVariant &value);

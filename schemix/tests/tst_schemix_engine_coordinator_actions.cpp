@@ -222,6 +222,97 @@ private slots:
         QCOMPARE(logCapture->count(QStringLiteral("Wrong answer code (3) when cleaning memory")), 1);
     }
 
+    // Two commands are one entry of the queue when they ask the same of the
+    // same place, whatever carries them; each is sent once a second at most.
+    void queuedCommandsEqual_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("equal");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("protocol binding") << "binding" << true << 1;
+        QTest::newRow("binding of another family") << "family" << true << 1;
+        QTest::newRow("no binding") << "unbound" << true << 1;
+        QTest::newRow("user flag") << "user" << true << 1;
+        QTest::newRow("protocol byte") << "protocolByte" << true << 1;
+        QTest::newRow("previous answer") << "previous" << true << 1;
+        QTest::newRow("answer and result") << "answer" << true << 1;
+        QTest::newRow("repeats") << "repeats" << true << 1;
+        QTest::newRow("priority") << "priority" << true << 1;
+        QTest::newRow("kind") << "kind" << false << 2;
+        QTest::newRow("channel class") << "class" << false << 2;
+        QTest::newRow("channel number") << "number" << false << 2;
+        QTest::newRow("address") << "address" << false << 2;
+        QTest::newRow("request data") << "data" << false << 2;
+        // Reset for sending on the way in, so it never tells queued commands apart.
+        QTest::newRow("answer address") << "answerAddress" << false << 1;
+    }
+    void queuedCommandsEqual()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, equal);
+        QFETCH(int, entries);
+        const auto binding = [](bool halvex) {
+            return halvex ? std::make_shared<cc::MessageProtocol>(std::make_shared<cc::Halvex_Protocol>())
+                          : std::make_shared<cc::MessageProtocol>(std::make_shared<cc::TessivaRkProtocol>());
+        };
+        const auto command = [](const std::shared_ptr<cc::MessageProtocol> &protocol) {
+            auto m = std::make_shared<Message>();
+            m->setKind(13); // Clear Buffer Command: of no terminal's queue
+            m->setCoordinatorNumber(3);
+            m->setChannelAddress(0x10, 4);
+            m->setRequestData({4});
+            m->setProtocolBinding(protocol);
+            return m;
+        };
+        const bool unbound = field == QLatin1String("protocolByte") || field == QLatin1String("unbound");
+        const std::shared_ptr<cc::MessageProtocol> shared = unbound ? nullptr : binding(false);
+        MessagePtr first = command(shared);
+        MessagePtr second = command(field == QLatin1String("unbound") ? binding(false) : shared);
+        if (field == QLatin1String("binding"))
+            second->setProtocolBinding(binding(false));
+        else if (field == QLatin1String("family"))
+            second->setProtocolBinding(binding(true));
+        else if (field == QLatin1String("user"))
+            second->setUserMessage(true);
+        else if (field == QLatin1String("protocolByte"))
+            second->setProtocolByte(0x80);
+        else if (field == QLatin1String("previous"))
+            second->setPreviousAnswer({1, 2});
+        else if (field == QLatin1String("answer")) {
+            second->setAnswerData({5});
+            second->setAnswerCode(0);
+        } else if (field == QLatin1String("repeats"))
+            second->setRepeatsLeft(1);
+        else if (field == QLatin1String("priority"))
+            second->setWaitTime(200);
+        else if (field == QLatin1String("kind"))
+            second->setKind(16);
+        else if (field == QLatin1String("class"))
+            second->setChannelAddress(0x20, 4);
+        else if (field == QLatin1String("number"))
+            second->setChannelAddress(0x10, 5);
+        else if (field == QLatin1String("address"))
+            second->setCoordinatorNumber(4);
+        else if (field == QLatin1String("data"))
+            second->setRequestData({5});
+        else if (field == QLatin1String("answerAddress"))
+            second->setAnswerCoordinator(3);
+        QCOMPARE(Coordinator::sameQueuedCommand(*first, *second), equal);
+
+        const size_t queued = c->queuedCommands().size();
+        c->enqueueCommand(first);
+        c->enqueueCommand(second);
+        QCOMPARE(c->queuedCommands().size() - queued, size_t(entries));
+        QCOMPARE(c->queuedCommands().at(queued), first);
+        c->sendPendingCommands();
+        int sentOfThese = 0;
+        for (const QList<QVariant> &args : qAsConst(*sent)) {
+            const MessagePtr m = args.at(0).value<MessagePtr>();
+            sentOfThese += m == first || m == second ? 1 : 0;
+        }
+        QCOMPARE(sentOfThese, entries);
+    }
+
     void restartAnswerRemovesTerminalsAndRestartsTheSurvey()
     {
         feed(answer(9, zone(2, 1), 0, 0x10));
