@@ -82,9 +82,8 @@ bool TerminalsModel::setData(const QModelIndex &index, const QVariant &value, in
     if (!terminal)
         return false;
     if (role == IdRole) {
-        if (value.userType() != qMetaTypeId<DeviceId>())
-            return false;
-        terminal->setDeviceId(value.value<DeviceId>());
+        // A value that is no DeviceId gives the invalid id.
+        terminal->setDeviceId(value.userType() == qMetaTypeId<DeviceId>() ? value.value<DeviceId>() : DeviceId());
         refreshTerminalRow(index);
         emit dataChanged(index, index);
         return true;

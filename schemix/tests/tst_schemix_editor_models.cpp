@@ -62,6 +62,7 @@ private slots:
 
     void terminalWithoutChannels();
     void terminalIdAndNames();
+    void terminalDeviceIdRole_data();
     void terminalDeviceIdRole();
 
     void commandFields_data();
@@ -140,7 +141,6 @@ void TestEditorModels::setDataStoresNothing_data()
     QTest::newRow("terminals, device id column") << "terminals" << 0 << 1 << int(Qt::EditRole) << text;
     QTest::newRow("terminals, channels column") << "terminals" << 0 << 3 << int(Qt::EditRole) << text;
     QTest::newRow("terminals, no channel 3") << "terminals" << 0 << 7 << int(Qt::EditRole) << text;
-    QTest::newRow("terminals, id role of wrong type") << "terminals" << 0 << 0 << int(IdRole) << text;
     QTest::newRow("terminals, user role") << "terminals" << 0 << 0 << int(DescriptionRole) << text;
     QTest::newRow("commands, command string") << "commands" << 0 << 0 << int(Qt::EditRole) << text;
     QTest::newRow("commands, display role") << "commands" << 0 << 1 << int(Qt::DisplayRole) << text;
@@ -498,14 +498,29 @@ void TestEditorModels::terminalIdAndNames()
     QCOMPARE(cell(model, 0, TerminalsModel::TM_TerminalName).toString(), QString());
 }
 
+void TestEditorModels::terminalDeviceIdRole_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<DeviceId>("stored");
+    QTest::newRow("a device id") << QVariant::fromValue(DeviceId(0x12, 0x03, 0x04)) << DeviceId(0x12, 0x03, 0x04);
+    // What does not convert gives the invalid id.
+    QTest::newRow("text") << QVariant(QStringLiteral("X")) << DeviceId();
+    QTest::newRow("text of an id") << QVariant(QStringLiteral("12 3 4")) << DeviceId();
+    QTest::newRow("number") << QVariant(0x120304) << DeviceId();
+    QTest::newRow("no value") << QVariant() << DeviceId();
+}
+
 void TestEditorModels::terminalDeviceIdRole()
 {
+    QFETCH(QVariant, value);
+    QFETCH(DeviceId, stored);
     CheckedFixture f;
     TerminalsModel &model = f.terminalsModel;
+    QCOMPARE(model.terminalAt(0)->deviceId(), DeviceId(0x11, 0x00, 0x01));
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    QVERIFY(model.setData(model.index(1, 0), QVariant::fromValue(DeviceId(0x12, 0x03, 0x04)), IdRole));
-    QCOMPARE(cell(model, 1, 0, IdRole).value<DeviceId>(), DeviceId(0x12, 0x03, 0x04));
-    QCOMPARE(model.terminalAt(1)->deviceId(), DeviceId(0x12, 0x03, 0x04));
+    QVERIFY(model.setData(model.index(0, 0), value, IdRole));
+    QCOMPARE(cell(model, 0, 0, IdRole).value<DeviceId>(), stored);
+    QCOMPARE(model.terminalAt(0)->deviceId(), stored);
     QList<int> columns;
     for (const QList<QVariant> &args : changed)
         columns << args.at(0).toModelIndex().column();
