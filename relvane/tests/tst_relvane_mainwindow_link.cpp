@@ -378,8 +378,25 @@ private slots:
         settle(1500);
         QVERIFY(timeRequests().size() <= timesAtLoss + 1); // one may have been on its way
         const int afterSettle = timeRequests().size();
+        const int linesAfterSettle = lines.size();
         settle(1200);
         QCOMPARE(timeRequests().size(), afterSettle);
+        QCOMPARE(lines.size(), linesAfterSettle); // nothing else is asked either
+
+        // The coordinator back: the block is searched for and its time polled
+        // again, without identification, terminal search or read.
+        const QByteArray search = "2: c1 86 00 00 01 61 b2 d1";
+        QVERIFY(peer.send("0: CoordinatorStatus Ok"));
+        QVERIFY(waitUntil([&] { return lines.mid(linesAfterSettle).contains(search); }, 5000));
+        QVERIFY(waitUntil([&] { return timeRequests().size() >= afterSettle + 2; }, 5000));
+        QCOMPARE(label(*w, "Label_Led"), QStringLiteral(":/icons/green.png"));
+        QCOMPARE(label(*w, "Label_Serial"), QStringLiteral("<b>4660</b>"));
+        const int searchAt = lines.indexOf(search, linesAfterSettle);
+        for (int i = linesAfterSettle; i < lines.size(); ++i) {
+            if (i != searchAt)
+                QVERIFY2(i > searchAt && lines.at(i).startsWith("2: c1 86 03 00 01 05"), lines.at(i).constData());
+        }
+        QVERIFY(!w->Is_Sequence_Running());
     }
 
     // The engine answers the window's first request "No_Answer": the window asks
