@@ -14,6 +14,7 @@
 #include "testing/sim/ptypair.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/childprocess.h"
+#include "testing/support/processes.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -22,6 +23,7 @@ using corvalde::sim::PtyPair;
 using corvalde::testing::builtProgram;
 using corvalde::testing::ChildProcess;
 using corvalde::testing::settle;
+using corvalde::testing::startTimeOf;
 using corvalde::testing::TempFolder;
 using corvalde::testing::waitUntil;
 
@@ -74,20 +76,6 @@ struct Runner
     }
     ~Runner() { stop(); }
 };
-
-// Start time of a process (field 22 of its stat line); 0 when it has ended
-// (a zombie, waiting for whoever adopted it, has ended too).
-quint64 startTimeOf(qint64 pid)
-{
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray stat = file.readAll();
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 20 || fields.at(0) == "Z" || fields.at(0) == "X")
-        return 0;
-    return fields.at(19).toULongLong();
-}
 
 // Pseudo-terminals of this test that take the numbers below device, so that
 // the next one opened anywhere gets device itself once it is free.
