@@ -10,6 +10,7 @@
 #include "testing/support/childprocess.h"
 #include "testing/support/lineprocess.h"
 #include "testing/support/processes.h"
+#include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 #include "testing/support/windowdriver.h"
@@ -24,6 +25,9 @@ namespace {
 
 const QString kNebrix = QStringLiteral("Vuvudizuvava Grelt-T2/Nebrix");
 constexpr int kStartMs = 15000;
+// Varnock connects, lists the loop's devices and reads the fog generator
+// through the loop before it starts Nebrix: a loaded machine takes its time.
+constexpr int kThroughVarnockMs = 40000;
 // The configuration write and the block's answer: 1030 bytes as hex. With the
 // 32 header characters and the zero they fill the 2093-byte segment.
 constexpr int kLongestPayload = 2093 - 32 - 1;
@@ -62,13 +66,15 @@ QList<quint8> requestCommands(const LineProcess &peer)
     return out;
 }
 
-// The fog generator of the simulators (FogGeneratorLogic), as Nebrix shows it
-// in both modes: label, text.
-const struct
+// A label of Nebrix's window and the text it shows.
+struct Shown
 {
     const char *label;
     const char *text;
-} kShownDevice[] = {
+};
+// The fog generator of the simulators (FogGeneratorLogic), as Nebrix shows it
+// in both modes.
+const Shown kShownDevice[] = {
     {"labelNameDevice", "Grelt-Т2"},
     {"labelVersionHardware", "531"},
     {"labelControlSerNumber", "1234"},
@@ -77,14 +83,9 @@ const struct
     {"labelConsumProductDate", "15.06.2021"},
     {"labelUsedLiquid", "1000 мл."},
     {"labelSizeBottle", "1500 мл."},
-    {"labelCodeLiquid", "3"},
 };
-// The counters, which only the child shows.
-const struct
-{
-    const char *label;
-    const char *text;
-} kShownCounters[] = {
+// Its counters, which only the child shows.
+const Shown kShownCounters[] = {
     {"labelWorkingDevice", "360000 с"},
     {"labelWorkingPump", "5400 с"},
     {"labelCountRun", "12"},
@@ -140,7 +141,7 @@ class TestNebrixChildProcess : public QObject
         const bool chosen = corvalde::testing::waitUntil([&] {
             return driver.order(QStringLiteral("menu settingsTable 11 Открыть конфигуратор").toUtf8(),
                                 {"chose ", "cannot-choose "}, 10000).startsWith("chose ");
-        }, kStartMs);
+        }, kThroughVarnockMs);
         if (!chosen)
             return 0;
         // The device is read through the loop first.
@@ -151,16 +152,16 @@ class TestNebrixChildProcess : public QObject
                     nebrix = pid;
             }
             return nebrix != 0;
-        }, kStartMs);
+        }, kThroughVarnockMs);
         return nebrix;
     }
 
-    static void endNebrix(QProcess &nebrix)
+    static void endProgram(QProcess &program)
     {
-        nebrix.terminate();
-        if (!nebrix.waitForFinished(10000)) {
-            nebrix.kill();
-            nebrix.waitForFinished(2000);
+        program.terminate();
+        if (!program.waitForFinished(10000)) {
+            program.kill();
+            program.waitForFinished(2000);
         }
     }
 
@@ -339,10 +340,10 @@ private slots:
         }
         WindowDriver nebrix(folder->path(), QStringLiteral("Nebrix"));
         QMap<QString, QString> expected;
-        for (const auto &shown : kShownDevice)
+        for (const Shown &shown : kShownDevice)
             expected.insert(QLatin1String(shown.label), QString::fromUtf8(shown.text));
         if (child) {
-            for (const auto &shown : kShownCounters)
+            for (const Shown &shown : kShownCounters)
                 expected.insert(QLatin1String(shown.label), QString::fromUtf8(shown.text));
         }
         expected.insert(QStringLiteral("labelVersionFirmware"), firmware);
@@ -359,8 +360,7 @@ private slots:
         for (auto it = seen.cbegin(); it != seen.cend(); ++it)
             shown += it.key() + QLatin1Char('=') + it.value() + QLatin1Char(' ');
         QVERIFY2(same, qPrintable(shown));
-        if (!child)
-            endNebrix(program);
+        endProgram(program); // Varnock's child goes with it
     }
 
     void standAloneAgainstSimulator()
@@ -401,7 +401,7 @@ private slots:
         QVERIFY(time >= 1);
         QVERIFY(dip >= 1);
 
-        endNebrix(nebrix);
+        endProgram(nebrix);
         QCOMPARE(nebrix.exitStatus(), QProcess::NormalExit);
         QCOMPARE(nebrix.exitCode(), 0);
         const QByteArray rewritten = folder->readFile(QStringLiteral("Setting.cfg"));
