@@ -20,6 +20,7 @@
 #include "schemix/tests/enginerig.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/childprocess.h"
+#include "testing/support/lineprocess.h"
 #include "testing/support/logcapture.h"
 #include "testing/support/processes.h"
 #include "testing/support/signalwait.h"
@@ -297,15 +298,7 @@ private slots:
         owner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         owner.start(QStringLiteral(CORVALDE_RELAY_OWNER), QStringList());
         QVERIFY(owner.waitForStarted(5000));
-        QByteArray started;
-        QVERIFY(waitUntil([&] {
-            while (owner.canReadLine()) {
-                const QByteArray line = owner.readLine().trimmed();
-                if (line.startsWith("STARTED "))
-                    started = line;
-            }
-            return !started.isEmpty() || owner.state() == QProcess::NotRunning;
-        }, 60000));
+        const QByteArray started = corvalde::testing::waitForLine(owner, "STARTED ", 60000);
         QVERIFY2(!started.isEmpty(), "the owner did not get Relvane started");
         const qint64 relvane = started.mid(8).toLongLong();
         const quint64 since = startTimeOf(relvane);

@@ -14,6 +14,7 @@
 #include "testing/sim/ptypair.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/childprocess.h"
+#include "testing/support/lineprocess.h"
 #include "testing/support/processes.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
@@ -320,15 +321,7 @@ private slots:
             helper.kill();
             helper.waitForFinished(5000);
         });
-        QByteArray started;
-        QVERIFY(waitUntil([&] {
-            while (helper.canReadLine()) {
-                const QByteArray line = helper.readLine().trimmed();
-                if (line.startsWith("STARTED "))
-                    started = line;
-            }
-            return !started.isEmpty() || helper.state() == QProcess::NotRunning;
-        }, 60000));
+        const QByteArray started = corvalde::testing::waitForLine(helper, "STARTED ", 60000);
         const QList<QByteArray> parts = started.split(' ');
         QCOMPARE(parts.size(), 8);
         const QList<qint64> pids{parts.at(1).toLongLong(), parts.at(2).toLongLong(), parts.at(3).toLongLong()};

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <QtTest>
 
 #include "common/crc16.h"
@@ -77,10 +78,7 @@ LoopFogGenerator configuredFog()
 
 quint32 u32At(const QByteArray &bytes, int at)
 {
-    quint32 v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = v << 8 | quint8(bytes.at(at + i));
-    return v;
+    return qFromLittleEndian<quint32>(bytes.constData() + at);
 }
 
 // A reply frame as the fog generator sends it, written out here.
