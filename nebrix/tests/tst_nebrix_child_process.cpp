@@ -4,21 +4,30 @@
 #include <QProcessEnvironment>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
 
 #include "testing/support/childprocess.h"
 #include "testing/support/lineprocess.h"
+#include "testing/support/processes.h"
+#include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowdriver.h"
 #include "window_fixture.h"
 
+using corvalde::testing::ChildProcess;
 using corvalde::testing::LineProcess;
 using corvalde::testing::TempFolder;
+using corvalde::testing::WindowDriver;
 
 namespace {
 
 const QString kNebrix = QStringLiteral("Vuvudizuvava Grelt-T2/Nebrix");
 constexpr int kStartMs = 15000;
+// Varnock connects, lists the loop's devices and reads the fog generator
+// through the loop before it starts Nebrix: a loaded machine takes its time.
+constexpr int kThroughVarnockMs = 40000;
 // The configuration write and the block's answer: 1030 bytes as hex. With the
 // 32 header characters and the zero they fill the 2093-byte segment.
 constexpr int kLongestPayload = 2093 - 32 - 1;
@@ -57,10 +66,36 @@ QList<quint8> requestCommands(const LineProcess &peer)
     return out;
 }
 
+// A label of Nebrix's window and the text it shows.
+struct Shown
+{
+    const char *label;
+    const char *text;
+};
+// The fog generator of the simulators (FogGeneratorLogic), as Nebrix shows it
+// in both modes.
+const Shown kShownDevice[] = {
+    {"labelNameDevice", "Grelt-Т2"},
+    {"labelVersionHardware", "531"},
+    {"labelControlSerNumber", "1234"},
+    {"labelControlProductDate", "01.03.2021"},
+    {"labelConsumSerNumber", "5678"},
+    {"labelConsumProductDate", "15.06.2021"},
+    {"labelUsedLiquid", "1000 мл."},
+    {"labelSizeBottle", "1500 мл."},
+};
+// Its counters, which only the child shows.
+const Shown kShownCounters[] = {
+    {"labelWorkingDevice", "360000 с"},
+    {"labelWorkingPump", "5400 с"},
+    {"labelCountRun", "12"},
+};
+
 } // namespace
 
 // The built Nebrix as Varnock's child, with the mailbox peer in Varnock's
-// place, and stand-alone against the simulated fog generator.
+// place or with the built Varnock on the loop simulator, and stand-alone
+// against the simulated fog generator.
 class TestNebrixChildProcess : public QObject
 {
     Q_OBJECT
@@ -73,24 +108,60 @@ class TestNebrixChildProcess : public QObject
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("CORVALDE_EXTRA_PORTS"), extraPorts);
+        WindowDriver::load(&env, folder->path());
         nebrix.setProcessEnvironment(env);
         nebrix.setWorkingDirectory(folder->path());
         nebrix.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         nebrix.start(corvalde::testing::builtProgram(kNebrix), args);
     }
 
-    QByteArray driverLog() const
+    // The built Varnock on the loop simulator's runner, as tools/run.sh starts
+    // it, with the window driver: "Открыть конфигуратор" chosen on device 12
+    // in its coordinator panel. Returns the pid of the Nebrix it started, 0
+    // when none came.
+    qint64 openNebrixFromVarnock(LineProcess &loop, ChildProcess &varnock)
     {
-        QFile f(QDir(folder->path()).filePath(QStringLiteral("driver.log")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        if (!loop.start(QStringLiteral("corvalde-sim"), {QStringLiteral("loop")}, "PORT "))
+            return 0;
+        const QByteArray port = loop.withPrefix("PORT ").value(0);
+        folder->writeFile(QStringLiteral("MonitorSettings.ini"), "[Config]\nPort=" + port + "\n");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("CORVALDE_EXTRA_PORTS"), QString::fromLocal8Bit(port));
+        WindowDriver::load(&env, folder->path());
+        varnock.setProcessEnvironment(env);
+        varnock.setWorkingDirectory(folder->path());
+        varnock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        varnock.setStandardOutputFile(QProcess::nullDevice());
+        varnock.start(corvalde::testing::builtProgram(QStringLiteral("Varnock")), QStringList());
+        if (!varnock.waitForStarted(5000))
+            return 0;
+        // The menu comes once the coordinator has listed its devices.
+        WindowDriver driver(folder->path(), QStringLiteral("Varnock"));
+        const bool chosen = corvalde::testing::waitUntil([&] {
+            return driver.order(QStringLiteral("menu settingsTable 11 Открыть конфигуратор").toUtf8(),
+                                {"chose ", "cannot-choose "}, 10000).startsWith("chose ");
+        }, kThroughVarnockMs);
+        if (!chosen)
+            return 0;
+        // The device is read through the loop first.
+        qint64 nebrix = 0;
+        corvalde::testing::waitUntil([&] {
+            for (qint64 pid : corvalde::testing::processesOf(corvalde::testing::builtProgram(kNebrix))) {
+                if (corvalde::testing::parentOf(pid) == varnock.processId())
+                    nebrix = pid;
+            }
+            return nebrix != 0;
+        }, kThroughVarnockMs);
+        return nebrix;
     }
 
-    static void endNebrix(QProcess &nebrix)
+    static void endProgram(QProcess &program)
     {
-        nebrix.terminate();
-        if (!nebrix.waitForFinished(10000)) {
-            nebrix.kill();
-            nebrix.waitForFinished(2000);
+        program.terminate();
+        if (!program.waitForFinished(10000)) {
+            program.kill();
+            program.waitForFinished(2000);
         }
     }
 
@@ -114,8 +185,8 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("CORVALDE_EXTRA_PORTS"), QString());
-        env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(NEBRIX_DRIVER_PLUGINS));
-        env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("nebrixwindowdriver:") + folder->path());
+        corvalde::testing::WindowDriver::load(&env, folder->path());
+        corvalde::testing::WindowDriver driver(folder->path(), QStringLiteral("Nebrix"));
         peer.proc.setProcessEnvironment(env);
         peer.proc.setWorkingDirectory(folder->path());
         peer.proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -162,8 +233,8 @@ private slots:
 
         // The DIP answers permit the write: the user writes the block read.
         const int beforeWrite = passedTexts(peer).size();
-        folder->writeFile(QStringLiteral("click"), "pushButtonWriteConfig");
-        QTRY_VERIFY_WITH_TIMEOUT(driverLog().contains("clicked pushButtonWriteConfig"), 5000);
+        QCOMPARE(driver.order("click pushButtonWriteConfig", {"clicked ", "cannot-click "}, 5000),
+                 QByteArray("clicked pushButtonWriteConfig"));
         const auto longest = [&](bool fromNebrix, const QByteArray &head) {
             const QList<Passed> texts = passedTexts(peer).mid(beforeWrite);
             for (const Passed &p : texts) {
@@ -210,12 +281,86 @@ private slots:
         peer.command("end-child");
         QVERIFY(peer.waitLine("child-finished 0 normal", 10000));
         QCOMPARE(folder->readFile(QStringLiteral("Setting.cfg")), setting);
-        for (const QByteArray &line : driverLog().split('\n')) {
+        for (const QByteArray &line : driver.notes()) {
             if (line.startsWith("shown "))
                 QVERIFY2(line.startsWith("shown MainWindow "), line.constData());
         }
-        QVERIFY2(driverLog().contains("shown MainWindow "), driverLog().constData());
+        QVERIFY2(driver.noted("shown MainWindow "), driver.notes().join('\n').constData());
         peer.stop();
+    }
+
+    // Varnock ended by a signal while its Nebrix runs: Nebrix goes with it.
+    void nebrixEndsWithVarnock_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("killed") << int(SIGKILL);
+        QTest::newRow("terminated") << int(SIGTERM);
+    }
+    void nebrixEndsWithVarnock()
+    {
+        QFETCH(int, signal);
+        LineProcess loop;
+        ChildProcess varnock;
+        const qint64 nebrix = openNebrixFromVarnock(loop, varnock);
+        QVERIFY(nebrix != 0);
+        const quint64 since = corvalde::testing::startTimeOf(nebrix);
+        QVERIFY(since != 0);
+        // Attached and shown, not just started.
+        WindowDriver shown(folder->path(), QStringLiteral("Nebrix"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown.noted("shown MainWindow Адресный конфигуратор"), kStartMs);
+
+        ::kill(pid_t(varnock.processId()), signal);
+        QVERIFY(varnock.waitForFinished(5000));
+        QVERIFY2(corvalde::testing::waitUntil([&] { return corvalde::testing::startTimeOf(nebrix) != since; }, 5000),
+                 "Nebrix outlived Varnock");
+    }
+
+    // Nebrix shows the same device on its own port as through Varnock on the loop.
+    void sameDeviceBothWays_data()
+    {
+        QTest::addColumn<bool>("child");
+        QTest::addColumn<QString>("firmware"); // each mode writes it its own way
+        QTest::newRow("stand-alone") << false << QStringLiteral("0206");
+        QTest::newRow("Varnock's child") << true << QStringLiteral("206");
+    }
+    void sameDeviceBothWays()
+    {
+        QFETCH(bool, child);
+        QFETCH(QString, firmware);
+        LineProcess sim;
+        ChildProcess program;
+        if (child) {
+            QVERIFY(openNebrixFromVarnock(sim, program) != 0);
+        } else {
+            QVERIFY(sim.start(QStringLiteral("corvalde-sim"), {QStringLiteral("fog")}, "PORT "));
+            const QString port = QString::fromLatin1(sim.withPrefix("PORT ").value(0));
+            folder->writeFile(QStringLiteral("Setting.cfg"), window_fixture::settingFile(port, "0", "0"));
+            startNebrix(program, {}, port);
+            QVERIFY(program.waitForStarted(5000));
+        }
+        WindowDriver nebrix(folder->path(), QStringLiteral("Nebrix"));
+        QMap<QString, QString> expected;
+        for (const Shown &shown : kShownDevice)
+            expected.insert(QLatin1String(shown.label), QString::fromUtf8(shown.text));
+        if (child) {
+            for (const Shown &shown : kShownCounters)
+                expected.insert(QLatin1String(shown.label), QString::fromUtf8(shown.text));
+        }
+        expected.insert(QStringLiteral("labelVersionFirmware"), firmware);
+        QMap<QString, QString> seen;
+        const auto shows = [&] {
+            const QMap<QString, QString> labels = nebrix.labels(5000);
+            seen.clear();
+            for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+                seen.insert(it.key(), labels.value(it.key()));
+            return seen == expected;
+        };
+        const bool same = corvalde::testing::waitUntil(shows, kStartMs);
+        QString shown;
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+            shown += it.key() + QLatin1Char('=') + it.value() + QLatin1Char(' ');
+        QVERIFY2(same, qPrintable(shown));
+        endProgram(program); // Varnock's child goes with it
     }
 
     void standAloneAgainstSimulator()
@@ -256,7 +401,7 @@ private slots:
         QVERIFY(time >= 1);
         QVERIFY(dip >= 1);
 
-        endNebrix(nebrix);
+        endProgram(nebrix);
         QCOMPARE(nebrix.exitStatus(), QProcess::NormalExit);
         QCOMPARE(nebrix.exitCode(), 0);
         const QByteArray rewritten = folder->readFile(QStringLiteral("Setting.cfg"));

@@ -6,6 +6,7 @@
 #include <QTime>
 #include <QTimer>
 
+#include "common/childprocess.h"
 #include "common/clock.h"
 #include "common/hextext.h"
 #include "common/ipc/mailboxline.h"
@@ -75,7 +76,9 @@ void Work_With_DNLZ_RK_R::initialization()
     }
     segmentReady = true;
 
-    process = new QProcess(this);
+    // Started by sl_RunConfig in this link's thread, which outlives it: the
+    // link's end ends Relvane, and so does the engine's process ending.
+    process = new corvalde::ChildProcess(this);
     // Started from the current folder, never looked up on the path.
     process->setProgram(QDir::current().absoluteFilePath(corvalde::ProcessStart::programFileName(QLatin1String(kProgram))));
     const QString translated = QCoreApplication::translate("Work_With_DNLZ_RK_R", "ENG");

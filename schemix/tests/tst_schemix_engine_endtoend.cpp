@@ -4,6 +4,8 @@
 #include <QMutex>
 #include <QSignalSpy>
 
+#include <csignal>
+
 #include "common/processstart.h"
 #include "schemix/engine/coordinator.h"
 #include "schemix/engine/devicesystem.h"
@@ -12,15 +14,15 @@
 #include "schemix/engine/terminal.h"
 #include "schemix/engine/transmitter.h"
 #include "schemix/engine/work_with_dnlz_rk_r.h"
-#include "schemix/scheme/deviceschemefile.h"
 #include "schemix/scheme/gui/nodeaddressgenerator.h"
 #include "schemix/scheme/gui/nodeitem.h"
 #include "schemix/scheme/gui/nodepropertyitem.h"
-#include "schemix/scheme/schemeprofile.h"
-#include "schemix/tests/portlist.h"
+#include "schemix/tests/enginerig.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/childprocess.h"
+#include "testing/support/lineprocess.h"
 #include "testing/support/logcapture.h"
+#include "testing/support/processes.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -30,7 +32,10 @@ using cc::DeviceSystem;
 using cc::Hub;
 using cc::gui::NodeItem;
 using corvalde::sim::RadioSystemSim;
-using corvalde::testing::fixturePath;
+using corvalde::testing::commandLineOf;
+using corvalde::testing::parentOf;
+using corvalde::testing::processesOf;
+using corvalde::testing::startTimeOf;
 using corvalde::testing::waitUntil;
 
 namespace {
@@ -63,37 +68,6 @@ bool wroteLine(const QString &start)
 // Unstuffed request: level, address, flags, length, command.
 quint8 levelOf(const QByteArray &plain) { return plain.size() > 5 ? quint8(plain.at(1)) : 0; }
 quint8 commandOf(const QByteArray &plain) { return plain.size() > 5 ? quint8(plain.at(5)) : 0; }
-
-// Processes running the program at path, by their executable.
-QList<qint64> processesOf(const QString &path)
-{
-    QList<qint64> found;
-    const QString wanted = QFileInfo(path).canonicalFilePath();
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
-        if (!exe.isEmpty() && QFileInfo(exe).canonicalFilePath() == wanted)
-            found << pid;
-    }
-    return found;
-}
-
-QStringList commandLineOf(qint64 pid)
-{
-    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList args;
-    for (const QByteArray &part : file.readAll().split('\0'))
-        args << QString::fromLocal8Bit(part);
-    if (!args.isEmpty() && args.last().isEmpty())
-        args.removeLast();
-    return args;
-}
 
 // The relay link's requests as the engine takes them, in the link's thread.
 class RelayRequests
@@ -134,54 +108,16 @@ QString textOf(cc::gui::NodePropertyItem *made)
 
 } // namespace
 
-// The engine as the program runs it: a device system whose port check finds
-// the simulator's pty, a hub that probes, coordinator 2 with its relay block
-// surveyed, and the built Relvane started as the relay configurator.
-class TestSchemixEngineEndToEnd : public QObject
+// The engine as the program runs it (EngineRig), with the built Relvane started
+// as the relay configurator.
+class TestSchemixEngineEndToEnd : public QObject, private EngineRig
 {
     Q_OBJECT
 
     std::unique_ptr<corvalde::testing::TempFolder> folder;
     QString previousFolder;
     QString program;
-    RadioSystemSim *sim = nullptr;
-    std::shared_ptr<cc::DeviceScheme> scheme;
-    std::unique_ptr<DeviceSystem> system;
-    QStringList console;
-    QStringList portErrors;
-    std::shared_ptr<PortList> ports;
 
-    void makeSystem(bool manual = false)
-    {
-        DeviceSystem::Settings settings;
-        settings.firstProbeNumber = 1;
-        settings.lastProbeNumber = 2;
-        settings.portCheckInterval = 1000;
-        ports = std::make_shared<PortList>();
-        ports->set({sim->portPath()});
-        std::shared_ptr<PortList> list = ports;
-        settings.portNames = [list] { return list->get(); };
-        system = std::make_unique<DeviceSystem>(scheme, settings);
-        // The window double: confirms every announcement at once.
-        DeviceSystem *s = system.get();
-        connect(s, &DeviceSystem::sig_newNode, s, [s] { s->NewNodeComplete(); }, Qt::DirectConnection);
-        connect(s, &DeviceSystem::sig_nodeRemoved, s, [s] { s->NodeRemovedComplete(); }, Qt::DirectConnection);
-        connect(s, &DeviceSystem::sig_nodeDataChanged, s, [s] { s->NodeDataChangedComplete(); }, Qt::DirectConnection);
-        connect(s, &DeviceSystem::sig_RemoveAllTerminals, s, [s] { s->RemoveAllTerminalsComplete(); },
-                Qt::DirectConnection);
-        connect(s, &DeviceSystem::sig_terminalTransferredToRouter, s, [s] { s->TerminalTransferredToRouterComplete(); },
-                Qt::DirectConnection);
-        connect(s, &DeviceSystem::sig_terminalRemovedFromRouter, s, [s] { s->TerminalRemovedFromRouterComplete(); },
-                Qt::DirectConnection);
-        connect(s, &DeviceSystem::sendMessageConsole, this, [this](QString line) { console << line; },
-                Qt::DirectConnection);
-        connect(s, &DeviceSystem::sig_Occured_Port_Error, this,
-                [this](QString, QString info, QDateTime) { portErrors << info; }, Qt::DirectConnection);
-        system->initialization();
-        system->sl_SetModeProgram(manual, {57600}); // outside manual mode: a port check at once
-        if (manual)
-            system->sl_CreateNewHubInManualMode(sim->portPath(), true);
-    }
     // Address texts of terminal 5 and its first channel, through node items over the tree.
     QStringList terminalAddresses()
     {
@@ -193,31 +129,6 @@ class TestSchemixEngineEndToEnd : public QObject
             return {};
         cc::gui::NodeAddressGenerator generator;
         return {textOf(generator.generateItem(*terminalItem)), textOf(generator.generateItem(*terminalItem->child(0)))};
-    }
-    Hub *hub() const { return system->childCount() ? static_cast<Hub *>(system->child(0).get()) : nullptr; }
-    Coordinator *coordinator() const
-    {
-        Hub *h = hub();
-        return h ? h->findCoordinator(2) : nullptr;
-    }
-    // Coordinator 2 found by the port check with its relay block and terminal surveyed.
-    Coordinator *surveyed()
-    {
-        if (!waitUntil([&] { return coordinator() && coordinator()->childCount() == 1; }, 20000))
-            return nullptr;
-        Coordinator *c = coordinator();
-        // Not coordinator properties in this scheme.
-        const cc::PropertyPtr serial = system->scheme()->property(QStringLiteral("SerialNumber"));
-        const cc::PropertyPtr firmware = system->scheme()->property(QStringLiteral("Firmware"));
-        c->addProperty(serial);
-        c->addProperty(firmware);
-        c->refresh(); // the information request again, for those two
-        if (!waitUntil([&] { return !c->propertyValue(serial).toString().isEmpty()
-                                    && !c->propertyValue(firmware).toString().isEmpty(); }, 10000))
-            return nullptr;
-        if (!waitUntil([&] { return c->relay() && c->relay()->isSegmentReady() && c->integratorByte() != 255; }, 10000))
-            return nullptr;
-        return c;
     }
     QList<QByteArray> relayRequests() const
     {
@@ -234,27 +145,8 @@ private slots:
 #ifndef Q_OS_LINUX
         QSKIP("the child is looked for among the processes of /proc");
 #endif
-        cc::registerEngineMetaTypes();
-        cc::gui::registerNodeItemMetaTypes();
         logCapture = new corvalde::testing::LogCapture("cc.");
-        cc::SchemeProfile profile(fixturePath(QStringLiteral("schemix/engine")));
-        cc::DeviceSchemeFile file;
-        QVERIFY(file.read(profile));
-        scheme = file.scheme();
-        cc::PropertyDescriptions extra; // the terminal identity texts, which this scheme does not carry
-        for (const char *id : {"ID_num", "DeviceID", "IsBinding"}) {
-            auto p = std::make_shared<cc::PropertyDescription>();
-            p->setId(QLatin1String(id));
-            extra.push_back(p);
-        }
-        scheme->addProperties(extra);
-        // A terminal of class 0x20 with two channels.
-        for (quint8 index : {0, 1}) {
-            auto channel = std::make_shared<cc::ChannelDescription>();
-            channel->setId(QStringLiteral("Output%1").arg(index + 1));
-            channel->setDeviceId(cc::DeviceId(0x20, 0x01, index));
-            QVERIFY(scheme->addChannel(channel));
-        }
+        QVERIFY(loadScheme());
     }
     void cleanupTestCase() { delete logCapture; }
 
@@ -269,28 +161,12 @@ private slots:
         // Started from the working folder, so that its settings land there.
         program = folder->filePath(corvalde::ProcessStart::programFileName(QStringLiteral("Relvane.exe")));
         QVERIFY(QFile::copy(corvalde::testing::builtProgram(QStringLiteral("Relvane")), program));
-        sim = new RadioSystemSim;
-        sim->coordinatorAddress = 2;
-        sim->relayAddress = 2; // the relay block under the coordinator's address
-        sim->busyChannels.insert(0x35, QByteArray::fromHex("0300000000000000"));
-        // Terminal 5, serial 12345: channel 1 (20 01 00) and channel 2 (20 01 01).
-        const QByteArray terminal5 = QByteArray::fromHex("053930" "01200100" "02200101");
-        sim->deviceInfo.insert(0x34 << 8 | 1, terminal5);
-        sim->deviceInfo.insert(0x34 << 8 | 2, terminal5);
-        // Relvane's configuration read finds every block output and script.
-        for (int device = 1; device < 64; ++device)
-            for (int output = 0; output < 2; ++output)
-                sim->configs.insert(device << 8 | output, QByteArray(1, 0));
-        for (int number = 0; number < 32; ++number)
-            sim->scripts.insert(number, QByteArray(32, 0));
         QString error;
-        QVERIFY2(sim->start(&error), qPrintable(error));
+        QVERIFY2(startSimulator(&error), qPrintable(error));
     }
     void cleanup()
     {
-        system.reset();
-        delete sim;
-        sim = nullptr;
+        stop();
         QVERIFY(waitUntil([&] { return processesOf(program).isEmpty(); }, 10000));
         QDir::setCurrent(previousFolder);
         folder.reset();
@@ -409,6 +285,29 @@ private slots:
                           20000));
         QCOMPARE(again->relayKey(), key);
         QVERIFY(processesOf(program).isEmpty());
+    }
+
+    // The process that owns the engine killed while Relvane runs as its relay
+    // configurator: Relvane goes with it.
+    void relayConfiguratorEndsWithTheEngine()
+    {
+        corvalde::testing::ChildProcess owner;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        owner.setProcessEnvironment(env);
+        owner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        owner.start(QStringLiteral(CORVALDE_RELAY_OWNER), QStringList());
+        QVERIFY(owner.waitForStarted(5000));
+        const QByteArray started = corvalde::testing::waitForLine(owner, "STARTED ", 60000);
+        QVERIFY2(!started.isEmpty(), "the owner did not get Relvane started");
+        const qint64 relvane = started.mid(8).toLongLong();
+        const quint64 since = startTimeOf(relvane);
+        QVERIFY(since != 0);
+        QCOMPARE(parentOf(relvane), owner.processId());
+
+        ::kill(pid_t(owner.processId()), SIGKILL);
+        QVERIFY(owner.waitForFinished(5000));
+        QVERIFY2(waitUntil([&] { return startTimeOf(relvane) != since; }, 5000), "Relvane outlived the engine");
     }
 
     void addressesInManualMode()

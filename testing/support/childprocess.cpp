@@ -1,27 +1,6 @@
 #include "testing/support/childprocess.h"
 
-#include <QCoreApplication>
-
-#include <csignal>
-#ifdef Q_OS_LINUX
-#include <sys/prctl.h>
-#include <unistd.h>
-#endif
-
 namespace corvalde::testing {
-
-ChildProcess::ChildProcess(QObject *parent) : QProcess(parent), m_starter(QCoreApplication::applicationPid()) {}
-
-void ChildProcess::setupChildProcess()
-{
-#ifdef Q_OS_LINUX
-    // In the child between fork and exec; the signal stays through exec. The
-    // test may have gone before it was asked for.
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (::getppid() != pid_t(m_starter))
-        ::_exit(127);
-#endif
-}
 
 QString binDir()
 {

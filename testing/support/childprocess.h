@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/childprocess.h"
+
 namespace corvalde::testing {
 
 struct ChildResult
@@ -21,18 +23,7 @@ struct ChildResult
 // SIGTERM when the thread that started it ends (start it from the test's own
 // thread), which covers a test killed at once; the run guard (runguard.h)
 // ends, beside it, whatever the program itself started.
-class ChildProcess : public QProcess
-{
-    Q_OBJECT
-public:
-    explicit ChildProcess(QObject *parent = nullptr);
-
-protected:
-    void setupChildProcess() override;
-
-private:
-    qint64 m_starter; // this process, as the child sees its parent
-};
+using ChildProcess = corvalde::ChildProcess;
 
 // Folder of the built programs (CORVALDE_BIN_DIR, set by CTest, or the build's own).
 QString binDir();

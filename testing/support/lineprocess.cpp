@@ -7,6 +7,20 @@
 
 namespace corvalde::testing {
 
+QByteArray waitForLine(QProcess &p, const QByteArray &prefix, int ms)
+{
+    QByteArray found;
+    waitUntil([&] {
+        while (found.isEmpty() && p.canReadLine()) {
+            const QByteArray line = p.readLine().trimmed();
+            if (line.startsWith(prefix))
+                found = line;
+        }
+        return !found.isEmpty() || p.state() == QProcess::NotRunning;
+    }, ms);
+    return found;
+}
+
 LineProcess::~LineProcess()
 {
     stop();

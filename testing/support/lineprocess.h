@@ -40,4 +40,8 @@ private:
     QByteArray m_buffer;
 };
 
+// The first line of p's standard output that begins with prefix, read as the
+// lines come; empty when p ended or ms passed first.
+QByteArray waitForLine(QProcess &p, const QByteArray &prefix, int ms);
+
 } // namespace corvalde::testing

@@ -14,6 +14,8 @@
 #include "testing/sim/ptypair.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/childprocess.h"
+#include "testing/support/lineprocess.h"
+#include "testing/support/processes.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -22,6 +24,7 @@ using corvalde::sim::PtyPair;
 using corvalde::testing::builtProgram;
 using corvalde::testing::ChildProcess;
 using corvalde::testing::settle;
+using corvalde::testing::startTimeOf;
 using corvalde::testing::TempFolder;
 using corvalde::testing::waitUntil;
 
@@ -74,20 +77,6 @@ struct Runner
     }
     ~Runner() { stop(); }
 };
-
-// Start time of a process (field 22 of its stat line); 0 when it has ended
-// (a zombie, waiting for whoever adopted it, has ended too).
-quint64 startTimeOf(qint64 pid)
-{
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray stat = file.readAll();
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 20 || fields.at(0) == "Z" || fields.at(0) == "X")
-        return 0;
-    return fields.at(19).toULongLong();
-}
 
 // Pseudo-terminals of this test that take the numbers below device, so that
 // the next one opened anywhere gets device itself once it is free.
@@ -332,15 +321,7 @@ private slots:
             helper.kill();
             helper.waitForFinished(5000);
         });
-        QByteArray started;
-        QVERIFY(waitUntil([&] {
-            while (helper.canReadLine()) {
-                const QByteArray line = helper.readLine().trimmed();
-                if (line.startsWith("STARTED "))
-                    started = line;
-            }
-            return !started.isEmpty() || helper.state() == QProcess::NotRunning;
-        }, 60000));
+        const QByteArray started = corvalde::testing::waitForLine(helper, "STARTED ", 60000);
         const QList<QByteArray> parts = started.split(' ');
         QCOMPARE(parts.size(), 8);
         const QList<qint64> pids{parts.at(1).toLongLong(), parts.at(2).toLongLong(), parts.at(3).toLongLong()};

@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include "common/childprocess.h"
 #include "common/crc16.h"
 #include "common/ipc/sharedmemory.h"
 #include "common/processstart.h"
@@ -148,7 +149,8 @@ void GreltT2class::updateConfigurator()
         failStart(QStringLiteral("нет файла %1").arg(QDir::toNativeSeparators(path)));
         return;
     }
-    auto *child = new QProcess(this);
+    // Started in the GUI thread: Nebrix ends with Varnock, also a killed one.
+    auto *child = new corvalde::ChildProcess(this);
     process = child;
     // Nothing is read from the child: its output goes where Varnock's goes.
     child->setProcessChannelMode(QProcess::ForwardedChannels);

@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include "common/childprocess.h"
 #include "common/processstart.h"
 
 Q_LOGGING_CATEGORY(lcModeToolLink, "ModeToolLink")
@@ -78,7 +79,8 @@ void ModeToolLink::start(uchar address)
     if (processAddress != 0)
         stop();
     processAddress = address;
-    auto *child = new QProcess(parent());
+    // Started in the GUI thread: Drevick ends with Varnock, also a killed one.
+    auto *child = new corvalde::ChildProcess(parent());
     process = child;
     const QString path = QDir(programFolder).filePath(corvalde::ProcessStart::programFileName(QLatin1String(kProgram)));
     if (!QFileInfo(path).isFile()) {

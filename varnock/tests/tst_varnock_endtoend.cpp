@@ -233,8 +233,9 @@ private slots:
         commands.write("request dip\nrequest readconfig\n");
         commands.close();
         QVERIFY(waitUntil([&] { return record().count("\nreply ") == 2; }, kWaitMs));
-        QVERIFY(record().contains("\nreply fa040000" "5a"));
-        QVERIFY(record().contains("\nreply fa030400474c5432" "07000000"));
+        // The fog generator's DIP switches (T1 and TURBO) and its block of version 1.
+        QVERIFY(record().contains("\nreply fa040000" "09"));
+        QVERIFY(record().contains("\nreply fa030400474c5432" "01000000"));
         QCOMPARE(fog->bridgedAddress(), kFog);
     }
 };

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <QtTest>
 
 #include "common/crc16.h"
@@ -61,6 +62,23 @@ QList<int> readSequence()
     for (int n = 0; n < LoopFogGenerator::kEntries; ++n)
         codes.append(89);
     return codes + QList<int>{91, 87, 84, 86, 92, 83};
+}
+
+// The loop device after a configuration write of 07 93 1e 52 21: version 7;
+// duration code 3, Turbo, timetable on; custom 30 s; alert time 2 with 5 in
+// the high half; relays 1 and 2.
+LoopFogGenerator configuredFog()
+{
+    LoopFogGenerator fog;
+    quint8 result = 0xFF;
+    QByteArray payload;
+    fog.answer(88, QByteArray::fromHex("07931e5221"), &result, &payload);
+    return fog;
+}
+
+quint32 u32At(const QByteArray &bytes, int at)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + at);
 }
 
 // A reply frame as the fog generator sends it, written out here.
@@ -126,6 +144,8 @@ private:
             return QByteArray();
         return QByteArray::fromHex(replies().at(before).toLatin1());
     }
+    const LoopFogGenerator &fogDevice() { return rig->sim.fogGenerators[kFog]; }
+    QByteArray dipFrame() { return frame(0, QByteArray(1, char(fogDevice().device.dip()))); }
     int attachedCount() const { return record().filter(QRegularExpression(QStringLiteral("^attached "))).size(); }
     // Every queued step of the model has run once the fog commands stop growing at count.
     bool waitForFogCommands(int count) { return waitUntil([&] { return fogCommands(rig->sim).size() >= count; }, kWaitMs); }
@@ -149,7 +169,7 @@ private slots:
         rig = std::make_unique<CoordinatorRig>();
         // Address 12, model 6, ID 1100, version 0201, made 05.23, no options, no channels.
         rig->sim.devices.insert(kFog, QByteArray::fromHex("0c064c040000 0102 0517 00 00"));
-        rig->sim.fogGenerators.insert(kFog, LoopFogGenerator());
+        rig->sim.fogGenerators.insert(kFog, configuredFog());
         QVERIFY(rig->start());
         QVERIFY(waitUntil([&] { return rig->work->devices().size() == 3; }, kWaitMs));
         fog = qobject_cast<GreltT2class *>(rig->work->modelObject(6));
@@ -197,15 +217,17 @@ private slots:
         // "Открыть конфигуратор" again on the same device does nothing.
         harness->settingsMenu(kFog);
         QVERIFY(harness->choose(QStringLiteral("Открыть конфигуратор")));
-        QCOMPARE(ask("request dip"), frame(0, QByteArray::fromHex("5a")));
+        QCOMPARE(ask("request dip"), dipFrame());
         QCOMPARE(fogCommands(rig->sim).size(), readSequence().size());
     }
 
     void readsAreAnsweredFromTheCache()
     {
         installStandIn();
+        const quint32 openedAt = fogDevice().device.deviceTime();
         openConfigurator();
-        const LoopFogGenerator &device = rig->sim.fogGenerators[kFog];
+        const LoopFogGenerator &device = fogDevice();
+        QCOMPARE(device.compact(), QByteArray::fromHex("07931e5221"));
 
         const QByteArray reply = ask("request readconfig");
         QCOMPARE(reply.size(), 3 + 1 + 1024 + 2);
@@ -220,20 +242,25 @@ private slots:
         QCOMPARE(corvalde::crc16(block), quint16(0));
         QCOMPARE(corvalde::crc16(reply.mid(1)), quint16(0));
 
-        // Written out by hand: the request's CRC and the answer with DIP 5a.
-        QCOMPARE(ask("raw fa03001769b2"), frame(0, QByteArray::fromHex("5a")));
-        QCOMPARE(ask("request board"), frame(0, device.board));
-        QCOMPARE(ask("request container"), frame(0, device.container));
+        // Written out by hand: the request's CRC; the answer carries the device's DIP.
+        QCOMPARE(ask("raw fa03001769b2"), dipFrame());
+        QCOMPARE(ask("request board"), frame(0, device.board()));
+        QCOMPARE(ask("request container"), frame(0, device.device.consumable()));
 
-        // The device time moves on with the PC clock.
-        QCOMPARE(ask("request time"), frame(0, QByteArray::fromHex("00f15365")));
+        // The device time of the read, which moves on with the PC clock.
+        const QByteArray first = ask("request time");
+        QCOMPARE(first.size(), 10);
+        QCOMPARE(first.left(4), QByteArray::fromHex("fa070000"));
+        QCOMPARE(corvalde::crc16(first.mid(1)), quint16(0));
+        const quint32 readAt = u32At(first, 4);
+        QVERIFY2(readAt >= openedAt && readAt <= device.device.deviceTime(), qPrintable(QString::number(readAt)));
         pcTime += 10;
-        QCOMPARE(ask("request time"), frame(0, QByteArray::fromHex("0af15365")));
-        QCOMPARE(ask("request drifttime"), frame(0, QByteArray::fromHex("0af15365")));
+        QCOMPARE(u32At(ask("request time"), 4), readAt + 10);
+        QCOMPARE(u32At(ask("request drifttime"), 4), readAt + 10);
 
         // The correction read of the sequence is reported once.
-        const QByteArray first = ask("request status");
-        QCOMPARE(first.mid(4, 15), QByteArray(1, char(0x04)) + QByteArray::fromHex("f4ff") + device.runTime);
+        const QByteArray status = ask("request status");
+        QCOMPARE(status.mid(4, 15), QByteArray(1, char(0x04)) + device.correction() + device.device.runTime());
         const QByteArray second = ask("request status");
         QCOMPARE(quint8(second.at(4)) & 0x04, 0);
         QCOMPARE(corvalde::crc16(second.mid(1)), quint16(0));
@@ -251,7 +278,7 @@ private slots:
         QCOMPARE(codesOf(written), (QList<int>{90, 88, 91, 87, 84, 86, 92, 83}));
         QCOMPARE(written.at(0).data, QByteArray::fromHex("05" "05010a0b0c0d0e0f"));
         QCOMPARE(written.at(1).data, QByteArray::fromHex("07931e5221"));
-        QCOMPARE(rig->sim.fogGenerators[kFog].timetable.at(5), QByteArray::fromHex("05010a0b0c0d0e0f"));
+        QCOMPARE(fogDevice().entry(5), QByteArray::fromHex("05010a0b0c0d0e0f"));
 
         // The child finds the entry in the block it reads next.
         QVERIFY(waitUntil([&] { return harness->settings.size() >= readSequence().size() + 8; }, kWaitMs));
@@ -275,7 +302,7 @@ private slots:
         corvalde::testing::LogCapture log("GreltT2class");
         const int repliesBefore = replies().size();
         command("writeback 5 0102030405060708 badcrc");
-        QCOMPARE(ask("request dip"), frame(0, QByteArray::fromHex("5a")));
+        QCOMPARE(ask("request dip"), dipFrame());
         QCOMPARE(replies().size(), repliesBefore + 1);
         QVERIFY(log.contains(QStringLiteral("Config write error CRC: ")));
         QCOMPARE(harness->commands.size(), commands);
@@ -285,7 +312,7 @@ private slots:
         command("writeback 5 0102030405060708");
         command("request settime 01020304");
         command("request refreshdip");
-        QCOMPARE(ask("request dip"), frame(0, QByteArray::fromHex("5a")));
+        QCOMPARE(ask("request dip"), dipFrame());
         QCOMPARE(replies().size(), repliesBefore + 2);
         const QByteArray status = ask("request status");
         QCOMPARE(quint8(status.at(4)) & 0x01, 1);
@@ -313,7 +340,7 @@ private slots:
         openConfigurator();
         const int before = replies().size();
         command("raw " + text);
-        QCOMPARE(ask("request container"), frame(0, rig->sim.fogGenerators[kFog].container));
+        QCOMPARE(ask("request container"), frame(0, fogDevice().device.consumable()));
         QCOMPARE(replies().size(), before + 1);
         QVERIFY(fog->isChildRunning());
     }
@@ -340,8 +367,8 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(fog, "receivedData", Qt::DirectConnection, Q_ARG(QByteArray, text)));
         QCOMPARE(sent.size(), answered ? 1 : 0);
         if (answered)
-            QCOMPARE(QByteArray::fromHex(sent.at(0).at(0).toByteArray()), frame(0, QByteArray::fromHex("5a")));
-        QCOMPARE(ask("request dip"), frame(0, QByteArray::fromHex("5a")));
+            QCOMPARE(QByteArray::fromHex(sent.at(0).at(0).toByteArray()), dipFrame());
+        QCOMPARE(ask("request dip"), dipFrame());
     }
 
     void timeWriteReadsTheTimeBack()
@@ -355,14 +382,18 @@ private slots:
         QVERIFY(waitForFogCommands(before + 3));
         QCOMPARE(codesOf(fogCommands(rig->sim).mid(before)), (QList<int>{93, 92, 83}));
         QCOMPARE(fogCommands(rig->sim).at(before).data, QByteArray::fromHex("00e1f505"));
-        QCOMPARE(rig->sim.fogGenerators[kFog].time, quint32(100000000));
-        QVERIFY(waitUntil([&] { return ask("request time") == frame(0, QByteArray::fromHex("00e1f505")); }, kWaitMs));
+        QCOMPARE(fogDevice().device.lastTimeSetting(), quint32(100000000));
+        // Read back: the clock set, gone on by the seconds since.
+        QVERIFY(waitUntil([&] {
+            const QByteArray reply = ask("request time");
+            return reply.size() == 10 && u32At(reply, 4) >= 100000000 && u32At(reply, 4) <= fogDevice().device.deviceTime();
+        }, kWaitMs));
 
         // A correction write is read back.
         QCOMPARE(ask("request setcorr 0500"), frame(0, QByteArray()));
         QVERIFY(waitForFogCommands(before + 5));
         QCOMPARE(codesOf(fogCommands(rig->sim).mid(before + 3)), (QList<int>{95, 94}));
-        QCOMPARE(rig->sim.fogGenerators[kFog].correction, QByteArray::fromHex("0500"));
+        QCOMPARE(fogDevice().device.correction(), 5);
         QVERIFY(waitUntil([&] { return quint8(ask("request status").at(4)) & 0x04; }, kWaitMs));
     }
 
@@ -409,7 +440,7 @@ private slots:
         openConfigurator();
         command("fill");
         QVERIFY(waitUntil([&] { return record().contains(QStringLiteral("filled")); }, kWaitMs));
-        QCOMPARE(ask("request dip"), frame(0, QByteArray::fromHex("5a")));
+        QCOMPARE(ask("request dip"), dipFrame());
         QVERIFY(fog->isChildRunning());
     }
 
@@ -431,7 +462,7 @@ private slots:
         QCOMPARE(unlocked.at(1).toBool(), false);
         // The device stays usable.
         openConfigurator();
-        QCOMPARE(ask("request dip"), frame(0, QByteArray::fromHex("5a")));
+        QCOMPARE(ask("request dip"), dipFrame());
     }
 
     void deviceLossEndsTheChild_data()

@@ -122,6 +122,12 @@ quint32 FogGeneratorLogic::deviceTime() const
     return quint32(QDateTime(now.date(), now.time(), Qt::UTC).toSecsSinceEpoch() + m_clockOffset);
 }
 
+void FogGeneratorLogic::setDeviceTime(quint32 seconds)
+{
+    m_clockOffset += qint64(seconds) - qint64(deviceTime());
+    m_lastSetting = seconds;
+}
+
 bool FogGeneratorLogic::takeFrame(QByteArray &input, QByteArray *frame) const
 {
     if (m_bootMode)
@@ -209,9 +215,7 @@ QByteArray FogGeneratorLogic::deviceData(quint8 command, const QByteArray &paylo
         return u32le(deviceTime());
     case SetTime:
     case SetTimeCorrection: {
-        const quint32 t = readU32(payload, 0);
-        m_clockOffset += qint64(t) - qint64(deviceTime());
-        m_lastSetting = t;
+        setDeviceTime(readU32(payload, 0));
         if (command == SetTimeCorrection)
             m_correction = qint32(readU32(payload, 4));
         return QByteArray();

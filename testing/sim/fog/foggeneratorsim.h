@@ -42,17 +42,30 @@ public:
     bool inBootLoader() const { return m_bootMode; }
     BootLoaderLogic &bootLoader() { return m_boot; }
 
+    // The device's data, whichever way it is reached (its own port, or the
+    // loop commands of LoopFogGenerator).
+    // Information blocks of 12 bytes each.
+    QByteArray controlBoard() const { return m_controlBoard; }
+    QByteArray consumable() const { return m_consumable; }
+    QByteArray runTime() const { return m_runTime; }
+
     // Device clock: the PC's local date and time counted as UTC, plus offset seconds.
     void setClockOffset(qint64 seconds) { m_clockOffset = seconds; }
     quint32 deviceTime() const;
+    // Sets the clock to seconds and notes them as the last time setting.
+    void setDeviceTime(quint32 seconds);
     quint32 lastTimeSetting() const { return m_lastSetting; }
     void setLastTimeSetting(quint32 seconds) { m_lastSetting = seconds; }
     qint32 correction() const { return m_correction; }
+    void setCorrection(qint32 correction) { m_correction = correction; }
+    quint8 dip() const { return m_dip; }
     void setDip(quint8 dip) { m_dip = dip; }
     void setStatusByte(quint8 status) { m_statusByte = status; }
 
     QByteArray configuration() const { return m_configuration; }
     void setConfiguration(const QByteArray &block) { m_configuration = block; }
+    // Writes the block's CRC over 0x000-0x3FD into its last two bytes.
+    static void sealBlock(QByteArray &block);
     int configurationWrites() const { return m_writes; }
 
     void setEvents(const QList<Event> &events) { m_events = events; }
@@ -83,10 +96,10 @@ public:
     // and a CRC to match.
     void setLoopDevice(bool on) { m_loopDevice = on; }
     void setLoopBytes(const QByteArray &fourBytes) { m_loopBytes = fourBytes.left(4); }
+    QByteArray loopBytes() const { return m_loopBytes; }
 
 private:
     static QByteArray frameOf(quint8 status, const QByteArray &data, bool corruptCrc);
-    static void sealBlock(QByteArray &block);
     QByteArray deviceData(quint8 command, const QByteArray &payload, bool *known);
     void storeConfiguration(const QByteArray &block);
 

@@ -1,15 +1,19 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QSet>
+
+#include "testing/sim/fog/foggeneratorsim.h"
 
 namespace corvalde::sim {
 
 // The fog generator of an addressable loop as the loop commands 80 to 95
 // reach it: information blocks, the five-byte compact configuration, the
 // weekly timetable of 47 entries, the clock and its correction, the DIP
-// switches. Data bytes are those after the device address.
+// switches. Data bytes are those after the device address. The device is the
+// stand-alone simulator's (its information blocks, clock, configuration block
+// and event log) in its loop variant, so that Nebrix shows the same device
+// through Varnock as on its own port.
 struct LoopFogGenerator
 {
     static constexpr int kEntries = 47;
@@ -20,25 +24,34 @@ struct LoopFogGenerator
 
     LoopFogGenerator();
 
-    QByteArray board = QByteArray::fromHex("0102030405060708090a0b0c");     // 85
-    QByteArray container = QByteArray::fromHex("2122232425262728292a2b2c"); // 84
-    QByteArray runTime = QByteArray::fromHex("4142434445464748494a4b4c");   // 86
-    // Version 7; duration code 3, Turbo, timetable on; custom 30 s;
-    // alert time 2 (read back with 5 in the high half); relays 1 and 2.
-    QByteArray compact = QByteArray::fromHex("07931e5221");                 // 87, 88
-    QList<QByteArray> timetable;                                             // 89, 90, 91
-    quint32 time = 1700000000;                                               // 92, 93
-    QByteArray correction = QByteArray::fromHex("f4ff");                     // 94, 95: -12
-    quint8 dip = 0x5a;                                                       // 83
-    bool remoteStart = false;                                                // 80, 81
-    int restarts = 0;                                                        // 82
+    FogGeneratorLogic device;
+    // Bits 4-7 of compact byte 3, which the device keeps beside its block:
+    // what the last 88 wrote there.
+    quint8 alertTimeHigh = 0;
+    bool remoteStart = false; // 80, 81
+    int restarts = 0;         // 82
     // Commands this one answers with "not done".
     QSet<quint8> refused;
 
-    // The 376 timetable bytes in entry order.
+    // The control board as the loop device lays it out (85): serial number and
+    // production date as on its own port, then the hardware version (u16) and
+    // the firmware version (u16, major × 100 + minor).
+    QByteArray board() const;
+    // What the device answers to 87: its block's settings in five bytes.
+    QByteArray compact() const;
+    // Timetable entry n (89), and the 376 timetable bytes in entry order (91).
+    QByteArray entry(int n) const;
     QByteArray timetableBytes() const;
+    // The correction as 94 answers it, low byte first.
+    QByteArray correction() const;
+
     // False for a code outside 80..95.
     bool answer(quint8 code, const QByteArray &data, quint8 *result, QByteArray *payload);
+
+private:
+    // 88 and 90: the changed block, resealed; its bytes 0x00C-0x00F are the
+    // loop device's own.
+    void store(QByteArray block);
 };
 
 } // namespace corvalde::sim

@@ -1,0 +1,60 @@
+// The owner of an engine that tst_schemix_engine_endtoend kills. In a folder
+// of its own, with a copy of the built Relvane in it, it runs the engine
+// (EngineRig) against the radio simulator until coordinator 2 has started
+// Relvane as its relay configurator, prints
+//   STARTED <Relvane's pid>
+// and runs on until it is killed. It has no run guard: what it started ends
+// through the engine's own means, or is left for the test's guard.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QVariant>
+
+#include <cstdio>
+
+#include "common/logpattern.h"
+#include "common/processstart.h"
+#include "schemix/engine/coordinator.h"
+#include "schemix/tests/enginerig.h"
+#include "testing/support/childprocess.h"
+#include "testing/support/processes.h"
+#include "testing/support/signalwait.h"
+#include "testing/support/tempfolder.h"
+
+namespace {
+int fail(const char *what)
+{
+    std::fprintf(stderr, "relay owner: %s\n", what);
+    return 1;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    corvalde::installLogPattern();
+    QCoreApplication app(argc, argv);
+    corvalde::testing::TempFolder folder;
+    const QString program =
+        folder.filePath(corvalde::ProcessStart::programFileName(QStringLiteral("Relvane.exe")));
+    if (!QDir::setCurrent(folder.path())
+        || !QFile::copy(corvalde::testing::builtProgram(QStringLiteral("Relvane")), program))
+        return fail("no Relvane in the folder");
+    EngineRig rig;
+    QString error;
+    if (!rig.loadScheme())
+        return fail("no scheme");
+    if (!rig.startSimulator(&error))
+        return fail(qPrintable(error));
+    rig.makeSystem();
+    cc::Coordinator *coordinator = rig.surveyed();
+    if (!coordinator)
+        return fail("coordinator 2 not surveyed");
+    coordinator->executeAction(19, QVariant()); // its identity to Relvane, started for it
+    QList<qint64> relvane;
+    if (!corvalde::testing::waitUntil([&] { return (relvane = corvalde::testing::processesOf(program)).size() == 1; },
+                                      20000))
+        return fail("Relvane not started");
+    std::printf("STARTED %lld\n", relvane.first());
+    std::fflush(stdout);
+    return app.exec();
+}

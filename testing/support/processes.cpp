@@ -1,0 +1,66 @@
+#include "testing/support/processes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace corvalde::testing {
+
+namespace {
+// The fields of /proc/<pid>/stat after the program's name in parentheses,
+// from the state on; empty when there is no such process.
+QList<QByteArray> statFields(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray stat = file.readAll();
+    return stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+}
+} // namespace
+
+QList<qint64> processesOf(const QString &path)
+{
+    QList<qint64> found;
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+        if (!exe.isEmpty() && QFileInfo(exe).canonicalFilePath() == wanted)
+            found << pid;
+    }
+    return found;
+}
+
+QStringList commandLineOf(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList args;
+    for (const QByteArray &part : file.readAll().split('\0'))
+        args << QString::fromLocal8Bit(part);
+    if (!args.isEmpty() && args.last().isEmpty())
+        args.removeLast();
+    return args;
+}
+
+quint64 startTimeOf(qint64 pid)
+{
+    const QList<QByteArray> fields = statFields(pid);
+    if (fields.size() < 20 || fields.at(0) == "Z" || fields.at(0) == "X")
+        return 0;
+    return fields.at(19).toULongLong();
+}
+
+qint64 parentOf(qint64 pid)
+{
+    const QList<QByteArray> fields = statFields(pid);
+    return fields.size() < 2 ? 0 : fields.at(1).toLongLong();
+}
+
+} // namespace corvalde::testing

@@ -1,0 +1,189 @@
+// A generic Qt plugin the process tests load into a built program (see
+// windowdriver.h, which sets it up). In <folder> it notes in <program>.log
+// every window shown ("shown <class> <title>"), and whenever <folder>/
+// <program>.order appears it carries out the order in it and removes the file:
+//   click <button>           clicks the shown and enabled button of that name:
+//                            "clicked <button>", else "cannot-click <button>"
+//   menu <view> <row> <text> asks the shown item view of that name for its
+//                            context menu on the row (from 0), as a right click
+//                            does, and chooses the entry: "chose <text>", else
+//                            "cannot-choose <text>"
+//   labels                   notes "label <name> <text>" for every shown label
+//                            with a name (a line break in it as \n), then
+//                            "labels-end"
+// <program> is the file name of the running program ("Varnock", "Nebrix").
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGenericPlugin>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+constexpr int kPollMs = 50;
+constexpr int kEntryWaitMs = 5000;
+
+template <class T> QList<T *> shown(const QString &name = QString())
+{
+    QList<T *> found;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        if (auto *self = qobject_cast<T *>(top); self && (name.isEmpty() || top->objectName() == name))
+            found.append(self);
+        for (T *w : top->findChildren<T *>(name)) {
+            if (w->isVisible())
+                found.append(w);
+        }
+    }
+    return found;
+}
+
+class WindowDriver : public QObject
+{
+public:
+    explicit WindowDriver(const QString &folder) : m_folder(folder)
+    {
+        // Made while the application is being built, before any window.
+        QCoreApplication::instance()->installEventFilter(this);
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, &WindowDriver::poll);
+        timer->start(kPollMs);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *w = qobject_cast<QWidget *>(watched);
+            if (w && w->isWindow())
+                note("shown " + QByteArray(w->metaObject()->className()) + ' ' + w->windowTitle().toUtf8());
+        }
+        return false;
+    }
+
+private:
+    QString path(const char *suffix) const
+    {
+        return QDir(m_folder).filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName()
+                                       + QLatin1String(suffix));
+    }
+
+    void note(const QByteArray &line)
+    {
+        QFile log(path(".log"));
+        if (log.open(QIODevice::WriteOnly | QIODevice::Append))
+            log.write(line + '\n');
+    }
+
+    void poll()
+    {
+        if (!m_entry.isEmpty()) {
+            lookForEntry();
+            return;
+        }
+        QFile file(path(".order"));
+        if (!file.exists() || !file.open(QIODevice::ReadOnly))
+            return;
+        const QString order = QString::fromUtf8(file.readAll().trimmed());
+        file.close();
+        file.remove();
+        const QString word = order.section(QLatin1Char(' '), 0, 0);
+        if (word == QLatin1String("click"))
+            click(order.section(QLatin1Char(' '), 1));
+        else if (word == QLatin1String("menu"))
+            choose(order.section(QLatin1Char(' '), 1, 1), order.section(QLatin1Char(' '), 2, 2).toInt(),
+                   order.section(QLatin1Char(' '), 3));
+        else if (word == QLatin1String("labels"))
+            labels();
+        else
+            note("unknown " + order.toUtf8());
+    }
+
+    void click(const QString &name)
+    {
+        for (QAbstractButton *b : shown<QAbstractButton>(name)) {
+            if (b->isEnabled() && b->window()->isEnabled()) {
+                note("clicked " + name.toUtf8());
+                b->click();
+                return;
+            }
+        }
+        note("cannot-click " + name.toUtf8());
+    }
+
+    // The menu's entries come from the program's models, through its event
+    // loop: the entry is looked for at every poll until the order's time is up.
+    void choose(const QString &viewName, int row, const QString &text)
+    {
+        QAbstractItemView *view = shown<QAbstractItemView>(viewName).value(0);
+        if (!view || !view->isEnabled() || !view->model() || row >= view->model()->rowCount()) {
+            note("cannot-choose " + text.toUtf8());
+            return;
+        }
+        view->setCurrentIndex(view->model()->index(row, 0));
+        emit view->customContextMenuRequested(view->visualRect(view->currentIndex()).center());
+        m_entry = text;
+        m_entryTimer.start();
+    }
+
+    void lookForEntry()
+    {
+        for (QMenu *menu : shown<QMenu>()) {
+            for (QAction *action : menu->actions()) {
+                if (action->text() == m_entry && action->isEnabled()) {
+                    const QString text = m_entry;
+                    m_entry.clear();
+                    menu->hide();
+                    note("chose " + text.toUtf8());
+                    action->trigger();
+                    return;
+                }
+            }
+        }
+        if (m_entryTimer.hasExpired(kEntryWaitMs)) {
+            for (QMenu *menu : shown<QMenu>())
+                menu->hide();
+            note("cannot-choose " + m_entry.toUtf8());
+            m_entry.clear();
+        }
+    }
+
+    void labels()
+    {
+        for (QLabel *label : shown<QLabel>()) {
+            if (!label->objectName().isEmpty())
+                note("label " + label->objectName().toUtf8() + ' ' + label->text().toUtf8().replace('\n', "\\n"));
+        }
+        note("labels-end");
+    }
+
+    QString m_folder;
+    QString m_entry; // of the menu asked for
+    QElapsedTimer m_entryTimer;
+};
+
+} // namespace
+
+class WindowDriverPlugin : public QGenericPlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "windowdriver.json")
+public:
+    QObject *create(const QString &key, const QString &parameters) override
+    {
+        if (key.compare(QLatin1String("corvaldewindowdriver"), Qt::CaseInsensitive) != 0)
+            return nullptr;
+        return new WindowDriver(parameters);
+    }
+};
+
+#include "windowdriverplugin.moc"
