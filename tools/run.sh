@@ -362,7 +362,7 @@ fi
 # the script's standard input (a background command's would be /dev/null) and
 # gets Ctrl+C as before: the subshell starts with the default SIGINT and
 # SIGQUIT that a background command would ignore.
-exec 3<&0 2>/dev/null || exec 3</dev/null
+{ exec 3<&0; } 2>/dev/null || exec 3</dev/null
 (cd "$run_dir" && exec ${follow[@]+"${follow[@]}"} "$bin/$program_file" ${example[@]+"${example[@]}"} <&3 3<&-) &
 program_pid=$!
 exec 3<&-

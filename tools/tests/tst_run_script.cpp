@@ -501,24 +501,27 @@ private slots:
     void relvaneOnItsSimulator_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::addColumn<QString>("terminal"); // the window's name of an executive device
-        QTest::addColumn<QString>("otherLanguage");
-        QTest::newRow("Relvane ENG: English") << QStringList{"ENG"} << "Executive device" << "Исполнительное устройство";
-        QTest::newRow("Relvane: Russian") << QStringList() << "Исполнительное устройство" << "Executive device";
+        QTest::addColumn<QStringList>("outputs"); // the window's names of the block's relays and a terminal's output
+        QTest::addColumn<QStringList>("otherLanguage");
+        const QStringList english{"Internal relay", "Output"};
+        const QStringList russian{"Встроенное реле", "Выход"};
+        QTest::newRow("Relvane ENG: English") << QStringList{"ENG"} << english << russian;
+        QTest::newRow("Relvane: Russian") << QStringList() << russian << english;
     }
     void relvaneOnItsSimulator()
     {
         QFETCH(QStringList, args);
-        QFETCH(QString, terminal);
-        QFETCH(QString, otherLanguage);
+        QFETCH(QStringList, outputs);
+        QFETCH(QStringList, otherLanguage);
         TempFolder built;
         QVERIFY(layOutBuiltTree(built, {QStringLiteral("Relvane")}));
         LiveRun run(built, QStringLiteral("Relvane"), args);
         QVERIFY2(run.start(), qPrintable(run.output()));
         QVERIFY2(run.said().startsWith(QStringLiteral("simulated radio coordinator with relay block on ")),
                  qPrintable(run.output()));
-        const QList<QByteArray> shown{"Status panel: DNLZ-RK-R \xe2\x84\x96" "1 | 1111 | 10.02",
-                                      "shows " + terminal.toUtf8(), "shows Hall siren", "shows Siren"};
+        QList<QByteArray> shown{"Status panel: DNLZ-RK-R \xe2\x84\x96" "1 | 1111 | 10.02", "shows Hall siren\n"};
+        for (const QString &name : outputs)
+            shown << "shows " + name.toUtf8() + '\n';
         const auto missing = [&] {
             QList<QByteArray> left;
             for (const QByteArray &line : shown) {
@@ -529,7 +532,8 @@ private slots:
         };
         QVERIFY2(waitUntil([&] { return run.read() && missing().isEmpty(); }, 60000),
                  missing().join(", ") + "\n" + run.errors().right(3000));
-        QVERIFY(!run.errors().contains("shows " + otherLanguage.toUtf8()));
+        for (const QString &name : otherLanguage)
+            QVERIFY2(!run.errors().contains("shows " + name.toUtf8() + '\n'), qPrintable(name));
         const QList<qint64> program = run.programs();
         QCOMPARE(program.size(), 1);
         QCOMPARE(processArguments(program.first()), args);
