@@ -202,13 +202,20 @@ public:
         m_script.setProcessEnvironment(env);
         m_script.setWorkingDirectory(built.path());
     }
+    // Ended as a user ends it, so that its simulator takes its port down;
+    // killed only when that fails.
     ~LiveRun()
     {
-        if (m_script.state() != QProcess::NotRunning)
-            ::kill(-pid_t(m_script.processId()), SIGKILL);
+        if (m_script.state() != QProcess::NotRunning) {
+            ::kill(pid_t(m_script.processId()), SIGTERM);
+            if (!m_script.waitForFinished(10000))
+                ::kill(-pid_t(m_script.processId()), SIGKILL);
+        }
         m_script.waitForFinished(5000);
-        for (qint64 pid : simulators())
-            ::kill(pid_t(pid), SIGKILL);
+        if (!waitUntil([&] { return simulators().isEmpty(); }, 5000)) {
+            for (qint64 pid : simulators())
+                ::kill(pid_t(pid), SIGKILL);
+        }
     }
 
     // Starts the script and waits until it said where its simulator's port
@@ -576,6 +583,10 @@ private slots:
         QVERIFY2(second.port() != first.port(), qPrintable(second.port()));
         QVERIFY(QFileInfo::exists(first.port()));
         QVERIFY(QFileInfo::exists(second.port()));
+        QVERIFY2(second.end(SIGTERM), qPrintable(second.output()));
+        QVERIFY2(first.end(SIGTERM), qPrintable(first.output()));
+        QVERIFY(!nameExists(first.port()));
+        QVERIFY(!nameExists(second.port()));
     }
 
     // Stand-in programs note how they were started; a stand-in runner prints
