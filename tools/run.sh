@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds one program and starts it:
 #   tools/run.sh <Program>               against its simulated device (table below)
+#   tools/run.sh Relvane ENG             the same, in English
 #   tools/run.sh <Program> --hardware    alone, on the machine's real ports
 #   tools/run.sh <Program> arguments...  alone, with these arguments
 #   tools/run.sh Sentrel|Celvaro|Varnock PORT
@@ -22,7 +23,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 # What a program runs against when started with no arguments:
 #   program | simulator device and its options | what the simulator is | example arguments | ini port key
-#   | port file | run ini | run setting | sub-folder
+#   | port file | run ini | run setting | sub-folder | arguments on the simulator
 # A program with an ini port key ("Section/Key" in <Program>.ini beside the
 # built program) takes no arguments: the simulator's port is stored there, and
 # an argument is a port to offer in its port list. A program started against
@@ -38,8 +39,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 # port given, with the USB filter off, the program's other settings kept. What
 # such a program saves in its current folder (where its dialogs suggest) stays
 # in the run folder. A sub-folder is the folder below bin/ the program is built in.
+# Arguments on the simulator are arguments that start the program against its
+# simulator all the same, passed to it as they are (any others, or
+# --hardware first, start it alone).
 defaults='
-Relvane   | radio    | simulated radio coordinator with relay block |  |  |
+Relvane   | radio    | simulated radio coordinator with relay block |  |  |  |  |  |  | ENG
 Tollend   | extender | simulated radio extender                 |          |  | configurator.ini
 Drevick   |          |                                          | ASH 17 5 |  |
 Sentrel   | adapter  | simulated panel behind its programming adapter |    | ComPort/Port |
@@ -73,20 +77,27 @@ run_setting=""
 sub_folder=""
 named_ports=()
 if [ "$program" != "corvalde-sim" ]; then
-    while IFS='|' read -r name sim text args key file ini setting folder; do
+    while IFS='|' read -r name sim text args key file ini setting folder on_sim; do
         [ "$(trim "$name")" = "$program" ] || continue
         ini_key="$(trim "$key")"
         port_file="$(trim "$file")"
         run_ini="$(trim "$ini")"
         run_setting="$(trim "$setting")"
         sub_folder="$(trim "$folder")"
-        if [ $# -eq 0 ]; then
+        on_sim="$(trim "$on_sim")"
+        if [ $# -eq 0 ] || { [ -n "$on_sim" ] && [ "$*" = "$on_sim" ]; }; then
             device="$(trim "$sim")"
             device_text="$(trim "$text")"
-            read -r -a example <<<"$args" || true
+            if [ $# -eq 0 ]; then
+                read -r -a example <<<"$args" || true
+            else
+                example=("$@")
+            fi
         fi
     done <<<"$defaults"
-    if [ $# -ge 1 ] && [ "$1" = "--hardware" ]; then
+    if [ -n "$device" ]; then
+        set -- # the arguments, if any, are the program's own on its simulator
+    elif [ $# -ge 1 ] && [ "$1" = "--hardware" ]; then
         shift
     elif [ $# -ge 1 ] && { [ -n "$ini_key" ] || [ -n "$run_ini" ] || [ -n "$run_setting" ]; }; then
         # The program takes no arguments: the ports named are offered in its list.
@@ -223,29 +234,60 @@ if [ -z "$device" ]; then
     exec "$bin/$program_file" ${example[@]+"${example[@]}"} "$@"
 fi
 
-# The simulator runs in the background for as long as the program does; it is
-# stopped however the script ends (the program's exit, Ctrl+C, a failure).
-# Every temporary file of the script lives in $work, which goes with it.
-# Killed itself (SIGKILL, a test's time-out), the script cannot stop them: the
-# simulator and the program get SIGTERM from the system when it is gone.
+# The simulator runs in the background for as long as the program does, and
+# so does the program: a signal the script gets (SIGTERM, SIGINT, SIGHUP) is
+# handled at once, not only once a foreground child has ended. However the
+# script ends (the program's exit, Ctrl+C, such a signal, a failure), the
+# program ends first, then the simulator, then the script, whose exit status
+# names the signal (128 + its number). Every temporary file of the script
+# lives in $work, which goes with it. Killed itself (SIGKILL, a test's
+# time-out), the script cannot stop them: the simulator and the program get
+# SIGTERM from the system when it is gone.
 follow=()
 if setpriv --pdeathsig TERM true 2>/dev/null; then
     follow=(setpriv --pdeathsig TERM --)
 fi
 sim_pid=""
+program_pid=""
 work=""
+# Sends a child of the script the signal and waits for its end; one that is
+# still there after 3 s is killed. (The shell reaps an ended child at once;
+# the system hands its number out again only after all the others.)
+end_child() {
+    local pid="$1" signal="$2"
+    kill -s "$signal" "$pid" 2>/dev/null || return 0
+    for _ in $(seq 30); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -s KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
 stop_simulator() {
+    if [ -n "$program_pid" ]; then
+        end_child "$program_pid" TERM
+    fi
     if [ -n "$sim_pid" ]; then
-        kill "$sim_pid" 2>/dev/null || true
-        wait "$sim_pid" 2>/dev/null || true
+        end_child "$sim_pid" TERM
     fi
     if [ -n "$work" ]; then
         rm -rf "$work"
     fi
 }
+# The program gets the signal the script got (Ctrl+C reaches it from the
+# terminal as well); further signals are not waited for.
+end_on_signal() {
+    trap '' INT TERM HUP
+    if [ -n "$program_pid" ]; then
+        end_child "$program_pid" "$1"
+        program_pid=""
+    fi
+    exit $((128 + $(kill -l "$1")))
+}
 trap stop_simulator EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+trap 'end_on_signal INT' INT
+trap 'end_on_signal TERM' TERM
+trap 'end_on_signal HUP' HUP
 work="$(mktemp -d)"
 
 runner="$bin/corvalde-sim"
@@ -253,11 +295,20 @@ if [ ! -x "$runner" ]; then
     echo "Cannot start the $device_text: no simulator runner $runner; $program not started." >&2
     exit 1
 fi
+if ! run_dir="$(make_run_dir)"; then
+    echo "Cannot make the run folder $built/run/$program; $program not started." >&2
+    exit 1
+fi
 record=()
 [ -n "${CORVALDE_SIM_RECORD:-}" ] && record=(--record "$CORVALDE_SIM_RECORD")
 read -r -a device_args <<<"$device"
+# The port is named after the run folder, so that what the program names
+# after its port (Varnock's event log) keeps its name from run to run; a
+# second run of the folder at the same time gets a fresh name.
+port_name="${device_args[0]}-$(printf '%s' "$run_dir" | sha1sum | cut -c1-6)"
 : >"$work/port" # read below before the runner may have opened it
-${follow[@]+"${follow[@]}"} "$runner" "${device_args[@]}" ${record[@]+"${record[@]}"} >"$work/port" 2>"$work/errors" </dev/null &
+${follow[@]+"${follow[@]}"} "$runner" "${device_args[@]}" --port-name "$port_name" ${record[@]+"${record[@]}"} \
+    >"$work/port" 2>"$work/errors" </dev/null &
 sim_pid=$!
 
 # The runner prints "PORT <path>" once its port is there: a name of its own,
@@ -284,10 +335,6 @@ if [ -n "$ini_key" ]; then
         echo "cannot write $bin/$program.ini: the stored port was left as it is, $port is offered in the port list"
     fi
 fi
-if ! run_dir="$(make_run_dir)"; then
-    echo "Cannot make the run folder $built/run/$program; $program not started." >&2
-    exit 1
-fi
 if [ -n "$run_setting" ]; then
     if write_run_setting "$run_dir/$run_setting" "$port"; then
         echo "stored in $run_dir/$run_setting"
@@ -311,6 +358,15 @@ if [ -n "$port_file" ]; then
         echo "cannot write $run_dir/$port_file: the stored port was left as it is, $port is offered in the port list"
     fi
 fi
+# In the background, so that the script's traps run while it waits. It keeps
+# the script's standard input (a background command's would be /dev/null) and
+# gets Ctrl+C as before: the subshell starts with the default SIGINT and
+# SIGQUIT that a background command would ignore.
+{ exec 3<&0; } 2>/dev/null || exec 3</dev/null
+(cd "$run_dir" && exec ${follow[@]+"${follow[@]}"} "$bin/$program_file" ${example[@]+"${example[@]}"} <&3 3<&-) &
+program_pid=$!
+exec 3<&-
 status=0
-(cd "$run_dir" && exec ${follow[@]+"${follow[@]}"} "$bin/$program_file" ${example[@]+"${example[@]}"}) || status=$?
+wait "$program_pid" || status=$?
+program_pid=""
 exit "$status"

@@ -12,10 +12,12 @@
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QListWidget>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -49,6 +51,8 @@
 #include "relvane/ui/relvane_services.h"
 #include "relvane/ui/tree_devices_widget.h"
 #include "relvane/ui/widget_updates.h"
+
+Q_DECLARE_LOGGING_CATEGORY(lcMainWindowLog)
 
 namespace {
 
@@ -1218,6 +1222,21 @@ void MainWindow::sl_Update_StatePort(Transmitter *sender, StatePort state)
         if (Sequence_Running && state != Connecting_Port && state != Search_Coordinator && state != Coordinator_Connected)
             Fail_Running_Sequence();
     }
+    Note_Status_Panel();
+}
+
+void MainWindow::Note_Status_Panel()
+{
+    QStringList shown;
+    for (const QLabel *label : {Label_Device, Label_Serial, Label_Version}) {
+        QString text = label->text();
+        shown << text.replace(QStringLiteral("<br>"), QStringLiteral(" ")).remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    }
+    const QString line = shown.join(QStringLiteral(" | "));
+    if (line == Noted_Status_Panel)
+        return;
+    Noted_Status_Panel = line;
+    qCDebug(lcMainWindowLog).noquote() << "Status panel:" << line;
 }
 
 void MainWindow::sl_Change_Baudrate(Transmitter *sender, int baudrate)
@@ -1244,6 +1263,7 @@ void MainWindow::sl_SET_DNLZ_INFO_from_RAVELIN(uchar, uchar formatcase, uchar ad
         setWindowTitle(title);
     }
     sl_SET_TRANSMITTER(Thread_Link, Transmitter_Link);
+    Note_Status_Panel();
 }
 
 void MainWindow::sl_Add_New_ConnectTerminal(QByteArray record)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QLockFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -86,6 +87,8 @@ void sweep(const QByteArray &folder, const QByteArray &ownDevice)
 }
 } // namespace
 
+PtyPair::PtyPair() = default;
+
 PtyPair::~PtyPair()
 {
     close();
@@ -138,9 +141,11 @@ bool PtyPair::publish(QString *error)
     }
     const QByteArray device = QFile::encodeName(m_devicePath);
     sweep(folder, device);
-    // Names are never reused, so that a program still polling an old one
-    // finds nothing there; its last part alone tells ports (and the serial
-    // port's lock files) apart.
+    if (!m_keptName.isEmpty() && publishKept(folder, device))
+        return true;
+    // Fresh names are never reused, so that a program still polling an old
+    // one finds nothing there; its last part alone tells ports (and the
+    // serial port's lock files) apart.
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QByteArray suffix = QByteArray::number(QRandomGenerator::global()->bounded(0x1000000), 16)
                                       .rightJustified(6, '0');
@@ -162,6 +167,32 @@ bool PtyPair::publish(QString *error)
     return false;
 }
 
+bool PtyPair::isKeptName(const QString &name)
+{
+    return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1Char('/'))
+           && !name.contains(QChar(0));
+}
+
+bool PtyPair::publishKept(const QByteArray &folder, const QByteArray &device)
+{
+    if (!isKeptName(m_keptName))
+        return false;
+    const QByteArray name = QFile::encodeName(m_keptName);
+    auto lock = std::make_unique<QLockFile>(QFile::decodeName(folder + "/." + name + ".lock"));
+    lock->setStaleLockTime(0); // only the lock of a pair that is gone is stale
+    if (!lock->tryLock(0))
+        return false;
+    // The sweep took away a link its killed holder left; one still there
+    // leads to a living pty (an owner that took the name fresh): not ours.
+    const QByteArray link = folder + '/' + name;
+    if (::symlink(device.constData(), link.constData()) != 0)
+        return false;
+    m_portPath = QFile::decodeName(link);
+    m_linked = true;
+    m_nameLock = std::move(lock);
+    return true;
+}
+
 int PtyPair::slaveSpeed() const
 {
     if (m_slave < 0)
@@ -178,6 +209,7 @@ void PtyPair::close()
     if (m_linked)
         ::unlink(QFile::encodeName(m_portPath).constData());
     m_linked = false;
+    m_nameLock.reset(); // the kept name is free once its link is gone
     if (m_master >= 0)
         ::close(m_master);
     m_master = -1;

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class QLockFile;
+
 namespace corvalde::sim {
 
 // A pseudo-terminal pair in raw mode. The simulator works on the master; the
@@ -16,10 +20,18 @@ namespace corvalde::sim {
 // that is removed before the pty goes away and is never used again. A link
 // left by an owner that was killed points at nothing; the next pair to open
 // sweeps such links, and any pointing at its own new pty, before it publishes.
+//
+// A pair may instead be given a name to keep (setKeptName): a run folder's
+// own, so that what its program names after the port stays the same from
+// run to run (the run ends its program before its simulator, so no program
+// of an earlier run is left polling it). A lock beside the link ("." + name +
+// ".lock") holds the name for as long as the link is published; while
+// another living pair holds it, or a living link of any owner has it, the
+// pair takes a fresh name.
 class PtyPair
 {
 public:
-    PtyPair() = default;
+    PtyPair();
     ~PtyPair();
     PtyPair(const PtyPair &) = delete;
     PtyPair &operator=(const PtyPair &) = delete;
@@ -29,6 +41,10 @@ public:
 
     // The first part of the link's name ("radio" gives "radio-3f9a2c"); "pty" by default.
     void setStem(const QString &stem) { m_stem = stem; }
+    // The link's whole name, taken while no living owner has it; empty: a fresh name.
+    void setKeptName(const QString &name) { m_keptName = name; }
+    // A name setKeptName() takes: one part of a path, no hidden name.
+    static bool isKeptName(const QString &name);
 
     bool open(QString *error = nullptr);
     bool isOpen() const { return m_master >= 0; }
@@ -49,11 +65,14 @@ public:
 private:
     void release();
     bool publish(QString *error);
+    bool publishKept(const QByteArray &folder, const QByteArray &device);
 
     int m_master = -1;
     int m_slave = -1;
     int m_held = -1;
     QString m_stem = QStringLiteral("pty");
+    QString m_keptName;
+    std::unique_ptr<QLockFile> m_nameLock; // held while the kept name is published
     QString m_devicePath;
     QString m_portPath;
     bool m_linked = false;

@@ -40,6 +40,8 @@ public:
     QString devicePath() const { return m_pty.devicePath(); }
     // First part of the port's name; the device's kind ("radio", "loop", ...) when not set.
     void setPortStem(const QString &stem) { m_portStem = stem; }
+    // The port's whole name, kept while no other living simulator has it (PtyPair::setKeptName).
+    void setKeptPortName(const QString &name) { m_pty.setKeptName(name); }
     int lineSpeed() const { return m_pty.slaveSpeed(); }
     bool isConnected() const { return m_pty.isOpen(); }
 

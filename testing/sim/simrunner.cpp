@@ -1,9 +1,13 @@
 // Starts one simulated device on a pseudo-terminal and prints its port path:
 //   corvalde-sim radio|boot|adapter|extender|loop|bvi|fog [--memory panel|communicator] [--fault NAME]
-//                [--speed BAUD] [--record FILE] [--image FILE] [--drop LL-CC:N ...]
+//                [--speed BAUD] [--record FILE] [--image FILE] [--drop LL-CC:N ...] [--port-name NAME]
 // It prints "PORT <path>": the port's own name, a link to the pseudo-terminal
 // that is removed when the runner ends (also on SIGTERM, SIGINT or SIGHUP),
-// so that no program left polling it reaches a later simulator. The device
+// so that no program left polling it reaches a later simulator. With
+// --port-name the link is named NAME (the run script gives each run folder
+// its own) while no other living runner holds that name, else a fresh name,
+// so that a program that names files after its port keeps their names from
+// run to run. The device
 // runs until the process is ended, and ends with the process that started it.
 // With --record, every request it takes ("> " and the bytes in hex) and every
 // answer it sends ("< ...") goes to FILE as one line, written at once, so
@@ -28,6 +32,7 @@
 #include "testing/sim/extender/extendersim.h"
 #include "testing/sim/fog/foggeneratorsim.h"
 #include "testing/sim/loop/loopcoordinatorsim.h"
+#include "testing/sim/ptypair.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/sim/runnerend.h"
 
@@ -50,6 +55,7 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("record"), QStringLiteral("write every request and answer to this file"), QStringLiteral("file")});
     parser.addOption({QStringLiteral("image"), QStringLiteral("fog: save each firmware image the boot loader completes to this file"), QStringLiteral("file")});
     parser.addOption({QStringLiteral("drop"), QStringLiteral("radio: leave the Nth request of level LL and command CC (hex) unanswered, e.g. 86-61:2; repeatable"), QStringLiteral("LL-CC:N")});
+    parser.addOption({QStringLiteral("port-name"), QStringLiteral("name the port's link NAME while no other living simulator holds it, else a fresh name"), QStringLiteral("name")});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -144,6 +150,14 @@ int main(int argc, char *argv[])
         return 2;
     }
     device->setPortStem(kind);
+    if (parser.isSet(QStringLiteral("port-name"))) {
+        const QString name = parser.value(QStringLiteral("port-name"));
+        if (!PtyPair::isKeptName(name)) {
+            err << "Bad --port-name " << name << ": one part of a path, not beginning with \".\"" << Qt::endl;
+            return 2;
+        }
+        device->setKeptPortName(name);
+    }
     if (parser.isSet(QStringLiteral("fault")) && !unitsOwnFault) {
         SimDevice::Fault fault;
         if (!SimDevice::faultFromName(parser.value(QStringLiteral("fault")), &fault)) {

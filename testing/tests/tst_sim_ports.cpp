@@ -5,10 +5,12 @@
 #include <QScopeGuard>
 
 #include <csignal>
+#include <fcntl.h>
 #include <list>
 #include <memory>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include "common/serialports.h"
 #include "testing/sim/ptypair.h"
@@ -214,6 +216,91 @@ private slots:
         PtyPair again;
         QVERIFY(again.open());
         QVERIFY(again.portPath() != port);
+    }
+
+    // A runner given a port name publishes its port under that name while
+    // no other living runner holds it, with a lock beside it for its life: a
+    // second one at the same time gets a fresh name of its own, and once the
+    // first has ended, also killed, the next one gets the name again. A
+    // living link of another owner under the name is left alone.
+    void keptPortName()
+    {
+        const QString name = QStringLiteral("loop-kept%1").arg(QCoreApplication::applicationPid());
+        const QString kept = PtyPair::portFolder() + QLatin1Char('/') + name;
+        const QString lock = PtyPair::portFolder() + QStringLiteral("/.") + name + QStringLiteral(".lock");
+        const QRegularExpression fresh(QStringLiteral("^%1/loop-[0-9a-f]{6}$")
+                                           .arg(QRegularExpression::escape(PtyPair::portFolder())));
+        const QStringList args{QStringLiteral("loop"), QStringLiteral("--port-name"), name};
+        PtyPair other; // the owner of a link under the name, last
+        const auto cleanup = qScopeGuard([&] {
+            if (other.isOpen() && QFileInfo(kept).symLinkTarget() == other.devicePath())
+                QFile::remove(kept);
+        });
+
+        auto first = std::make_unique<Runner>();
+        QVERIFY(first->start(args));
+        QCOMPARE(first->port, kept);
+        const QString firstDevice = QFileInfo(kept).symLinkTarget();
+        QVERIFY(QFileInfo::exists(kept));
+        QVERIFY(QFile::exists(lock));
+        {
+            Runner second;
+            QVERIFY(second.start(args));
+            QVERIFY2(fresh.match(second.port).hasMatch(), qPrintable(second.port));
+            QCOMPARE(QFileInfo(kept).symLinkTarget(), firstDevice);
+        }
+        first->stop();
+        QVERIFY(!nameExists(kept));
+        QVERIFY(!QFile::exists(lock));
+
+        Runner third;
+        QVERIFY(third.start(args));
+        QCOMPARE(third.port, kept);
+        // Its pty's number stays taken after it is killed, so that the link it
+        // leaves leads nowhere rather than to another process's pty.
+        const int held = ::open(QFile::encodeName(kept).constData(), O_RDWR | O_NOCTTY);
+        QVERIFY(held >= 0);
+        const auto release = qScopeGuard([held] { ::close(held); });
+        ::kill(pid_t(third.process.processId()), SIGKILL);
+        QVERIFY(third.process.waitForFinished(5000));
+        QVERIFY(nameExists(kept));
+        QVERIFY(!QFileInfo::exists(kept));
+        QVERIFY(QFile::exists(lock)); // a lock nobody holds
+        Runner fourth;
+        QVERIFY(fourth.start(args));
+        QCOMPARE(fourth.port, kept);
+        QVERIFY(QFileInfo::exists(kept));
+        fourth.stop();
+        QVERIFY(!nameExists(kept));
+        QVERIFY(!QFile::exists(lock));
+
+        QVERIFY(other.open());
+        QVERIFY(QFile::link(other.devicePath(), kept));
+        Runner fifth;
+        QVERIFY(fifth.start(args));
+        QVERIFY2(fresh.match(fifth.port).hasMatch(), qPrintable(fifth.port));
+        QCOMPARE(QFileInfo(kept).symLinkTarget(), other.devicePath());
+    }
+
+    // A port name that would leave the folder of ports, or hide among its
+    // locks, is refused with a message.
+    void badPortNameRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("another folder") << "../loop";
+        QTest::newRow("a folder below") << "run/loop";
+        QTest::newRow("hidden") << ".loop";
+        QTest::newRow("empty") << "";
+    }
+    void badPortNameRefused()
+    {
+        QFETCH(QString, name);
+        const corvalde::testing::ChildResult run = corvalde::testing::runChild(
+            builtProgram(QStringLiteral("corvalde-sim")), {QStringLiteral("loop"), QStringLiteral("--port-name=") + name});
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains("Bad --port-name"), run.err.constData());
+        QVERIFY(run.out.isEmpty());
     }
 
     // A link that a killed owner left, pointing at the number a new

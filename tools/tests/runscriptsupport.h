@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "common/serialports.h"
 #include "testing/support/childprocess.h"
 
 // What the run-script tests share: the process table and the tree's state.
@@ -62,4 +63,15 @@ inline const char *runScriptUnsupported()
         return "setsid is needed to give the script a process group of its own";
     return nullptr;
 #endif
+}
+
+// The environment of a script run against an already built tree: nothing is installed or built.
+inline QProcessEnvironment scriptEnvironment(const QString &built)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVALDE_BUILT"), built);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QLatin1String(corvalde::kExtraPortsVariable));
+    env.remove(QStringLiteral("CORVALDE_SIM_RECORD"));
+    return env;
 }

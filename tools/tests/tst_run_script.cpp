@@ -1,3 +1,4 @@
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,16 +53,6 @@ QList<ExtenderSim::Request> recordedRequests(const QString &path, int *answers)
     return requests;
 }
 
-QProcessEnvironment scriptEnvironment(const QString &built)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CORVALDE_BUILT"), built);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.remove(QLatin1String(corvalde::kExtraPortsVariable));
-    env.remove(QStringLiteral("CORVALDE_SIM_RECORD"));
-    return env;
-}
-
 bool writeScript(const TempFolder &dir, const QString &name, const QByteArray &body)
 {
     const QString path = dir.writeFile(name, "#!/bin/sh\n" + body);
@@ -109,6 +100,14 @@ bool simulatorStopped(const TempFolder &tree)
                }).isEmpty();
     }, 5000);
 }
+
+// The options the script gives the runner for a run folder: the folder's own port name.
+QByteArray keptPortOptions(const QString &device, const QString &runFolder)
+{
+    const QByteArray hash = QCryptographicHash::hash(runFolder.toLocal8Bit(), QCryptographicHash::Sha1).toHex();
+    return "--port-name " + device.toLatin1() + '-' + hash.left(6);
+}
+
 
 } // namespace
 
@@ -364,7 +363,10 @@ private slots:
                      simulated ? QByteArray("/tmp/corvalde-ports/sim-0a77ff") : QByteArray());
         // Celvaro's adapter answers with the communicator's memory.
         if (simulated && program == QLatin1String("Celvaro"))
-            QCOMPARE(tree.readFile(QStringLiteral("sim-started")), QByteArray("adapter --memory communicator"));
+            QCOMPARE(tree.readFile(QStringLiteral("sim-started")),
+                     "adapter --memory communicator "
+                         + keptPortOptions(QStringLiteral("adapter"),
+                                           QFileInfo(tree.filePath(QStringLiteral("run/Celvaro"))).canonicalFilePath()));
         // Sentrel and Celvaro find the simulator's port stored beside them, the rest of the ini kept.
         if (storesPort) {
             QByteArray expected = staleIni;
@@ -412,13 +414,14 @@ private slots:
         QVERIFY2(ok, qPrintable(output));
         QCOMPARE(tree.readFile(QStringLiteral("seen")), QByteArray("|") + extraPorts);
         const QString folder = QString::fromLocal8Bit(tree.readFile(QStringLiteral("seen.folder")).trimmed());
-        QCOMPARE(tree.readFile(QStringLiteral("sim-started")), simulated ? QByteArray("loop") : QByteArray());
+        const QString runFolder = QFileInfo(tree.filePath(QStringLiteral("run/Varnock"))).canonicalFilePath();
+        QCOMPARE(tree.readFile(QStringLiteral("sim-started")),
+                 simulated ? "loop " + keptPortOptions(QStringLiteral("loop"), runFolder) : QByteArray());
         if (simulated) {
             QVERIFY2(output.contains(QStringLiteral("simulated loop coordinator 1 with its loop devices on /tmp/corvalde-ports/sim-0a77ff")),
                      qPrintable(output));
             QCOMPARE(tree.readFile(QStringLiteral("seen.settings")), settings);
             // What the program keeps in its folder stays there after the run.
-            const QString runFolder = QFileInfo(tree.filePath(QStringLiteral("run/Varnock"))).canonicalFilePath();
             QCOMPARE(folder, runFolder);
             QVERIFY2(output.contains(QStringLiteral("stored as Config/Port in %1/MonitorSettings.ini").arg(runFolder)),
                      qPrintable(output));
@@ -466,7 +469,9 @@ private slots:
         const QString output = runInTree(tree, QStringLiteral("Nebrix"), args, &ok);
         QVERIFY2(ok, qPrintable(output));
         QCOMPARE(tree.readFile(QStringLiteral("seen")), QByteArray("|") + extraPorts);
-        QCOMPARE(tree.readFile(QStringLiteral("sim-started")), simulated ? QByteArray("fog") : QByteArray());
+        QCOMPARE(tree.readFile(QStringLiteral("sim-started")),
+                 simulated ? "fog " + keptPortOptions(QStringLiteral("fog"), QFileInfo(tree.filePath(QStringLiteral("run/Nebrix"))).canonicalFilePath())
+                           : QByteArray());
         if (simulated)
             QVERIFY2(output.contains(QStringLiteral("simulated fog generator on /tmp/corvalde-ports/sim-0a77ff")), qPrintable(output));
         const QByteArray setting = tree.readFile(QStringLiteral("seen.settings"));

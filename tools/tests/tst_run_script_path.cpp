@@ -1,12 +1,18 @@
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTimer>
 
+#include <algorithm>
 #include <csignal>
+#include <memory>
+#include <vector>
 
 #include "common/serialports.h"
 #include "testing/sim/ptypair.h"
@@ -29,28 +35,45 @@ const QString kBuild = QStringLiteral(CORVALDE_BUILD_FOLDER);
 // How a call shows that its program started.
 enum class Seen { Request, Window };
 
-// One call of "tools/run.sh <program>" through its whole path: the build
-// folder this test was built in, configured and built already, so that the
-// configure and build steps check and find nothing to do.
-class ScriptCall
+// Which of the script's paths a call takes: the whole one (the build folder
+// named as a user's, whose configure and build steps check and find nothing
+// to do), or the start alone (the built folder named, as CORVALDE_BUILT does).
+enum class Path { Whole, Start };
+
+// One call of "tools/run.sh <program>" in the build folder this test was
+// built in, configured and built already. What it waits for, it waits on as
+// events: what the script and its program write, the simulator's record as
+// it grows, the script's end.
+class ScriptCall : public QObject
 {
+    Q_OBJECT
 public:
-    ScriptCall(const QString &program, const TempFolder &folder, int call, const QString &build = kBuild)
+    ScriptCall(const QString &program, const TempFolder &folder, int call, const QString &build = kBuild,
+               Path path = Path::Whole)
         : m_program(program)
     {
         m_record = folder.filePath(QStringLiteral("record-%1-%2").arg(program).arg(call));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("CORVALDE_BUILT"));
+        env.remove(QStringLiteral("CORVALDE_BUILD_DIR"));
         env.remove(QLatin1String(corvalde::kExtraPortsVariable));
-        env.insert(QStringLiteral("CORVALDE_BUILD_DIR"), build);
+        env.insert(path == Path::Whole ? QStringLiteral("CORVALDE_BUILD_DIR") : QStringLiteral("CORVALDE_BUILT"), build);
         env.insert(QStringLiteral("CORVALDE_SIM_RECORD"), m_record);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // A window that is painted says so on the program's error output.
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.widgets.painting=true"));
         m_script.setProcessEnvironment(env);
         m_script.setWorkingDirectory(kTree);
+        m_watcher.addPath(QFileInfo(m_record).absolutePath());
+        connect(&m_script, &QProcess::readyReadStandardOutput, this, &ScriptCall::check);
+        connect(&m_script, &QProcess::readyReadStandardError, this, &ScriptCall::check);
+        connect(&m_script, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this, &ScriptCall::check);
+        connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &ScriptCall::check);
+        connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &ScriptCall::check);
+        m_deadline.setSingleShot(true);
+        connect(&m_deadline, &QTimer::timeout, this, &ScriptCall::giveUp);
     }
-    ~ScriptCall()
+    ~ScriptCall() override
     {
         if (m_script.state() != QProcess::NotRunning) {
             ::kill(-pid_t(m_script.processId()), SIGKILL);
@@ -58,29 +81,43 @@ public:
         }
     }
 
-    // Starts the script as from a terminal (a process group of its own) and
-    // waits until the program shows it started.
+    // Starts the script as from a terminal (a process group of its own);
+    // settled() follows once the program shows it started, or the script
+    // ended, or a first configure step on a loaded machine would have had
+    // time enough.
+    void begin(Seen seen)
+    {
+        m_seen = seen;
+        m_waiting = true;
+        m_script.start(QStringLiteral("setsid"), {kScript, m_program});
+        m_deadline.start(180000);
+        check();
+    }
+    // begin(), and the wait for its outcome: true when the program started.
     bool start(Seen seen)
     {
-        m_script.start(QStringLiteral("setsid"), {kScript, m_program});
-        if (!m_script.waitForStarted(5000))
-            return false;
-        const auto started = [&] {
-            return seen == Seen::Request ? firstRequestRecorded() : m_errors.contains("Flushing QRegion");
-        };
-        waitUntil([&] {
-            read();
-            return m_script.state() == QProcess::NotRunning || started();
-        }, 180000); // a first configure step on a loaded machine
-        return m_script.state() != QProcess::NotRunning && started();
+        QEventLoop loop;
+        connect(this, &ScriptCall::settled, &loop, &QEventLoop::quit);
+        begin(seen);
+        if (m_waiting)
+            loop.exec();
+        return started();
     }
+    // The program started and the script still runs.
+    bool started() const { return m_script.state() != QProcess::NotRunning && programSeen(); }
+    // Ctrl+C, as a terminal sends it to the script's process group.
+    void sendInterrupt() { ::kill(-pid_t(m_script.processId()), SIGINT); }
     // Ctrl+C; true once the script, its program and its simulator have ended.
     bool interrupt()
     {
-        ::kill(-pid_t(m_script.processId()), SIGINT);
+        sendInterrupt();
         const bool ended = m_script.waitForFinished(15000);
         read();
-        return ended && waitUntil([&] {
+        return ended && simulatorGone();
+    }
+    bool simulatorGone() const
+    {
+        return waitUntil([&] {
             return processes([&](const QStringList &c, const QString &) { return c.contains(m_record); }).isEmpty();
         }, 5000);
     }
@@ -96,17 +133,118 @@ public:
     QString said() const { return QString::fromLocal8Bit(m_output); }
     QProcess &script() { return m_script; }
 
+signals:
+    void settled();
+
 private:
+    bool programSeen() const
+    {
+        return m_seen == Seen::Request ? firstRequestRecorded() : m_errors.contains("Flushing QRegion");
+    }
     void read()
     {
         m_output += m_script.readAllStandardOutput();
         m_errors += m_script.readAllStandardError();
     }
+    void check()
+    {
+        read();
+        if (!m_waiting)
+            return;
+        if (!m_watcher.files().contains(m_record) && QFileInfo::exists(m_record))
+            m_watcher.addPath(m_record);
+        if (m_script.state() == QProcess::NotRunning || programSeen())
+            giveUp();
+    }
+    void giveUp()
+    {
+        if (!m_waiting)
+            return;
+        m_waiting = false;
+        m_deadline.stop();
+        emit settled();
+    }
+
     QString m_program;
     QString m_record;
     corvalde::testing::ChildProcess m_script;
+    QFileSystemWatcher m_watcher;
+    QTimer m_deadline;
+    Seen m_seen = Seen::Request;
+    bool m_waiting = false;
     QByteArray m_output;
     QByteArray m_errors;
+};
+
+// Calls of one program in a row on the script's start path, each begun once
+// the one before has ended (Ctrl+C), so that several programs' series can
+// run at once; done() once the last has ended or one failed.
+class CallSeries : public QObject
+{
+    Q_OBJECT
+public:
+    CallSeries(const QString &program, int calls, Seen seen, const TempFolder &folder)
+        : m_program(program)
+        , m_calls(calls)
+        , m_seen(seen)
+        , m_folder(folder)
+    {
+    }
+    void begin() { next(); }
+    bool isDone() const { return m_done; }
+    // Empty when every call started and ended.
+    QString failure() const { return m_failure; }
+
+signals:
+    void done();
+
+private:
+    void next()
+    {
+        m_current.reset();
+        if (!m_failure.isEmpty() || m_call == m_calls) {
+            m_done = true;
+            emit done();
+            return;
+        }
+        ++m_call;
+        m_current = std::make_unique<ScriptCall>(m_program, m_folder, m_call, kBuild, Path::Start);
+        connect(m_current.get(), &ScriptCall::settled, this, &CallSeries::startedOrNot);
+        m_current->begin(m_seen);
+    }
+    void startedOrNot()
+    {
+        if (!m_current->started() || m_current->output().contains(QStringLiteral("No program named"))) {
+            fail(QStringLiteral("did not start"));
+            return;
+        }
+        connect(&m_current->script(), qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+                &CallSeries::ended, Qt::QueuedConnection);
+        m_current->sendInterrupt();
+    }
+    void ended()
+    {
+        if (!m_current->simulatorGone()) {
+            fail(QStringLiteral("left its simulator running"));
+            return;
+        }
+        next();
+    }
+    void fail(const QString &what)
+    {
+        m_failure = QStringLiteral("%1, call %2 %3: %4").arg(m_program).arg(m_call).arg(what, m_current->output());
+        // Not from within the call's own signal: the call goes in next().
+        QTimer::singleShot(0, this, &CallSeries::next);
+    }
+
+    QString m_program;
+    int m_calls;
+    Seen m_seen;
+    const TempFolder &m_folder;
+    int m_call = 0;
+    std::unique_ptr<ScriptCall> m_current;
+    QString m_failure;
+    bool m_done = false;
 };
 
 // The canonical path of a file, or an empty string.
@@ -118,7 +256,9 @@ QString canonical(const QString &path)
 } // namespace
 
 // tools/run.sh as a new user runs it after "tools/run.sh Tollend" once: no
-// already built folder named, every step of the script taken on every call.
+// already built folder named, every step of the script taken on every call
+// (but the calls in a row, which share the build step that the first call of
+// each program took).
 class TestRunScriptPath : public QObject
 {
     Q_OBJECT
@@ -152,37 +292,60 @@ private slots:
         }
     }
 
-    // Every call starts its program: its simulator's first request is
-    // recorded, or, where nothing is asked of a device at start, its first
-    // window is painted. Once for each kind of program the script knows, and
-    // twenty calls in a row for three of them.
-    void everyCallStarts_data()
+    // Every kind of program the script knows starts through the whole path:
+    // its simulator's first request is recorded, or, where nothing is asked
+    // of a device at start, its first window is painted.
+    void everyProgramStarts_data()
     {
         QTest::addColumn<QString>("program");
-        QTest::addColumn<int>("calls");
         QTest::addColumn<bool>("window"); // else a request
-        QTest::newRow("Tollend: port file in the run folder, 20 calls") << "Tollend" << 20 << false;
-        QTest::newRow("Sentrel: port stored beside it, 20 calls") << "Sentrel" << 20 << true;
-        QTest::newRow("Relvane: simulator alone, 20 calls") << "Relvane" << 20 << false;
-        QTest::newRow("Celvaro: simulator with options") << "Celvaro" << 1 << true;
-        QTest::newRow("Varnock: ini in the run folder") << "Varnock" << 1 << false;
-        QTest::newRow("Nebrix: setting in the run folder, built in a sub-folder") << "Nebrix" << 1 << false;
-        QTest::newRow("Drevick: example command line") << "Drevick" << 1 << true;
-        QTest::newRow("Schemix: alone") << "Schemix" << 1 << true;
+        QTest::newRow("Tollend: port file in the run folder") << "Tollend" << false;
+        QTest::newRow("Sentrel: port stored beside it") << "Sentrel" << true;
+        QTest::newRow("Relvane: simulator alone") << "Relvane" << false;
+        QTest::newRow("Celvaro: simulator with options") << "Celvaro" << true;
+        QTest::newRow("Varnock: ini in the run folder") << "Varnock" << false;
+        QTest::newRow("Nebrix: setting in the run folder, built in a sub-folder") << "Nebrix" << false;
+        QTest::newRow("Drevick: example command line") << "Drevick" << true;
+        QTest::newRow("Schemix: alone") << "Schemix" << true;
     }
-    void everyCallStarts()
+    void everyProgramStarts()
     {
         QFETCH(QString, program);
-        QFETCH(int, calls);
         QFETCH(bool, window);
-        const Seen seen = window ? Seen::Window : Seen::Request;
         TempFolder folder;
-        for (int call = 1; call <= calls; ++call) {
-            ScriptCall run(program, folder, call);
-            QVERIFY2(run.start(seen), qPrintable(QStringLiteral("call %1: %2").arg(call).arg(run.output())));
-            QVERIFY2(!run.output().contains(QStringLiteral("No program named")), qPrintable(run.output()));
-            QVERIFY2(run.interrupt(), qPrintable(QStringLiteral("call %1: %2").arg(call).arg(run.output())));
+        ScriptCall run(program, folder, 1);
+        QVERIFY2(run.start(window ? Seen::Window : Seen::Request), qPrintable(run.output()));
+        QVERIFY2(!run.output().contains(QStringLiteral("No program named")), qPrintable(run.output()));
+        QVERIFY2(run.interrupt(), qPrintable(run.output()));
+    }
+
+    // Twenty calls in a row start their program every time, for three kinds
+    // of program (a port file in the run folder, a port stored beside the
+    // program, the simulator alone), each call once the one before has
+    // ended. The build step the whole path takes is everyProgramStarts'; these
+    // calls name the built folder, and the three series run at once.
+    void everyCallStarts()
+    {
+        TempFolder folder;
+        std::vector<std::unique_ptr<CallSeries>> series;
+        series.push_back(std::make_unique<CallSeries>(QStringLiteral("Tollend"), 20, Seen::Request, folder));
+        series.push_back(std::make_unique<CallSeries>(QStringLiteral("Sentrel"), 20, Seen::Window, folder));
+        series.push_back(std::make_unique<CallSeries>(QStringLiteral("Relvane"), 20, Seen::Request, folder));
+        QEventLoop loop;
+        const auto allDone = [&] {
+            return std::all_of(series.begin(), series.end(), [](const auto &s) { return s->isDone(); });
+        };
+        for (const auto &s : series) {
+            connect(s.get(), &CallSeries::done, &loop, [&] {
+                if (allDone())
+                    loop.quit();
+            });
+            s->begin();
         }
+        if (!allDone())
+            loop.exec();
+        for (const auto &s : series)
+            QVERIFY2(s->failure().isEmpty(), qPrintable(s->failure()));
     }
 
     // A name that is no program of the build: its message and exit code 2, nothing started.

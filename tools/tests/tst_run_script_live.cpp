@@ -1,0 +1,366 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <csignal>
+
+#include "tools/tests/runscriptsupport.h"
+#include "testing/support/childprocess.h"
+#include "testing/support/signalwait.h"
+#include "testing/support/tempfolder.h"
+#include "testing/support/testmain.h"
+
+using corvalde::testing::builtProgram;
+using corvalde::testing::TempFolder;
+using corvalde::testing::waitUntil;
+
+namespace {
+
+const QString kScript = QStringLiteral(CORVALDE_SOURCE_DIR "/tools/run.sh");
+
+// A program's file below bin/.
+QString programFile(const QString &program)
+{
+    return program == QLatin1String("Nebrix") ? QStringLiteral("Vuvudizuvava Grelt-T2/Nebrix") : program;
+}
+
+// A built tree of the test's own holding the programs built here and the
+// simulator runner, so that its run folders are the test's: links to them,
+// but Relvane a copy with its translation, as its settings folder (and its
+// event log's lock) lies beside it.
+bool layOutBuiltTree(const TempFolder &built, const QStringList &programs)
+{
+    for (const QString &name : programs + QStringList{QStringLiteral("corvalde-sim")}) {
+        const QString file = programFile(name);
+        const QString target = built.filePath(QStringLiteral("bin/") + file);
+        const QString source = QFileInfo(builtProgram(file)).absoluteFilePath();
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            return false;
+        if (name != QLatin1String("Relvane")) {
+            if (!QFile::link(source, target))
+                return false;
+            continue;
+        }
+        const QString translation = QStringLiteral("Setting_ZOD/Translations/ZOD_RU.qm");
+        if (!QFile::copy(source, target) || !QDir().mkpath(built.filePath(QStringLiteral("bin/Setting_ZOD/Translations")))
+            || !QFile::copy(QFileInfo(source).dir().filePath(translation), built.filePath(QStringLiteral("bin/") + translation)))
+            return false;
+    }
+    return true;
+}
+
+// The name is there at all, as a link or a file, whether or not anything is behind it.
+bool nameExists(const QString &path)
+{
+    return QFileInfo(path).isSymLink() || QFileInfo::exists(path);
+}
+
+// The process ignores the signal (its SigIgn mask in /proc).
+bool ignores(qint64 pid, int sig)
+{
+    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith("SigIgn:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (sig - 1)) & 1;
+    }
+    return false;
+}
+
+// The arguments a process was started with, after its program.
+QStringList processArguments(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringList();
+    QStringList args;
+    for (const QByteArray &part : file.readAll().split('\0'))
+        args << QString::fromLocal8Bit(part);
+    args.removeLast(); // after the last terminating zero
+    return args.mid(1);
+}
+
+// "tools/run.sh <program> [arguments]" against a built tree of the test's
+// own, as from a terminal (a process group of its own), with the programs
+// built here; the simulator it starts keeps its record in the tree.
+class LiveRun
+{
+public:
+    LiveRun(const TempFolder &built, const QString &program, const QStringList &args = QStringList(),
+            const QString &record = QStringLiteral("record"))
+        : m_program(program)
+        , m_args(args)
+        , m_record(built.filePath(record))
+        , m_runFolder(built.filePath(QStringLiteral("run/") + program))
+        , m_programFile(QFileInfo(built.filePath(QStringLiteral("bin/") + programFile(program))).canonicalFilePath())
+    {
+        QProcessEnvironment env = scriptEnvironment(built.path());
+        env.insert(QStringLiteral("CORVALDE_SIM_RECORD"), m_record);
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")); // debug lines in UTF-8
+        m_script.setProcessEnvironment(env);
+        m_script.setWorkingDirectory(built.path());
+    }
+    // Ended as a user ends it, so that its simulator takes its port down;
+    // killed only when that fails.
+    ~LiveRun()
+    {
+        if (m_script.state() != QProcess::NotRunning) {
+            ::kill(pid_t(m_script.processId()), SIGTERM);
+            if (!m_script.waitForFinished(10000))
+                ::kill(-pid_t(m_script.processId()), SIGKILL);
+        }
+        m_script.waitForFinished(5000);
+        if (!waitUntil([&] { return simulators().isEmpty(); }, 5000)) {
+            for (qint64 pid : simulators())
+                ::kill(pid_t(pid), SIGKILL);
+        }
+    }
+
+    // Starts the script and waits until it said where its simulator's port
+    // is and the simulator took the program's first request.
+    bool start()
+    {
+        m_script.start(QStringLiteral("setsid"), QStringList{kScript, m_program} + m_args);
+        if (!m_script.waitForStarted(5000))
+            return false;
+        const QRegularExpression said(QStringLiteral("^simulated .* on (\\S+)$"), QRegularExpression::MultilineOption);
+        const bool started = waitUntil([&] {
+            read();
+            m_port = said.match(QString::fromLocal8Bit(m_output)).captured(1);
+            return m_script.state() == QProcess::NotRunning || (!m_port.isEmpty() && requested());
+        }, 60000) && m_script.state() == QProcess::Running;
+        // This run's program: the script's child (another run may share the run folder).
+        m_programPids.clear();
+        for (qint64 pid : programsInRunFolder()) {
+            if (parentOf(pid) == m_script.processId())
+                m_programPids << pid;
+        }
+        return started;
+    }
+    // The signal to the script's own process, not its group; true once the
+    // script has ended within ms, its program and simulator gone before it.
+    bool end(int sig, int ms = 10000)
+    {
+        ::kill(pid_t(m_script.processId()), sig);
+        const bool ended = m_script.waitForFinished(ms);
+        read();
+        return ended && programs().isEmpty() && simulators().isEmpty();
+    }
+    // Takes what the script and its program wrote; true.
+    bool read()
+    {
+        m_output += m_script.readAllStandardOutput();
+        m_errors += m_script.readAllStandardError();
+        return true;
+    }
+    bool requested() const
+    {
+        QFile file(m_record);
+        return file.open(QIODevice::ReadOnly) && (file.peek(2) == "> " || file.readAll().contains("\n> "));
+    }
+    QList<qint64> simulators() const
+    {
+        return processes([&](const QStringList &c, const QString &) { return c.contains(m_record); });
+    }
+    // This run's program while it runs.
+    QList<qint64> programs() const
+    {
+        QList<qint64> running;
+        for (qint64 pid : programsInRunFolder()) {
+            if (m_programPids.contains(pid))
+                running << pid;
+        }
+        return running;
+    }
+    QString port() const { return m_port; }
+    QString runFolder() const { return m_runFolder; }
+    QByteArray errors() const { return m_errors; }
+    QString said() const { return QString::fromLocal8Bit(m_output); }
+    QString output() const { return QString::fromLocal8Bit(m_output + m_errors.right(3000)); }
+    QProcess &script() { return m_script; }
+
+private:
+    QList<qint64> programsInRunFolder() const
+    {
+        const QString runHere = QFileInfo(m_runFolder).canonicalFilePath();
+        return processes([&](const QStringList &c, const QString &cwd) {
+            return cwd == runHere && QFileInfo(c.value(0)).canonicalFilePath() == m_programFile;
+        });
+    }
+    // The parent of a process (field 4 of its stat line), 0 when it has gone.
+    static qint64 parentOf(qint64 pid)
+    {
+        QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray stat = file.readAll();
+        return stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+    }
+
+    QList<qint64> m_programPids;
+    QString m_program;
+    QStringList m_args;
+    QString m_record;
+    QString m_runFolder;
+    QString m_programFile;
+    corvalde::testing::ChildProcess m_script;
+    QByteArray m_output;
+    QByteArray m_errors;
+    QString m_port;
+};
+
+
+} // namespace
+
+// tools/run.sh as a user starts it, with the programs built here on their
+// simulators, ended as a user ends it.
+class TestRunScriptLive : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (const char *why = runScriptUnsupported())
+            QSKIP(why);
+    }
+
+    // SIGTERM, SIGINT or SIGHUP sent to the script alone (kill <pid>) while
+    // its program runs against its simulator: the program ends, then the
+    // simulator and its port, then the script, within 5 s, and the script's
+    // exit status names the signal. The program, run in the background for
+    // this, still takes Ctrl+C from the terminal itself.
+    void scriptEndsOnSignal_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<int>("sig");
+        const struct { int number; const char *name; } signals_[] = {
+            {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+        for (const char *program : {"Relvane", "Varnock", "Nebrix", "Tollend"}) {
+            for (const auto &sig : signals_)
+                QTest::addRow("%s, %s", program, sig.name) << QString::fromLatin1(program) << sig.number;
+        }
+    }
+    void scriptEndsOnSignal()
+    {
+        QFETCH(QString, program);
+        QFETCH(int, sig);
+        TempFolder built;
+        QVERIFY(layOutBuiltTree(built, {program}));
+        LiveRun run(built, program);
+        QVERIFY2(run.start(), qPrintable(run.output()));
+        const QList<qint64> started = run.programs();
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(run.simulators().size(), 1);
+        QVERIFY(QFileInfo::exists(run.port()));
+        QVERIFY(!ignores(started.first(), SIGINT));
+
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY2(run.end(sig, 5000),
+                 qPrintable(QStringLiteral("after %1 ms: script %2, %3 program(s), %4 simulator(s)")
+                                .arg(clock.elapsed())
+                                .arg(run.script().state() == QProcess::NotRunning ? QStringLiteral("ended") : QStringLiteral("running"))
+                                .arg(run.programs().size())
+                                .arg(run.simulators().size())));
+        QCOMPARE(run.script().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.script().exitCode(), 128 + sig);
+        QVERIFY2(!nameExists(run.port()), qPrintable(run.port()));
+    }
+
+    // "tools/run.sh Relvane ENG" starts Relvane in English against the
+    // simulated radio system, as the Russian start does: what its window
+    // shows, which it writes to its debug output, is the block (serial
+    // number 1111, version 10.02) and the names read from it, among the
+    // window's own texts in the language asked for.
+    void relvaneOnItsSimulator_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("outputs"); // the window's names of the block's relays and a terminal's output
+        QTest::addColumn<QStringList>("otherLanguage");
+        const QStringList english{"Internal relay", "Output"};
+        const QStringList russian{"Встроенное реле", "Выход"};
+        QTest::newRow("Relvane ENG: English") << QStringList{"ENG"} << english << russian;
+        QTest::newRow("Relvane: Russian") << QStringList() << russian << english;
+    }
+    void relvaneOnItsSimulator()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, outputs);
+        QFETCH(QStringList, otherLanguage);
+        TempFolder built;
+        QVERIFY(layOutBuiltTree(built, {QStringLiteral("Relvane")}));
+        LiveRun run(built, QStringLiteral("Relvane"), args);
+        QVERIFY2(run.start(), qPrintable(run.output()));
+        QVERIFY2(run.said().startsWith(QStringLiteral("simulated radio coordinator with relay block on ")),
+                 qPrintable(run.output()));
+        QList<QByteArray> shown{"Status panel: DNLZ-RK-R \xe2\x84\x96" "1 | 1111 | 10.02", "shows Hall siren\n"};
+        for (const QString &name : outputs)
+            shown << "shows " + name.toUtf8() + '\n';
+        const auto missing = [&] {
+            QList<QByteArray> left;
+            for (const QByteArray &line : shown) {
+                if (!run.errors().contains(line))
+                    left << line;
+            }
+            return left;
+        };
+        QVERIFY2(waitUntil([&] { return run.read() && missing().isEmpty(); }, 60000),
+                 missing().join(", ") + "\n" + run.errors().right(3000));
+        for (const QString &name : otherLanguage)
+            QVERIFY2(!run.errors().contains("shows " + name.toUtf8() + '\n'), qPrintable(name));
+        const QList<qint64> program = run.programs();
+        QCOMPARE(program.size(), 1);
+        QCOMPARE(processArguments(program.first()), args);
+        QVERIFY2(run.end(SIGTERM), qPrintable(run.output()));
+    }
+
+    // Varnock names its event log after its port: every run of one run
+    // folder gets the folder's own port name, so the folder keeps one set of
+    // log files from run to run; two runs of it at the same time still get
+    // ports of their own.
+    void varnockRunFolderKeepsItsLogNames()
+    {
+        TempFolder built;
+        QVERIFY(layOutBuiltTree(built, {QStringLiteral("Varnock")}));
+        const auto logs = [&] {
+            return QDir(built.filePath(QStringLiteral("run/Varnock")))
+                .entryList({QStringLiteral("*_log.txt")}, QDir::Files, QDir::Name);
+        };
+        QStringList ports;
+        QList<QStringList> left;
+        for (int call = 1; call <= 2; ++call) {
+            LiveRun run(built, QStringLiteral("Varnock"), QStringList(), QStringLiteral("record%1").arg(call));
+            QVERIFY2(run.start(), qPrintable(run.output()));
+            const QString eventLog = QFileInfo(run.port()).fileName() + QStringLiteral("_log.txt");
+            QVERIFY2(waitUntil([&] { return logs().contains(eventLog); }, 20000), qPrintable(logs().join(QLatin1Char(' '))));
+            QVERIFY2(run.end(SIGTERM), qPrintable(run.output()));
+            ports << run.port();
+            left << logs();
+        }
+        QCOMPARE(ports.at(1), ports.at(0));
+        QCOMPARE(left.at(0), QStringList({QStringLiteral("communication_log.txt"),
+                                          QFileInfo(ports.at(0)).fileName() + QStringLiteral("_log.txt")}));
+        QCOMPARE(left.at(1), left.at(0));
+
+        LiveRun first(built, QStringLiteral("Varnock"), QStringList(), QStringLiteral("record-first"));
+        LiveRun second(built, QStringLiteral("Varnock"), QStringList(), QStringLiteral("record-second"));
+        QVERIFY2(first.start(), qPrintable(first.output()));
+        QVERIFY2(second.start(), qPrintable(second.output()));
+        QCOMPARE(first.port(), ports.at(0));
+        QVERIFY2(second.port() != first.port(), qPrintable(second.port()));
+        QVERIFY(QFileInfo::exists(first.port()));
+        QVERIFY(QFileInfo::exists(second.port()));
+        QVERIFY2(second.end(SIGTERM), qPrintable(second.output()));
+        QVERIFY2(first.end(SIGTERM), qPrintable(first.output()));
+        QVERIFY(!nameExists(first.port()));
+        QVERIFY(!nameExists(second.port()));
+    }
+};
+
+CORVALDE_TEST_MAIN(TestRunScriptLive)
+#include "tst_run_script_live.moc"
