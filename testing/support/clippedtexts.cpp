@@ -226,7 +226,20 @@ QStringList clippedItems(const QListView *view)
         return found;
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     const QSize viewport = view->viewport()->size();
-    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+    const int rows = model->rowCount(view->rootIndex());
+    // One message alone, and the view scrolls.
+    if (rows == 1 && (view->verticalScrollBar()->maximum() > 0 || view->horizontalScrollBar()->maximum() > 0)) {
+        const QModelIndex index = model->index(0, view->modelColumn(), view->rootIndex());
+        const QRect rect = view->visualRect(index);
+        found.append(QStringLiteral("%1 row 0: \"%2\" needs scroll arrows (needs %3x%4, has %5x%6)")
+                         .arg(nameOf(view), index.data(Qt::DisplayRole).toString())
+                         .arg(rect.width())
+                         .arg(rect.height())
+                         .arg(viewport.width())
+                         .arg(viewport.height()));
+        return found;
+    }
+    for (int row = 0; row < rows; ++row) {
         const QModelIndex index = model->index(row, view->modelColumn(), view->rootIndex());
         const QString text = index.data(Qt::DisplayRole).toString();
         const QRect rect = view->visualRect(index);
