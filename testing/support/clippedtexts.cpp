@@ -817,7 +817,9 @@ QStringList clippedChoices(const QWidget *window)
         // A line edit keeps two pixels of its own on each side.
         const int room = field.width() - margins.left() - margins.right() - 4;
         const QString text = e->displayText();
-        const int needs = e->fontMetrics().horizontalAdvance(text);
+        // It scrolls once its text, a pixel behind it and its cursor need more.
+        const int cursor = e->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, e);
+        const int needs = e->fontMetrics().horizontalAdvance(text) + 1 + cursor;
         if (needs > room)
             found.append(QStringLiteral("%1: \"%2\" (needs %3, has %4)").arg(nameOf(e), text).arg(needs).arg(room));
     }
