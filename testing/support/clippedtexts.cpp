@@ -43,14 +43,18 @@ namespace {
 // Rows of a table or tree whose cells are measured: a long log repeats a few
 // kinds of rows, and measuring thousands would only slow the check.
 constexpr int kRowsMeasured = 200;
+// Widgets held in widgets, deeper than any form here nests them.
+constexpr int kLayoutLevels = 24;
 // Clear pixels a label's inked text keeps from what the widget beside it inks.
 constexpr int kTextGap = 1;
 
 // Lays out what a change of contents asked to be laid out again: the window
-// is drawn only after that, so that is what its user reads.
+// is drawn only after that, so that is what its user reads. A layout asks
+// the one holding its widget in turn, one level a round.
 void settleLayouts()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (int round = 0; round < kLayoutLevels; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 // A single "&" marks the mnemonic and is not drawn; "&&" draws one.
