@@ -267,9 +267,13 @@ void CoordWidget::setFlag(quint8 flag, bool on)
 void CoordWidget::applyColumnWidths()
 {
     const ConnectionClass &columns = tableLayout();
-    if (ui->settingsTable->model()) {
+    if (QTableView *table = ui->settingsTable; table->model()) {
         for (int c = 0; c < ConnectionClass::kSettingsColumns; ++c)
-            setReadableColumnWidth(ui->settingsTable, c, columns.settingsWidths[size_t(c)]);
+            setReadableColumnWidth(table, c, columns.settingsWidths[size_t(c)]);
+        // The settings table shows all of its columns: the window is as wide as they need.
+        const int scrollBar = table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
+        table->setMinimumWidth(table->horizontalHeader()->length() + table->verticalHeader()->sizeHint().width()
+                               + 2 * table->frameWidth() + scrollBar);
     }
     if (ui->monitorTable->model()) {
         for (int c = 0; c < ConnectionClass::kMonitorColumns; ++c)
