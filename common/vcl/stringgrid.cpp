@@ -1,6 +1,7 @@
 #include "common/vcl/stringgrid.h"
 
 #include <QHeaderView>
+#include <QStyle>
 
 namespace corvalde::vcl {
 
@@ -15,6 +16,30 @@ StringGrid::StringGrid(int columns, int rows, int fixedRows, QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (m_showsAllColumns)
+            updateGeometry();
+    });
+}
+
+void StringGrid::setShowsAllColumns(bool on)
+{
+    m_showsAllColumns = on;
+    updateGeometry();
+}
+
+QSize StringGrid::minimumSizeHint() const
+{
+    QSize size = QTableWidget::minimumSizeHint();
+    if (!m_showsAllColumns)
+        return size;
+    int width = horizontalHeader()->length() + 2 * frameWidth();
+    if (!verticalHeader()->isHidden())
+        width += verticalHeader()->sizeHint().width();
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    size.setWidth(qMax(size.width(), width));
+    return size;
 }
 
 QString StringGrid::cells(int column, int row) const
