@@ -1,7 +1,8 @@
 #include "common/vcl/stringgrid.h"
 
 #include <QHeaderView>
-#include <QStyle>
+
+#include "common/screenfit.h"
 
 namespace corvalde::vcl {
 
@@ -33,12 +34,7 @@ QSize StringGrid::minimumSizeHint() const
     QSize size = QTableWidget::minimumSizeHint();
     if (!m_showsAllColumns)
         return size;
-    int width = horizontalHeader()->length() + 2 * frameWidth();
-    if (!verticalHeader()->isHidden())
-        width += verticalHeader()->sizeHint().width();
-    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
-        width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    size.setWidth(qMax(size.width(), width));
+    size.setWidth(qMax(size.width(), columnsWidth(this)));
     return size;
 }
 

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "common/dialogs.h"
+#include "common/screenfit.h"
 #include "varnock/link/connectionclass.h"
 #include "varnock/ui/additionalstatusdialog.h"
 #include "varnock/ui/greltasettingsdialog.h"
@@ -271,9 +272,7 @@ void CoordWidget::applyColumnWidths()
         for (int c = 0; c < ConnectionClass::kSettingsColumns; ++c)
             setReadableColumnWidth(table, c, columns.settingsWidths[size_t(c)]);
         // The settings table shows all of its columns: the window is as wide as they need.
-        const int scrollBar = table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
-        table->setMinimumWidth(table->horizontalHeader()->length() + table->verticalHeader()->sizeHint().width()
-                               + 2 * table->frameWidth() + scrollBar);
+        corvalde::widenToColumns(table);
     }
     if (ui->monitorTable->model()) {
         for (int c = 0; c < ConnectionClass::kMonitorColumns; ++c)
