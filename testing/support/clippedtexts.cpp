@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
@@ -45,8 +46,10 @@ namespace {
 constexpr int kRowsMeasured = 200;
 // Widgets held in widgets, deeper than any form here nests them.
 constexpr int kLayoutLevels = 24;
-// Clear pixels a label's inked text keeps from what the widget beside it inks.
+// Columns of bare ground a label's inked text keeps on each side.
 constexpr int kTextGap = 1;
+// Colours closer than this, channels summed, are one colour to the eye.
+constexpr int kColourStep = 48;
 
 // Lays out what a change of contents asked to be laid out again: the window
 // is drawn only after that, so that is what its user reads. A layout asks
@@ -176,11 +179,6 @@ QRect shownPart(const QWidget *w, const QWidget *window)
     return shown;
 }
 
-bool isCut(const QWidget *w, const QWidget *window)
-{
-    return shownPart(w, window) != QRect(w->mapTo(window, QPoint()), w->size());
-}
-
 // "name: cut by its parents (shows WxH of WxH)" when a part of w is hidden.
 QString cutByParents(const QWidget *w, const QWidget *window)
 {
@@ -196,10 +194,77 @@ QString cutByParents(const QWidget *w, const QWidget *window)
         .arg(whole.height());
 }
 
-// Every visible widget its holders cut. A child lying whole inside a holder
-// that is cut itself is told by its holder's line.
+// What widgets ink: each painted once over a clear ground, as it draws
+// itself with what it holds, and the bounds of its painted pixels taken.
+class Inks
+{
+public:
+    // The painted pixels of w within area (w's own coordinates, all of w
+    // when null), as their bounding rectangle; null when it paints none there.
+    QRect inked(const QWidget *w, const QRect &area = QRect())
+    {
+        const QImage &image = painted(w);
+        const QRect scan = (area.isNull() ? image.rect() : area).intersected(image.rect());
+        int left = scan.right() + 1, right = scan.left() - 1, top = scan.bottom() + 1, bottom = scan.top() - 1;
+        for (int y = scan.top(); y <= scan.bottom(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = scan.left(); x <= scan.right(); ++x) {
+                if (qAlpha(line[x]) == 0)
+                    continue;
+                left = qMin(left, x);
+                right = qMax(right, x);
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+        }
+        return right < left ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    }
+
+    // w as it paints itself with what it holds, over a clear ground.
+    const QImage &painted(const QWidget *w)
+    {
+        auto it = m_images.find(w);
+        if (it == m_images.end()) {
+            QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            const_cast<QWidget *>(w)->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            it = m_images.insert(w, image);
+        }
+        return *it;
+    }
+
+private:
+    QHash<const QWidget *, QImage> m_images;
+};
+
+// Whether w paints anything outside shown, the part of it (in its own
+// coordinates) its holders leave to be seen.
+bool inksOutside(Inks &inks, const QWidget *w, const QRect &shown)
+{
+    const QRect all = w->rect();
+    if (shown.isEmpty())
+        return !inks.inked(w).isNull();
+    const QRect bands[] = {
+        QRect(QPoint(all.left(), all.top()), QPoint(all.right(), shown.top() - 1)),
+        QRect(QPoint(all.left(), shown.bottom() + 1), QPoint(all.right(), all.bottom())),
+        QRect(QPoint(all.left(), shown.top()), QPoint(shown.left() - 1, shown.bottom())),
+        QRect(QPoint(shown.right() + 1, shown.top()), QPoint(all.right(), shown.bottom())),
+    };
+    for (const QRect &band : bands) {
+        if (band.isValid() && !inks.inked(w, band).isNull())
+            return true;
+    }
+    return false;
+}
+
+// Every visible widget its holders cut where it paints: what lies past a
+// holder's edge and paints nothing there (a picture's clear border) is no
+// loss. A child lying whole inside a holder that is told cut is told by its
+// holder's line.
 void findCutWidgets(const QWidget *window, QStringList &found)
 {
+    Inks inks;
+    QSet<const QWidget *> told;
     const auto widgets = window->findChildren<QWidget *>();
     for (const QWidget *w : widgets) {
         // Spin boxes are told by clippedChoices, with their fields.
@@ -209,8 +274,12 @@ void findCutWidgets(const QWidget *window, QStringList &found)
         if (cut.isEmpty())
             continue;
         const QWidget *holder = w->parentWidget();
-        if (holder && holder != window && isCut(holder, window) && holder->rect().contains(w->geometry()))
+        if (told.contains(holder) && holder->rect().contains(w->geometry()))
             continue;
+        const QPoint at = w->mapTo(window, QPoint());
+        if (!inksOutside(inks, w, shownPart(w, window).translated(-at)))
+            continue;
+        told.insert(w);
         const QString text = shownText(w);
         found.append(text.isEmpty() ? cut : QStringLiteral("%1, \"%2\"").arg(cut, text));
     }
@@ -615,130 +684,81 @@ QRect drawnTextRect(const QLabel *label)
     return box.translated(label->pos());
 }
 
-// A widget that draws nothing of its own: only what it holds is seen.
-bool drawsNothing(const QWidget *w)
+// The pixels label's text inks, in the label's parent's coordinates. A
+// glyph may reach a pixel or two past its advance.
+QRect inkedText(Inks &inks, const QLabel *label)
 {
-    if (w->metaObject() == &QWidget::staticMetaObject)
-        return true;
-    if (const auto *frame = qobject_cast<const QFrame *>(w)) {
-        if (frame->metaObject() == &QFrame::staticMetaObject && frame->frameShape() == QFrame::NoFrame)
-            return true;
-    }
-    if (const auto *label = qobject_cast<const QLabel *>(w)) {
-        return label->text().isEmpty() && label->pixmap(Qt::ReturnByValue).isNull() && !label->movie() && label->frameShape() == QFrame::NoFrame
-               && !label->autoFillBackground() && label->styleSheet().isEmpty();
-    }
-    return false;
+    const QRect box = drawnTextRect(label);
+    if (box.isEmpty())
+        return QRect();
+    const QRect ink = inks.inked(label, box.translated(-label->pos()).adjusted(-2, -2, 2, 2));
+    return ink.isNull() ? QRect() : ink.translated(label->pos());
 }
 
-// What widgets ink: each painted once over a clear ground, as it draws
-// itself with what it holds, and the bounds of its painted pixels taken.
-class Inks
+// Colours the eye tells apart: channels summed.
+bool differs(QRgb a, QRgb b)
 {
-public:
-    // The painted pixels of w within area (w's own coordinates, all of w
-    // when null), as their bounding rectangle; null when it paints none there.
-    QRect inked(const QWidget *w, const QRect &area = QRect())
-    {
-        auto it = m_images.find(w);
-        if (it == m_images.end()) {
-            QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            const_cast<QWidget *>(w)->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-            it = m_images.insert(w, image);
-        }
-        const QImage &image = *it;
-        const QRect scan = (area.isNull() ? image.rect() : area).intersected(image.rect());
-        int left = scan.right() + 1, right = scan.left() - 1, top = scan.bottom() + 1, bottom = scan.top() - 1;
-        for (int y = scan.top(); y <= scan.bottom(); ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            for (int x = scan.left(); x <= scan.right(); ++x) {
-                if (qAlpha(line[x]) == 0)
-                    continue;
-                left = qMin(left, x);
-                right = qMax(right, x);
-                top = qMin(top, y);
-                bottom = qMax(bottom, y);
-            }
-        }
-        return right < left ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-    }
-
-    // The pixels label's text inks, in the label's parent's coordinates. A
-    // glyph may reach a pixel or two past its advance.
-    QRect inkedText(const QLabel *label)
-    {
-        const QRect box = drawnTextRect(label);
-        if (box.isEmpty())
-            return QRect();
-        const QRect ink = inked(label, box.translated(-label->pos()).adjusted(-2, -2, 2, 2));
-        return ink.isNull() ? QRect() : ink.translated(label->pos());
-    }
-
-private:
-    QHash<const QWidget *, QImage> m_images;
-};
-
-// What w inks near reach, in the coordinates of its parent, where offset maps
-// to them: its own painted pixels (a label's: its text's), or those of the
-// widgets it holds when it draws nothing itself.
-void inkedParts(const QWidget *w, const QPoint &offset, const QRect &reach, const QWidget *window, Inks &inks,
-                QVector<QPair<const QWidget *, QRect>> &parts)
-{
-    if (w->isWindow() || !shownIn(w, window) || w->size().isEmpty()
-        || !w->geometry().translated(offset).intersects(reach))
-        return;
-    if (!drawsNothing(w)) {
-        const auto *label = qobject_cast<const QLabel *>(w);
-        const QRect ink = label && !label->text().isEmpty() ? inks.inkedText(label)
-                                                            : inks.inked(w).translated(w->pos());
-        if (!ink.isNull())
-            parts.append({w, ink.translated(offset)});
-        return;
-    }
-    for (const QObject *child : w->children()) {
-        if (const auto *c = qobject_cast<const QWidget *>(child))
-            inkedParts(c, offset + w->pos(), reach, window, inks, parts);
-    }
+    return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b))
+               + qAbs(qAlpha(a) - qAlpha(b))
+           > kColourStep;
 }
 
+// A label's text runs into what is drawn beside it: its holder painted with
+// all it holds, the columns of kTextGap pixels to the left and the right of
+// the text's ink must show the ground the text stands on (the colour seen
+// most between its strokes) wherever the label itself does not paint there.
 void textsIntoNeighbours(const QWidget *window, QStringList &found)
 {
     Inks inks;
     const auto labels = window->findChildren<QLabel *>();
     for (const QLabel *l : labels) {
-        const QWidget *parent = l->parentWidget();
+        QWidget *parent = l->parentWidget();
         if (!parent || l->isWindow() || !shownIn(l, window) || drawnTextRect(l).isEmpty())
             continue;
-        const QRect text = inks.inkedText(l);
+        const QRect text = inkedText(inks, l);
         if (text.isNull())
             continue;
-        const QRect reach = text.adjusted(-kTextGap, 0, kTextGap, 0);
-        QVector<QPair<const QWidget *, QRect>> parts;
-        for (const QObject *child : parent->children()) {
-            const auto *sibling = qobject_cast<const QWidget *>(child);
-            if (sibling && sibling != l)
-                inkedParts(sibling, QPoint(), reach, window, inks, parts);
-        }
-        for (const auto &part : qAsConst(parts)) {
-            const QRect &r = part.second;
-            // Lying behind the whole label: its background or frame.
-            if (!reach.intersects(r) || r.contains(l->geometry()))
-                continue;
-            int needs = 0;
-            int has = 0;
-            if (r.top() <= text.bottom() && r.bottom() >= text.top()) {
-                needs = text.width() + kTextGap;
-                has = r.center().x() >= text.center().x() ? r.left() - text.left() : text.right() - r.right();
-            } else {
-                needs = text.height();
-                has = r.center().y() >= text.center().y() ? r.top() - text.top() : text.bottom() - r.bottom();
+        const QImage &seen = inks.painted(parent);
+        // The ground: the commonest colour seen in the text's box, between its strokes.
+        QHash<QRgb, int> grounds;
+        for (int y = text.top(); y <= text.bottom(); ++y) {
+            for (int x = text.left(); x <= text.right(); ++x) {
+                if (seen.rect().contains(x, y))
+                    ++grounds[seen.pixel(x, y)];
             }
-            found.append(QStringLiteral("%1: \"%2\" runs into %3 (needs %4, has %5)")
-                             .arg(nameOf(l), l->text(), nameOf(part.first))
-                             .arg(needs)
-                             .arg(has));
         }
+        if (grounds.isEmpty())
+            continue;
+        QRgb ground = grounds.constBegin().key();
+        for (auto it = grounds.constBegin(); it != grounds.constEnd(); ++it) {
+            if (it.value() > grounds.value(ground))
+                ground = it.key();
+        }
+        const QWidget *into = nullptr;
+        int has = 0;
+        for (int side : {1, -1}) {
+            for (int step = 1; step <= kTextGap && !into; ++step) {
+                const int x = side > 0 ? text.right() + step : text.left() - step;
+                for (int y = text.top(); y <= text.bottom() && !into; ++y) {
+                    const QPoint at(x, y);
+                    if (!seen.rect().contains(at))
+                        continue;
+                    const QWidget *there = parent->childAt(at);
+                    // What the label paints itself (a border of its own) is its design.
+                    if (there == l || (there && l->isAncestorOf(there)))
+                        continue;
+                    if (differs(seen.pixel(at), ground)) {
+                        into = there ? there : parent;
+                        has = side > 0 ? x - text.left() : text.right() - x;
+                    }
+                }
+            }
+        }
+        if (into)
+            found.append(QStringLiteral("%1: \"%2\" runs into %3 (needs %4, has %5)")
+                             .arg(nameOf(l), l->text(), nameOf(into))
+                             .arg(text.width() + kTextGap)
+                             .arg(has));
     }
 }
 

@@ -12,9 +12,11 @@ namespace corvalde::testing {
 // - a visible label, button, check box, group-box title or header section
 //   whose text, in the widget's own font, is wider than the room the widget
 //   draws it in (a wrapped or rich label: larger than the label);
-// - any visible widget that the widgets holding it cut (up to window, or to
-//   the view of a scroll area or item view: what lies past a view is reached
-//   by scrolling); of a cut holder's children only those its own edge cuts;
+// - any visible widget that the widgets holding it cut where it paints (up
+//   to window, or to the view of a scroll area or item view: what lies past
+//   a view is reached by scrolling); a clear part past the edge, as of a
+//   picture, is no loss; of a cut holder's children only those its own edge
+//   cuts;
 // - a tab bar that cannot show all its tabs whole: it scrolls them, a tab lies
 //   past its edge, its tabs at their size need more than the bar has, or a
 //   tab's title is wider or higher than the style draws it in, or missing;
@@ -29,10 +31,11 @@ namespace corvalde::testing {
 //   could show it all, and only then is the scroll bar a fault. Columns or
 //   a page that need more than the screen can give scroll, and are no
 //   finding; a page wider than its view is one always;
-// - a label whose drawn text runs into a neighbour (a sibling widget, or a
-//   drawn widget inside a plain sibling container that does not lie behind
-//   the whole label): less than a pixel between them across the text's
-//   lines;
+// - a label whose text runs into what is drawn beside it: with its holder
+//   painted as it shows, the column of pixels right after (before) the
+//   text's ink, across its lines, is not the ground the text stands on (the
+//   colour seen most between its strokes) where another widget or the holder
+//   itself paints; what the label paints around its text is its own;
 // - a text panel (text edit or browser, plain text edit, list view) that
 //   needs its scroll arrows to show one message: a text of one paragraph
 //   higher (unwrapped: wider) than the panel's view, a list item higher than
