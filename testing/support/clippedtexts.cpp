@@ -719,10 +719,11 @@ void textsIntoNeighbours(const QWidget *window, QStringList &found)
         if (text.isNull())
             continue;
         const QImage &seen = inks.painted(parent);
-        // The ground: the commonest colour seen in the text's box, between its strokes.
+        // The ground: the commonest colour seen in the text's lines, between and around its strokes.
+        const QRect lines = drawnTextRect(l).united(text) & l->geometry();
         QHash<QRgb, int> grounds;
-        for (int y = text.top(); y <= text.bottom(); ++y) {
-            for (int x = text.left(); x <= text.right(); ++x) {
+        for (int y = lines.top(); y <= lines.bottom(); ++y) {
+            for (int x = lines.left(); x <= lines.right(); ++x) {
                 if (seen.rect().contains(x, y))
                     ++grounds[seen.pixel(x, y)];
             }
