@@ -685,13 +685,14 @@ QRect drawnTextRect(const QLabel *label)
 }
 
 // The pixels label's text inks, in the label's parent's coordinates. A
-// glyph may reach a pixel or two past its advance.
+// glyph may reach a pixel or two past its advance, not into the label's frame.
 QRect inkedText(Inks &inks, const QLabel *label)
 {
     const QRect box = drawnTextRect(label);
     if (box.isEmpty())
         return QRect();
-    const QRect ink = inks.inked(label, box.translated(-label->pos()).adjusted(-2, -2, 2, 2));
+    const QRect area = box.translated(-label->pos()).adjusted(-2, -2, 2, 2) & label->contentsRect();
+    const QRect ink = inks.inked(label, area);
     return ink.isNull() ? QRect() : ink.translated(label->pos());
 }
 
