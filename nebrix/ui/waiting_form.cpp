@@ -47,8 +47,9 @@ void Ui_Waiting::setupUi(QDialog *Waiting)
 
     label = new QLabel(Waiting);
     label->setObjectName(QStringLiteral("label"));
-    label->setGeometry(QRect(0, 0, 500, 264));
-    label->setFixedSize(500, 264);
+    // The animation fills the dialog, as high as it is.
+    label->setGeometry(QRect(0, 0, kWidth, kHeight));
+    label->setFixedSize(kWidth, kHeight);
     label->setStyleSheet(QStringLiteral("background-color: rgb(165, 165, 165);"));
 
     labelMainText = textLabel(Waiting, "labelMainText", kStyleA, Qt::AlignCenter);
