@@ -67,6 +67,9 @@ void Ui_Waiting::setupUi(QDialog *Waiting)
     frameStatus->setFrameShadow(QFrame::Raised);
     gridLayout = new QGridLayout(frameStatus);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    // The longest step and the longest outcome side by side within the frame.
+    gridLayout->setContentsMargins(4, 4, 4, 4);
+    gridLayout->setHorizontalSpacing(4);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     labelStatus = statusTitle(frameStatus, "labelStatus");
     labelStatusRead1 = textLabel(frameStatus, "labelStatusRead1", kStyleA, right);
