@@ -88,6 +88,20 @@ void widenToText(QLabel *label)
         frame->resize(right, frame->height());
 }
 
+// Moves next along its row, with its frame, where what stands before it has
+// widened into it: a caption keeps two clear pixels before its field.
+void keepAfter(const QWidget *before, QWidget *next)
+{
+    const int x = before->geometry().right() + 1 + 2;
+    if (next->x() >= x)
+        return;
+    next->move(x, next->y());
+    QWidget *frame = next->parentWidget();
+    const int right = next->geometry().right() + 1;
+    if (right > frame->width())
+        frame->resize(right, frame->height());
+}
+
 // Wall-clock values as entered, read as UTC, in whole seconds cut to 32 bits.
 int utcSeconds(const QDate &date, const QTime &time)
 {
@@ -151,6 +165,10 @@ FilterByNameEvent::FilterByNameEvent(QWidget *parent)
     ui->label->setStyleSheet(QString::fromLatin1(kNoteLabelStyle));
     for (QLabel *label : {ui->label_29, ui->label_28, ui->label_33, ui->label, ui->label_20, ui->label_21})
         widenToText(label);
+    // The daily filter's row: "С" field "По" field, each after the one before.
+    keepAfter(ui->label_20, dailyBeginTimeEdit);
+    keepAfter(dailyBeginTimeEdit, ui->label_21);
+    keepAfter(ui->label_21, dailyEndTimeEdit);
 
     resetFilter();
 }

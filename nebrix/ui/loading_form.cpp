@@ -54,7 +54,9 @@ void Ui_Loading::setupUi(QDialog *Loading)
 
     label = new QLabel(Loading);
     label->setObjectName(QStringLiteral("label"));
-    label->setGeometry(QRect(-50, 0, 500, 271));
+    // The animation fills the dialog: its middle shows, as the picture is wider.
+    label->setGeometry(QRect(0, 0, kWidth, kHeight));
+    label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QStringLiteral("background-color: rgb(165, 166, 152)"));
 
     labelTamper = new QLabel(Loading);

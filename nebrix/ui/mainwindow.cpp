@@ -379,7 +379,8 @@ void MainWindow::applyModeLayout()
         w->setVisible(!child);
     ui->label_Dip_change->hide();
     ui->frame_11->setFixedHeight(child ? 280 : 213);
-    ui->frame_PortInfo->setFixedHeight(child ? 127 : 66);
+    // Its own frame around what it holds.
+    ui->frame_PortInfo->setFixedHeight((child ? 127 : 66) + 2 * ui->frame_PortInfo->frameWidth());
     if (child) {
         ui->tabWidget->removeTab(3);
         ui->tabWidget->removeTab(2);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QMainWindow>
 #include <QSpacerItem>
 
@@ -37,6 +38,25 @@ QLabel *picture(QWidget *parent, const char *name, const QString &path, int marg
     l->setScaledContents(true);
     l->setMargin(margin);
     return l;
+}
+
+// The rows of a picture that draw something, without its clear top and bottom.
+QPixmap drawnRows(const QPixmap &pixmap)
+{
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 0) {
+                top = qMin(top, y);
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return bottom < top ? pixmap : pixmap.copy(0, top, pixmap.width(), bottom - top + 1);
 }
 
 QFrame *makeFrame(QWidget *parent, const char *name, bool styled = true)
@@ -342,8 +362,12 @@ void Ui_MainWindow::setupUi(QMainWindow *MainWindow)
     pushButtonUpdateDIP = makeButton(F_DIPs, "pushButtonUpdateDIP");
     F_CONVERT_DIP = makeFrame(F_DIPs, "F_CONVERT_DIP", false);
     F_CONVERT_DIP->setMinimumSize(560, 42);
-    label_brace = picture(F_CONVERT_DIP, "label_brace", QStringLiteral(":/icons/Convert.png"), -2);
-    label_brace->setGeometry(QRect(166, -28, 141, 71));
+    // The design's (166, -28), 141 x 71, margin -2, hides the brace's tip
+    // above the frame: the picture's drawn rows fill the 43 rows the design
+    // leaves seen instead, the brace's ends where they were.
+    label_brace = picture(F_CONVERT_DIP, "label_brace", QString(), 0);
+    label_brace->setPixmap(drawnRows(QPixmap(QStringLiteral(":/icons/Convert.png"))));
+    label_brace->setGeometry(QRect(164, 0, 145, 43));
     label_ConvertDIP = makeLabel(F_CONVERT_DIP, "label_ConvertDIP", Qt::AlignCenter);
     label_ConvertDIP->setGeometry(QRect(69, 20, 491, 20));
     label_ConvertDIP->setWordWrap(true);

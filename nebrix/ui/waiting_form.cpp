@@ -47,8 +47,9 @@ void Ui_Waiting::setupUi(QDialog *Waiting)
 
     label = new QLabel(Waiting);
     label->setObjectName(QStringLiteral("label"));
-    label->setGeometry(QRect(0, 0, 500, 264));
-    label->setFixedSize(500, 264);
+    // The animation fills the dialog, as high as it is.
+    label->setGeometry(QRect(0, 0, kWidth, kHeight));
+    label->setFixedSize(kWidth, kHeight);
     label->setStyleSheet(QStringLiteral("background-color: rgb(165, 165, 165);"));
 
     labelMainText = textLabel(Waiting, "labelMainText", kStyleA, Qt::AlignCenter);
@@ -66,6 +67,9 @@ void Ui_Waiting::setupUi(QDialog *Waiting)
     frameStatus->setFrameShadow(QFrame::Raised);
     gridLayout = new QGridLayout(frameStatus);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    // The longest step and the longest outcome side by side within the frame.
+    gridLayout->setContentsMargins(4, 4, 4, 4);
+    gridLayout->setHorizontalSpacing(4);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     labelStatus = statusTitle(frameStatus, "labelStatus");
     labelStatusRead1 = textLabel(frameStatus, "labelStatusRead1", kStyleA, right);

@@ -721,6 +721,32 @@ private slots:
         menu->hide();
     }
 
+    // The window's own dialogs, as its menus open them, on a laptop's screen.
+    void dialogsFit_data()
+    {
+        QTest::addColumn<QByteArray>("slot");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("address") << QByteArray("setAddress") << QStringLiteral("addressDialog");
+        QTest::newRow("clear memory") << QByteArray("openClearMemoryDialog") << QStringLiteral("questionDialog");
+    }
+
+    void dialogsFit()
+    {
+        QFETCH(QByteArray, slot);
+        QFETCH(QString, dialog);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        if (slot == "openClearMemoryDialog")
+            QVERIFY(QMetaObject::invokeMethod(w.get(), slot.constData(), Q_ARG(bool, true)));
+        else
+            QVERIFY(QMetaObject::invokeMethod(w.get(), slot.constData()));
+        auto *shown = w->findChild<QDialog *>(dialog);
+        QVERIFY(shown);
+        const QStringList faults = corvalde::testing::shownWindowFaults(shown);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        shown->reject();
+    }
+
     void readable()
     {
         w->updateCoordinatorInfo(info(1), 0);

@@ -275,6 +275,19 @@ private slots:
         // Its relay dialog, taller as designed than such a screen.
         faults = corvalde::testing::shownWindowFaults(own.releConfigDialog());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // The monitor's own dialogs: a coordinator's address to add, the question before a new list.
+        for (const char *slot : {"addAddressCoord", "on_updateAddrButton_clicked"}) {
+            QVERIFY(QMetaObject::invokeMethod(window.get(), slot));
+            QDialog *dialog = nullptr;
+            for (QDialog *d : window->findChildren<QDialog *>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (d->isVisible())
+                    dialog = d;
+            }
+            QVERIFY2(dialog, slot);
+            faults = corvalde::testing::shownWindowFaults(dialog);
+            QVERIFY2(faults.isEmpty(), qPrintable(QLatin1String(slot) + QLatin1String(": ") + faults.join(QLatin1Char('\n'))));
+            dialog->reject();
+        }
     }
 
     // Whichever port is chosen, the box shows it whole, also a long pty name.

@@ -24,6 +24,9 @@ quint8 &rangeByte(greltASettingsData_t &s, int r)
 GreltASettingsDialog::GreltASettingsDialog(QWidget *parent) : QDialog(parent), ui(new Ui_GreltASettingsDialog)
 {
     ui->setupUi(this);
+    // A scale's end marks keep off its frame's border.
+    for (QFrame *scale : {ui->minMaxFrame, ui->minMaxFrame_2, ui->minMaxFrame_3, ui->minMaxFrame_4})
+        scale->layout()->setContentsMargins(4, 0, 4, 0);
     defaultSettings.angleLimit = kDefaultAngle;
     deviceSettings = defaultSettings;
     for (int r = 0; r < 3; ++r) {
