@@ -43,6 +43,11 @@ public:
     // Shows the configuration comment again without storing it back.
     void Update_Comment();
 
+    // How wide the tabs' pages are read whole: the logger's controls on one
+    // line, the packet table up to its answers and the event table up to its
+    // events, at their columns' widths.
+    int Wanted_Page_Width() const;
+
     // Event log.
     void Detach_Log_Model();
     void Set_Log_Tab_Enabled(bool enabled);

@@ -4,6 +4,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QFile>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
+#include <QtMath>
 
 #include "common/dialogs.h"
 #include "common/screenfit.h"
@@ -41,6 +43,8 @@ constexpr int kRowHeight = 60;
 constexpr int kHeaderHeight = 50;
 constexpr int kColumnWidths[] = {87, 98, 135, 109, 109, 205, 205};
 constexpr int kColumns = int(sizeof kColumnWidths / sizeof kColumnWidths[0]);
+constexpr int kDesignedWidth = 973;
+constexpr int kDesignedHeight = 573;
 
 quint16 Word_At(const QByteArray &data, int at)
 {
@@ -99,9 +103,8 @@ FormChoiceCoordinator::FormChoiceCoordinator(QWidget *parent) : QWidget(parent)
 
     Setup_Table();
 
-    corvalde::fitToScreen(this, QSize(973, 573));
-
     sl_updatePortList();
+    corvalde::fitToScreen(this, QSize(qMax(kDesignedWidth, Table_Needs_Width()), kDesignedHeight));
 }
 
 FormChoiceCoordinator::~FormChoiceCoordinator()
@@ -182,10 +185,27 @@ void FormChoiceCoordinator::sl_updatePortList()
         if (!Port_Transmitter(name))
             rows.append(Make_Row(name));
     }
+    bool placed = false;
     for (Port_Row *row : qAsConst(rows)) {
-        if (!row->placed)
+        if (!row->placed) {
             Place_Row(row);
+            placed = true;
+        }
     }
+    // A row that widened the table widens the window with it, as far as the screen allows.
+    if (placed && isVisible() && Table_Needs_Width() > width())
+        corvalde::fitToScreen(this, QSize(Table_Needs_Width(), height()));
+}
+
+int FormChoiceCoordinator::Table_Needs_Width() const
+{
+    QTableWidget *t = ui.tableWidget;
+    int left = 0;
+    int right = 0;
+    ui.gridLayout->getContentsMargins(&left, nullptr, &right, nullptr);
+    // Every column, and room for the vertical scroll bar that many ports bring.
+    return left + right + 2 * t->frameWidth() + t->horizontalHeader()->length()
+           + t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t);
 }
 
 Port_Row *FormChoiceCoordinator::Make_Row(const QString &portName)
@@ -273,9 +293,11 @@ void FormChoiceCoordinator::Place_Row(Port_Row *row)
     t->setItem(r, 5, row->stateItem);
     t->setCellWidget(r, 6, row->cellWidget);
     // The ports' column is as wide as its longest name (a simulator's port is
-    // a long path), with the room the view keeps beside a cell's text.
+    // a long path), with the room the view keeps beside a cell's text and the
+    // grid line; the text is laid out at its exact width, which a rounded one
+    // would wrap.
     const int textMargin = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
-    const int portNeeds = t->fontMetrics().horizontalAdvance(row->portItem->text()) + 2 * textMargin + 1;
+    const int portNeeds = qCeil(QFontMetricsF(t->font()).horizontalAdvance(row->portItem->text())) + 2 * textMargin + 1;
     if (t->columnWidth(0) < portNeeds)
         t->setColumnWidth(0, portNeeds);
     // The buttons' column is as wide as the cell at its widest: the check box,
