@@ -1,3 +1,4 @@
+#include <QDateEdit>
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -171,6 +172,33 @@ private slots:
         const bool allShown = header->length() <= table->viewport()->width();
         QVERIFY2(allShown || table->horizontalScrollBar()->maximum() > 0,
                  qPrintable(QStringLiteral("%1 of %2").arg(table->viewport()->width()).arg(header->length())));
+    }
+
+    // The script calendar's date boxes name the month in the program's language.
+    void calendarMonths_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("RU") << QStringLiteral("RU") << QStringLiteral("01 янв.");
+        QTest::newRow("ENG") << QStringLiteral("ENG") << QStringLiteral("01 Jan");
+    }
+
+    void calendarMonths()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, shown);
+        TempFolder folder;
+        ScriptedDialogs dialogs;
+        QScopedPointer<MainWindow> main(startShown(folder, language));
+        QVERIFY(main);
+        QVERIFY(QTest::qWaitForWindowExposed(main.data()));
+        for (const char *name : {"dateEdit_Begin", "dateEdit_End"}) {
+            auto *edit = main->findChild<QDateEdit *>(QLatin1String(name));
+            QVERIFY2(edit, name);
+            QCOMPARE(edit->date().day(), 1);
+            QCOMPARE(edit->date().month(), 1);
+            QCOMPARE(edit->text(), shown);
+        }
     }
 
     // At the start geometry, the outcome messages of a read read whole in the
