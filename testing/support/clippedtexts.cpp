@@ -3,28 +3,46 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractSpinBox>
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyledItemDelegate>
 #include <QTabBar>
+#include <QTableView>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QToolButton>
+#include <QTreeView>
+#include <QWindow>
+#include <QtMath>
 
 namespace corvalde::testing {
 
 namespace {
+
+// Rows of a table or tree whose cells are measured: a long log repeats a few
+// kinds of rows, and measuring thousands would only slow the check.
+constexpr int kRowsMeasured = 200;
+// Empty pixels a label's text keeps from the widget beside it.
+constexpr int kTextGap = 1;
 
 // Lays out what a change of contents asked to be laid out again: the window
 // is drawn only after that, so that is what its user reads.
@@ -40,6 +58,43 @@ QString drawnText(QString text)
     text.remove(QLatin1Char('&'));
     text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
     return text;
+}
+
+// A widget's name in a finding: its object name, else its class and the
+// nearest named widget that holds it.
+QString nameOf(const QWidget *w)
+{
+    if (!w->objectName().isEmpty())
+        return w->objectName();
+    const QString className = QLatin1String(w->metaObject()->className());
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (!p->objectName().isEmpty())
+            return QStringLiteral("%1 in %2").arg(className, p->objectName());
+        if (p->isWindow())
+            break;
+    }
+    return className;
+}
+
+// Shown when window is, in window itself (a dialog under it is a window of
+// its own).
+bool shownIn(const QWidget *w, const QWidget *window)
+{
+    return w->window() == window->window() && w->isVisibleTo(window);
+}
+
+int widestLine(const QFontMetrics &metrics, const QString &text)
+{
+    int needs = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        needs = qMax(needs, metrics.horizontalAdvance(line));
+    return needs;
+}
+
+bool isRich(const QLabel *label)
+{
+    return label->textFormat() == Qt::RichText
+           || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
 }
 
 int labelRoom(const QLabel *label)
@@ -68,6 +123,18 @@ int buttonRoom(const QAbstractButton *button)
     return button->style()->subElementRect(element, &option, button).width();
 }
 
+// The text a widget shows, for a finding about the widget.
+QString shownText(const QWidget *w)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(w))
+        return label->text();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(w))
+        return drawnText(button->text());
+    if (const auto *group = qobject_cast<const QGroupBox *>(w))
+        return drawnText(group->title());
+    return QString();
+}
+
 // The part of w, in window's coordinates, that its parents leave to be seen,
 // up to window or to the view of a scroll area: what lies past a view is
 // reached by scrolling.
@@ -85,6 +152,11 @@ QRect shownPart(const QWidget *w, const QWidget *window)
     return shown;
 }
 
+bool isCut(const QWidget *w, const QWidget *window)
+{
+    return shownPart(w, window) != QRect(w->mapTo(window, QPoint()), w->size());
+}
+
 // "name: cut by its parents (shows WxH of WxH)" when a part of w is hidden.
 QString cutByParents(const QWidget *w, const QWidget *window)
 {
@@ -93,23 +165,39 @@ QString cutByParents(const QWidget *w, const QWidget *window)
     if (shown == whole)
         return QString();
     return QStringLiteral("%1: cut by its parents (shows %2x%3 of %4x%5)")
-        .arg(w->objectName())
+        .arg(nameOf(w))
         .arg(shown.width())
         .arg(shown.height())
         .arg(whole.width())
         .arg(whole.height());
 }
 
-int widestLine(const QFontMetrics &metrics, const QString &text)
+// Every visible widget its holders cut. A child lying whole inside a holder
+// that is cut itself is told by its holder's line.
+void findCutWidgets(const QWidget *window, QStringList &found)
 {
-    int needs = 0;
-    for (const QString &line : text.split(QLatin1Char('\n')))
-        needs = qMax(needs, metrics.horizontalAdvance(line));
-    return needs;
+    const auto widgets = window->findChildren<QWidget *>();
+    for (const QWidget *w : widgets) {
+        // Spin boxes are told by clippedChoices, with their fields.
+        if (w->isWindow() || !shownIn(w, window) || w->size().isEmpty() || qobject_cast<const QAbstractSpinBox *>(w))
+            continue;
+        const QString cut = cutByParents(w, window);
+        if (cut.isEmpty())
+            continue;
+        const QWidget *holder = w->parentWidget();
+        if (holder && holder != window && isCut(holder, window) && holder->rect().contains(w->geometry()))
+            continue;
+        const QString text = shownText(w);
+        found.append(text.isEmpty() ? cut : QStringLiteral("%1, \"%2\"").arg(cut, text));
+    }
 }
 
+// ----------------------------------------------------------------- item views
+
 // Every item of a list view whose text its item cannot show: wider than the
-// item, or, wrapped, taller than what the item shows of it at once.
+// item, or, wrapped, taller than what the item shows at once; and every item
+// the view cannot show at once, higher or wider than the view: one message
+// that needs the scroll arrows.
 QStringList clippedItems(const QListView *view)
 {
     QStringList found;
@@ -117,16 +205,29 @@ QStringList clippedItems(const QListView *view)
     if (!model || view->viewMode() != QListView::ListMode)
         return found;
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const QSize viewport = view->viewport()->size();
     for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
         const QModelIndex index = model->index(row, view->modelColumn(), view->rootIndex());
         const QString text = index.data(Qt::DisplayRole).toString();
         const QRect rect = view->visualRect(index);
         if (text.isEmpty() || rect.isEmpty() || view->isRowHidden(row))
             continue;
+        const QString name = QStringLiteral("%1 row %2: \"%3\"").arg(nameOf(view)).arg(row).arg(text);
+        if (rect.height() > viewport.height()) {
+            found.append(QStringLiteral("%1 needs scroll arrows (needs %2, has %3)")
+                             .arg(name).arg(rect.height()).arg(viewport.height()));
+            continue;
+        }
         const QVariant font = index.data(Qt::FontRole);
         const QFontMetrics metrics(font.canConvert<QFont>() ? font.value<QFont>() : view->font());
+        // Unwrapped items are all as wide as the widest: it is the text that asks.
+        const int wide = widestLine(metrics, text) + 2 * margin;
+        if (!view->wordWrap() && wide > viewport.width() - 2 * view->spacing()) {
+            found.append(QStringLiteral("%1 needs scroll arrows (needs %2, has %3)")
+                             .arg(name).arg(wide).arg(viewport.width() - 2 * view->spacing()));
+            continue;
+        }
         const int room = rect.width() - 2 * margin;
-        const QString name = QStringLiteral("%1 row %2: \"%3\"").arg(view->objectName()).arg(row).arg(text);
         if (!view->wordWrap()) {
             const int needs = widestLine(metrics, text);
             if (needs > room)
@@ -135,11 +236,457 @@ QStringList clippedItems(const QListView *view)
         }
         const int needs =
             metrics.boundingRect(QRect(0, 0, qMax(room, 1), 1 << 20), Qt::TextWordWrap, text).height();
-        const int shows = qMin(rect.height(), view->viewport()->height());
+        const int shows = qMin(rect.height(), viewport.height());
         if (needs > shows)
             found.append(QStringLiteral("%1 (needs %2 high, shows %3)").arg(name).arg(needs).arg(shows));
     }
     return found;
+}
+
+// The style's own reading of an item: what a styled delegate draws from.
+struct ItemOption : QStyledItemDelegate
+{
+    using QStyledItemDelegate::initStyleOption;
+};
+
+// The options an item view draws its items with.
+QStyleOptionViewItem viewOption(const QAbstractItemView *view)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.state &= ~QStyle::State_MouseOver;
+    option.font = view->font();
+    const int small = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(small, small);
+    option.decorationPosition = QStyleOptionViewItem::Left;
+    option.decorationAlignment = Qt::AlignCenter;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.textElideMode = view->textElideMode();
+    option.widget = view;
+    return option;
+}
+
+// A cell that cannot show what it holds: a line of its text wider than the
+// style's room for it (elided, or wrapped against the cell's width), its
+// lines higher than the cell, or a widget placed in it smaller than its
+// least size.
+void clippedCell(const QAbstractItemView *view, const QModelIndex &index, const QRect &cell,
+                 const QStyleOptionViewItem &base, QStringList &found)
+{
+    const QString where = QStringLiteral("%1 cell %2,%3").arg(nameOf(view)).arg(index.row()).arg(index.column());
+    if (const QWidget *w = view->indexWidget(index)) {
+        if (!w->isVisibleTo(view))
+            return;
+        const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
+        if (least.width() > cell.width() || least.height() > cell.height())
+            found.append(QStringLiteral("%1: %2 (needs %3x%4, has %5x%6)")
+                             .arg(where, nameOf(w))
+                             .arg(least.width())
+                             .arg(least.height())
+                             .arg(cell.width())
+                             .arg(cell.height()));
+        return;
+    }
+    QStyleOptionViewItem option = base;
+    option.rect = cell;
+    const QAbstractItemDelegate *delegate = view->itemDelegate(index);
+    if (!qobject_cast<const QStyledItemDelegate *>(delegate)) {
+        // A delegate of its own draws as it likes: what it asks for must fit.
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const int needs = delegate ? delegate->sizeHint(option, index).width() : 0;
+        if (!text.isEmpty() && needs > cell.width())
+            found.append(QStringLiteral("%1: \"%2\" (needs %3, has %4)").arg(where, text).arg(needs).arg(cell.width()));
+        return;
+    }
+    ItemOption().initStyleOption(&option, index);
+    if (option.text.isEmpty())
+        return;
+    const QStyle *style = view->style();
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
+    // The style keeps this margin inside the text's rectangle on each side.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int room = textRect.width() - 2 * margin;
+    const QFontMetrics metrics(option.font);
+    const int needs = widestLine(metrics, option.text);
+    if (needs > room) {
+        found.append(QStringLiteral("%1: \"%2\" (needs %3, has %4)").arg(where, option.text).arg(needs).arg(room));
+        return;
+    }
+    const int high = (option.text.count(QLatin1Char('\n')) + 1) * metrics.height();
+    if (high > textRect.height())
+        found.append(QStringLiteral("%1: \"%2\" (needs %3 high, has %4)")
+                         .arg(where, option.text)
+                         .arg(high)
+                         .arg(textRect.height()));
+}
+
+void clippedCells(const QTableView *table, QStringList &found)
+{
+    const QAbstractItemModel *model = table->model();
+    if (!model)
+        return;
+    const QStyleOptionViewItem base = viewOption(table);
+    // The grid takes the last line and column of a cell's pixels.
+    const int grid = table->showGrid() ? 1 : 0;
+    const QModelIndex root = table->rootIndex();
+    const int rows = qMin(model->rowCount(root), kRowsMeasured);
+    for (int row = 0; row < rows; ++row) {
+        if (table->isRowHidden(row))
+            continue;
+        for (int column = 0; column < model->columnCount(root); ++column) {
+            if (table->isColumnHidden(column))
+                continue;
+            const QModelIndex index = model->index(row, column, root);
+            // A widget placed in a cell takes all of it, the grid's line as well.
+            const QRect cell = table->indexWidget(index) ? table->visualRect(index)
+                                                         : table->visualRect(index).adjusted(0, 0, -grid, -grid);
+            if (!cell.isEmpty())
+                clippedCell(table, index, cell, base, found);
+        }
+    }
+}
+
+void clippedCells(const QTreeView *tree, QStringList &found)
+{
+    const QAbstractItemModel *model = tree->model();
+    if (!model)
+        return;
+    const QStyleOptionViewItem base = viewOption(tree);
+    QModelIndex index = model->index(0, 0, tree->rootIndex());
+    for (int n = 0; index.isValid() && n < kRowsMeasured; ++n, index = tree->indexBelow(index)) {
+        for (int column = 0; column < model->columnCount(index.parent()); ++column) {
+            if (tree->isColumnHidden(column))
+                continue;
+            const QModelIndex cellIndex = index.sibling(index.row(), column);
+            const QRect cell = tree->visualRect(cellIndex);
+            if (!cell.isEmpty())
+                clippedCell(tree, cellIndex, cell, base, found);
+        }
+    }
+}
+
+void clippedHeaders(const QWidget *window, QStringList &found)
+{
+    const auto headers = window->findChildren<QHeaderView *>();
+    for (const QHeaderView *h : headers) {
+        const QAbstractItemModel *model = h->model();
+        if (!model || !shownIn(h, window))
+            continue;
+        const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int section = 0; section < h->count(); ++section) {
+            if (h->isSectionHidden(section))
+                continue;
+            const QString text = model->headerData(section, h->orientation()).toString();
+            int room = (h->orientation() == Qt::Horizontal ? h->sectionSize(section) : h->width()) - 2 * margin;
+            if (h->isSortIndicatorShown() && h->sortIndicatorSection() == section)
+                room -= h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + margin;
+            const QVariant font = model->headerData(section, h->orientation(), Qt::FontRole);
+            const QFontMetrics metrics(font.canConvert<QFont>() ? font.value<QFont>() : h->font());
+            const int needs = widestLine(metrics, text);
+            if (needs > room)
+                found.append(QStringLiteral("%1 section %2: \"%3\" (needs %4, has %5)")
+                                 .arg(nameOf(h)).arg(section).arg(text).arg(needs).arg(room));
+        }
+    }
+}
+
+// ------------------------------------------------------------------- tab bars
+
+// The options a tab bar draws tab i with.
+QStyleOptionTab tabOption(const QTabBar *bar, int i)
+{
+    QStyleOptionTab option;
+    option.initFrom(bar);
+    option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    option.rect = bar->tabRect(i);
+    option.shape = bar->shape();
+    option.text = bar->tabText(i);
+    option.icon = bar->tabIcon(i);
+    option.iconSize = bar->iconSize();
+    option.documentMode = bar->documentMode();
+    if (bar->currentIndex() == i)
+        option.state |= QStyle::State_Selected;
+    if (const QWidget *b = bar->tabButton(i, QTabBar::LeftSide))
+        option.leftButtonSize = b->size();
+    if (const QWidget *b = bar->tabButton(i, QTabBar::RightSide))
+        option.rightButtonSize = b->size();
+    return option;
+}
+
+bool isVertical(QTabBar::Shape shape)
+{
+    return shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast || shape == QTabBar::TriangularWest
+           || shape == QTabBar::TriangularEast;
+}
+
+void clippedTabs(const QTabBar *t, const QWidget *window, QStringList &found)
+{
+    // A bar too narrow for its tabs shows its scroll arrows, and the tabs
+    // past its edge are not seen.
+    QList<const QWidget *> tabButtons;
+    for (int i = 0; i < t->count(); ++i) {
+        for (QTabBar::ButtonPosition side : {QTabBar::LeftSide, QTabBar::RightSide})
+            tabButtons.append(t->tabButton(i, side));
+    }
+    const int before = found.size();
+    for (int i = 0; i < t->count(); ++i) {
+        if (t->isTabVisible(i) && !t->rect().contains(t->tabRect(i)))
+            found.append(QStringLiteral("%1 tab %2: \"%3\" past the bar's edge")
+                             .arg(nameOf(t)).arg(i).arg(drawnText(t->tabText(i))));
+    }
+    for (const QToolButton *arrow : t->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (arrow->isVisibleTo(window) && !tabButtons.contains(arrow)) {
+            found.append(QStringLiteral("%1: scrolls its tabs").arg(nameOf(t)));
+            break;
+        }
+    }
+    // The tabs at their own sizes, side by side.
+    const bool vertical = isVertical(t->shape());
+    const int needs = vertical ? t->sizeHint().height() : t->sizeHint().width();
+    const int has = vertical ? t->height() : t->width();
+    if (found.size() == before && needs > has)
+        found.append(QStringLiteral("%1: its tabs need more than the bar (needs %2, has %3)")
+                         .arg(nameOf(t)).arg(needs).arg(has));
+    for (int i = 0; i < t->count(); ++i) {
+        if (!t->isTabVisible(i))
+            continue;
+        const QString text = drawnText(t->tabText(i));
+        if (text.isEmpty() && t->tabIcon(i).isNull()) {
+            found.append(QStringLiteral("%1 tab %2: no title").arg(nameOf(t)).arg(i));
+            continue;
+        }
+        if (text.isEmpty())
+            continue;
+        const QStyleOptionTab option = tabOption(t, i);
+        const QRect textRect = t->style()->subElementRect(QStyle::SE_TabBarTabText, &option, t);
+        const int along = vertical ? textRect.height() : textRect.width();
+        const int across = vertical ? textRect.width() : textRect.height();
+        const int wide = widestLine(t->fontMetrics(), text);
+        const int high = (text.count(QLatin1Char('\n')) + 1) * t->fontMetrics().height();
+        if (wide > along)
+            found.append(QStringLiteral("%1 tab %2: \"%3\" (needs %4, has %5)")
+                             .arg(nameOf(t)).arg(i).arg(text).arg(wide).arg(along));
+        else if (high > across)
+            found.append(QStringLiteral("%1 tab %2: \"%3\" (needs %4 high, has %5)")
+                             .arg(nameOf(t)).arg(i).arg(text).arg(high).arg(across));
+    }
+}
+
+// ------------------------------------------------ scroll bars the screen spares
+
+QRect availableGeometry(const QWidget *window)
+{
+    const QWidget *top = window->window();
+    const QScreen *screen = top->windowHandle() ? top->windowHandle()->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// Columns past a table's view, or a page past its area's view, that the
+// window would show whole if it were as much wider (higher) as is missing,
+// and the screen has that room.
+void scrolledWithRoom(const QWidget *window, QStringList &found)
+{
+    const QRect available = availableGeometry(window);
+    const QRect frame = window->window()->frameGeometry();
+    const auto views = window->findChildren<QAbstractItemView *>();
+    for (const QAbstractItemView *v : views) {
+        const QHeaderView *header = nullptr;
+        if (const auto *table = qobject_cast<const QTableView *>(v))
+            header = table->horizontalHeader();
+        else if (const auto *tree = qobject_cast<const QTreeView *>(v))
+            header = tree->header();
+        if (!header || !shownIn(v, window))
+            continue;
+        const int needs = header->length();
+        const int has = v->viewport()->width();
+        if (needs > has && frame.width() + needs - has <= available.width())
+            found.append(QStringLiteral("%1: columns past the view while the screen has room (needs %2, has %3)")
+                             .arg(nameOf(v)).arg(needs).arg(has));
+    }
+    const auto areas = window->findChildren<QScrollArea *>();
+    for (const QScrollArea *a : areas) {
+        const QWidget *content = a->widget();
+        if (!shownIn(a, window) || !content || !content->isVisibleTo(window))
+            continue;
+        const int needs = content->height();
+        const int has = a->viewport()->height();
+        if (needs > has && frame.height() + needs - has <= available.height())
+            found.append(QStringLiteral("%1: page past the view while the screen has room (needs %2, has %3)")
+                             .arg(nameOf(a)).arg(needs).arg(has));
+    }
+}
+
+// --------------------------------------------------------- labels and neighbours
+
+// The rectangle label draws its text in, in its parent's coordinates, as the
+// label lays it out; empty when it draws no text.
+QRect drawnTextRect(const QLabel *label)
+{
+    const QString text = label->text();
+    if (text.isEmpty())
+        return QRect();
+    const int margin = label->margin();
+    QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+    int indent = label->indent();
+    if (indent < 0 && label->frameWidth() > 0)
+        indent = label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin;
+    if (indent > 0) {
+        if (align & Qt::AlignLeft)
+            room.setLeft(room.left() + indent);
+        if (align & Qt::AlignRight)
+            room.setRight(room.right() - indent);
+        if (align & Qt::AlignTop)
+            room.setTop(room.top() + indent);
+        if (align & Qt::AlignBottom)
+            room.setBottom(room.bottom() - indent);
+    }
+    QRect box;
+    if (isRich(label)) {
+        QTextDocument document;
+        document.setDefaultFont(label->font());
+        QTextOption option = document.defaultTextOption();
+        option.setAlignment(align);
+        option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+        document.setDefaultTextOption(option);
+        document.setHtml(text);
+        QTextFrameFormat frame = document.rootFrame()->frameFormat();
+        frame.setMargin(0);
+        document.rootFrame()->setFrameFormat(frame);
+        document.setTextWidth(room.width());
+        const qreal height = document.documentLayout()->documentSize().height();
+        QRectF lines;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            const QTextLayout *layout = block.layout();
+            for (int i = 0; layout && i < layout->lineCount(); ++i)
+                lines |= layout->lineAt(i).naturalTextRect().translated(layout->position());
+        }
+        qreal top = 0;
+        if (align & Qt::AlignVCenter)
+            top = qMax((room.height() - height) / 2, qreal(0));
+        else if (align & Qt::AlignBottom)
+            top = qMax(room.height() - height, qreal(0));
+        box = lines.translated(room.left(), room.top() + top).toAlignedRect();
+    } else {
+        int flags = int(align);
+        if (label->wordWrap())
+            flags |= Qt::TextWordWrap;
+        if (label->buddy())
+            flags |= Qt::TextShowMnemonic;
+        box = label->style()->itemTextRect(label->fontMetrics(), room, flags, label->isEnabled(), text);
+    }
+    return box.translated(label->pos());
+}
+
+// A widget that draws nothing of its own: only what it holds is seen.
+bool drawsNothing(const QWidget *w)
+{
+    if (w->metaObject() == &QWidget::staticMetaObject)
+        return true;
+    if (const auto *frame = qobject_cast<const QFrame *>(w)) {
+        if (frame->metaObject() == &QFrame::staticMetaObject && frame->frameShape() == QFrame::NoFrame)
+            return true;
+    }
+    if (const auto *label = qobject_cast<const QLabel *>(w)) {
+        return label->text().isEmpty() && label->pixmap(Qt::ReturnByValue).isNull() && !label->movie() && label->frameShape() == QFrame::NoFrame
+               && !label->autoFillBackground() && label->styleSheet().isEmpty();
+    }
+    return false;
+}
+
+// What w draws, in the coordinates of its parent, where offset maps to them:
+// its own rectangle (a label's: its text's), or that of the drawn widgets it
+// holds when it draws nothing itself.
+void drawnParts(const QWidget *w, const QPoint &offset, const QWidget *window,
+                QVector<QPair<const QWidget *, QRect>> &parts)
+{
+    if (w->isWindow() || !shownIn(w, window) || w->size().isEmpty())
+        return;
+    if (!drawsNothing(w)) {
+        const auto *label = qobject_cast<const QLabel *>(w);
+        const QRect rect = label && !label->text().isEmpty() ? drawnTextRect(label) : w->geometry();
+        parts.append({w, rect.translated(offset)});
+        return;
+    }
+    for (const QObject *child : w->children()) {
+        if (const auto *c = qobject_cast<const QWidget *>(child))
+            drawnParts(c, offset + w->pos(), window, parts);
+    }
+}
+
+void textsIntoNeighbours(const QWidget *window, QStringList &found)
+{
+    const auto labels = window->findChildren<QLabel *>();
+    for (const QLabel *l : labels) {
+        const QWidget *parent = l->parentWidget();
+        if (!parent || l->isWindow() || !shownIn(l, window))
+            continue;
+        const QRect text = drawnTextRect(l);
+        if (text.isEmpty())
+            continue;
+        QVector<QPair<const QWidget *, QRect>> parts;
+        for (const QObject *child : parent->children()) {
+            const auto *sibling = qobject_cast<const QWidget *>(child);
+            if (sibling && sibling != l)
+                drawnParts(sibling, QPoint(), window, parts);
+        }
+        const QRect reach = text.adjusted(-kTextGap, 0, kTextGap, 0);
+        for (const auto &part : qAsConst(parts)) {
+            const QRect &r = part.second;
+            // Lying behind the whole label: its background.
+            if (!reach.intersects(r) || r.contains(l->geometry()))
+                continue;
+            int needs = 0;
+            int has = 0;
+            if (r.top() <= text.bottom() && r.bottom() >= text.top()) {
+                needs = text.width() + kTextGap;
+                has = r.center().x() >= text.center().x() ? r.left() - text.left() : text.right() - r.right();
+            } else {
+                needs = text.height();
+                has = r.center().y() >= text.center().y() ? r.top() - text.top() : text.bottom() - r.bottom();
+            }
+            found.append(QStringLiteral("%1: \"%2\" runs into %3 (needs %4, has %5)")
+                             .arg(nameOf(l), l->text(), nameOf(part.first))
+                             .arg(needs)
+                             .arg(has));
+        }
+    }
+}
+
+// ---------------------------------------------------------------- text panels
+
+// A text panel that needs its scroll arrows for a message of one paragraph.
+void scrolledMessages(const QWidget *window, QStringList &found)
+{
+    const auto report = [&](const QAbstractScrollArea *panel, int needs, int has) {
+        found.append(QStringLiteral("%1: one message needs scroll arrows (needs %2, has %3)")
+                         .arg(nameOf(panel)).arg(needs).arg(has));
+    };
+    const auto edits = window->findChildren<QTextEdit *>();
+    for (const QTextEdit *e : edits) {
+        const QTextDocument *document = e->document();
+        if (!shownIn(e, window) || document->isEmpty() || document->blockCount() != 1)
+            continue;
+        const QSizeF size = document->documentLayout()->documentSize();
+        const QSize view = e->viewport()->size();
+        if (qCeil(size.height()) > view.height())
+            report(e, qCeil(size.height()), view.height());
+        else if (e->lineWrapMode() == QTextEdit::NoWrap && qCeil(document->idealWidth()) > view.width())
+            report(e, qCeil(document->idealWidth()), view.width());
+    }
+    const auto plainEdits = window->findChildren<QPlainTextEdit *>();
+    for (const QPlainTextEdit *e : plainEdits) {
+        const QTextDocument *document = e->document();
+        if (!shownIn(e, window) || document->isEmpty() || document->blockCount() != 1)
+            continue;
+        const QRectF block = document->documentLayout()->blockBoundingRect(document->firstBlock());
+        const int needs = qCeil(block.height() + 2 * document->documentMargin());
+        const int has = e->viewport()->height();
+        if (needs > has)
+            report(e, needs, has);
+    }
 }
 
 } // namespace
@@ -151,7 +698,7 @@ QStringList clippedChoices(const QWidget *window)
     const auto boxes = window->findChildren<QComboBox *>();
     for (const QComboBox *c : boxes) {
         const QString text = c->currentText();
-        if (!c->isVisibleTo(window) || text.isEmpty())
+        if (!shownIn(c, window) || text.isEmpty())
             continue;
         QStyleOptionComboBox option;
         option.initFrom(c);
@@ -163,15 +710,37 @@ QStringList clippedChoices(const QWidget *window)
         int room = field.width() - 2;
         if (!c->itemIcon(c->currentIndex()).isNull())
             room -= c->iconSize().width() + 4;
-        int needs = 0;
-        for (const QString &line : text.split(QLatin1Char('\n')))
-            needs = qMax(needs, c->fontMetrics().horizontalAdvance(line));
+        const int needs = widestLine(c->fontMetrics(), text);
         if (needs > room)
-            found.append(QStringLiteral("%1: \"%2\" (needs %3, has %4)").arg(c->objectName(), text).arg(needs).arg(room));
+            found.append(QStringLiteral("%1: \"%2\" (needs %3, has %4)").arg(nameOf(c), text).arg(needs).arg(room));
+    }
+    // A field's text wider than its field scrolls inside it: part of it is not seen.
+    const auto lines = window->findChildren<QLineEdit *>();
+    for (const QLineEdit *e : lines) {
+        const QWidget *holder = e->parentWidget();
+        if (!shownIn(e, window) || e->text().isEmpty() || qobject_cast<const QAbstractSpinBox *>(holder)
+            || qobject_cast<const QComboBox *>(holder))
+            continue;
+        QStyleOptionFrame option;
+        option.initFrom(e);
+        option.rect = e->contentsRect();
+        option.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, e) : 0;
+        option.midLineWidth = 0;
+        option.state |= QStyle::State_Sunken;
+        if (e->isReadOnly())
+            option.state |= QStyle::State_ReadOnly;
+        const QRect field = e->style()->subElementRect(QStyle::SE_LineEditContents, &option, e);
+        const QMargins margins = e->textMargins();
+        // A line edit keeps two pixels of its own on each side.
+        const int room = field.width() - margins.left() - margins.right() - 4;
+        const QString text = e->displayText();
+        const int needs = e->fontMetrics().horizontalAdvance(text);
+        if (needs > room)
+            found.append(QStringLiteral("%1: \"%2\" (needs %3, has %4)").arg(nameOf(e), text).arg(needs).arg(room));
     }
     const auto edits = window->findChildren<QAbstractSpinBox *>();
     for (const QAbstractSpinBox *e : edits) {
-        if (!e->isVisibleTo(window))
+        if (!shownIn(e, window))
             continue;
         // Its arrows stand at its right edge: a box cut by its frame loses them first.
         const QString cut = cutByParents(e, window);
@@ -186,7 +755,7 @@ QStringList clippedChoices(const QWidget *window)
         const int needs = line->fontMetrics().horizontalAdvance(line->text());
         if (needs > room)
             found.append(
-                QStringLiteral("%1: \"%2\" (needs %3, has %4)").arg(e->objectName(), line->text()).arg(needs).arg(room));
+                QStringLiteral("%1: \"%2\" (needs %3, has %4)").arg(nameOf(e), line->text()).arg(needs).arg(room));
     }
     return found;
 }
@@ -196,31 +765,20 @@ QStringList clippedTexts(const QWidget *window)
     settleLayouts();
     QStringList found;
     const auto check = [&](const QWidget *w, const QString &text, int room) {
-        if (!w->isVisibleTo(window) || text.isEmpty())
+        if (!shownIn(w, window) || text.isEmpty())
             return;
-        int needs = 0;
-        const QStringList lines = text.split(QLatin1Char('\n'));
-        for (const QString &line : lines)
-            needs = qMax(needs, w->fontMetrics().horizontalAdvance(line));
+        const int needs = widestLine(w->fontMetrics(), text);
         if (needs > room)
-            found.append(QStringLiteral("%1: \"%2\" (needs %3, has %4)").arg(w->objectName(), text).arg(needs).arg(room));
-        const QString cut = cutByParents(w, window);
-        if (!cut.isEmpty())
-            found.append(QStringLiteral("%1, \"%2\"").arg(cut, text));
+            found.append(QStringLiteral("%1: \"%2\" (needs %3, has %4)").arg(nameOf(w), text).arg(needs).arg(room));
     };
     const auto labels = window->findChildren<QLabel *>();
     for (const QLabel *l : labels) {
-        const bool rich = l->textFormat() == Qt::RichText
-                          || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
-        if (!l->wordWrap() && !rich) {
+        if (!l->wordWrap() && !isRich(l)) {
             check(l, l->text(), labelRoom(l));
             continue;
         }
-        if (!l->isVisibleTo(window) || l->text().isEmpty())
+        if (!shownIn(l, window) || l->text().isEmpty())
             continue;
-        const QString cut = cutByParents(l, window);
-        if (!cut.isEmpty())
-            found.append(QStringLiteral("%1, \"%2\"").arg(cut, l->text()));
         // Wrapped and rich text as the label itself lays it out: its least
         // width (the longest word, or the rich text's line) and the height it
         // needs at its width.
@@ -228,7 +786,7 @@ QStringList clippedTexts(const QWidget *window)
         const int height = l->wordWrap() ? l->heightForWidth(l->width()) : least.height();
         if (least.width() > l->width() || height > l->height())
             found.append(QStringLiteral("%1: \"%2\" (needs %3x%4, has %5x%6)")
-                             .arg(l->objectName(), l->text())
+                             .arg(nameOf(l), l->text())
                              .arg(least.width())
                              .arg(height)
                              .arg(l->width())
@@ -248,99 +806,45 @@ QStringList clippedTexts(const QWidget *window)
         // A title placed in from the frame's edge (a style sheet's offset and
         // padding) must still end inside it.
         const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, g);
-        if (!g->title().isEmpty() && g->isVisibleTo(window) && label.right() > frame.right())
+        if (!g->title().isEmpty() && shownIn(g, window) && label.right() > frame.right())
             found.append(QStringLiteral("%1: title \"%2\" ends at %3, past the frame's %4")
-                             .arg(g->objectName(), g->title())
+                             .arg(nameOf(g), g->title())
                              .arg(label.right())
                              .arg(frame.right()));
     }
-    const auto headers = window->findChildren<QHeaderView *>();
-    for (const QHeaderView *h : headers) {
-        const QAbstractItemModel *model = h->model();
-        if (!model || !h->isVisibleTo(window))
-            continue;
-        const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
-        for (int section = 0; section < h->count(); ++section) {
-            if (h->isSectionHidden(section))
-                continue;
-            const QString text = model->headerData(section, h->orientation()).toString();
-            int room = (h->orientation() == Qt::Horizontal ? h->sectionSize(section) : h->width()) - 2 * margin;
-            if (h->isSortIndicatorShown() && h->sortIndicatorSection() == section)
-                room -= h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + margin;
-            const QVariant font = model->headerData(section, h->orientation(), Qt::FontRole);
-            const QFontMetrics metrics(font.canConvert<QFont>() ? font.value<QFont>() : h->font());
-            int needs = 0;
-            for (const QString &line : text.split(QLatin1Char('\n')))
-                needs = qMax(needs, metrics.horizontalAdvance(line));
-            if (needs > room)
-                found.append(QStringLiteral("%1 section %2: \"%3\" (needs %4, has %5)")
-                                 .arg(h->objectName()).arg(section).arg(text).arg(needs).arg(room));
-        }
-    }
+    findCutWidgets(window, found);
+    clippedHeaders(window, found);
     const auto tabBars = window->findChildren<QTabBar *>();
     for (const QTabBar *t : tabBars) {
-        if (!t->isVisibleTo(window))
-            continue;
-        // A bar too narrow for its tabs shows its scroll arrows, and the
-        // tabs past its edge are not seen.
-        QList<const QWidget *> tabButtons;
-        for (int i = 0; i < t->count(); ++i) {
-            for (QTabBar::ButtonPosition side : {QTabBar::LeftSide, QTabBar::RightSide})
-                tabButtons.append(t->tabButton(i, side));
-        }
-        for (const QToolButton *arrow : t->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (arrow->isVisibleTo(window) && !tabButtons.contains(arrow)) {
-                found.append(QStringLiteral("%1: scrolls its tabs").arg(t->objectName()));
-                break;
-            }
-        }
-        for (int i = 0; i < t->count(); ++i) {
-            if (t->isTabVisible(i) && !t->rect().contains(t->tabRect(i)))
-                found.append(QStringLiteral("%1 tab %2: \"%3\" past the bar's edge")
-                                 .arg(t->objectName()).arg(i).arg(drawnText(t->tabText(i))));
-        }
-        const QString cut = cutByParents(t, window);
-        if (!cut.isEmpty())
-            found.append(cut);
-        const int space = t->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, t);
-        for (int i = 0; i < t->count(); ++i) {
-            if (!t->isTabVisible(i))
-                continue;
-            const QString text = drawnText(t->tabText(i));
-            if (text.isEmpty() && t->tabIcon(i).isNull()) {
-                found.append(QStringLiteral("%1 tab %2: no title").arg(t->objectName()).arg(i));
-                continue;
-            }
-            int room = t->tabRect(i).width() - space;
-            if (!t->tabIcon(i).isNull())
-                room -= t->iconSize().width() + 4;
-            for (QTabBar::ButtonPosition side : {QTabBar::LeftSide, QTabBar::RightSide}) {
-                if (const QWidget *b = t->tabButton(i, side))
-                    room -= b->width();
-            }
-            const int needs = t->fontMetrics().horizontalAdvance(text);
-            if (needs > room)
-                found.append(QStringLiteral("%1 tab %2: \"%3\" (needs %4, has %5)")
-                                 .arg(t->objectName()).arg(i).arg(text).arg(needs).arg(room));
-        }
+        if (shownIn(t, window))
+            clippedTabs(t, window, found);
     }
-    const auto lists = window->findChildren<QListView *>();
-    for (const QListView *v : lists) {
-        if (v->isVisibleTo(window))
-            found += clippedItems(v);
+    const auto views = window->findChildren<QAbstractItemView *>();
+    for (const QAbstractItemView *v : views) {
+        if (!shownIn(v, window))
+            continue;
+        if (const auto *list = qobject_cast<const QListView *>(v))
+            found += clippedItems(list);
+        else if (const auto *table = qobject_cast<const QTableView *>(v))
+            clippedCells(table, found);
+        else if (const auto *tree = qobject_cast<const QTreeView *>(v))
+            clippedCells(tree, found);
     }
     // A page wider than its view shows part of what it holds until scrolled.
     const auto areas = window->findChildren<QScrollArea *>();
     for (const QScrollArea *a : areas) {
         const QWidget *content = a->widget();
-        if (!a->isVisibleTo(window) || !content || !content->isVisibleTo(window))
+        if (!shownIn(a, window) || !content || !content->isVisibleTo(window))
             continue;
         if (content->width() > a->viewport()->width())
             found.append(QStringLiteral("%1: content %2 wide in a view of %3")
-                             .arg(a->objectName())
+                             .arg(nameOf(a))
                              .arg(content->width())
                              .arg(a->viewport()->width()));
     }
+    scrolledWithRoom(window, found);
+    textsIntoNeighbours(window, found);
+    scrolledMessages(window, found);
     found += clippedChoices(window);
     return found;
 }

@@ -6,19 +6,43 @@ class QWidget;
 
 namespace corvalde::testing {
 
-// Every text under window that cannot be read whole where it stands, one
-// "name: text (needs N, has M)" line each: a visible label, button, check
-// box, group-box title, header section or tab whose text, in the widget's own
-// font, is wider than the room the widget draws it in (a wrapped label: taller
-// than the label); such a widget, or a tab bar, that its parents cut (up to
-// the view of a scroll area); a tab bar that scrolls its tabs, and a tab past
-// its edge or without title or icon; a list item whose text is wider than the
-// item, or, wrapped, taller than the item shows at once; a scroll area whose
-// page is wider than its view; and the fields of clippedChoices. Empty when
-// all can be read.
+// Everything under window that its user cannot see whole where it stands, one
+// line each in the form "name: what (needs N, has M)" (a widget without a
+// name is named by its class and its nearest named holder):
+// - a visible label, button, check box, group-box title or header section
+//   whose text, in the widget's own font, is wider than the room the widget
+//   draws it in (a wrapped or rich label: larger than the label);
+// - any visible widget that the widgets holding it cut (up to window, or to
+//   the view of a scroll area or item view: what lies past a view is reached
+//   by scrolling); of a cut holder's children only those its own edge cuts;
+// - a tab bar that cannot show all its tabs whole: it scrolls them, a tab lies
+//   past its edge, its tabs at their size need more than the bar has, or a
+//   tab's title is wider or higher than the style draws it in, or missing;
+// - item views: a list item whose text is wider than the item or, wrapped,
+//   taller than it shows at once; a cell of a table or tree (the first rows)
+//   a line of whose text is wider than the style's room for it (elided, or
+//   wrapped against the cell's width) or whose lines are taller than the
+//   cell, and a widget placed in a cell smaller than its least size;
+// - a table or tree whose columns run past its view, or a scroll area whose
+//   page is higher than its view, while the screen's available geometry has
+//   the room to widen (heighten) the window by what is missing: that window
+//   could show it all, and only then is the scroll bar a fault. Columns or
+//   a page that need more than the screen can give scroll, and are no
+//   finding; a page wider than its view is one always;
+// - a label whose drawn text runs into a neighbour (a sibling widget, or a
+//   drawn widget inside a plain sibling container that does not lie behind
+//   the whole label): less than a pixel between them across the text's
+//   lines;
+// - a text panel (text edit or browser, plain text edit, list view) that
+//   needs its scroll arrows to show one message: a text of one paragraph
+//   higher (unwrapped: wider) than the panel's view, or a list item higher or
+//   wider than the view;
+// - and the fields of clippedChoices.
+// Empty when all can be seen.
 QStringList clippedTexts(const QWidget *window);
 // Every visible combo box under window whose current entry is wider than its
-// box's text field, and every spin box (date and time edits as well) whose
+// box's text field, every line edit whose text is wider than its field (it
+// scrolls inside it), and every spin box (date and time edits as well) whose
 // text is wider than its field or that its parents cut (its arrows first), in
 // the same form.
 QStringList clippedChoices(const QWidget *window);
