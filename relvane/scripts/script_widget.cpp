@@ -403,6 +403,9 @@ void Script_Widget::Setup_Texts()
     Ui->title_Filter_Version->setText(tr("Version") + colon);
     Ui->title_Filter_Type->setText(tr("Type") + colon);
     Ui->title_Filter_Characteristic->setText(tr("Characteristic") + colon);
+    for (QLabel *title : {Ui->title_Filter_Class, Ui->title_Filter_Version, Ui->title_Filter_Type,
+                          Ui->title_Filter_Characteristic})
+        title->setContentsMargins(0, 0, Caption_Gap, 0);
     Ui->checkBox_AlwaysConnect->setText(tr("Always connected"));
     Ui->checkBox_Sound->setText(tr("Sound"));
     Ui->checkBox_ExtPower->setText(tr("Ext. power"));

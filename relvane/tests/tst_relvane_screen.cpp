@@ -2,15 +2,19 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QFile>
 #include <QScopeGuard>
 #include <QScopedPointer>
 
+#include "common/screenfit.h"
 #include "common/serialports.h"
 #include "relvane/ui/central_main_widget.h"
 #include "relvane/ui/formchoicecoordinator.h"
@@ -18,6 +22,7 @@
 #include "relvane/ui/loading.h"
 #include "relvane/ui/mainwindow.h"
 #include "relvane/ui/relvane_services.h"
+#include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/designfont.h"
 #include "testing/support/arguments.h"
 #include "testing/support/scripteddialogs.h"
@@ -26,6 +31,7 @@
 #include "relvane/tests/russian_folder.h"
 #include "testing/support/windowfit.h"
 
+using corvalde::sim::RadioSystemSim;
 using corvalde::testing::Arguments;
 using corvalde::testing::ScriptedDialogs;
 using corvalde::testing::TempFolder;
@@ -39,8 +45,49 @@ MainWindow *startShown(const TempFolder &folder, const QString &language)
         return nullptr;
     Arguments args({QStringLiteral("Relvane"), language});
     auto *main = new MainWindow(folder.path(), args.argc(), args.argv());
+    // Restored from maximized, it takes back its start geometry, which the
+    // platform applies a moment after it is asked to.
+    const QSize start = main->normalGeometry().size();
     main->showNormal();
+    if (!QTest::qWaitFor([main, start] { return main->size() == start; }, 10000)) {
+        qWarning() << "restored to" << main->size() << "not" << start;
+        delete main;
+        return nullptr;
+    }
     return main;
+}
+
+// The clipping check's findings in window, less two it makes of what reads
+// whole: a header title that its header wraps onto lines it has the room for
+// (the event log's "Signal, dB", designed to wrap in its 60-pixel header), and
+// the row numbers that the packet log's row header draws in no colour.
+QStringList seenFaults(QWidget *window)
+{
+    QStringList faults = corvalde::testing::shownWindowFaults(window);
+    for (const QHeaderView *h : window->findChildren<QHeaderView *>()) {
+        const QWidget *view = h->parentWidget();
+        if (!view || !h->model() || !h->isVisible())
+            continue;
+        const bool blank = h->styleSheet().contains(QLatin1String("color: transparent"));
+        const bool wraps = h->orientation() == Qt::Horizontal && (h->defaultAlignment() & Qt::TextWordWrap);
+        const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int section = 0; section < h->count(); ++section) {
+            const QString text = h->model()->headerData(section, h->orientation()).toString();
+            bool whole = blank;
+            if (wraps) {
+                const QRect room(0, 0, h->sectionSize(section) - 2 * margin, h->height() - 2 * margin);
+                whole = room.contains(h->fontMetrics().boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text));
+            }
+            const QString finding = QStringLiteral("QHeaderView in %1 section %2: \"%3\" (")
+                                        .arg(view->objectName()).arg(section).arg(text);
+            if (whole) {
+                faults.erase(std::remove_if(faults.begin(), faults.end(),
+                                            [&](const QString &f) { return f.startsWith(finding); }),
+                             faults.end());
+            }
+        }
+    }
+    return faults;
 }
 
 } // namespace
@@ -74,6 +121,8 @@ private slots:
                 QTest::addRow("%s %s", window, language) << QString::fromLatin1(window) << QString::fromLatin1(language);
             QTest::addRow("FormChoiceCoordinator with a port %s", language) << QStringLiteral("port row")
                                                                       << QString::fromLatin1(language);
+            QTest::addRow("FormChoiceCoordinator with two ports %s", language) << QStringLiteral("two ports")
+                                                                         << QString::fromLatin1(language);
         }
     }
 
@@ -85,12 +134,24 @@ private slots:
         ScriptedDialogs dialogs;
         QVERIFY(withRussianTranslation(folder));
         const bool portRow = window == QLatin1String("port row");
-        if (portRow)
-            qputenv(corvalde::kExtraPortsVariable, folder.filePath(QStringLiteral("no-such-port")).toLocal8Bit());
+        const bool twoPorts = window == QLatin1String("two ports");
+        // Two ports as a user has them: the coordinator's, and one without it.
+        QScopedPointer<RadioSystemSim> sim;
+        if (twoPorts) {
+            sim.reset(new RadioSystemSim);
+            QString error;
+            QVERIFY2(sim->start(&error), qPrintable(error));
+        }
+        if (portRow || twoPorts) {
+            QStringList ports{folder.filePath(QStringLiteral("no-such-port"))};
+            if (sim)
+                ports.prepend(sim->portPath());
+            qputenv(corvalde::kExtraPortsVariable, ports.join(QLatin1Char(':')).toLocal8Bit());
+        }
         const auto unset = qScopeGuard([] { qunsetenv(corvalde::kExtraPortsVariable); });
         Arguments args({QStringLiteral("Relvane"), language});
         QScopedPointer<MainWindow> main(new MainWindow(folder.path(), args.argc(), args.argv()));
-        const QString className = portRow ? QStringLiteral("FormChoiceCoordinator") : window;
+        const QString className = portRow || twoPorts ? QStringLiteral("FormChoiceCoordinator") : window;
         QWidget *shown = nullptr;
         if (window == QLatin1String("MainWindow")) {
             // Maximized as on the laptop: the offscreen platform would take its own screen.
@@ -115,6 +176,24 @@ private slots:
                 for (QWidget *w : shown->findChildren<QWidget *>(QLatin1String(name)))
                     w->show();
             }
+        }
+        if (twoPorts) {
+            // Found, the coordinator's row is selected and the window hides;
+            // the menu shows it again, each row with the controls of its state.
+            QVERIFY(shown);
+            auto *table = shown->findChild<QTableWidget *>(QStringLiteral("tableWidget"));
+            QVERIFY(table);
+            QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() >= 2 && !shown->isVisible(), 10000);
+            const auto settled = [table] {
+                for (int r = 0; r < table->rowCount(); ++r) {
+                    const QWidget *controls = table->cellWidget(r, 6);
+                    if (!controls || controls->isHidden())
+                        return false;
+                }
+                return true;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+            shown->show();
         }
         QScopedPointer<Loading> loading;
         if (!shown && window == QLatin1String("Loading")) {
@@ -145,7 +224,8 @@ private slots:
         QVERIFY(main);
         QVERIFY(QTest::qWaitForWindowExposed(main.data()));
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY(main->width() <= 1024 || main->width() == main->minimumSizeHint().width());
+        // The designed width at least, wider where the pages want it.
+        QVERIFY(main->width() >= qMin(1024, available.width() - corvalde::kFrameAllowanceWidth));
         QVERIFY(main->height() < 807);
         QStringList faults = corvalde::testing::shownWindowFaults(main.data());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
@@ -172,6 +252,75 @@ private slots:
         const bool allShown = header->length() <= table->viewport()->width();
         QVERIFY2(allShown || table->horizontalScrollBar()->maximum() > 0,
                  qPrintable(QStringLiteral("%1 of %2").arg(table->viewport()->width()).arg(header->length())));
+    }
+
+    // At the start geometry each page reads whole, as a user first sees it:
+    // the packet log with the traffic of a start (its controls, the times,
+    // requests and answers), the event log with the event column in view,
+    // and wholly in view where the screen left the window room.
+    void everyPageAtStartGeometry_data() { startGeometryFits_data(); }
+
+    void everyPageAtStartGeometry()
+    {
+        QFETCH(QString, language);
+        TempFolder folder;
+        ScriptedDialogs dialogs;
+        QScopedPointer<MainWindow> main(startShown(folder, language));
+        QVERIFY(main);
+        QVERIFY(QTest::qWaitForWindowExposed(main.data()));
+        Central_Main_Widget *central = main->Get_Central();
+        auto *events = central->findChild<QTableView *>(QStringLiteral("tableViewLogEvents"));
+        QVERIFY(events);
+        QTRY_VERIFY(events->model() && events->model()->columnCount() > 15);
+        const QDateTime now = QDateTime::currentDateTime();
+        const QByteArray periodic = QByteArray::fromHex("c18601000105 2be8");
+        central->sl_RequestInLog(now, periodic, true);
+        central->sl_AnswerInLog(now, QByteArray::fromHex("c28601000800501421160301 0a1b"), true);
+        central->sl_RequestInLog(now, QByteArray::fromHex("c18601000207 2a91f3"), false);
+        central->sl_AnswerInLog(now, QByteArray::fromHex("c2860100070020") + QByteArray(32, '\xc8') + QByteArray(2, '\x5d'), false);
+        central->sl_RequestInLog(now, periodic, true);
+        central->sl_AnswerInLog(now, QByteArray(), true);
+
+        auto *tabs = central->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        QVERIFY(tabs);
+        QStringList faults;
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            for (const QString &fault : seenFaults(main.data()))
+                faults += tabs->tabText(i) + QLatin1String(": ") + fault;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+
+        tabs->setCurrentWidget(central->findChild<QWidget *>(QStringLiteral("tabLogEvents")));
+        QCoreApplication::processEvents();
+        const QHeaderView *header = events->horizontalHeader();
+        const int eventColumn = 15;
+        const int begins = header->sectionViewportPosition(eventColumn);
+        const int ends = begins + header->sectionSize(eventColumn);
+        const int view = events->viewport()->width();
+        QVERIFY2(begins >= 0 && begins < view, qPrintable(QStringLiteral("begins at %1 of %2").arg(begins).arg(view)));
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        if (main->frameGeometry().width() + corvalde::kFrameAllowanceWidth < available.width())
+            QVERIFY2(ends <= view, qPrintable(QStringLiteral("ends at %1 of %2").arg(ends).arg(view)));
+    }
+
+    // The port panel reads the port of a simulator, a long path, whole, its
+    // text clear of the panel's edges.
+    void portPanelFits_data() { startGeometryFits_data(); }
+
+    void portPanelFits()
+    {
+        QFETCH(QString, language);
+        TempFolder folder;
+        ScriptedDialogs dialogs;
+        QScopedPointer<MainWindow> main(startShown(folder, language));
+        QVERIFY(main);
+        QVERIFY(QTest::qWaitForWindowExposed(main.data()));
+        // As the window shows its link's port and rate.
+        main->findChild<QLabel *>(QStringLiteral("Label_Port"))->setText(QStringLiteral("<b>/tmp/corvalde-ports/radio-f22fad</b>"));
+        main->findChild<QLabel *>(QStringLiteral("Label_Baudrate"))->setText(QStringLiteral("<b>57600</b>"));
+        const QStringList faults = seenFaults(main.data());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 
     // The script calendar's date boxes name the month in the program's language.

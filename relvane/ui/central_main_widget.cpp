@@ -17,6 +17,7 @@
 #include "relvane/resources/relvane_resources.h"
 #include "relvane/scripts/delegate_for_listscript.h"
 #include "relvane/scripts/full_info_about_script.h"
+#include "relvane/ui/cell_width.h"
 #include "relvane/ui/fixed_header_view.h"
 #include "relvane/ui/packet_description.h"
 #include "relvane/ui/relvane_services.h"
@@ -808,10 +809,22 @@ void Central_Main_Widget::sl_AnswerInLog(QDateTime time, QByteArray answer, bool
         return; // cleared while the request was under way
     table->setItem(0, Col_Time_Answer, new Logger_Item(Logger_Item::Time, time));
     table->setItem(0, Col_Description_Answer, new Logger_Item(Logger_Item::Answer_Description, answer));
+    const QString noAnswer = QStringLiteral("-----<") + tr("No answer") + QStringLiteral(">-----");
     if (answer.isEmpty())
-        table->setItem(0, Col_Answer, new QTableWidgetItem(QStringLiteral("-----<") + tr("No answer") + QStringLiteral(">-----")));
+        table->setItem(0, Col_Answer, new QTableWidgetItem(noAnswer));
     else
         table->setItem(0, Col_Answer, new Logger_Item(Logger_Item::Bytes, answer));
+    // The answers' column stretches over the room the others leave, and is at
+    // least as wide as the longest answer, which reads on one line scrolled to.
+    const int length = answer.isEmpty() ? noAnswer.size() : 3 * answer.size();
+    if (length >= Longest_Answer) {
+        Longest_Answer = length;
+        const int needs = Unwrapped_Column_Width(table, table->font(), {answer.isEmpty() ? noAnswer : bytesText(answer)});
+        if (needs > Answer_Width) {
+            Answer_Width = needs;
+            table->setColumnWidth(Col_Answer, needs);
+        }
+    }
 }
 
 void Central_Main_Widget::sl_InfoForLogUtility(QDateTime time, QString info)

@@ -119,6 +119,9 @@ private:
     QList<bool> Saved_Hidden;
     // Gone after Remove_Logger_Tab: the logger slots then do nothing.
     QPointer<QWidget> Logger_Page;
+    // Characters of the longest answer logged, and the width its column keeps for it.
+    int Longest_Answer = 0;
+    int Answer_Width = 0;
 
     QSharedPointer<st_Executive_Device_Info> Current_Device;
     QSharedPointer<st_Executive_Output_Info> Current_Output;

@@ -4,7 +4,6 @@
 #include <QGraphicsDropShadowEffect>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFontMetricsF>
 #include <QFile>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -17,13 +16,13 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
-#include <QtMath>
 
 #include "common/dialogs.h"
 #include "common/screenfit.h"
 #include "common/serialports.h"
 #include "relvane/link/link_thread.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
+#include "relvane/ui/cell_width.h"
 #include "relvane/ui/loading.h"
 #include "relvane/ui/relvane_services.h"
 #include "relvane/ui/running_process.h"
@@ -39,6 +38,7 @@ const QString FormChoiceCoordinator::kConfiguratorProcess = QStringLiteral("Vuvu
 namespace {
 constexpr quint32 kFirstRate = 57600; // the search tries 57600, then 9600
 constexpr int kColumnName = 2;
+constexpr int kColumnState = 5;
 constexpr int kRowHeight = 60;
 constexpr int kHeaderHeight = 50;
 constexpr int kColumnWidths[] = {87, 98, 135, 109, 109, 205, 205};
@@ -128,6 +128,9 @@ void FormChoiceCoordinator::Setup_Table()
                                   tr("Serial\nnumber"), tr("Version"), tr("State"), QString()});
     for (int c = 0; c < kColumns; ++c)
         t->setColumnWidth(c, kColumnWidths[c]);
+    // Each line of every state a row can show on one line of its own.
+    t->setColumnWidth(kColumnState,
+                      qMax(kColumnWidths[kColumnState], Unwrapped_Column_Width(t, t->font(), State_Texts())));
     t->horizontalHeader()->setFixedHeight(kHeaderHeight);
     t->verticalHeader()->setVisible(false);
     t->verticalHeader()->setDefaultSectionSize(kRowHeight);
@@ -195,6 +198,19 @@ void FormChoiceCoordinator::sl_updatePortList()
     // A row that widened the table widens the window with it, as far as the screen allows.
     if (placed && isVisible() && Table_Needs_Width() > width())
         corvalde::fitToScreen(this, QSize(Table_Needs_Width(), height()));
+}
+
+QStringList FormChoiceCoordinator::State_Texts() const
+{
+    return {tr("Connection to port..."),
+            tr("Error opening the port\nThe port may be occupied by another program"),
+            tr("Error opening the port\nThe port may be occupied by 'Vuvudizuvava Tessiva-RK'"),
+            tr("Port not found"),
+            tr("Search of coordinator..."),
+            tr("Coordinator not found\nPort disabled"),
+            tr("Coordinator connected"),
+            tr("Coordinator was disabled (!)"),
+            tr("Port disabled")};
 }
 
 int FormChoiceCoordinator::Table_Needs_Width() const
@@ -293,11 +309,8 @@ void FormChoiceCoordinator::Place_Row(Port_Row *row)
     t->setItem(r, 5, row->stateItem);
     t->setCellWidget(r, 6, row->cellWidget);
     // The ports' column is as wide as its longest name (a simulator's port is
-    // a long path), with the room the view keeps beside a cell's text and the
-    // grid line; the text is laid out at its exact width, which a rounded one
-    // would wrap.
-    const int textMargin = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
-    const int portNeeds = qCeil(QFontMetricsF(t->font()).horizontalAdvance(row->portItem->text())) + 2 * textMargin + 1;
+    // a long path).
+    const int portNeeds = Unwrapped_Column_Width(t, t->font(), {row->portItem->text()});
     if (t->columnWidth(0) < portNeeds)
         t->setColumnWidth(0, portNeeds);
     // The buttons' column is as wide as the cell at its widest: the check box,

@@ -501,6 +501,9 @@ void MainWindow::Build_Status_Bar()
     Label_Port->setObjectName(QStringLiteral("Label_Port"));
     Label_Baudrate = Status_Label(Bold(QStringLiteral("-")), port);
     Label_Baudrate->setObjectName(QStringLiteral("Label_Baudrate"));
+    // A long port name keeps clear of the light and of the frame's edge.
+    for (QLabel *label : {Label_Port, Label_Baudrate})
+        label->setContentsMargins(Caption_Gap, 0, Caption_Gap, 0);
     portGrid->addWidget(Label_Led, 0, 0, 2, 1);
     portGrid->addWidget(Label_Port, 0, 1);
     portGrid->addWidget(Label_Baudrate, 1, 1);
