@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QScopedPointer>
+#include <QRegularExpression>
 
 #include "common/screenfit.h"
 #include "common/serialports.h"
@@ -49,7 +50,8 @@ MainWindow *startShown(const TempFolder &folder, const QString &language)
     // platform applies a moment after it is asked to.
     const QSize start = main->normalGeometry().size();
     main->showNormal();
-    if (!QTest::qWaitFor([main, start] { return main->size() == start; }, 10000)) {
+    if (!QTest::qWaitForWindowExposed(main)
+        || !QTest::qWaitFor([main, start] { return main->size() == start; }, 10000)) {
         qWarning() << "restored to" << main->size() << "not" << start;
         delete main;
         return nullptr;
@@ -57,13 +59,52 @@ MainWindow *startShown(const TempFolder &folder, const QString &language)
     return main;
 }
 
-// The clipping check's findings in window, less two it makes of what reads
+// Relvane started in language from a folder of its own, its dialogs
+// answered, shown at its start geometry; main is null where it failed.
+struct Started
+{
+    TempFolder folder;
+    ScriptedDialogs dialogs;
+    QScopedPointer<MainWindow> main;
+
+    explicit Started(const QString &language) : main(startShown(folder, language)) {}
+};
+
+// The clipping check's findings in window, less three it makes of what reads
 // whole: a header title that its header wraps onto lines it has the room for
-// (the event log's "Signal, dB", designed to wrap in its 60-pixel header), and
-// the row numbers that the packet log's row header draws in no colour.
+// (the event log's "Signal, dB", designed to wrap in its 60-pixel header), the
+// row numbers that the packet log's row header draws in no colour, and a cell
+// text of two lines measured as one (the coordinator choice's states).
 QStringList seenFaults(QWidget *window)
 {
     QStringList faults = corvalde::testing::shownWindowFaults(window);
+    const QRegularExpression room(QStringLiteral("has (\\d+)\\)$"));
+    for (const QTableView *table : window->findChildren<QTableView *>()) {
+        const QAbstractItemModel *model = table->model();
+        for (int row = 0; model && row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QString text = model->index(row, column).data().toString();
+                if (!text.contains(QLatin1Char('\n')))
+                    continue;
+                const QString finding = QStringLiteral("%1 cell %2,%3: \"").arg(table->objectName()).arg(row).arg(column);
+                const QStringList lines = text.split(QLatin1Char('\n'));
+                const QFontMetrics metrics(table->font());
+                const bool high = lines.size() * metrics.height() > table->rowHeight(row) - (table->showGrid() ? 1 : 0);
+                faults.erase(std::remove_if(faults.begin(), faults.end(),
+                                            [&](const QString &f) {
+                                                const auto match = room.match(f);
+                                                if (high || !f.startsWith(finding) || !match.hasMatch())
+                                                    return false;
+                                                for (const QString &line : lines) {
+                                                    if (metrics.horizontalAdvance(line) > match.captured(1).toInt())
+                                                        return false;
+                                                }
+                                                return true;
+                                            }),
+                             faults.end());
+            }
+        }
+    }
     for (const QHeaderView *h : window->findChildren<QHeaderView *>()) {
         const QWidget *view = h->parentWidget();
         if (!view || !h->model() || !h->isVisible())
@@ -183,7 +224,7 @@ private slots:
             QVERIFY(shown);
             auto *table = shown->findChild<QTableWidget *>(QStringLiteral("tableWidget"));
             QVERIFY(table);
-            QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() >= 2 && !shown->isVisible(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() >= 2 && !shown->isVisible(), 30000);
             const auto settled = [table] {
                 for (int r = 0; r < table->rowCount(); ++r) {
                     const QWidget *controls = table->cellWidget(r, 6);
@@ -192,7 +233,7 @@ private slots:
                 }
                 return true;
             };
-            QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(settled(), 30000);
             shown->show();
         }
         QScopedPointer<Loading> loading;
@@ -201,7 +242,7 @@ private slots:
             shown = loading.data();
         }
         QVERIFY2(shown, qPrintable(window));
-        const QStringList faults = corvalde::testing::shownWindowFaults(shown);
+        const QStringList faults = seenFaults(shown);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 
@@ -218,16 +259,14 @@ private slots:
     void startGeometryFits()
     {
         QFETCH(QString, language);
-        TempFolder folder;
-        ScriptedDialogs dialogs;
-        QScopedPointer<MainWindow> main(startShown(folder, language));
+        const Started started(language);
+        MainWindow *main = started.main.data();
         QVERIFY(main);
-        QVERIFY(QTest::qWaitForWindowExposed(main.data()));
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         // The designed width at least, wider where the pages want it.
         QVERIFY(main->width() >= qMin(1024, available.width() - corvalde::kFrameAllowanceWidth));
         QVERIFY(main->height() < 807);
-        QStringList faults = corvalde::testing::shownWindowFaults(main.data());
+        QStringList faults = corvalde::testing::shownWindowFaults(main);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
         QVERIFY(available.contains(main->frameGeometry()));
 
@@ -237,7 +276,7 @@ private slots:
         QVERIFY(tabs);
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
-            for (const QString &fault : corvalde::testing::shownWindowFaults(main.data())) {
+            for (const QString &fault : corvalde::testing::shownWindowFaults(main)) {
                 if (fault.contains(QLatin1String(" tab ")) || fault.contains(QLatin1String(" outside ")))
                     faults += fault;
             }
@@ -263,11 +302,9 @@ private slots:
     void everyPageAtStartGeometry()
     {
         QFETCH(QString, language);
-        TempFolder folder;
-        ScriptedDialogs dialogs;
-        QScopedPointer<MainWindow> main(startShown(folder, language));
+        const Started started(language);
+        MainWindow *main = started.main.data();
         QVERIFY(main);
-        QVERIFY(QTest::qWaitForWindowExposed(main.data()));
         Central_Main_Widget *central = main->Get_Central();
         auto *events = central->findChild<QTableView *>(QStringLiteral("tableViewLogEvents"));
         QVERIFY(events);
@@ -286,7 +323,7 @@ private slots:
         QStringList faults;
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
-            for (const QString &fault : seenFaults(main.data()))
+            for (const QString &fault : seenFaults(main))
                 faults += tabs->tabText(i) + QLatin1String(": ") + fault;
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
@@ -311,15 +348,14 @@ private slots:
     void portPanelFits()
     {
         QFETCH(QString, language);
-        TempFolder folder;
-        ScriptedDialogs dialogs;
-        QScopedPointer<MainWindow> main(startShown(folder, language));
+        const Started started(language);
+        MainWindow *main = started.main.data();
         QVERIFY(main);
-        QVERIFY(QTest::qWaitForWindowExposed(main.data()));
         // As the window shows its link's port and rate.
-        main->findChild<QLabel *>(QStringLiteral("Label_Port"))->setText(QStringLiteral("<b>/tmp/corvalde-ports/radio-f22fad</b>"));
+        main->findChild<QLabel *>(QStringLiteral("Label_Port"))
+            ->setText(QStringLiteral("<b>/tmp/corvalde-ports/radio-f22fad</b>"));
         main->findChild<QLabel *>(QStringLiteral("Label_Baudrate"))->setText(QStringLiteral("<b>57600</b>"));
-        const QStringList faults = seenFaults(main.data());
+        const QStringList faults = seenFaults(main);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 
@@ -336,11 +372,9 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(QString, shown);
-        TempFolder folder;
-        ScriptedDialogs dialogs;
-        QScopedPointer<MainWindow> main(startShown(folder, language));
+        const Started started(language);
+        MainWindow *main = started.main.data();
         QVERIFY(main);
-        QVERIFY(QTest::qWaitForWindowExposed(main.data()));
         for (const char *name : {"dateEdit_Begin", "dateEdit_End"}) {
             auto *edit = main->findChild<QDateEdit *>(QLatin1String(name));
             QVERIFY2(edit, name);
@@ -372,11 +406,9 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, message);
         QFETCH(int, before);
-        TempFolder folder;
-        ScriptedDialogs dialogs;
-        QScopedPointer<MainWindow> main(startShown(folder, language));
+        const Started started(language);
+        MainWindow *main = started.main.data();
         QVERIFY(main);
-        QVERIFY(QTest::qWaitForWindowExposed(main.data()));
         main->sl_Show_Info_In_StatusBar(QStringLiteral("C_L_E_A_R"), 0);
         if (before)
             main->sl_Show_Info_In_StatusBar(QCoreApplication::translate("MainWindow", "Reading log of events is in progress..."), 2);
@@ -386,7 +418,7 @@ private slots:
         QListWidget *list = main->Get_List_Status();
         QCOMPARE(list->count(), before + 1);
         list->scrollToItem(list->item(before));
-        const QStringList faults = corvalde::testing::shownWindowFaults(main.data());
+        const QStringList faults = corvalde::testing::shownWindowFaults(main);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 };

@@ -133,7 +133,7 @@ int Wrapping_Row_Layout::Arrange(const QRect &rect, bool apply) const
     return secondTop - area.top() + secondHeight + top + bottom;
 }
 
-QSize Wrapping_Row_Layout::sizeHint() const
+QSize Wrapping_Row_Layout::Extent(bool oneLine) const
 {
     int left = 0;
     int top = 0;
@@ -143,21 +143,18 @@ QSize Wrapping_Row_Layout::sizeHint() const
     const Group leftGroup = Measure(0, Left_Count);
     const Group rightGroup = Measure(Left_Count, Items.size());
     const int between = leftGroup.width > 0 && rightGroup.width > 0 ? Spacing() : 0;
-    return {leftGroup.width + between + rightGroup.width + left + right,
-            qMax(leftGroup.height, rightGroup.height) + top + bottom};
+    const int width = oneLine ? leftGroup.width + between + rightGroup.width : qMax(leftGroup.width, rightGroup.width);
+    return {width + left + right, qMax(leftGroup.height, rightGroup.height) + top + bottom};
+}
+
+QSize Wrapping_Row_Layout::sizeHint() const
+{
+    return Extent(true);
 }
 
 QSize Wrapping_Row_Layout::minimumSize() const
 {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    getContentsMargins(&left, &top, &right, &bottom);
-    const Group leftGroup = Measure(0, Left_Count);
-    const Group rightGroup = Measure(Left_Count, Items.size());
-    return {qMax(leftGroup.width, rightGroup.width) + left + right,
-            qMax(leftGroup.height, rightGroup.height) + top + bottom};
+    return Extent(false);
 }
 
 void Wrapping_Row_Layout::setGeometry(const QRect &rect)

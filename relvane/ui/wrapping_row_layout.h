@@ -38,6 +38,8 @@ private:
     Group Measure(int first, int last) const;
     int Spacing() const;
     bool Fits_One_Line(int width) const;
+    // All side by side, or as narrow as the wider group alone.
+    QSize Extent(bool oneLine) const;
     // Lays the items out in rect (or only measures); the height they take.
     int Arrange(const QRect &rect, bool apply) const;
 
