@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -210,13 +211,28 @@ private slots:
                 shown = w;
         }
         if (portRow) {
-            // A row at its widest: every button of its cell shown.
+            // A row in each of its looks: connected, its check box beside the
+            // connect button; and not, the connect button beside the firmware
+            // button; the connect button at either text.
             QVERIFY(shown);
             QTRY_VERIFY(shown->findChild<QWidget *>(QStringLiteral("cellWidget")));
-            for (const char *name : {"cellWidget", "firmwareButton", "connectButton", "checkBox"}) {
-                for (QWidget *w : shown->findChildren<QWidget *>(QLatin1String(name)))
-                    w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(shown));
+            const auto text = [](const char *source) {
+                return QCoreApplication::translate("FormChoiceCoordinator", source);
+            };
+            for (const char *connect : {" Connect ", " Disconnect "}) {
+                for (const bool connected : {true, false}) {
+                    for (QWidget *cell : shown->findChildren<QWidget *>(QStringLiteral("cellWidget"))) {
+                        cell->show();
+                        cell->findChild<QPushButton *>(QStringLiteral("connectButton"))->setText(text(connect));
+                        cell->findChild<QWidget *>(QStringLiteral("checkBox"))->setVisible(connected);
+                        cell->findChild<QWidget *>(QStringLiteral("firmwareButton"))->setVisible(!connected);
+                    }
+                    const QStringList faults = seenFaults(shown);
+                    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+                }
             }
+            return;
         }
         if (twoPorts) {
             // Found, the coordinator's row is selected and the window hides;

@@ -713,7 +713,7 @@ int Central_Main_Widget::Wanted_Page_Width() const
     for (int c = kFirstShownLogColumn; c <= kEventLogColumn; ++c)
         events += kLogColumnWidths[c - kFirstShownLogColumn];
     events += horizontalMargins(ui->tabLogEvents->layout());
-    if (!Logger_Page || ui->tabWidget->indexOf(Logger_Page) < 0)
+    if (!Logger_Page)
         return events;
     const QTableWidget *table = ui->tableLogger;
     int packets = tableRoom(table);
@@ -869,8 +869,8 @@ void Central_Main_Widget::Show_Extra_Logger()
 
 void Central_Main_Widget::Remove_Logger_Tab()
 {
-    if (Logger_Page) {
-        ui->tabWidget->removeTab(ui->tabWidget->indexOf(Logger_Page));
+    if (Logger_Page)
         Logger_Page->deleteLater();
-    }
+    // Gone for the logger's slots from now on, and for the room the pages want.
+    Logger_Page = nullptr;
 }

@@ -128,9 +128,6 @@ void FormChoiceCoordinator::Setup_Table()
                                   tr("Serial\nnumber"), tr("Version"), tr("State"), QString()});
     for (int c = 0; c < kColumns; ++c)
         t->setColumnWidth(c, kColumnWidths[c]);
-    // Each line of every state a row can show on one line of its own.
-    t->setColumnWidth(kColumnState,
-                      qMax(kColumnWidths[kColumnState], Unwrapped_Column_Width(t, t->font(), State_Texts())));
     t->horizontalHeader()->setFixedHeight(kHeaderHeight);
     t->verticalHeader()->setVisible(false);
     t->verticalHeader()->setDefaultSectionSize(kRowHeight);
@@ -195,22 +192,16 @@ void FormChoiceCoordinator::sl_updatePortList()
             placed = true;
         }
     }
-    // A row that widened the table widens the window with it, as far as the screen allows.
-    if (placed && isVisible() && Table_Needs_Width() > width())
-        corvalde::fitToScreen(this, QSize(Table_Needs_Width(), height()));
+    if (placed)
+        Widen_For_Table();
 }
 
-QStringList FormChoiceCoordinator::State_Texts() const
+void FormChoiceCoordinator::Widen_For_Table()
 {
-    return {tr("Connection to port..."),
-            tr("Error opening the port\nThe port may be occupied by another program"),
-            tr("Error opening the port\nThe port may be occupied by 'Vuvudizuvava Tessiva-RK'"),
-            tr("Port not found"),
-            tr("Search of coordinator..."),
-            tr("Coordinator not found\nPort disabled"),
-            tr("Coordinator connected"),
-            tr("Coordinator was disabled (!)"),
-            tr("Port disabled")};
+    // A table widened after the start widens the window with it, as far as
+    // the screen allows.
+    if (Table_Needs_Width() > width())
+        corvalde::fitToScreen(this, QSize(Table_Needs_Width(), height()));
 }
 
 int FormChoiceCoordinator::Table_Needs_Width() const
@@ -313,8 +304,9 @@ void FormChoiceCoordinator::Place_Row(Port_Row *row)
     const int portNeeds = Unwrapped_Column_Width(t, t->font(), {row->portItem->text()});
     if (t->columnWidth(0) < portNeeds)
         t->setColumnWidth(0, portNeeds);
-    // The buttons' column is as wide as the cell at its widest: the check box,
-    // the longer text of the connect button and the firmware button.
+    // The buttons' column is as wide as the cell at its widest: the connect
+    // button, at the longer of its texts, beside the check box while the port
+    // is connected and beside the firmware button while it is not.
     int connectWidth = 0;
     const QString shown = row->connectButton->text();
     for (const QString &text : {tr(" Connect "), tr(" Disconnect ")}) {
@@ -323,8 +315,9 @@ void FormChoiceCoordinator::Place_Row(Port_Row *row)
     }
     row->connectButton->setText(shown);
     const int spacing = qMax(0, row->cellWidget->layout()->spacing());
-    const int needs = row->checkBox->sizeHint().width() + connectWidth + row->firmwareButton->sizeHint().width()
-                      + 4 * spacing;
+    const int needs = connectWidth
+                      + qMax(row->checkBox->sizeHint().width(), row->firmwareButton->sizeHint().width())
+                      + 3 * spacing;
     if (t->columnWidth(6) < needs)
         t->setColumnWidth(6, needs);
     row->placed = true;
@@ -395,6 +388,13 @@ void FormChoiceCoordinator::sl_setStatePort(Transmitter *sender, StatePort state
             text = now;
     }
     row->stateItem->setText(text);
+    // Each line of a state on one line of its own.
+    QTableWidget *t = ui.tableWidget;
+    const int stateNeeds = Unwrapped_Column_Width(t, t->font(), {text});
+    if (t->columnWidth(kColumnState) < stateNeeds) {
+        t->setColumnWidth(kColumnState, stateNeeds);
+        Widen_For_Table();
+    }
     row->cellWidget->setVisible(controls);
     if (disconnects) {
         row->connectButton->setText(tr(" Disconnect "));

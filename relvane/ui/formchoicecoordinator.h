@@ -117,8 +117,7 @@ private:
     Port_Row *Make_Row(const QString &portName);
     void Place_Row(Port_Row *row);
     int Table_Needs_Width() const;
-    // Every text the state column shows.
-    QStringList State_Texts() const;
+    void Widen_For_Table();
     void Show_Coordinator_Info(Port_Row *row, quint8 address, quint16 serial, quint16 version);
     void Receive_Search_Answer(Port_Row *row, const message &answer);
     void Receive_Coordinator_Id(Port_Row *row, const message &answer);
