@@ -1,10 +1,12 @@
 #include "common/screenfit.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -88,6 +90,21 @@ QWidget *scrolledBody(QWidget *window)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scrollable(body, window));
     return body;
+}
+
+int columnsWidth(const QTableView *table)
+{
+    int width = table->horizontalHeader()->length() + 2 * table->frameWidth();
+    if (!table->verticalHeader()->isHidden())
+        width += table->verticalHeader()->sizeHint().width();
+    if (table->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        width += table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
+    return width;
+}
+
+void widenToColumns(QTableView *table)
+{
+    table->setMinimumWidth(columnsWidth(table));
 }
 
 } // namespace corvalde

@@ -3,6 +3,7 @@
 #include <QScrollArea>
 #include <QSize>
 
+class QTableView;
 class QWidget;
 
 namespace corvalde {
@@ -16,6 +17,13 @@ constexpr int kFrameAllowanceHeight = 40;
 // minimum size and at most the available geometry of its screen less the
 // frame, and centres it on that geometry.
 void fitToScreen(QWidget *window, const QSize &wanted = QSize());
+
+// The width table takes to show all of its columns: the columns, its row
+// header, its frame and, where it may show one, its vertical scroll bar.
+int columnsWidth(const QTableView *table);
+// Makes table at least that wide, so that a window around it shows all its
+// columns where its screen has the room.
+void widenToColumns(QTableView *table);
 
 // Puts content into a frameless scroll area: shown whole where the window
 // has the room, scrolled where it has not. The area asks for the room the

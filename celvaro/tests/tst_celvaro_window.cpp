@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextCodec>
 #include <QTimer>
@@ -250,6 +252,28 @@ private slots:
         forms.AboutForm->show();
         clipped += corvalde::testing::clippedTexts(forms.AboutForm);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral(" | "))));
+    }
+
+    // After a read the form shows whole on a laptop's screen, without its
+    // page scroll bar, and the key fields hold the six and eight digits they
+    // take.
+    void afterAReadTheFormShowsWhole()
+    {
+        CelvaroForms forms(setup());
+        forms.StartForm->btmOkStartForm->click();
+        QVERIFY(QTest::qWaitForWindowExposed(forms.MainForm));
+        read(*forms.MainForm);
+        forms.MainForm->EditKEY->setText(QString(6, QLatin1Char('8')));
+        forms.MainForm->codeKEY->setText(QString(8, QLatin1Char('8')));
+        const QStringList faults = corvalde::testing::shownWindowFaults(forms.MainForm);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(" | "))));
+        const auto *area = qobject_cast<QScrollArea *>(forms.MainForm->centralWidget());
+        QVERIFY(area && area->widget());
+        QVERIFY2(area->widget()->height() <= area->viewport()->height(),
+                 qPrintable(QStringLiteral("page %1 high in a view of %2")
+                                .arg(area->widget()->height())
+                                .arg(area->viewport()->height())));
+        QVERIFY(!area->verticalScrollBar()->isVisible());
     }
 
     // ----------------------------------------------------- read and write

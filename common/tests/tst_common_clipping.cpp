@@ -148,37 +148,33 @@ QWidget *windowWithPage(int pageHeight)
     return window;
 }
 
-// A caption beside its spin box, with spacing between them or none.
-QWidget *captionBesideSpinBox(int spacing)
+// A caption beside its spin box, placed a few pixels apart or over its last
+// pixels, as a layout without spacing sets a field against a caption that
+// fills its room.
+QWidget *captionBesideSpinBox(int apart)
 {
     QWidget *window = plainWindow(QSize(300, 60));
-    auto *caption = new QLabel(QStringLiteral("Характеристика:"));
+    auto *caption = new QLabel(QStringLiteral("Характеристика:"), window);
     caption->setObjectName(QStringLiteral("caption"));
-    auto *spin = new QSpinBox;
+    caption->setGeometry(QRect(QPoint(10, 10), caption->sizeHint()));
+    auto *spin = new QSpinBox(window);
     spin->setObjectName(QStringLiteral("spin"));
-    auto *layout = new QHBoxLayout(window);
-    layout->setSpacing(spacing);
-    layout->addWidget(caption);
-    layout->addWidget(spin);
-    layout->addStretch(1);
+    spin->setGeometry(QRect(QPoint(caption->geometry().right() + 1 + apart, 10), spin->sizeHint()));
     return window;
 }
 
-// A caption wrapped to two lines beside its button, with spacing or none.
-QWidget *wrappedCaptionBesideButton(int spacing)
+// A caption wrapped to two lines beside its button, placed alike.
+QWidget *wrappedCaptionBesideButton(int apart)
 {
     QWidget *window = plainWindow(QSize(300, 80));
-    auto *caption = new QLabel(QStringLiteral("Исходное состояние:"));
+    auto *caption = new QLabel(QStringLiteral("Исходное состояние:"), window);
     caption->setObjectName(QStringLiteral("caption"));
     caption->setWordWrap(true);
-    caption->setFixedWidth(caption->fontMetrics().horizontalAdvance(QStringLiteral("состояние:")));
-    auto *button = new QPushButton(QStringLiteral("ON"));
+    const int width = caption->fontMetrics().horizontalAdvance(QStringLiteral("состояние:"));
+    caption->setGeometry(10, 10, width, caption->heightForWidth(width));
+    auto *button = new QPushButton(QStringLiteral("ON"), window);
     button->setObjectName(QStringLiteral("button"));
-    auto *layout = new QHBoxLayout(window);
-    layout->setSpacing(spacing);
-    layout->addWidget(caption);
-    layout->addWidget(button);
-    layout->addStretch(1);
+    button->setGeometry(QRect(QPoint(caption->geometry().right() + 1 + apart, 10), button->sizeHint()));
     return window;
 }
 
@@ -264,15 +260,15 @@ private slots:
             << Fixture([] { return windowWithPage(300); }) << QStringLiteral("area: page past the view");
         QTest::newRow("page higher than the screen") << Fixture([] { return windowWithPage(3000); }) << QString();
 
-        QTest::newRow("caption against its spin box") << Fixture([] { return captionBesideSpinBox(0); })
+        QTest::newRow("caption against its spin box") << Fixture([] { return captionBesideSpinBox(-3); })
                                                       << QStringLiteral("caption: \"Характеристика:\" runs into spin");
         QTest::newRow("caption apart from its spin box") << Fixture([] { return captionBesideSpinBox(6); })
                                                          << QString();
         QTest::newRow("wrapped caption against its button")
-            << Fixture([] { return wrappedCaptionBesideButton(0); })
+            << Fixture([] { return wrappedCaptionBesideButton(-3); })
             << QStringLiteral("caption: \"Исходное состояние:\" runs into button");
         QTest::newRow("wrapped caption apart from its button")
-            << Fixture([] { return wrappedCaptionBesideButton(8); }) << QString();
+            << Fixture([] { return wrappedCaptionBesideButton(6); }) << QString();
 
         QTest::newRow("text panel scrolls one message") << Fixture([] { return textPanel(40); })
                                                         << QStringLiteral("panel: one message needs scroll arrows");
@@ -306,7 +302,7 @@ private slots:
     // Every finding names what it needs and what it has, where it measures.
     void findingsNameTheirMeasures()
     {
-        std::unique_ptr<QWidget> window(captionBesideSpinBox(0));
+        std::unique_ptr<QWidget> window(captionBesideSpinBox(-3));
         const QStringList found = corvalde::testing::shownWindowFaults(window.get());
         QCOMPARE(found.size(), 1);
         QVERIFY2(QRegularExpression(QStringLiteral("\\(needs \\d+, has \\d+\\)$")).match(found.first()).hasMatch(),

@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 
+#include "common/screenfit.h"
+
 namespace corvalde::vcl {
 
 StringGrid::StringGrid(int columns, int rows, int fixedRows, QWidget *parent)
@@ -15,6 +17,25 @@ StringGrid::StringGrid(int columns, int rows, int fixedRows, QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (m_showsAllColumns)
+            updateGeometry();
+    });
+}
+
+void StringGrid::setShowsAllColumns(bool on)
+{
+    m_showsAllColumns = on;
+    updateGeometry();
+}
+
+QSize StringGrid::minimumSizeHint() const
+{
+    QSize size = QTableWidget::minimumSizeHint();
+    if (!m_showsAllColumns)
+        return size;
+    size.setWidth(qMax(size.width(), columnsWidth(this)));
+    return size;
 }
 
 QString StringGrid::cells(int column, int row) const

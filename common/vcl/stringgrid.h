@@ -34,8 +34,14 @@ public:
     void setRowColour(int row, const QColor &colour);
     QColor rowColour(int row) const;
 
+    // The grid asks for the room all its columns take, so that none of them
+    // has to be scrolled to where the window can give it.
+    void setShowsAllColumns(bool on);
+    QSize minimumSizeHint() const override;
+
 private:
     int m_fixedRows;
+    bool m_showsAllColumns = false;
 };
 
 } // namespace corvalde::vcl

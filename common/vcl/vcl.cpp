@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVariant>
 
 namespace corvalde::vcl {
@@ -22,23 +25,69 @@ QLineEdit *digitsEdit(QWidget *parent, const QString &name, int maxDigits)
     return edit;
 }
 
+void fitDigits(QLineEdit *edit, int count)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    int widest = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widest = qMax(widest, edit->fontMetrics().horizontalAdvance(QLatin1Char(digit)));
+    const QMargins margins = edit->textMargins();
+    // Two pixels on each side of the text, one behind it and one for the cursor.
+    const int text = widest * count + 4 + 2 + margins.left() + margins.right();
+    const QSize size = edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option,
+                                                       QSize(text, edit->sizeHint().height()), edit);
+    edit->setMinimumWidth(qMax(edit->minimumWidth(), size.width()));
+}
+
 void showEnabled(QWidget *widget, bool on)
 {
     widget->setVisible(on);
     widget->setEnabled(on);
 }
 
+void setCloseLayouts(QWidget *form, int margin, int spacing)
+{
+    const auto layouts = form->findChildren<QLayout *>();
+    for (QLayout *l : layouts) {
+        // A layout that keeps no margins (a place, an area within a column) keeps none.
+        if (!l->contentsMargins().isNull())
+            l->setContentsMargins(margin, margin, margin, margin);
+        l->setSpacing(spacing);
+    }
+}
+
+namespace {
+
+// Holds widgets that take turns in one spot; at least as large as the
+// largest of them asks, whichever shows, measured when it is laid out.
+class SharedPlace : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QSize minimumSizeHint() const override
+    {
+        QSize size;
+        for (const QObject *child : children()) {
+            if (const auto *w = qobject_cast<const QWidget *>(child))
+                size = size.expandedTo(w->sizeHint());
+        }
+        return size;
+    }
+};
+
+} // namespace
+
 QWidget *sharedPlace(QWidget *parent, std::initializer_list<QWidget *> widgets)
 {
-    auto *place = new QWidget(parent);
+    auto *place = new SharedPlace(parent);
     auto *grid = new QGridLayout(place);
     grid->setContentsMargins(0, 0, 0, 0);
-    QSize size;
-    for (QWidget *w : widgets) {
+    for (QWidget *w : widgets)
         grid->addWidget(w, 0, 0);
-        size = size.expandedTo(w->sizeHint());
-    }
-    place->setMinimumSize(size);
     return place;
 }
 

@@ -40,8 +40,15 @@ template <typename T> T *named(T *widget, const QString &name)
 }
 // An edit that takes digits only, at most maxDigits of them.
 QLineEdit *digitsEdit(QWidget *parent, const QString &name, int maxDigits);
+// Makes edit at least as wide as its widest digit count times needs, with the
+// room the edit keeps beside its text and its cursor: a VCL edit of a fixed
+// width holds its longest entry whole.
+void fitDigits(QLineEdit *edit, int count);
 // VCL sets Visible and Enabled apart; most rules set both.
 void showEnabled(QWidget *widget, bool on);
+// VCL sets a form's controls close together: every layout under form with
+// these margins and spacing.
+void setCloseLayouts(QWidget *form, int margin, int spacing);
 // Places widgets that take turns in one spot, sized for the largest of them.
 QWidget *sharedPlace(QWidget *parent, std::initializer_list<QWidget *> widgets);
 

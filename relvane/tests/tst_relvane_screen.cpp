@@ -161,6 +161,10 @@ private slots:
         for (const char *language : {"RU", "ENG"}) {
             for (const char *window : {"MainWindow", "FormChoiceCoordinator", "FormWaiting", "Loading"})
                 QTest::addRow("%s %s", window, language) << QString::fromLatin1(window) << QString::fromLatin1(language);
+            // The middle column's other pages, as the maximized window shows them.
+            for (const char *page : {"tabLogEvents", "tabLogger"})
+                QTest::addRow("MainWindow %s %s", page, language)
+                    << QStringLiteral("MainWindow %1").arg(QLatin1String(page)) << QString::fromLatin1(language);
             QTest::addRow("FormChoiceCoordinator with a port %s", language) << QStringLiteral("port row")
                                                                       << QString::fromLatin1(language);
             QTest::addRow("FormChoiceCoordinator with two ports %s", language) << QStringLiteral("two ports")
@@ -193,9 +197,10 @@ private slots:
         const auto unset = qScopeGuard([] { qunsetenv(corvalde::kExtraPortsVariable); });
         Arguments args({QStringLiteral("Relvane"), language});
         QScopedPointer<MainWindow> main(new MainWindow(folder.path(), args.argc(), args.argv()));
-        const QString className = portRow || twoPorts ? QStringLiteral("FormChoiceCoordinator") : window;
+        const QString className = portRow || twoPorts ? QStringLiteral("FormChoiceCoordinator")
+                                                      : window.section(QLatin1Char(' '), 0, 0);
         QWidget *shown = nullptr;
-        if (window == QLatin1String("MainWindow")) {
+        if (className == QLatin1String("MainWindow")) {
             // Maximized as on the laptop: the offscreen platform would take its own screen.
             main->showNormal();
             QVERIFY(QTest::qWaitForWindowExposed(main.data()));
@@ -205,6 +210,13 @@ private slots:
             main->setGeometry(available.adjusted(inner.left() - outer.left(), inner.top() - outer.top(),
                                                  inner.right() - outer.right(), inner.bottom() - outer.bottom()));
             shown = main.data();
+            const QString page = window.section(QLatin1Char(' '), 1);
+            if (!page.isEmpty()) {
+                auto *tabs = main->Get_Central()->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+                QVERIFY(tabs);
+                tabs->setCurrentWidget(tabs->findChild<QWidget *>(page));
+                QCOMPARE(tabs->currentWidget()->objectName(), page);
+            }
         }
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (!shown && w->metaObject()->className() == className)

@@ -9,6 +9,8 @@
 #include "schemix/scheme/gui/terminalzonesdelegate.h"
 #include "ui_channelseditor.h"
 
+#include "common/screenfit.h"
+
 namespace cc::gui::kvo {
 
 namespace {
@@ -64,6 +66,8 @@ void ChannelsEditor::setupModels()
         zones->setDeviceIdRole(DeviceIdRole);
         table->setItemDelegateForColumn(ChannelsModel::CM_ChannelCharacteristic, zones);
     }
+    // All the columns show where the screen has the room: the window is as wide as they need.
+    corvalde::widenToColumns(table);
     onChannelSelected(currentIndex(table));
 }
 

@@ -298,6 +298,7 @@ QGroupBox *PanelMainForm::buildDeviceGroup()
     EditKEY = named(new QLineEdit(device), QStringLiteral("EditKEY"));
     EditKEY->setMaxLength(6);
     EditKEY->setToolTip(QStringLiteral("Код из 6 цифр"));
+    vcl::fitDigits(EditKEY, 6);
     grid->addWidget(EditKEY, 2, 1);
     ButtonKEY = named(new QPushButton(QStringLiteral("ОК"), device), QStringLiteral("ButtonKEY"));
     grid->addWidget(ButtonKEY, 2, 2);
@@ -305,6 +306,7 @@ QGroupBox *PanelMainForm::buildDeviceGroup()
     codeKEY = named(new QLineEdit(device), QStringLiteral("codeKEY"));
     codeKEY->setMaxLength(8);
     codeKEY->setToolTip(QStringLiteral("Код из 8 цифр"));
+    vcl::fitDigits(codeKEY, 8);
     grid->addWidget(codeKEY, 3, 1);
     Button5 = named(new QPushButton(QStringLiteral("ОК"), device), QStringLiteral("Button5"));
     grid->addWidget(Button5, 3, 2);

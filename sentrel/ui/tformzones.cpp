@@ -121,8 +121,9 @@ void TFormZones::buildForm()
     StringGridIndZones->horizontalHeader()->setMinimumSectionSize(74);
     StringGridIndZones->horizontalHeader()->setStretchLastSection(false);
     StringGridIndZones->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Columns that do not fit the window scroll into view.
+    // The window is as wide as all the columns; where a screen is narrower, they scroll into view.
     StringGridIndZones->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    StringGridIndZones->setShowsAllColumns(true);
 
     auto *indicators = new QHBoxLayout;
     indicators->addLayout(groups);

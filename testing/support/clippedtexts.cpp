@@ -10,7 +10,9 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -41,14 +43,18 @@ namespace {
 // Rows of a table or tree whose cells are measured: a long log repeats a few
 // kinds of rows, and measuring thousands would only slow the check.
 constexpr int kRowsMeasured = 200;
-// Empty pixels a label's text keeps from the widget beside it.
+// Widgets held in widgets, deeper than any form here nests them.
+constexpr int kLayoutLevels = 24;
+// Clear pixels a label's inked text keeps from what the widget beside it inks.
 constexpr int kTextGap = 1;
 
 // Lays out what a change of contents asked to be laid out again: the window
-// is drawn only after that, so that is what its user reads.
+// is drawn only after that, so that is what its user reads. A layout asks
+// the one holding its widget in turn, one level a round.
 void settleLayouts()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (int round = 0; round < kLayoutLevels; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 // A single "&" marks the mnemonic and is not drawn; "&&" draws one.
@@ -89,6 +95,24 @@ int widestLine(const QFontMetrics &metrics, const QString &text)
     for (const QString &line : text.split(QLatin1Char('\n')))
         needs = qMax(needs, metrics.horizontalAdvance(line));
     return needs;
+}
+
+// The width a line of text takes as a text layout sets it, as item views
+// draw their texts: a view elides a line wider than its room by any fraction.
+qreal naturalWidth(const QFont &font, const QString &text)
+{
+    qreal widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(line, font);
+        layout.beginLayout();
+        QTextLine set = layout.createLine();
+        if (set.isValid())
+            set.setLineWidth(1 << 20);
+        layout.endLayout();
+        if (set.isValid())
+            widest = qMax(widest, set.naturalTextWidth());
+    }
+    return widest;
 }
 
 bool isRich(const QLabel *label)
@@ -206,7 +230,20 @@ QStringList clippedItems(const QListView *view)
         return found;
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     const QSize viewport = view->viewport()->size();
-    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+    const int rows = model->rowCount(view->rootIndex());
+    // One message alone, and the view scrolls.
+    if (rows == 1 && (view->verticalScrollBar()->maximum() > 0 || view->horizontalScrollBar()->maximum() > 0)) {
+        const QModelIndex index = model->index(0, view->modelColumn(), view->rootIndex());
+        const QRect rect = view->visualRect(index);
+        found.append(QStringLiteral("%1 row 0: \"%2\" needs scroll arrows (needs %3x%4, has %5x%6)")
+                         .arg(nameOf(view), index.data(Qt::DisplayRole).toString())
+                         .arg(rect.width())
+                         .arg(rect.height())
+                         .arg(viewport.width())
+                         .arg(viewport.height()));
+        return found;
+    }
+    for (int row = 0; row < rows; ++row) {
         const QModelIndex index = model->index(row, view->modelColumn(), view->rootIndex());
         const QString text = index.data(Qt::DisplayRole).toString();
         const QRect rect = view->visualRect(index);
@@ -307,9 +344,10 @@ void clippedCell(const QAbstractItemView *view, const QModelIndex &index, const 
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     const int room = textRect.width() - 2 * margin;
     const QFontMetrics metrics(option.font);
-    const int needs = widestLine(metrics, option.text);
+    const qreal needs = naturalWidth(option.font, option.text);
     if (needs > room) {
-        found.append(QStringLiteral("%1: \"%2\" (needs %3, has %4)").arg(where, option.text).arg(needs).arg(room));
+        found.append(
+            QStringLiteral("%1: \"%2\" (needs %3, has %4)").arg(where, option.text).arg(qCeil(needs)).arg(room));
         return;
     }
     const int high = (option.text.count(QLatin1Char('\n')) + 1) * metrics.height();
@@ -326,8 +364,6 @@ void clippedCells(const QTableView *table, QStringList &found)
     if (!model)
         return;
     const QStyleOptionViewItem base = viewOption(table);
-    // The grid takes the last line and column of a cell's pixels.
-    const int grid = table->showGrid() ? 1 : 0;
     const QModelIndex root = table->rootIndex();
     const int rows = qMin(model->rowCount(root), kRowsMeasured);
     for (int row = 0; row < rows; ++row) {
@@ -337,9 +373,8 @@ void clippedCells(const QTableView *table, QStringList &found)
             if (table->isColumnHidden(column))
                 continue;
             const QModelIndex index = model->index(row, column, root);
-            // A widget placed in a cell takes all of it, the grid's line as well.
-            const QRect cell = table->indexWidget(index) ? table->visualRect(index)
-                                                         : table->visualRect(index).adjusted(0, 0, -grid, -grid);
+            // Without the grid's line, which a cell's widget does not cover either.
+            const QRect cell = table->visualRect(index);
             if (!cell.isEmpty())
                 clippedCell(table, index, cell, base, found);
         }
@@ -596,46 +631,98 @@ bool drawsNothing(const QWidget *w)
     return false;
 }
 
-// What w draws, in the coordinates of its parent, where offset maps to them:
-// its own rectangle (a label's: its text's), or that of the drawn widgets it
-// holds when it draws nothing itself.
-void drawnParts(const QWidget *w, const QPoint &offset, const QWidget *window,
+// What widgets ink: each painted once over a clear ground, as it draws
+// itself with what it holds, and the bounds of its painted pixels taken.
+class Inks
+{
+public:
+    // The painted pixels of w within area (w's own coordinates, all of w
+    // when null), as their bounding rectangle; null when it paints none there.
+    QRect inked(const QWidget *w, const QRect &area = QRect())
+    {
+        auto it = m_images.find(w);
+        if (it == m_images.end()) {
+            QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            const_cast<QWidget *>(w)->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            it = m_images.insert(w, image);
+        }
+        const QImage &image = *it;
+        const QRect scan = (area.isNull() ? image.rect() : area).intersected(image.rect());
+        int left = scan.right() + 1, right = scan.left() - 1, top = scan.bottom() + 1, bottom = scan.top() - 1;
+        for (int y = scan.top(); y <= scan.bottom(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = scan.left(); x <= scan.right(); ++x) {
+                if (qAlpha(line[x]) == 0)
+                    continue;
+                left = qMin(left, x);
+                right = qMax(right, x);
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+        }
+        return right < left ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    }
+
+    // The pixels label's text inks, in the label's parent's coordinates. A
+    // glyph may reach a pixel or two past its advance.
+    QRect inkedText(const QLabel *label)
+    {
+        const QRect box = drawnTextRect(label);
+        if (box.isEmpty())
+            return QRect();
+        const QRect ink = inked(label, box.translated(-label->pos()).adjusted(-2, -2, 2, 2));
+        return ink.isNull() ? QRect() : ink.translated(label->pos());
+    }
+
+private:
+    QHash<const QWidget *, QImage> m_images;
+};
+
+// What w inks near reach, in the coordinates of its parent, where offset maps
+// to them: its own painted pixels (a label's: its text's), or those of the
+// widgets it holds when it draws nothing itself.
+void inkedParts(const QWidget *w, const QPoint &offset, const QRect &reach, const QWidget *window, Inks &inks,
                 QVector<QPair<const QWidget *, QRect>> &parts)
 {
-    if (w->isWindow() || !shownIn(w, window) || w->size().isEmpty())
+    if (w->isWindow() || !shownIn(w, window) || w->size().isEmpty()
+        || !w->geometry().translated(offset).intersects(reach))
         return;
     if (!drawsNothing(w)) {
         const auto *label = qobject_cast<const QLabel *>(w);
-        const QRect rect = label && !label->text().isEmpty() ? drawnTextRect(label) : w->geometry();
-        parts.append({w, rect.translated(offset)});
+        const QRect ink = label && !label->text().isEmpty() ? inks.inkedText(label)
+                                                            : inks.inked(w).translated(w->pos());
+        if (!ink.isNull())
+            parts.append({w, ink.translated(offset)});
         return;
     }
     for (const QObject *child : w->children()) {
         if (const auto *c = qobject_cast<const QWidget *>(child))
-            drawnParts(c, offset + w->pos(), window, parts);
+            inkedParts(c, offset + w->pos(), reach, window, inks, parts);
     }
 }
 
 void textsIntoNeighbours(const QWidget *window, QStringList &found)
 {
+    Inks inks;
     const auto labels = window->findChildren<QLabel *>();
     for (const QLabel *l : labels) {
         const QWidget *parent = l->parentWidget();
-        if (!parent || l->isWindow() || !shownIn(l, window))
+        if (!parent || l->isWindow() || !shownIn(l, window) || drawnTextRect(l).isEmpty())
             continue;
-        const QRect text = drawnTextRect(l);
-        if (text.isEmpty())
+        const QRect text = inks.inkedText(l);
+        if (text.isNull())
             continue;
+        const QRect reach = text.adjusted(-kTextGap, 0, kTextGap, 0);
         QVector<QPair<const QWidget *, QRect>> parts;
         for (const QObject *child : parent->children()) {
             const auto *sibling = qobject_cast<const QWidget *>(child);
             if (sibling && sibling != l)
-                drawnParts(sibling, QPoint(), window, parts);
+                inkedParts(sibling, QPoint(), reach, window, inks, parts);
         }
-        const QRect reach = text.adjusted(-kTextGap, 0, kTextGap, 0);
         for (const auto &part : qAsConst(parts)) {
             const QRect &r = part.second;
-            // Lying behind the whole label: its background.
+            // Lying behind the whole label: its background or frame.
             if (!reach.intersects(r) || r.contains(l->geometry()))
                 continue;
             int needs = 0;
@@ -734,7 +821,9 @@ QStringList clippedChoices(const QWidget *window)
         // A line edit keeps two pixels of its own on each side.
         const int room = field.width() - margins.left() - margins.right() - 4;
         const QString text = e->displayText();
-        const int needs = e->fontMetrics().horizontalAdvance(text);
+        // It scrolls once its text, a pixel behind it and its cursor need more.
+        const int cursor = e->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, e);
+        const int needs = e->fontMetrics().horizontalAdvance(text) + 1 + cursor;
         if (needs > room)
             found.append(QStringLiteral("%1: \"%2\" (needs %3, has %4)").arg(nameOf(e), text).arg(needs).arg(room));
     }

@@ -35,8 +35,8 @@ namespace corvalde::testing {
 //   lines;
 // - a text panel (text edit or browser, plain text edit, list view) that
 //   needs its scroll arrows to show one message: a text of one paragraph
-//   higher (unwrapped: wider) than the panel's view, or a list item higher or
-//   wider than the view;
+//   higher (unwrapped: wider) than the panel's view, a list item higher than
+//   the view or, unwrapped, wider, or a list of one item that scrolls;
 // - and the fields of clippedChoices.
 // Empty when all can be seen.
 QStringList clippedTexts(const QWidget *window);

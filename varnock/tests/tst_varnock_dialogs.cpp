@@ -288,6 +288,22 @@ private slots:
         QVERIFY(waitUntil([&] { return rig->sim.devices.contains(7); }, kWaitMs));
     }
 
+    // The dialog's width is fixed at what its columns need, at least 650; with
+    // the devices listed, on a laptop's screen, nothing in it is cut.
+    void registrationWidthFixed()
+    {
+        QVERIFY(dialog->minimumWidth() >= 650);
+        QCOMPARE(dialog->maximumWidth(), dialog->minimumWidth());
+        QCOMPARE(dialog->width(), dialog->minimumWidth());
+        auto *refresh = child<QPushButton>("regListButton");
+        refresh->click();
+        QVERIFY(waitUntil([&] { return refresh->text() == QStringLiteral("Обновить"); }, kWaitMs));
+        QCOMPARE(list()->rowCount(), 3);
+        const QStringList faults = corvalde::testing::shownWindowFaults(dialog);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QCOMPARE(dialog->width(), dialog->minimumWidth());
+    }
+
     void registrationIndication()
     {
         deviceInformation_t lit;

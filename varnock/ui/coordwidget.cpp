@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "common/dialogs.h"
+#include "common/screenfit.h"
 #include "varnock/link/connectionclass.h"
 #include "varnock/ui/additionalstatusdialog.h"
 #include "varnock/ui/greltasettingsdialog.h"
@@ -267,9 +268,11 @@ void CoordWidget::setFlag(quint8 flag, bool on)
 void CoordWidget::applyColumnWidths()
 {
     const ConnectionClass &columns = tableLayout();
-    if (ui->settingsTable->model()) {
+    if (QTableView *table = ui->settingsTable; table->model()) {
         for (int c = 0; c < ConnectionClass::kSettingsColumns; ++c)
-            setReadableColumnWidth(ui->settingsTable, c, columns.settingsWidths[size_t(c)]);
+            setReadableColumnWidth(table, c, columns.settingsWidths[size_t(c)]);
+        // The settings table shows all of its columns: the window is as wide as they need.
+        corvalde::widenToColumns(table);
     }
     if (ui->monitorTable->model()) {
         for (int c = 0; c < ConnectionClass::kMonitorColumns; ++c)

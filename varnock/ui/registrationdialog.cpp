@@ -90,8 +90,9 @@ RegistrationDialog::RegistrationDialog(QWidget *parent)
     ui->regListButton->setText(QStringLiteral("Обновить"));
     ui->startButton->setText(QStringLiteral("Старт"));
 
-    setMinimumWidth(qMax(minimumWidth(), layout()->minimumSize().width()));
-    resize(qMax(width(), minimumWidth()), height());
+    // The width is fixed, at what the columns and the legend need; the height is free.
+    const int width = qMax(minimumWidth(), layout()->minimumSize().width());
+    setFixedWidth(width);
 
     connect(ui->startButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(this, &QDialog::accepted, this, &RegistrationDialog::prepareStartRegistration);
