@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QScopedPointer>
-#include <QRegularExpression>
 
 #include "common/screenfit.h"
 #include "common/serialports.h"
@@ -71,41 +70,13 @@ struct Started
     explicit Started(const QString &language) : main(startShown(folder, language)) {}
 };
 
-// The clipping check's findings in window, less three it makes of what reads
+// The clipping check's findings in window, less two it makes of what reads
 // whole: a header title that its header wraps onto lines it has the room for
-// (the event log's "Signal, dB", designed to wrap in its 60-pixel header), the
-// row numbers that the packet log's row header draws in no colour, and a cell
-// text of two lines measured as one (the coordinator choice's states).
+// (the event log's "Signal, dB", designed to wrap in its 60-pixel header), and
+// the row numbers that the packet log's row header draws in no colour.
 QStringList seenFaults(QWidget *window)
 {
     QStringList faults = corvalde::testing::shownWindowFaults(window);
-    const QRegularExpression room(QStringLiteral("has (\\d+)\\)$"));
-    for (const QTableView *table : window->findChildren<QTableView *>()) {
-        const QAbstractItemModel *model = table->model();
-        for (int row = 0; model && row < model->rowCount(); ++row) {
-            for (int column = 0; column < model->columnCount(); ++column) {
-                const QString text = model->index(row, column).data().toString();
-                if (!text.contains(QLatin1Char('\n')))
-                    continue;
-                const QString finding = QStringLiteral("%1 cell %2,%3: \"").arg(table->objectName()).arg(row).arg(column);
-                const QStringList lines = text.split(QLatin1Char('\n'));
-                const QFontMetrics metrics(table->font());
-                const bool high = lines.size() * metrics.height() > table->rowHeight(row) - (table->showGrid() ? 1 : 0);
-                faults.erase(std::remove_if(faults.begin(), faults.end(),
-                                            [&](const QString &f) {
-                                                const auto match = room.match(f);
-                                                if (high || !f.startsWith(finding) || !match.hasMatch())
-                                                    return false;
-                                                for (const QString &line : lines) {
-                                                    if (metrics.horizontalAdvance(line) > match.captured(1).toInt())
-                                                        return false;
-                                                }
-                                                return true;
-                                            }),
-                             faults.end());
-            }
-        }
-    }
     for (const QHeaderView *h : window->findChildren<QHeaderView *>()) {
         const QWidget *view = h->parentWidget();
         if (!view || !h->model() || !h->isVisible())
