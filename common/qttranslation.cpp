@@ -1,10 +1,13 @@
 #include "common/qttranslation.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QTranslator>
+#include <QWidget>
 
 namespace corvalde {
 
@@ -35,6 +38,19 @@ bool installQtTranslation(const QString &language)
     }
     delete translator;
     return false;
+}
+
+bool setProgramLanguage(const QString &language)
+{
+    // By the language alone: a program's own codes name no country ("en_EN").
+    const QString code = language.section(QLatin1Char('_'), 0, 0).toLower();
+    QLocale::setDefault(code.isEmpty() ? QLocale(QLocale::English) : QLocale(QLocale(code).language()));
+    // A window made before took the locale of then, and its widgets take it from the window.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->testAttribute(Qt::WA_SetLocale))
+            window->unsetLocale();
+    }
+    return installQtTranslation(language);
 }
 
 } // namespace corvalde

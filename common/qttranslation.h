@@ -13,4 +13,10 @@ namespace corvalde {
 // found: Qt's texts stay English.
 bool installQtTranslation(const QString &language);
 
+// The program runs in language (as above): the default locale becomes that
+// language's, so that month and weekday names in date boxes and calendars are
+// in it, also in the windows already made that have no locale of their own,
+// and Qt's own texts follow (installQtTranslation, whose result it returns).
+bool setProgramLanguage(const QString &language);
+
 } // namespace corvalde

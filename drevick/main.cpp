@@ -8,7 +8,7 @@ int main(int argc, char *argv[])
 {
     Q_INIT_RESOURCE(drevick);
     QApplication app(argc, argv);
-    corvalde::installQtTranslation(QStringLiteral("ru"));
+    corvalde::setProgramLanguage(QStringLiteral("ru"));
     setDrevickApplicationFont();
     app.setWindowIcon(QIcon(QStringLiteral(":/drevick.png")));
     SonvethWidget widget(argc, argv);

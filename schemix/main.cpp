@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "common/logpattern.h"
+#include "common/qttranslation.h"
 #include "schemix/editor/mainwindow.h"
 
 int main(int argc, char *argv[])
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
     corvalde::installLogPattern();
     cc::gui::kvo::setSchemixApplicationNames();
     QApplication app(argc, argv);
+    corvalde::setProgramLanguage(QStringLiteral("en"));
     cc::gui::kvo::setSchemixApplicationNames();
     cc::gui::kvo::setSchemixApplicationFont();
     int code = 0;

@@ -8,7 +8,7 @@ int main(int argc, char *argv[])
 {
     corvalde::installLogPattern();
     QApplication app(argc, argv);
-    corvalde::installQtTranslation(QStringLiteral("ru"));
+    corvalde::setProgramLanguage(QStringLiteral("ru"));
     ApplyTollendFont();
     TForm1 form;
     form.show();

@@ -10,7 +10,7 @@ int main(int argc, char *argv[])
 {
     corvalde::installLogPattern();
     QApplication application(argc, argv);
-    corvalde::installQtTranslation(QStringLiteral("ru"));
+    corvalde::setProgramLanguage(QStringLiteral("ru"));
     registerLinkRecords();
     setVarnockApplicationFont();
     int code = 0;

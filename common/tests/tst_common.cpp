@@ -1,4 +1,6 @@
 #include <QComboBox>
+#include <QDateEdit>
+#include <QScopeGuard>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QFile>
@@ -15,6 +17,7 @@
 #include "common/radioframe.h"
 #include "common/inifile.h"
 #include "common/processstart.h"
+#include "common/qttranslation.h"
 #include "common/serialline.h"
 #include "common/serialports.h"
 #include "common/vcl/portsettingsdialog.h"
@@ -666,6 +669,40 @@ private slots:
             const QStringList faults = testing::clippedChoices(&dialog);
             QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         }
+    }
+
+    // A program's language is its locale's: month names, also in a window
+    // made before, follow it.
+    void programLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("locale");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("ru") << QStringLiteral("ru") << int(QLocale::Russian) << QStringLiteral("01 янв.");
+        QTest::newRow("ru_RU") << QStringLiteral("ru_RU") << int(QLocale::Russian) << QStringLiteral("01 янв.");
+        QTest::newRow("en") << QStringLiteral("en") << int(QLocale::English) << QStringLiteral("01 Jan");
+        QTest::newRow("en_EN") << QStringLiteral("en_EN") << int(QLocale::English) << QStringLiteral("01 Jan");
+    }
+
+    void programLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, locale);
+        QFETCH(QString, date);
+        const QLocale before;
+        const auto restore = qScopeGuard([before] {
+            installQtTranslation(QStringLiteral("en"));
+            QLocale::setDefault(before);
+        });
+        // Made in the other language first.
+        QLocale::setDefault(QLocale(locale == QLocale::English ? QLocale::Russian : QLocale::English));
+        QDateEdit edit(QDate(2021, 1, 1));
+        edit.setDisplayFormat(QStringLiteral("dd MMM"));
+        setProgramLanguage(language);
+        QCOMPARE(int(QLocale().language()), locale);
+        QCOMPARE(QLocale().toString(QDate(2021, 1, 1), QStringLiteral("dd MMM")), date);
+        QCOMPARE(int(edit.locale().language()), locale);
+        QCOMPARE(edit.text(), date);
     }
 
     void processStart()

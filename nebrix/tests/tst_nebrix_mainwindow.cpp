@@ -244,6 +244,29 @@ private slots:
         QVERIFY(languageAction(w.get(), QStringLiteral("English"))->isChecked());
     }
 
+    // The calendars the window opens speak its language: month and weekday
+    // names follow the chosen one.
+    void localeFollowsLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<int>("locale");
+        QTest::newRow("ru_RU") << QByteArray("ru_RU") << int(QLocale::Russian);
+        QTest::newRow("en_EN") << QByteArray("en_EN") << int(QLocale::English);
+    }
+
+    void localeFollowsLanguage()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(int, locale);
+        QByteArray content = kDefaultFile;
+        content.replace("Current_Language=\"ru_RU\"", "Current_Language=\"" + language + "\"");
+        folder->writeFile(QStringLiteral("Setting.cfg"), content);
+        Arguments a({});
+        auto w = makeWindow(a);
+        QCOMPARE(int(QLocale().language()), locale);
+        QCOMPARE(int(w->locale().language()), locale);
+    }
+
     void missingTranslationGivesRussian_data()
     {
         QTest::addColumn<bool>("folderExists");

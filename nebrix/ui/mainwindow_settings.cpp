@@ -62,10 +62,10 @@ QString MainWindow::initLanguages()
 void MainWindow::loadLanguage(const QString &path)
 {
     const bool loaded = !path.isEmpty() && translator.load(path);
-    // Qt's own dialogs speak the window's language: the chosen one, else the
-    // built-in Russian. Installed first, so that the program's texts are
-    // looked up before Qt's.
-    corvalde::installQtTranslation(loaded ? settingOfProgram.currentLanguage : QStringLiteral("ru"));
+    // Qt's own dialogs and the calendars speak the window's language: the
+    // chosen one, else the built-in Russian. Installed first, so that the
+    // program's texts are looked up before Qt's.
+    corvalde::setProgramLanguage(loaded ? settingOfProgram.currentLanguage : QStringLiteral("ru"));
     if (loaded) {
         QCoreApplication::installTranslator(&translator);
         ui->retranslateUi(this);

@@ -115,6 +115,7 @@ void Make_Output_Frames(qint16 address, st_Executive_Output_Info &output, bool v
     labelIndex->setFixedWidth(20);
     labelIndex->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     labelIndex->setText(QStringLiteral("%1.").arg(int(i) + 1));
+    labelIndex->setContentsMargins(0, 0, Caption_Gap, 0);
 
     auto *frameName = newFrame(frame, QString());
 
@@ -134,6 +135,7 @@ void Make_Output_Frames(qint16 address, st_Executive_Output_Info &output, bool v
     captionTop->setWordWrap(true);
     captionTop->setScaledContents(false);
     captionTop->setText(QObject::tr("Initial state:"));
+    captionTop->setContentsMargins(0, 0, Caption_Gap, 0);
 
     auto *buttonInit = new QPushButton(frameTop);
     buttonInit->setObjectName(QStringLiteral("Button_InitState"));

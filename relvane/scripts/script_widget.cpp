@@ -403,6 +403,13 @@ void Script_Widget::Setup_Texts()
     Ui->title_Filter_Version->setText(tr("Version") + colon);
     Ui->title_Filter_Type->setText(tr("Type") + colon);
     Ui->title_Filter_Characteristic->setText(tr("Characteristic") + colon);
+    // Each title whole, at least the form's width and never squeezed below
+    // its text, and clear of its field, also where a disabled page greys the
+    // titles' ground.
+    for (QLabel *title : {Ui->title_Filter_Class, Ui->title_Filter_Version, Ui->title_Filter_Type,
+                          Ui->title_Filter_Characteristic})
+        title->setMinimumWidth(qMax(title->minimumWidth(), title->sizeHint().width()));
+    Ui->gridLayout_50->setHorizontalSpacing(Caption_Gap);
     Ui->checkBox_AlwaysConnect->setText(tr("Always connected"));
     Ui->checkBox_Sound->setText(tr("Sound"));
     Ui->checkBox_ExtPower->setText(tr("Ext. power"));

@@ -1,15 +1,21 @@
+#include <QDateEdit>
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QFile>
 #include <QScopeGuard>
 #include <QScopedPointer>
 
+#include "common/screenfit.h"
 #include "common/serialports.h"
 #include "relvane/ui/central_main_widget.h"
 #include "relvane/ui/formchoicecoordinator.h"
@@ -17,6 +23,7 @@
 #include "relvane/ui/loading.h"
 #include "relvane/ui/mainwindow.h"
 #include "relvane/ui/relvane_services.h"
+#include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/designfont.h"
 #include "testing/support/arguments.h"
 #include "testing/support/scripteddialogs.h"
@@ -25,6 +32,7 @@
 #include "relvane/tests/russian_folder.h"
 #include "testing/support/windowfit.h"
 
+using corvalde::sim::RadioSystemSim;
 using corvalde::testing::Arguments;
 using corvalde::testing::ScriptedDialogs;
 using corvalde::testing::TempFolder;
@@ -38,8 +46,61 @@ MainWindow *startShown(const TempFolder &folder, const QString &language)
         return nullptr;
     Arguments args({QStringLiteral("Relvane"), language});
     auto *main = new MainWindow(folder.path(), args.argc(), args.argv());
+    // Restored from maximized, it takes back its start geometry, which the
+    // platform applies a moment after it is asked to.
+    const QSize start = main->normalGeometry().size();
     main->showNormal();
+    if (!QTest::qWaitForWindowExposed(main)
+        || !QTest::qWaitFor([main, start] { return main->size() == start; }, 10000)) {
+        qWarning() << "restored to" << main->size() << "not" << start;
+        delete main;
+        return nullptr;
+    }
     return main;
+}
+
+// Relvane started in language from a folder of its own, its dialogs
+// answered, shown at its start geometry; main is null where it failed.
+struct Started
+{
+    TempFolder folder;
+    ScriptedDialogs dialogs;
+    QScopedPointer<MainWindow> main;
+
+    explicit Started(const QString &language) : main(startShown(folder, language)) {}
+};
+
+// The clipping check's findings in window, less two it makes of what reads
+// whole: a header title that its header wraps onto lines it has the room for
+// (the event log's "Signal, dB", designed to wrap in its 60-pixel header), and
+// the row numbers that the packet log's row header draws in no colour.
+QStringList seenFaults(QWidget *window)
+{
+    QStringList faults = corvalde::testing::shownWindowFaults(window);
+    for (const QHeaderView *h : window->findChildren<QHeaderView *>()) {
+        const QWidget *view = h->parentWidget();
+        if (!view || !h->model() || !h->isVisible())
+            continue;
+        const bool blank = h->styleSheet().contains(QLatin1String("color: transparent"));
+        const bool wraps = h->orientation() == Qt::Horizontal && (h->defaultAlignment() & Qt::TextWordWrap);
+        const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int section = 0; section < h->count(); ++section) {
+            const QString text = h->model()->headerData(section, h->orientation()).toString();
+            bool whole = blank;
+            if (wraps) {
+                const QRect room(0, 0, h->sectionSize(section) - 2 * margin, h->height() - 2 * margin);
+                whole = room.contains(h->fontMetrics().boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text));
+            }
+            const QString finding = QStringLiteral("QHeaderView in %1 section %2: \"%3\" (")
+                                        .arg(view->objectName()).arg(section).arg(text);
+            if (whole) {
+                faults.erase(std::remove_if(faults.begin(), faults.end(),
+                                            [&](const QString &f) { return f.startsWith(finding); }),
+                             faults.end());
+            }
+        }
+    }
+    return faults;
 }
 
 } // namespace
@@ -77,6 +138,8 @@ private slots:
                     << QStringLiteral("MainWindow %1").arg(QLatin1String(page)) << QString::fromLatin1(language);
             QTest::addRow("FormChoiceCoordinator with a port %s", language) << QStringLiteral("port row")
                                                                       << QString::fromLatin1(language);
+            QTest::addRow("FormChoiceCoordinator with two ports %s", language) << QStringLiteral("two ports")
+                                                                         << QString::fromLatin1(language);
         }
     }
 
@@ -88,12 +151,25 @@ private slots:
         ScriptedDialogs dialogs;
         QVERIFY(withRussianTranslation(folder));
         const bool portRow = window == QLatin1String("port row");
-        if (portRow)
-            qputenv(corvalde::kExtraPortsVariable, folder.filePath(QStringLiteral("no-such-port")).toLocal8Bit());
+        const bool twoPorts = window == QLatin1String("two ports");
+        // Two ports as a user has them: the coordinator's, and one without it.
+        QScopedPointer<RadioSystemSim> sim;
+        if (twoPorts) {
+            sim.reset(new RadioSystemSim);
+            QString error;
+            QVERIFY2(sim->start(&error), qPrintable(error));
+        }
+        if (portRow || twoPorts) {
+            QStringList ports{folder.filePath(QStringLiteral("no-such-port"))};
+            if (sim)
+                ports.prepend(sim->portPath());
+            qputenv(corvalde::kExtraPortsVariable, ports.join(QLatin1Char(':')).toLocal8Bit());
+        }
         const auto unset = qScopeGuard([] { qunsetenv(corvalde::kExtraPortsVariable); });
         Arguments args({QStringLiteral("Relvane"), language});
         QScopedPointer<MainWindow> main(new MainWindow(folder.path(), args.argc(), args.argv()));
-        const QString className = portRow ? QStringLiteral("FormChoiceCoordinator") : window.section(QLatin1Char(' '), 0, 0);
+        const QString className = portRow || twoPorts ? QStringLiteral("FormChoiceCoordinator")
+                                                      : window.section(QLatin1Char(' '), 0, 0);
         QWidget *shown = nullptr;
         if (className == QLatin1String("MainWindow")) {
             // Maximized as on the laptop: the offscreen platform would take its own screen.
@@ -118,13 +194,46 @@ private slots:
                 shown = w;
         }
         if (portRow) {
-            // A row at its widest: every button of its cell shown.
+            // A row in each of its looks: connected, its check box beside the
+            // connect button; and not, the connect button beside the firmware
+            // button; the connect button at either text.
             QVERIFY(shown);
             QTRY_VERIFY(shown->findChild<QWidget *>(QStringLiteral("cellWidget")));
-            for (const char *name : {"cellWidget", "firmwareButton", "connectButton", "checkBox"}) {
-                for (QWidget *w : shown->findChildren<QWidget *>(QLatin1String(name)))
-                    w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(shown));
+            const auto text = [](const char *source) {
+                return QCoreApplication::translate("FormChoiceCoordinator", source);
+            };
+            for (const char *connect : {" Connect ", " Disconnect "}) {
+                for (const bool connected : {true, false}) {
+                    for (QWidget *cell : shown->findChildren<QWidget *>(QStringLiteral("cellWidget"))) {
+                        cell->show();
+                        cell->findChild<QPushButton *>(QStringLiteral("connectButton"))->setText(text(connect));
+                        cell->findChild<QWidget *>(QStringLiteral("checkBox"))->setVisible(connected);
+                        cell->findChild<QWidget *>(QStringLiteral("firmwareButton"))->setVisible(!connected);
+                    }
+                    const QStringList faults = seenFaults(shown);
+                    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+                }
             }
+            return;
+        }
+        if (twoPorts) {
+            // Found, the coordinator's row is selected and the window hides;
+            // the menu shows it again, each row with the controls of its state.
+            QVERIFY(shown);
+            auto *table = shown->findChild<QTableWidget *>(QStringLiteral("tableWidget"));
+            QVERIFY(table);
+            QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() >= 2 && !shown->isVisible(), 30000);
+            const auto settled = [table] {
+                for (int r = 0; r < table->rowCount(); ++r) {
+                    const QWidget *controls = table->cellWidget(r, 6);
+                    if (!controls || controls->isHidden())
+                        return false;
+                }
+                return true;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(settled(), 30000);
+            shown->show();
         }
         QScopedPointer<Loading> loading;
         if (!shown && window == QLatin1String("Loading")) {
@@ -132,7 +241,7 @@ private slots:
             shown = loading.data();
         }
         QVERIFY2(shown, qPrintable(window));
-        const QStringList faults = corvalde::testing::shownWindowFaults(shown);
+        const QStringList faults = seenFaults(shown);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 
@@ -149,15 +258,14 @@ private slots:
     void startGeometryFits()
     {
         QFETCH(QString, language);
-        TempFolder folder;
-        ScriptedDialogs dialogs;
-        QScopedPointer<MainWindow> main(startShown(folder, language));
+        const Started started(language);
+        MainWindow *main = started.main.data();
         QVERIFY(main);
-        QVERIFY(QTest::qWaitForWindowExposed(main.data()));
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY(main->width() <= 1024 || main->width() == main->minimumSizeHint().width());
+        // The designed width at least, wider where the pages want it.
+        QVERIFY(main->width() >= qMin(1024, available.width() - corvalde::kFrameAllowanceWidth));
         QVERIFY(main->height() < 807);
-        QStringList faults = corvalde::testing::shownWindowFaults(main.data());
+        QStringList faults = corvalde::testing::shownWindowFaults(main);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
         QVERIFY(available.contains(main->frameGeometry()));
 
@@ -167,7 +275,7 @@ private slots:
         QVERIFY(tabs);
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
-            for (const QString &fault : corvalde::testing::shownWindowFaults(main.data())) {
+            for (const QString &fault : corvalde::testing::shownWindowFaults(main)) {
                 if (fault.contains(QLatin1String(" tab ")) || fault.contains(QLatin1String(" outside ")))
                     faults += fault;
             }
@@ -182,6 +290,97 @@ private slots:
         const bool allShown = header->length() <= table->viewport()->width();
         QVERIFY2(allShown || table->horizontalScrollBar()->maximum() > 0,
                  qPrintable(QStringLiteral("%1 of %2").arg(table->viewport()->width()).arg(header->length())));
+    }
+
+    // At the start geometry each page reads whole, as a user first sees it:
+    // the packet log with the traffic of a start (its controls, the times,
+    // requests and answers), the event log with the event column in view,
+    // and wholly in view where the screen left the window room.
+    void everyPageAtStartGeometry_data() { startGeometryFits_data(); }
+
+    void everyPageAtStartGeometry()
+    {
+        QFETCH(QString, language);
+        const Started started(language);
+        MainWindow *main = started.main.data();
+        QVERIFY(main);
+        Central_Main_Widget *central = main->Get_Central();
+        auto *events = central->findChild<QTableView *>(QStringLiteral("tableViewLogEvents"));
+        QVERIFY(events);
+        QTRY_VERIFY(events->model() && events->model()->columnCount() > 15);
+        const QDateTime now = QDateTime::currentDateTime();
+        const QByteArray periodic = QByteArray::fromHex("c18601000105 2be8");
+        central->sl_RequestInLog(now, periodic, true);
+        central->sl_AnswerInLog(now, QByteArray::fromHex("c28601000800501421160301 0a1b"), true);
+        central->sl_RequestInLog(now, QByteArray::fromHex("c18601000207 2a91f3"), false);
+        central->sl_AnswerInLog(now, QByteArray::fromHex("c2860100070020") + QByteArray(32, '\xc8') + QByteArray(2, '\x5d'), false);
+        central->sl_RequestInLog(now, periodic, true);
+        central->sl_AnswerInLog(now, QByteArray(), true);
+
+        auto *tabs = central->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        QVERIFY(tabs);
+        QStringList faults;
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            for (const QString &fault : seenFaults(main))
+                faults += tabs->tabText(i) + QLatin1String(": ") + fault;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+
+        tabs->setCurrentWidget(central->findChild<QWidget *>(QStringLiteral("tabLogEvents")));
+        QCoreApplication::processEvents();
+        const QHeaderView *header = events->horizontalHeader();
+        const int eventColumn = 15;
+        const int begins = header->sectionViewportPosition(eventColumn);
+        const int ends = begins + header->sectionSize(eventColumn);
+        const int view = events->viewport()->width();
+        QVERIFY2(begins >= 0 && begins < view, qPrintable(QStringLiteral("begins at %1 of %2").arg(begins).arg(view)));
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        if (main->frameGeometry().width() + corvalde::kFrameAllowanceWidth < available.width())
+            QVERIFY2(ends <= view, qPrintable(QStringLiteral("ends at %1 of %2").arg(ends).arg(view)));
+    }
+
+    // The port panel reads the port of a simulator, a long path, whole, its
+    // text clear of the panel's edges.
+    void portPanelFits_data() { startGeometryFits_data(); }
+
+    void portPanelFits()
+    {
+        QFETCH(QString, language);
+        const Started started(language);
+        MainWindow *main = started.main.data();
+        QVERIFY(main);
+        // As the window shows its link's port and rate.
+        main->findChild<QLabel *>(QStringLiteral("Label_Port"))
+            ->setText(QStringLiteral("<b>/tmp/corvalde-ports/radio-f22fad</b>"));
+        main->findChild<QLabel *>(QStringLiteral("Label_Baudrate"))->setText(QStringLiteral("<b>57600</b>"));
+        const QStringList faults = seenFaults(main);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+    }
+
+    // The script calendar's date boxes name the month in the program's language.
+    void calendarMonths_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("RU") << QStringLiteral("RU") << QStringLiteral("01 янв.");
+        QTest::newRow("ENG") << QStringLiteral("ENG") << QStringLiteral("01 Jan");
+    }
+
+    void calendarMonths()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, shown);
+        const Started started(language);
+        MainWindow *main = started.main.data();
+        QVERIFY(main);
+        for (const char *name : {"dateEdit_Begin", "dateEdit_End"}) {
+            auto *edit = main->findChild<QDateEdit *>(QLatin1String(name));
+            QVERIFY2(edit, name);
+            QCOMPARE(edit->date().day(), 1);
+            QCOMPARE(edit->date().month(), 1);
+            QCOMPARE(edit->text(), shown);
+        }
     }
 
     // At the start geometry, the outcome messages of a read read whole in the
@@ -206,11 +405,9 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, message);
         QFETCH(int, before);
-        TempFolder folder;
-        ScriptedDialogs dialogs;
-        QScopedPointer<MainWindow> main(startShown(folder, language));
+        const Started started(language);
+        MainWindow *main = started.main.data();
         QVERIFY(main);
-        QVERIFY(QTest::qWaitForWindowExposed(main.data()));
         main->sl_Show_Info_In_StatusBar(QStringLiteral("C_L_E_A_R"), 0);
         if (before)
             main->sl_Show_Info_In_StatusBar(QCoreApplication::translate("MainWindow", "Reading log of events is in progress..."), 2);
@@ -220,7 +417,7 @@ private slots:
         QListWidget *list = main->Get_List_Status();
         QCOMPARE(list->count(), before + 1);
         list->scrollToItem(list->item(before));
-        const QStringList faults = corvalde::testing::shownWindowFaults(main.data());
+        const QStringList faults = corvalde::testing::shownWindowFaults(main);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 };

@@ -2,8 +2,10 @@
 
 #include <QChildEvent>
 #include <QGraphicsDropShadowEffect>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -15,10 +17,12 @@
 #include "relvane/resources/relvane_resources.h"
 #include "relvane/scripts/delegate_for_listscript.h"
 #include "relvane/scripts/full_info_about_script.h"
+#include "relvane/ui/cell_width.h"
 #include "relvane/ui/fixed_header_view.h"
 #include "relvane/ui/packet_description.h"
 #include "relvane/ui/relvane_services.h"
 #include "relvane/ui/widget_updates.h"
+#include "relvane/ui/wrapping_row_layout.h"
 #include "ui_central_main_widget.h"
 
 namespace {
@@ -59,7 +63,27 @@ enum LoggerColumn { Col_Time_Request, Col_Description_Request, Col_Request, Col_
 
 // Event-log columns 0..10 are the model's keys and codes; 11..17 are shown.
 constexpr int kFirstShownLogColumn = 11;
+constexpr int kEventLogColumn = 15; // the event's text, the column a user reads
 const int kLogColumnWidths[] = {106, 102, 63, 63, 160, 168, 200};
+
+// Room a table takes beside its columns: its frame, its row header (both
+// tables fix its width) and its vertical scroll bar.
+int tableRoom(const QTableView *table)
+{
+    QScrollBar *bar = table->verticalScrollBar();
+    bar->ensurePolished();
+    return 2 * table->frameWidth() + (table->verticalHeader()->isHidden() ? 0 : table->verticalHeader()->minimumWidth())
+           + bar->sizeHint().width();
+}
+
+int horizontalMargins(const QLayout *layout)
+{
+    int left = 0;
+    int right = 0;
+    if (layout)
+        layout->getContentsMargins(&left, nullptr, &right, nullptr);
+    return left + right;
+}
 
 QString bytesText(const QByteArray &bytes)
 {
@@ -214,6 +238,22 @@ void Central_Main_Widget::Setup_Logger()
     table->verticalHeader()->setStyleSheet(kHeaderStyle + kBlankSectionsStyle);
     table->setColumnHidden(Col_Description_Request, true);
     table->setColumnHidden(Col_Description_Answer, true);
+
+    // The controls above the table, left to right; where the page is too
+    // narrow for them on one line, "More" and "Clear" go below the others.
+    QGridLayout *grid = ui->gridLayout_Logger;
+    auto *controls = new Wrapping_Row_Layout;
+    controls->setObjectName(QStringLiteral("layout_LoggerControls"));
+    controls->setSpacing(grid->horizontalSpacing());
+    for (QWidget *w : {static_cast<QWidget *>(ui->pushButtonStopLog), static_cast<QWidget *>(ui->checkBoxPeriodicRequest),
+                       static_cast<QWidget *>(ui->checkBox_More), static_cast<QWidget *>(ui->pushButtonClearLog)})
+        grid->removeWidget(w);
+    delete grid->takeAt(grid->indexOf(ui->horizontalSpacer_Logger));
+    controls->Add_Left(ui->pushButtonStopLog);
+    controls->Add_Left(ui->checkBoxPeriodicRequest);
+    controls->Add_Right(ui->checkBox_More);
+    controls->Add_Right(ui->pushButtonClearLog);
+    grid->addLayout(controls, 0, 0, 1, 5);
 
     ui->listWidget_DopLogger->setStyleSheet(table->styleSheet() + kExtraLoggerStyle);
     ui->listWidget_DopLogger->hide();
@@ -667,6 +707,25 @@ void Central_Main_Widget::Update_Comment()
 
 // ---------------------------------------------------------------- event log
 
+int Central_Main_Widget::Wanted_Page_Width() const
+{
+    int events = tableRoom(ui->tableViewLogEvents);
+    for (int c = kFirstShownLogColumn; c <= kEventLogColumn; ++c)
+        events += kLogColumnWidths[c - kFirstShownLogColumn];
+    events += horizontalMargins(ui->tabLogEvents->layout());
+    if (!Logger_Page)
+        return events;
+    const QTableWidget *table = ui->tableLogger;
+    int packets = tableRoom(table);
+    for (int c = 0; c < Col_Answer; ++c) {
+        if (!table->isColumnHidden(c))
+            packets += table->columnWidth(c);
+    }
+    packets += table->horizontalHeader()->sectionSizeHint(Col_Answer);
+    const int controls = ui->gridLayout_Logger->itemAtPosition(0, 0)->sizeHint().width();
+    return qMax(events, qMax(packets, controls) + horizontalMargins(ui->gridLayout_Logger));
+}
+
 void Central_Main_Widget::sl_SettingTableView(SqlModel *model)
 {
     Log_Model = model;
@@ -750,10 +809,22 @@ void Central_Main_Widget::sl_AnswerInLog(QDateTime time, QByteArray answer, bool
         return; // cleared while the request was under way
     table->setItem(0, Col_Time_Answer, new Logger_Item(Logger_Item::Time, time));
     table->setItem(0, Col_Description_Answer, new Logger_Item(Logger_Item::Answer_Description, answer));
+    const QString noAnswer = QStringLiteral("-----<") + tr("No answer") + QStringLiteral(">-----");
     if (answer.isEmpty())
-        table->setItem(0, Col_Answer, new QTableWidgetItem(QStringLiteral("-----<") + tr("No answer") + QStringLiteral(">-----")));
+        table->setItem(0, Col_Answer, new QTableWidgetItem(noAnswer));
     else
         table->setItem(0, Col_Answer, new Logger_Item(Logger_Item::Bytes, answer));
+    // The answers' column stretches over the room the others leave, and is at
+    // least as wide as the longest answer, which reads on one line scrolled to.
+    const int length = answer.isEmpty() ? noAnswer.size() : 3 * answer.size();
+    if (length >= Longest_Answer) {
+        Longest_Answer = length;
+        const int needs = Unwrapped_Column_Width(table, table->font(), {answer.isEmpty() ? noAnswer : bytesText(answer)});
+        if (needs > Answer_Width) {
+            Answer_Width = needs;
+            table->setColumnWidth(Col_Answer, needs);
+        }
+    }
 }
 
 void Central_Main_Widget::sl_InfoForLogUtility(QDateTime time, QString info)
@@ -800,4 +871,6 @@ void Central_Main_Widget::Remove_Logger_Tab()
 {
     if (Logger_Page)
         Logger_Page->deleteLater();
+    // Gone for the logger's slots from now on, and for the room the pages want.
+    Logger_Page = nullptr;
 }

@@ -43,6 +43,11 @@ public:
     // Shows the configuration comment again without storing it back.
     void Update_Comment();
 
+    // How wide the tabs' pages are read whole: the logger's controls on one
+    // line, the packet table up to its answers and the event table up to its
+    // events, at their columns' widths.
+    int Wanted_Page_Width() const;
+
     // Event log.
     void Detach_Log_Model();
     void Set_Log_Tab_Enabled(bool enabled);
@@ -114,6 +119,9 @@ private:
     QList<bool> Saved_Hidden;
     // Gone after Remove_Logger_Tab: the logger slots then do nothing.
     QPointer<QWidget> Logger_Page;
+    // Characters of the longest answer logged, and the width its column keeps for it.
+    int Longest_Answer = 0;
+    int Answer_Width = 0;
 
     QSharedPointer<st_Executive_Device_Info> Current_Device;
     QSharedPointer<st_Executive_Output_Info> Current_Output;

@@ -22,6 +22,7 @@
 #include "common/serialports.h"
 #include "relvane/link/link_thread.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
+#include "relvane/ui/cell_width.h"
 #include "relvane/ui/loading.h"
 #include "relvane/ui/relvane_services.h"
 #include "relvane/ui/running_process.h"
@@ -37,10 +38,13 @@ const QString FormChoiceCoordinator::kConfiguratorProcess = QStringLiteral("Vuvu
 namespace {
 constexpr quint32 kFirstRate = 57600; // the search tries 57600, then 9600
 constexpr int kColumnName = 2;
+constexpr int kColumnState = 5;
 constexpr int kRowHeight = 60;
 constexpr int kHeaderHeight = 50;
 constexpr int kColumnWidths[] = {87, 98, 135, 109, 109, 205, 205};
 constexpr int kColumns = int(sizeof kColumnWidths / sizeof kColumnWidths[0]);
+constexpr int kDesignedWidth = 973;
+constexpr int kDesignedHeight = 573;
 
 quint16 Word_At(const QByteArray &data, int at)
 {
@@ -99,9 +103,8 @@ FormChoiceCoordinator::FormChoiceCoordinator(QWidget *parent) : QWidget(parent)
 
     Setup_Table();
 
-    corvalde::fitToScreen(this, QSize(973, 573));
-
     sl_updatePortList();
+    corvalde::fitToScreen(this, QSize(qMax(kDesignedWidth, Table_Needs_Width()), kDesignedHeight));
 }
 
 FormChoiceCoordinator::~FormChoiceCoordinator()
@@ -182,10 +185,34 @@ void FormChoiceCoordinator::sl_updatePortList()
         if (!Port_Transmitter(name))
             rows.append(Make_Row(name));
     }
+    bool placed = false;
     for (Port_Row *row : qAsConst(rows)) {
-        if (!row->placed)
+        if (!row->placed) {
             Place_Row(row);
+            placed = true;
+        }
     }
+    if (placed)
+        Widen_For_Table();
+}
+
+void FormChoiceCoordinator::Widen_For_Table()
+{
+    // A table widened after the start widens the window with it, as far as
+    // the screen allows.
+    if (Table_Needs_Width() > width())
+        corvalde::fitToScreen(this, QSize(Table_Needs_Width(), height()));
+}
+
+int FormChoiceCoordinator::Table_Needs_Width() const
+{
+    QTableWidget *t = ui.tableWidget;
+    int left = 0;
+    int right = 0;
+    ui.gridLayout->getContentsMargins(&left, nullptr, &right, nullptr);
+    // Every column, and room for the vertical scroll bar that many ports bring.
+    return left + right + 2 * t->frameWidth() + t->horizontalHeader()->length()
+           + t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t);
 }
 
 Port_Row *FormChoiceCoordinator::Make_Row(const QString &portName)
@@ -273,13 +300,13 @@ void FormChoiceCoordinator::Place_Row(Port_Row *row)
     t->setItem(r, 5, row->stateItem);
     t->setCellWidget(r, 6, row->cellWidget);
     // The ports' column is as wide as its longest name (a simulator's port is
-    // a long path), with the room the view keeps beside a cell's text.
-    const int textMargin = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
-    const int portNeeds = t->fontMetrics().horizontalAdvance(row->portItem->text()) + 2 * textMargin + 1;
+    // a long path).
+    const int portNeeds = Unwrapped_Column_Width(t, t->font(), {row->portItem->text()});
     if (t->columnWidth(0) < portNeeds)
         t->setColumnWidth(0, portNeeds);
-    // The buttons' column is as wide as the cell at its widest: the check box,
-    // the longer text of the connect button and the firmware button.
+    // The buttons' column is as wide as the cell at its widest: the connect
+    // button, at the longer of its texts, beside the check box while the port
+    // is connected and beside the firmware button while it is not.
     int connectWidth = 0;
     const QString shown = row->connectButton->text();
     for (const QString &text : {tr(" Connect "), tr(" Disconnect ")}) {
@@ -288,8 +315,9 @@ void FormChoiceCoordinator::Place_Row(Port_Row *row)
     }
     row->connectButton->setText(shown);
     const int spacing = qMax(0, row->cellWidget->layout()->spacing());
-    const int needs = row->checkBox->sizeHint().width() + connectWidth + row->firmwareButton->sizeHint().width()
-                      + 4 * spacing;
+    const int needs = connectWidth
+                      + qMax(row->checkBox->sizeHint().width(), row->firmwareButton->sizeHint().width())
+                      + 3 * spacing;
     if (t->columnWidth(6) < needs)
         t->setColumnWidth(6, needs);
     row->placed = true;
@@ -360,6 +388,13 @@ void FormChoiceCoordinator::sl_setStatePort(Transmitter *sender, StatePort state
             text = now;
     }
     row->stateItem->setText(text);
+    // Each line of a state on one line of its own.
+    QTableWidget *t = ui.tableWidget;
+    const int stateNeeds = Unwrapped_Column_Width(t, t->font(), {text});
+    if (t->columnWidth(kColumnState) < stateNeeds) {
+        t->setColumnWidth(kColumnState, stateNeeds);
+        Widen_For_Table();
+    }
     row->cellWidget->setVisible(controls);
     if (disconnects) {
         row->connectButton->setText(tr(" Disconnect "));

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QSharedPointer>
+#include <QStringList>
 #include <QString>
 #include <QThread>
 #include <QWidget>
@@ -115,6 +116,8 @@ private:
     void Setup_Table();
     Port_Row *Make_Row(const QString &portName);
     void Place_Row(Port_Row *row);
+    int Table_Needs_Width() const;
+    void Widen_For_Table();
     void Show_Coordinator_Info(Port_Row *row, quint8 address, quint16 serial, quint16 version);
     void Receive_Search_Answer(Port_Row *row, const message &answer);
     void Receive_Coordinator_Id(Port_Row *row, const message &answer);

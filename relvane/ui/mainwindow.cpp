@@ -333,9 +333,9 @@ void MainWindow::Load_Translation()
     if (Language_Russian) {
         const QString file = QDir(Settings_Folder).filePath(QStringLiteral("Translations/ZOD_RU.qm"));
         if (Translator.load(file) && !Translator.isEmpty()) {
-            // Qt's own dialogs speak the window's language; installed first,
-            // so that the program's texts are looked up before Qt's.
-            corvalde::installQtTranslation(QStringLiteral("ru"));
+            // Qt's own dialogs and the calendar speak the window's language;
+            // installed first, so that the program's texts are looked up before Qt's.
+            corvalde::setProgramLanguage(QStringLiteral("ru"));
             QCoreApplication::installTranslator(&Translator);
             Translator_Installed = true;
             ui->retranslateUi(this);
@@ -344,7 +344,7 @@ void MainWindow::Load_Translation()
         }
     }
     if (!Language_Russian)
-        corvalde::installQtTranslation(QStringLiteral("en"));
+        corvalde::setProgramLanguage(QStringLiteral("en"));
     ui->retranslateUi(this);
 }
 
@@ -458,28 +458,34 @@ void MainWindow::Fit_Start_Geometry()
     int panel = qMax(Script_Panel->minimumWidth(), pageWidth(scripts) + viewRoom(scripts));
     // The tree's page fills it without margins, as the panel's does.
     Tree_Devices->setMinimumWidth(qMax(Tree_Devices->minimumWidth(), pageWidth(devices) + viewRoom(devices)));
+    // The middle starts as wide as the other pages ask as well, where the
+    // screen has the room: the logger's controls on one line and the tables
+    // up to the columns a user reads first.
+    int wanted = qMax(middle, Central->Wanted_Page_Width() + around + viewRoom(Central_Area));
+    // The docks' handles and the central layout's margins.
+    const QMargins margins = ui->gridLayout_5->contentsMargins();
+    const int others = Dock_Devices->minimumSizeHint().width()
+                       + 2 * style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this)
+                       + margins.left() + margins.right();
     const QScreen *shown = QGuiApplication::screenAt(geometry().center());
     if (!shown)
         shown = QGuiApplication::primaryScreen();
     if (shown) {
-        // The docks' handles and the central layout's margins.
-        const QMargins margins = ui->gridLayout_5->contentsMargins();
-        const int others = Dock_Devices->minimumSizeHint().width()
-                           + 2 * style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this)
-                           + margins.left() + margins.right() + corvalde::kFrameAllowanceWidth;
-        const int over = others + middle + panel - shown->availableGeometry().width();
+        const int room = shown->availableGeometry().width() - corvalde::kFrameAllowanceWidth - others;
+        const int over = middle + panel - room;
         if (over > 0) {
             const int fromPanel = qMin(over, panel - Script_Panel->minimumWidth());
             panel -= fromPanel;
             middle = qMax(barLeast, middle - (over - fromPanel));
         }
+        wanted = qMin(wanted, room - panel);
     }
     Central_Area->setMinimumWidth(middle);
     // The panel's page fills it without margins.
     Script_Panel->setMinimumWidth(panel);
     // The designed size, centred, within the screen it opens on, at least as
-    // wide as the columns: a window restored from maximized gets it back.
-    corvalde::fitToScreen(this, QSize(1024, 807));
+    // wide as the columns want: a window restored from maximized gets it back.
+    corvalde::fitToScreen(this, QSize(qMax(1024, others + qMax(middle, wanted) + panel), 807));
 }
 
 void MainWindow::Build_Status_Bar()
@@ -499,6 +505,9 @@ void MainWindow::Build_Status_Bar()
     Label_Port->setObjectName(QStringLiteral("Label_Port"));
     Label_Baudrate = Status_Label(Bold(QStringLiteral("-")), port);
     Label_Baudrate->setObjectName(QStringLiteral("Label_Baudrate"));
+    // A long port name keeps clear of the light and of the frame's edge.
+    for (QLabel *label : {Label_Port, Label_Baudrate})
+        label->setContentsMargins(Caption_Gap, 0, Caption_Gap, 0);
     portGrid->addWidget(Label_Led, 0, 0, 2, 1);
     portGrid->addWidget(Label_Port, 0, 1);
     portGrid->addWidget(Label_Baudrate, 1, 1);

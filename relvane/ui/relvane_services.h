@@ -70,6 +70,9 @@ QFont Get_Font_Small(bool bold);
 // once the application exists, before the first window.
 void Set_Application_Font();
 
+// Pixels a caption keeps free between its text and the control beside it.
+constexpr int Caption_Gap = 3;
+
 // A new drop shadow owned by parent: offset (3, 3), blur radius 5.
 QGraphicsDropShadowEffect *Get_Shadow_Effect(QObject *parent);
 

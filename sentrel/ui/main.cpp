@@ -8,6 +8,6 @@ int main(int argc, char *argv[])
 {
     corvalde::installLogPattern();
     QApplication app(argc, argv);
-    corvalde::installQtTranslation(QStringLiteral("ru"));
+    corvalde::setProgramLanguage(QStringLiteral("ru"));
     return RunSentrel();
 }
