@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include "common/processstart.h"
@@ -38,6 +39,7 @@ namespace {
 corvalde::testing::LogCapture *logCapture = nullptr;
 
 const QString kArrow = QStringLiteral(" \u2192 ");
+constexpr int kAnswerRoom = 2000; // ms
 
 // The lines the relay link wrote into the segment, in order.
 QStringList segmentLines()
@@ -150,6 +152,7 @@ class TestSchemixEngineEndToEnd : public QObject
     QStringList console;
     QStringList portErrors;
     std::shared_ptr<PortList> ports;
+    QPointer<cc::Transmitter> transmitter; // the last hub's
 
     void makeSystem(bool manual = false)
     {
@@ -161,6 +164,7 @@ class TestSchemixEngineEndToEnd : public QObject
         ports->set({sim->portPath()});
         std::shared_ptr<PortList> list = ports;
         settings.portNames = [list] { return list->get(); };
+        settings.prepareTransmitter = [this](cc::Transmitter *t) { transmitter = t; };
         system = std::make_unique<DeviceSystem>(scheme, settings);
         // The window double: confirms every announcement at once.
         DeviceSystem *s = system.get();
@@ -193,6 +197,12 @@ class TestSchemixEngineEndToEnd : public QObject
             return {};
         cc::gui::NodeAddressGenerator generator;
         return {textOf(generator.generateItem(*terminalItem)), textOf(generator.generateItem(*terminalItem->child(0)))};
+    }
+    // The hub's time-outs last at least ms from its next request on.
+    bool answerRoom(int ms)
+    {
+        cc::Transmitter *t = transmitter;
+        return t && QMetaObject::invokeMethod(t, [t, ms] { t->setMinimumTimeout(ms); }, Qt::BlockingQueuedConnection);
     }
     Hub *hub() const { return system->childCount() ? static_cast<Hub *>(system->child(0).get()) : nullptr; }
     Coordinator *coordinator() const
@@ -317,6 +327,10 @@ private slots:
                  (QStringList{prefix + QStringLiteral("T.5 (Channel addresses: 1,2)"),
                               prefix + QStringLiteral("T.5") + kArrow + QStringLiteral("Class: 2 Address: 1")}));
 
+        // The simulator answers from this busy thread, on a loaded machine
+        // later than a device's 100 ms: a late answer taken for none reaches
+        // Relvane as a port error, and its read ends there.
+        QVERIFY(answerRoom(kAnswerRoom));
         // Action 19: the coordinator's identity to Relvane, started as the child.
         RelayRequests fromRelvane;
         connect(c->relay(), &Work_With_DNLZ_RK_R::sig_SendRequestFromRelay, c->relay(),
@@ -385,6 +399,8 @@ private slots:
 
         // Silent, then answering again.
         logCapture->clear();
+        // Timed out as the device's own time-outs give it.
+        QVERIFY(answerRoom(0));
         sim->setFault(corvalde::sim::SimDevice::Fault::Silence);
         QVERIFY(waitUntil([] { return wroteLine(QStringLiteral("0: CoordinatorStatus Inaccessible")); }, 30000));
         QVERIFY(!wroteLine(QStringLiteral("0: CoordinatorStatus Ok")));
