@@ -69,6 +69,7 @@ class TestCelvaroHandover : public QObject
     std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<CelvaroForms> forms;
     RecordingClock clock;
+    std::unique_ptr<LineSync> sync; // follows the clock
 
     CelvaroSetup setup()
     {
@@ -78,6 +79,14 @@ class TestCelvaroHandover : public QObject
         s.Clock = &clock;
         s.Terminate = [] {};
         return s;
+    }
+    // The forms afresh; the clock's shortened waits last until the simulator has answered their port.
+    void makeForms()
+    {
+        sync.reset();
+        forms.reset();
+        forms = std::make_unique<CelvaroForms>(setup());
+        sync = std::make_unique<LineSync>(host.get(), forms->MainForm->ComPort, clock);
     }
     void read()
     {
@@ -120,10 +129,11 @@ private slots:
         clock.waits.clear();
         qputenv(corvalde::kExtraPortsVariable, host->sim->portPath().toLocal8Bit());
         stub->setPort(host->sim->portPath());
-        forms = std::make_unique<CelvaroForms>(setup());
+        makeForms();
     }
     void cleanup()
     {
+        sync.reset();
         forms.reset();
         dialogs.reset();
         host.reset();
@@ -254,8 +264,7 @@ private slots:
         QCOMPARE(record.mid(4377 + 5 * 30, 5).toHex(), QByteArray("0400020000"));
 
         // Opened into a program that has seen nothing of it.
-        forms.reset();
-        forms = std::make_unique<CelvaroForms>(setup());
+        makeForms();
         dialogs->clear();
         dialogs->pushFileName(path + QStringLiteral(".cfg"));
         forms->MainForm->MainMenuOpenFile->trigger();

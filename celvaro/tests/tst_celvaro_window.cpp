@@ -136,6 +136,9 @@ class TestCelvaroWindow : public QObject
     }
     void read(TMainForm &form)
     {
+        // A form of a CelvaroForms comes without the clock following its port.
+        if (!sync || !sync->follows(form.ComPort))
+            sync = std::make_unique<LineSync>(host.get(), form.ComPort, clock);
         host->configure([](AdapterSim *s) { s->clearRequests(); });
         const int dots = host->commands().count('.');
         form.ButtonRead->click();

@@ -26,6 +26,10 @@ enum Finish { Answered = 0, PortFailed = 1, NotAnswered = 2 };
 // The placeholder wait reads the clock for at most this long, whatever the
 // wall clock does meanwhile (a clock set back must not hold the thread).
 constexpr int kPlaceholderWaitBound = 1100;
+// A set-time frame later than this into the second it carries is not sent;
+// the wait tries the next second, for at most this many seconds.
+constexpr int kPlaceholderLate = 20;
+constexpr int kPlaceholderRounds = 3;
 
 bool isHexText(const QByteArray &text)
 {
@@ -434,21 +438,29 @@ void Transmitter::placeholderWait()
 {
     const bool correction = currentRequest.getType() == protocol_Grelt_T::Type_SetTimeCorrectionPlaceholder;
     const qint64 offset = correction ? deviceClockOffsetMs : 0;
-    const qint64 target = nextWholeSecond(localUnixMs() + offset);
-    const quint32 time = quint32(target / 1000);
-    // The built record replaces the placeholder whole, priority and tries included.
-    currentRequest = correction ? protocol_Grelt_T::buildSetTimeCorrection(time, currentRequest.getRequest())
-                                : protocol_Grelt_T::buildSetTime(time);
+    const QByteArray placeholder = currentRequest.getRequest();
     debugLine(QStringLiteral("): WAITING SWITCHING SECOND (!!!!!!!!!!!!!!!!!!!!!)"));
-    // Sleep to just before the second, then read the clock for the last
-    // milliseconds: the frame leaves 1 ms before the second begins.
-    const qint64 end = target - 1;
-    const qint64 sleepMs = end - kPlaceholderSpin - (localUnixMs() + offset);
-    if (sleepMs > 0)
-        clock->sleep(int(qMin<qint64>(sleepMs, kPlaceholderWaitBound)));
-    QElapsedTimer bound;
-    bound.start();
-    while (localUnixMs() + offset < end && bound.elapsed() < kPlaceholderWaitBound) {
+    for (int round = 0; round < kPlaceholderRounds; ++round) {
+        const qint64 target = nextWholeSecond(localUnixMs() + offset);
+        const quint32 time = quint32(target / 1000);
+        // The built record replaces the placeholder whole, priority and tries included.
+        currentRequest = correction ? protocol_Grelt_T::buildSetTimeCorrection(time, placeholder)
+                                    : protocol_Grelt_T::buildSetTime(time);
+        // Sleep to just before the second, then read the clock for the last
+        // milliseconds: the frame leaves 1 ms before the second begins.
+        const qint64 end = target - 1;
+        const qint64 sleepMs = end - kPlaceholderSpin - (localUnixMs() + offset);
+        if (sleepMs > 0)
+            clock->sleep(int(qMin<qint64>(sleepMs, kPlaceholderWaitBound)));
+        QElapsedTimer bound;
+        bound.start();
+        qint64 now = localUnixMs() + offset;
+        while (now < end && bound.elapsed() < kPlaceholderWaitBound)
+            now = localUnixMs() + offset;
+        // Woken well into the second (a loaded machine): the frame would set
+        // the device to a second already past, so it waits for the next.
+        if (now < target + kPlaceholderLate)
+            break;
     }
     debugLine(QStringLiteral("): SWITCHING SECOND IS COMPLETE (!!!!!!!!!!!!!!!!!!!!!)"));
 }

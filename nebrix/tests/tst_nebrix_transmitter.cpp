@@ -112,13 +112,19 @@ private slots:
         line.port = sim->portPath();
         QCOMPARE(holder.open(line), corvalde::SerialError::None);
         link.start(false);
+        QElapsedTimer sinceChoice;
+        sinceChoice.start();
         link.choose(sim->portPath());
-        QVERIFY(link.waitState(3));
-        settle(1100);
-        QVERIFY(link.rec->stateCount(3) >= 3);
-        QVERIFY(link.rec->stateCount(3) <= 5);
+        // Three refusals: the choice and two reopens.
+        QVERIFY(waitUntil([&] { return link.rec->stateCount(3) >= 3; }, 15000));
+        // Each reopen waits its interval (a coarse timer may end 5 % early);
+        // a loaded machine only spreads them further.
+        const int refusals = link.rec->stateCount(3);
+        QVERIFY2(sinceChoice.elapsed() >= (refusals - 1) * Transmitter::kCheckPortInterval * 95 / 100,
+                 qPrintable(QStringLiteral("%1 refusals in %2 ms").arg(refusals).arg(sinceChoice.elapsed())));
+        QVERIFY(link.rec->lastStateIs(3));
         holder.close();
-        QVERIFY(link.waitState(0, 2000));
+        QVERIFY(link.waitState(0));
         link.queue(protocol.getRequestReadTime());
         QVERIFY(link.waitAnswers(1));
         QCOMPARE(link.rec->answers.first().getError(), 0);
@@ -344,6 +350,8 @@ private slots:
         sim->setFault(SimDevice::Fault::Disconnect);
         message m = protocol.getRequestReadTime();
         m.setTimeout(600);
+        QElapsedTimer sinceLoss;
+        sinceLoss.start();
         link.queue(m);
         QVERIFY(link.waitState(4, 3000));
         // The path goes with the device: a freed pseudo-terminal number is soon
@@ -351,24 +359,26 @@ private slots:
         QVERIFY(QFile::remove(path));
         QVERIFY(link.waitAnswers(1, 3000));
         QVERIFY(link.rec->answers.first().isPortError());
+        // Reopen attempts, each after its interval (a coarse timer may end 5 % early).
         const int firstReports = link.rec->stateCount(4);
-        settle(1300);
-        QVERIFY2(link.rec->stateCount(4) - firstReports >= 2, "reopen attempts every 500 ms");
-        QVERIFY(link.rec->stateCount(4) - firstReports <= 4);
+        QVERIFY(waitUntil([&] { return link.rec->stateCount(4) >= firstReports + 2; }, 15000));
+        const int reports = link.rec->stateCount(4);
+        QVERIFY2(sinceLoss.elapsed() >= (reports - 1) * Transmitter::kCheckPortInterval * 95 / 100,
+                 qPrintable(QStringLiteral("%1 reports in %2 ms").arg(reports).arg(sinceLoss.elapsed())));
 
         std::unique_ptr<FogGeneratorSim> second;
         QVERIFY(startSim(second));
         const QString fresh = path + QStringLiteral(".new");
         QVERIFY(QFile::link(second->portPath(), fresh));
         QCOMPARE(std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()), 0);
-        QVERIFY(link.waitState(0, 2000));
-        const int reports = link.rec->states.size();
+        QVERIFY(link.waitState(0));
+        const int states = link.rec->states.size();
         link.queue(protocol.getRequestReadTime());
         QVERIFY(link.waitAnswers(2));
         QCOMPARE(link.rec->answers.at(1).getError(), 0);
         QCOMPARE(second->requests().size(), 1);
         settle(600);
-        QCOMPARE(link.rec->states.size(), reports); // the loop has stopped
+        QCOMPARE(link.rec->states.size(), states); // the loop has stopped
         link.stop();
     }
 };

@@ -1,6 +1,8 @@
 #include <QMutex>
 #include <QtEndian>
 
+#include <utility>
+
 #include "common/clock.h"
 #include "nebrix/link/protocol_grelt_t.h"
 #include "nebrix/tests/transmitter_fixture.h"
@@ -13,27 +15,51 @@ using P = protocol_Grelt_T;
 
 namespace {
 
-// Sleeps for real and remembers how long it was asked to, from any thread.
+// Sleeps for real and remembers how long it was asked to, from any thread,
+// and until when on the local clock (counted as UTC) the sleep was to last.
 class RecordingClock : public corvalde::Clock
 {
 public:
     void sleep(int ms) override
     {
+        int late = 0;
         {
             QMutexLocker lock(&mutex);
             sleeps.append(ms);
+            untils.append(Transmitter::localUnixMs() + ms);
+            std::swap(late, lateOnce);
         }
-        corvalde::Clock::sleep(ms);
+        corvalde::Clock::sleep(ms + late);
+    }
+    void clear()
+    {
+        QMutexLocker lock(&mutex);
+        sleeps.clear();
+        untils.clear();
+        lateOnce = 0;
+    }
+    // The next sleep ends this much late, as on a loaded machine.
+    void wakeLateOnce(int ms)
+    {
+        QMutexLocker lock(&mutex);
+        lateOnce = ms;
     }
     QList<int> taken()
     {
         QMutexLocker lock(&mutex);
         return sleeps;
     }
+    QList<qint64> until()
+    {
+        QMutexLocker lock(&mutex);
+        return untils;
+    }
 
 private:
     QMutex mutex;
     QList<int> sleeps;
+    QList<qint64> untils;
+    int lateOnce = 0;
 };
 
 // Waits until the millisecond part of the local clock is near part.
@@ -56,7 +82,13 @@ class TestNebrixTransmitterClock : public QObject
     RecordingClock clock;
     P protocol;
     QList<QByteArray> frames;
-    QList<qint64> frameAt; // local ms when the simulator took it
+    QMutex leftLock;
+    QList<qint64> leftAt; // local ms when each frame left
+    qint64 left(int i)
+    {
+        QMutexLocker lock(&leftLock);
+        return leftAt.value(i, -1);
+    }
 
 private slots:
     void initTestCase() { QVERIFY(useZoneTwoHoursEast()); }
@@ -67,12 +99,16 @@ private slots:
         QString error;
         QVERIFY2(sim->start(&error), qPrintable(error));
         frames.clear();
-        frameAt.clear();
-        connect(sim.get(), &FogGeneratorSim::requestReceived, this, [this](const QByteArray &raw) {
-            frameAt.append(Transmitter::localUnixMs());
-            frames.append(raw);
-        });
+        leftAt.clear();
+        clock.clear();
+        connect(sim.get(), &FogGeneratorSim::requestReceived, this, [this](const QByteArray &raw) { frames.append(raw); });
         link.tx = new Transmitter(false);
+        // Stamped in the transmitter's thread as the frame leaves: the
+        // simulator takes it in this thread, late when the machine is loaded.
+        connect(link.tx, &Transmitter::sig_SendRequestOnLogger, link.tx, [this](QDateTime, QByteArray) {
+            QMutexLocker lock(&leftLock);
+            leftAt.append(Transmitter::localUnixMs());
+        }, Qt::DirectConnection);
         link.tx->setClock(&clock);
         link.rec = std::make_unique<Recorder>();
         link.rec->watch(link.tx);
@@ -115,15 +151,37 @@ private slots:
         const QByteArray frame = frames.first();
         QCOMPARE(quint8(frame.at(3)), quint8(0x13));
         const qint64 carried = qint64(qFromLittleEndian<quint32>(frame.constData() + 4)) * 1000;
-        const qint64 at = frameAt.first();
+        const qint64 at = left(0);
         // Left within a few ms before the second it carries, not earlier.
         QVERIFY2(at >= carried - 10 && at <= carried + 150, qPrintable(QString::number(at - carried)));
         // "at" is on the local clock counted as UTC, two hours past the true instant.
-        QVERIFY(qAbs(Transmitter::localUnixMs() - QDateTime::currentMSecsSinceEpoch() - 7200000) < 5);
-        // It slept most of the wait instead of spinning.
+        const qint64 utcBefore = QDateTime::currentMSecsSinceEpoch();
+        const qint64 local = Transmitter::localUnixMs();
+        const qint64 utcAfter = QDateTime::currentMSecsSinceEpoch();
+        QVERIFY(local - 7200000 >= utcBefore && local - 7200000 <= utcAfter);
+        // It slept most of the wait instead of spinning: its last sleep was to
+        // last until just before the second.
         const QList<int> sleeps = clock.taken();
-        QCOMPARE(sleeps.size(), 1);
-        QVERIFY2(sleeps.first() > 600 && sleeps.first() < 1000, qPrintable(QString::number(sleeps.first())));
+        const QList<qint64> until = clock.until();
+        QVERIFY(!sleeps.isEmpty() && sleeps.size() <= 3);
+        QVERIFY2(until.last() >= carried - 1 - Transmitter::kPlaceholderSpin - 1,
+                 qPrintable(QString::number(until.last() - carried)));
+        QVERIFY2(sleeps.last() < 1000, qPrintable(QString::number(sleeps.last())));
+    }
+
+    // Woken well into the second it was to carry, the frame carries the next one instead.
+    void setTimeWokenLateWaitsForTheNextSecond()
+    {
+        waitForMillisecond(250);
+        clock.wakeLateOnce(300);
+        link.queue(P::makeSetTime());
+        QVERIFY(link.waitAnswers(1, 4000));
+        QCOMPARE(link.rec->answers.first().getError(), 0);
+        QCOMPARE(frames.size(), 1);
+        const qint64 carried = qint64(qFromLittleEndian<quint32>(frames.first().constData() + 4)) * 1000;
+        const qint64 at = left(0);
+        QVERIFY2(at >= carried - 10 && at <= carried + 150, qPrintable(QString::number(at - carried)));
+        QCOMPARE(clock.taken().size(), 2);
     }
 
     void correctionCarriesTheShiftedSecond()
@@ -149,10 +207,10 @@ private slots:
         QCOMPARE(frame.mid(8, 4), QByteArray::fromHex("44332211"));
         const qint64 carried = qint64(qFromLittleEndian<quint32>(frame.constData() + 4)) * 1000;
         // 1 ms before that second begins on the shifted clock.
-        const qint64 shiftedAt = frameAt.at(1) + offset;
+        const qint64 shiftedAt = left(1) + offset;
         QVERIFY2(shiftedAt >= carried - 20 && shiftedAt <= carried + 150,
                  qPrintable(QString::number(shiftedAt - carried)));
-        const qint64 localSecond = Transmitter::nextWholeSecond(frameAt.at(1) - 60);
+        const qint64 localSecond = Transmitter::nextWholeSecond(left(1) - 60);
         QVERIFY2(carried - localSecond >= 3000 && carried - localSecond <= 4000,
                  qPrintable(QString::number(carried - localSecond)));
     }

@@ -48,7 +48,19 @@ QString arrowsText()
 }
 } // namespace
 
-Transmitter::Transmitter(QObject *parent) : QObject(parent)
+namespace {
+std::atomic<quint16> defaultAnswerInterval{Transmitter::kAnswerInterval};
+std::atomic<quint16> defaultSendInterval{Transmitter::kSendInterval};
+} // namespace
+
+void Transmitter::Set_Default_Intervals(quint16 answer, quint16 send)
+{
+    defaultAnswerInterval.store(answer);
+    defaultSendInterval.store(send);
+}
+
+Transmitter::Transmitter(QObject *parent)
+    : QObject(parent), answerInterval(defaultAnswerInterval.load()), sendInterval(defaultSendInterval.load())
 {
     qRegisterMetaType<message>("message");
     qRegisterMetaType<StatePort>("StatePort");

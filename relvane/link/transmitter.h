@@ -46,6 +46,10 @@ public:
     // Before the link starts, or from its own thread: the timers already made
     // take the new intervals too.
     void Set_Intervals(quint16 answer, quint16 send);
+    // The intervals every transmitter made from now on starts with (one a
+    // window makes for itself included); kAnswerInterval and kSendInterval
+    // until set.
+    static void Set_Default_Intervals(quint16 answer, quint16 send);
 
     // The serial port's name and baud rate as last set by the link thread, safe to
     // read from any thread; empty and 0 in mailbox mode and before a port exists.

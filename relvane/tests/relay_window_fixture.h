@@ -27,10 +27,14 @@ inline QStringList statusTexts(MainWindow &w)
 // which is busy with the windows just made: it is waited for this long.
 constexpr quint16 kFirstAnswerTimeout = 5000;
 
+// The answer time-out that leaves a simulator room on a loaded machine.
+constexpr quint16 kLoadedAnswerTimeout = 1000;
+
 // A real transmitter in its thread on the port; true once it searches for the
 // coordinator there. From the first answer on the link waits answerTimeout for
 // each answer; the default leaves room for a loaded machine.
-inline bool openRelayLink(Link_Thread &link, const QString &port, quint16 sendInterval, quint16 answerTimeout = 1000)
+inline bool openRelayLink(Link_Thread &link, const QString &port, quint16 sendInterval,
+                          quint16 answerTimeout = kLoadedAnswerTimeout)
 {
     link = Make_Link_Thread();
     Transmitter *t = link.transmitter.data();

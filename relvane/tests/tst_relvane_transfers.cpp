@@ -352,6 +352,12 @@ private slots:
         const QByteArray identification = QByteArray::fromHex("c10601000160");
         const QByteArray terminalSearch = QByteArray::fromHex("c106010004" "7f15"); // class 0 first
         const QByteArray firstRead = QByteArray::fromHex("c1860100030100" "00"); // block, part 0
+        // The simulator answers from a process of its own on a loaded machine:
+        // the links the window makes for itself get the room a test's link
+        // has, lest a late answer taken for a lost one ask the block again.
+        Transmitter::Set_Default_Intervals(kLoadedAnswerTimeout, Transmitter::kSendInterval);
+        const auto restore = qScopeGuard(
+            [] { Transmitter::Set_Default_Intervals(Transmitter::kAnswerInterval, Transmitter::kSendInterval); });
         auto w = make({"Relvane"});
         const auto shows = [&] {
             QLabel *tactic = w->findChild<QLabel *>(QStringLiteral("title_Tactic"));

@@ -345,6 +345,7 @@ void DeviceSystem::sl_CreateNewHub(QString nameHub, QList<qint32> baudrates)
     options.clock = m_clock;
     options.createWait = m_settings.hubCreateWait;
     options.unreported = &late;
+    options.prepareTransmitter = m_settings.prepareTransmitter;
     std::shared_ptr<Hub> hub = HubFactory::createHubAndWait(nameHub, m_manualMode, m_baudRates, &error, options);
     if (!hub && late) {
         // Its port opened; the transmitter is only slow to say so.

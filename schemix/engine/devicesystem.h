@@ -26,6 +26,7 @@ class CheckPorts;
 class Hub;
 class MessageCodec;
 class NodeBuilder;
+class Transmitter;
 class SpecialTimer;
 
 constexpr int kHandshakeCount = 7;
@@ -47,6 +48,8 @@ struct DeviceSystemSettings
     // The port names the port check starts from: the system's ports and
     // CORVALDE_EXTRA_PORTS when empty. Called in the port-check thread.
     std::function<QStringList()> portNames;
+    // Called with each new hub's transmitter before it goes to its thread.
+    std::function<void(Transmitter *)> prepareTransmitter;
 };
 
 // The root of the engine's tree and its only contact with the windows: every

@@ -224,6 +224,8 @@ void Transmitter::sendNextRequest()
     m_byteTimeout = m_currentProtocol->byteTimeout();
     if (m_flightKind == kind::ClearMemory)
         m_answerTimeout = m_byteTimeout = kClearMemoryTimeout;
+    m_answerTimeout = qMax(m_answerTimeout, m_minimumTimeout);
+    m_byteTimeout = qMax(m_byteTimeout, m_minimumTimeout);
     if (!m_port->isOpen()) {
         finishRequest();
         return;

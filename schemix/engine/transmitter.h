@@ -57,6 +57,8 @@ public:
     void setClock(corvalde::Clock *clock);
     // The ports the system lists, as the restart wait looks for its own.
     void setPortListSource(std::function<QStringList()> source);
+    // The answer and byte time-outs last at least ms (0: as the protocols give them).
+    void setMinimumTimeout(int ms) { m_minimumTimeout = ms; }
 
     int transmitterId() const { return m_transmitterId; }
 
@@ -126,6 +128,7 @@ private:
     bool m_portAssigned = false;
     int m_answerTimeout = 20;
     int m_byteTimeout = 20;
+    int m_minimumTimeout = 0;
     QByteArray m_sentPacket;
     int m_transmitterId;
     QTimer *m_kickTimer = nullptr;

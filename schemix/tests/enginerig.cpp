@@ -3,6 +3,7 @@
 #include "schemix/engine/coordinator.h"
 #include "schemix/engine/hub.h"
 #include "schemix/engine/message.h"
+#include "schemix/engine/transmitter.h"
 #include "schemix/engine/work_with_dnlz_rk_r.h"
 #include "schemix/scheme/deviceschemefile.h"
 #include "schemix/scheme/gui/nodeitem.h"
@@ -67,6 +68,12 @@ bool EngineRig::startSimulator(QString *error)
     return sim->start(error);
 }
 
+bool EngineRig::answerRoom(int ms)
+{
+    cc::Transmitter *t = transmitter;
+    return t && QMetaObject::invokeMethod(t, [t, ms] { t->setMinimumTimeout(ms); }, Qt::BlockingQueuedConnection);
+}
+
 void EngineRig::makeSystem(bool manual)
 {
     DeviceSystem::Settings settings;
@@ -77,6 +84,7 @@ void EngineRig::makeSystem(bool manual)
     ports->set({sim->portPath()});
     std::shared_ptr<PortList> list = ports;
     settings.portNames = [list] { return list->get(); };
+    settings.prepareTransmitter = [this](cc::Transmitter *t) { transmitter = t; };
     system = std::make_unique<DeviceSystem>(scheme, settings);
     // The window double: confirms every announcement at once.
     DeviceSystem *s = system.get();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,7 @@
 namespace cc {
 class Coordinator;
 class Hub;
+class Transmitter;
 } // namespace cc
 
 // The engine as the program runs it: a device system whose port check finds
@@ -27,6 +29,7 @@ struct EngineRig
     QStringList console;
     QStringList portErrors;
     std::shared_ptr<PortList> ports;
+    QPointer<cc::Transmitter> transmitter; // the last hub's
 
     EngineRig() = default;
     EngineRig(const EngineRig &) = delete;
@@ -43,6 +46,9 @@ struct EngineRig
     void makeSystem(bool manual = false);
     // Ends the system before the simulator.
     void stop();
+
+    // The hub's time-outs last at least ms from its next request on.
+    bool answerRoom(int ms);
 
     cc::Hub *hub() const;
     cc::Coordinator *coordinator() const;

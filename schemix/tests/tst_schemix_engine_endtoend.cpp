@@ -43,6 +43,7 @@ namespace {
 corvalde::testing::LogCapture *logCapture = nullptr;
 
 const QString kArrow = QStringLiteral(" \u2192 ");
+constexpr int kAnswerRoom = 2000; // ms
 
 // The lines the relay link wrote into the segment, in order.
 QStringList segmentLines()
@@ -193,6 +194,10 @@ private slots:
                  (QStringList{prefix + QStringLiteral("T.5 (Channel addresses: 1,2)"),
                               prefix + QStringLiteral("T.5") + kArrow + QStringLiteral("Class: 2 Address: 1")}));
 
+        // The simulator answers from this busy thread, on a loaded machine
+        // later than a device's 100 ms: a late answer taken for none reaches
+        // Relvane as a port error, and its read ends there.
+        QVERIFY(answerRoom(kAnswerRoom));
         // Action 19: the coordinator's identity to Relvane, started as the child.
         RelayRequests fromRelvane;
         connect(c->relay(), &Work_With_DNLZ_RK_R::sig_SendRequestFromRelay, c->relay(),
@@ -261,6 +266,8 @@ private slots:
 
         // Silent, then answering again.
         logCapture->clear();
+        // Timed out as the device's own time-outs give it.
+        QVERIFY(answerRoom(0));
         sim->setFault(corvalde::sim::SimDevice::Fault::Silence);
         QVERIFY(waitUntil([] { return wroteLine(QStringLiteral("0: CoordinatorStatus Inaccessible")); }, 30000));
         QVERIFY(!wroteLine(QStringLiteral("0: CoordinatorStatus Ok")));

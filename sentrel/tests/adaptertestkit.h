@@ -114,6 +114,7 @@ public:
             clock.afterSleepOwner = nullptr;
         }
     }
+    bool follows(const sentrel::ComPort *port) const { return link && link->parent() == port; }
     void catchUp()
     {
         QElapsedTimer timer;

@@ -447,6 +447,7 @@ private slots:
         forms = std::make_unique<SentrelForms>(setup());
         m = forms->MainForm;
         z = forms->ZentorForm;
+        LineSync sync(&host, m->ComPort, clock);
         m->ButtonRead->click();
         QTRY_VERIFY(host.commands().endsWith('.'));
         QVERIFY(dialogs->messageTexts().isEmpty());

@@ -108,9 +108,11 @@ class TestSentrelPages : public QObject
     std::unique_ptr<TMainForm> makeForm()
     {
         auto form = std::make_unique<TMainForm>(setup());
-        sync = std::make_unique<LineSync>(host.get(), form->ComPort, clock);
+        follow(*form);
         return form;
     }
+    // The clock's shortened waits last until the simulator has answered this form's port.
+    void follow(TMainForm &form) { sync = std::make_unique<LineSync>(host.get(), form.ComPort, clock); }
     void read(TMainForm &form)
     {
         const int reads = host->commands().count('R');
@@ -121,10 +123,17 @@ class TestSentrelPages : public QObject
     {
         host->configure([image](AdapterSim *s) { s->setImage(image); });
     }
-    QByteArray writeAndTake(TMainForm &form)
+    // Writes the form's record through the window. True when the exchange
+    // ended with the panel's "o"; what it logged stays in writeLog. A write
+    // that failed leaves the simulator's previous image, so the image is
+    // compared only after this.
+    QString writeLog;
+    bool write(TMainForm &form)
     {
+        const int before = form.MemoDescription->toPlainText().size();
         form.ButtonWrite->click();
-        return host->image();
+        writeLog = form.MemoDescription->toPlainText().mid(before).trimmed();
+        return writeLog.endsWith(QStringLiteral("Запись данных в память завершена"));
     }
     static TMainForm::LoopControls &loop(TMainForm &form, int n) { return form.Loop[size_t(n - 1)]; }
     // The key read answers a little after "K", as a touched key does.
@@ -322,7 +331,8 @@ private slots:
         // Loop 2's relay time is its module 1 relay's.
         QVERIFY(loop(*form, 2).ZTime->isEnabled() && !loop(*form, 2).Sound->isChecked());
         QCOMPARE(quint8(form->ModuleOptionsRecord[5]), quint8(0x05));
-        QVERIFY(writeAndTake(*form) == writtenImage(r));
+        QVERIFY2(write(*form), qPrintable(writeLog));
+        QVERIFY(host->image() == writtenImage(r));
     }
 
     void oneLoopChangedOnlyItsBitsMove()
@@ -333,12 +343,14 @@ private slots:
         QByteArray expected = AdapterSim::samplePanelImage();
         expected[8] = char(quint8(expected[8]) & ~0x08);
         expected[12] = char(quint8(expected[12]) | 0x08);
-        QVERIFY(writeAndTake(*form) == writtenImage(expected));
+        QVERIFY2(write(*form), qPrintable(writeLog));
+        QVERIFY(host->image() == writtenImage(expected));
         // Unticking loop 2's module 1 relay takes its bit and its time away.
         loop(*form, 2).SoundDGF[0]->setChecked(false);
         expected[3130] = 0;
         expected[2737] = 0;
-        QVERIFY(writeAndTake(*form) == writtenImage(expected));
+        QVERIFY2(write(*form), qPrintable(writeLog));
+        QVERIFY(host->image() == writtenImage(expected));
     }
 
     // The external-loops window: created after the main window it clears
@@ -347,6 +359,7 @@ private slots:
     {
         SentrelForms forms(setup());
         TMainForm &form = *forms.MainForm;
+        follow(form);
         QCOMPARE(mask(form.LoopOptionsRecord, 4), 0xFFFFFFFFu);
         QCOMPARE(form.LoopOptionsRecord.count('\0'), 136 - 4);
         QCOMPARE(form.ModuleOptionsRecord, QByteArray(117, '\0'));
@@ -369,10 +382,12 @@ private slots:
         read(form);
         for (int n = 9; n <= 32; ++n)
             QCOMPARE(forms.ZentorForm->CheckBox[size_t(n - 9)]->isChecked(), n == 9 || n == 11);
-        QVERIFY(writeAndTake(form) == writtenImage(image));
+        QVERIFY2(write(form), qPrintable(writeLog));
+        QVERIFY(host->image() == writtenImage(image));
         // Loop 11 out of use: its type goes, loop 9 stays.
         forms.ZentorForm->CheckBox[2]->setChecked(false);
-        const QByteArray written = writeAndTake(form);
+        QVERIFY2(write(form), qPrintable(writeLog));
+        const QByteArray written = host->image();
         QCOMPARE(mask(written, 0), 0x1FFu);
         QCOMPARE(mask(written, 3124), 0x40u);
         QCOMPARE(mask(written, 12), 0x1A0u);
@@ -508,7 +523,8 @@ private slots:
         QVERIFY(form->GroupBox13->isHidden() && !form->GroupBox9->isHidden());
         QCOMPARE(form->StringGridKeys->rowCount(), 4);
         // Filed keys reach the panel with the next write.
-        QCOMPARE(keyEntry(writeAndTake(*form), entry).toHex(), bytes.toHex());
+        QVERIFY2(write(*form), qPrintable(writeLog));
+        QCOMPARE(keyEntry(host->image(), entry).toHex(), bytes.toHex());
     }
 
     void deleteKeys()

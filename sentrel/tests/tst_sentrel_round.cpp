@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -40,6 +41,13 @@ class TestSentrelRound : public QObject
     RecordingClock clock;
 
     SentrelSetup setup() { return windowTestSetup(*folder, &clock); }
+    // A write's last line when the panel has taken the whole image.
+    const QString kWritten = QStringLiteral("Запись данных в память завершена");
+    static QString lastLine(const TMainForm &form)
+    {
+        const QStringList lines = form.MemoDescription->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return lines.isEmpty() ? QString() : lines.last().trimmed();
+    }
     static void choose(QComboBox *combo, int index)
     {
         combo->setCurrentIndex(index);
@@ -77,6 +85,7 @@ private slots:
         TMainForm *main = forms.MainForm;
         TFormZones *zones = forms.FormZones;
         TZentorForm *zentor = forms.ZentorForm;
+        LineSync sync(host.get(), main->ComPort, clock);
         main->show();
 
         main->ButtonRead->click();
@@ -139,6 +148,7 @@ private slots:
         QCOMPARE(file.right(16).toHex(), QByteArray("01000000" "11000000" "03000000" "1e000000"));
 
         main->MainMenuClearEEPROM->trigger();
+        QVERIFY2(lastLine(*main) == kWritten, qPrintable(main->MemoDescription->toPlainText()));
         QVERIFY(host->image() == QByteArray(8192, '\0'));
         QVERIFY(!main->AutonomousMode);
 
@@ -148,6 +158,7 @@ private slots:
         QCOMPARE(main->StringGrid2->cells(0, 2), QStringLiteral("+791234567891"));
 
         main->ButtonWrite->click();
+        QVERIFY2(lastLine(*main) == kWritten, qPrintable(main->MemoDescription->toPlainText()));
         QVERIFY(host->image() == file.left(8192));
         QCOMPARE(dialogs->messageTexts().size(), 1);
         QVERIFY(!main->ComPort->isOpen());

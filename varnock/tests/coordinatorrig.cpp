@@ -29,7 +29,9 @@ bool CoordinatorRig::start()
     auto *link = new ConnectionStateMachine(kCoordinator);
     link->timings.startMs = 10;
     link->timings.searchMs = 100;
-    link->timings.answerTimeoutMs = 250;
+    // The simulator answers from the test's busy thread: a late answer taken for a lost one
+    // repeats the command. No step of the rig's tests waits for a time-out.
+    link->timings.answerTimeoutMs = 2000;
     const auto q = Qt::QueuedConnection;
     QObject::connect(link, &ConnectionStateMachine::appToWaitList, portOwner, &ComPortWork::appToWaitList, q);
     QObject::connect(link, &ConnectionStateMachine::sendMessage, portOwner, &ComPortWork::sendMessage, q);

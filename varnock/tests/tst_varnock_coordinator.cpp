@@ -136,7 +136,9 @@ private slots:
         auto *link = new ConnectionStateMachine(kCoordinator);
         link->timings.startMs = 10;
         link->timings.searchMs = 100;
-        link->timings.answerTimeoutMs = 250;
+        // The simulator answers from the test's busy thread: a late answer taken for a lost one
+        // repeats the command (a second registration list). No step here waits for a time-out.
+        link->timings.answerTimeoutMs = 2000;
         const auto q = Qt::QueuedConnection;
         connect(link, &ConnectionStateMachine::appToWaitList, portOwner, &ComPortWork::appToWaitList, q);
         connect(link, &ConnectionStateMachine::sendMessage, portOwner, &ComPortWork::sendMessage, q);

@@ -1,4 +1,5 @@
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QThread>
 
 #include <functional>
@@ -81,6 +82,28 @@ class TestVarnockLink : public QObject
     // Every request the simulator saw, with the time it came.
     QList<qint64> requestTimes;
     std::function<void(const QByteArray &)> onRequest;
+    // What the link sent and when its scans ended, stamped in the link's
+    // thread: the simulator takes a request in the test's thread, late when
+    // that thread is held up, and a pause measured there comes out short.
+    struct Sent
+    {
+        qint64 at;
+        QByteArray frame;
+    };
+    QMutex stampsLock;
+    QList<Sent> sends;
+    qint64 scanEndAt = -1;
+    int sendsAtScanEnd = -1;
+
+    // When the link sent the simulator's i-th request; -1 when the two do not match.
+    qint64 sentAt(int i)
+    {
+        const QList<QByteArray> &taken = sim->requests();
+        QMutexLocker lock(&stampsLock);
+        if (i < 0 || i >= taken.size() || i >= sends.size() || sends.at(i).frame != taken.at(i))
+            return -1;
+        return sends.at(i).at;
+    }
 
     void call(std::function<void()> f) { QMetaObject::invokeMethod(link, std::move(f), Qt::QueuedConnection); }
 
@@ -171,6 +194,9 @@ private slots:
         coordinatorInfos = 0;
         requestTimes.clear();
         onRequest = nullptr;
+        sends.clear();
+        scanEndAt = -1;
+        sendsAtScanEnd = -1;
 
         sim = new LoopCoordinatorSim;
         QVERIFY(sim->start());
@@ -192,6 +218,17 @@ private slots:
         connect(work, &ComPortWork::answerMessage, link, &ConnectionStateMachine::answerMessage,
                 Qt::QueuedConnection);
 
+        connect(link, &ConnectionStateMachine::sendMessage, link, [this](uint, sendMessageInfo_t info) {
+            QMutexLocker lock(&stampsLock);
+            sends.append({clock.elapsed(), info.frame});
+        }, Qt::DirectConnection);
+        connect(link, &ConnectionStateMachine::resultUpdateAddressList, link, [this](uchar r, QList<quint8>) {
+            QMutexLocker lock(&stampsLock);
+            if (r == 2) {
+                scanEndAt = clock.elapsed();
+                sendsAtScanEnd = sends.size();
+            }
+        }, Qt::DirectConnection);
         context = new QObject;
         connect(link, &ConnectionStateMachine::changeConnectionStatus, context, [this](uchar s) { statuses << s; });
         connect(link, &ConnectionStateMachine::haveNewMessage, context,
@@ -248,7 +285,8 @@ private slots:
         QList<qint64> polls;
         for (int i = 0; i < d.size(); ++i)
             if (d.at(i).at(5) == 'i')
-                polls << requestTimes.at(i);
+                polls << sentAt(i);
+        QVERIFY(!polls.contains(-1));
         for (int i = 1; i < polls.size(); ++i)
             QVERIFY2(polls.at(i) - polls.at(i - 1) >= 250, qPrintable(QString::number(polls.at(i) - polls.at(i - 1))));
     }
@@ -471,8 +509,8 @@ private slots:
         QCOMPARE(resets, 1);
         QCOMPARE(int(statuses.at(statusCount)), int(StatusCheck));
         const int probe = from + letters(from).indexOf('o');
-        QVERIFY2(requestTimes.at(probe + 1) - requestTimes.at(probe) >= 450,
-                 qPrintable(QString::number(requestTimes.at(probe + 1) - requestTimes.at(probe))));
+        QVERIFY(sentAt(probe) >= 0 && sentAt(probe + 1) >= 0);
+        QVERIFY2(sentAt(probe + 1) - sentAt(probe) >= 450, qPrintable(QString::number(sentAt(probe + 1) - sentAt(probe))));
         QVERIFY(normal());
     }
 
@@ -553,10 +591,13 @@ private slots:
         for (int a = 1; a <= 255; ++a)
             QVERIFY2(probed.contains(a), qPrintable(QString::number(a)));
         // The next poll after a scan without an answer at 255 waits for the search delay.
-        const int last = sim->requests().size() - 1;
-        QVERIFY(waitUntil([&] { return sim->requests().size() > last + 1; }, 3000));
-        QVERIFY2(requestTimes.at(last + 1) - requestTimes.at(last) >= 350,
-                 qPrintable(QString::number(requestTimes.at(last + 1) - requestTimes.at(last))));
+        QVERIFY(waitUntil([&] {
+            QMutexLocker lock(&stampsLock);
+            return sendsAtScanEnd >= 0 && sends.size() > sendsAtScanEnd;
+        }, 3000));
+        QMutexLocker lock(&stampsLock);
+        const qint64 pause = sends.at(sendsAtScanEnd).at - scanEndAt;
+        QVERIFY2(pause >= 350, qPrintable(QString::number(pause)));
     }
 
     void scanStopped()
