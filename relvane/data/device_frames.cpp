@@ -75,6 +75,8 @@ void Make_Device_Frames(st_Executive_Device_Info &device)
     auto *labelName = new QLabel(frame);
     labelName->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     labelName->setText(device.Name);
+    // Clear of the button's shadow where the address is not shown.
+    labelName->setContentsMargins(Caption_Gap, 0, 0, 0);
     markDevice(labelName, a);
 
     auto *editName = new QLineEdit(frame);

@@ -12,12 +12,10 @@
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QListWidget>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -51,8 +49,6 @@
 #include "relvane/ui/relvane_services.h"
 #include "relvane/ui/tree_devices_widget.h"
 #include "relvane/ui/widget_updates.h"
-
-Q_DECLARE_LOGGING_CATEGORY(lcMainWindowLog)
 
 namespace {
 
@@ -526,10 +522,15 @@ void MainWindow::Build_Status_Bar()
     Label_Serial = Status_Label(Bold(QStringLiteral("---")), device);
     Label_Serial->setObjectName(QStringLiteral("Label_Serial"));
     Label_Serial->setMinimumWidth(60);
+    QLabel *captionVersion = Status_Label(tr("Version:"), device);
+    QLabel *captionSerial = Status_Label(tr("Serial number: "), device);
+    // The texts keep clear of the frame's edges and of the block's dividing line.
+    for (QLabel *label : {Label_Device, captionVersion, captionSerial, Label_Version, Label_Serial})
+        label->setContentsMargins(Caption_Gap, 0, Caption_Gap, 0);
     deviceGrid->addWidget(Label_Device, 0, 0, 2, 1);
-    deviceGrid->addWidget(Status_Label(tr("Version:"), device), 0, 1);
+    deviceGrid->addWidget(captionVersion, 0, 1);
     deviceGrid->addWidget(Label_Version, 0, 2);
-    deviceGrid->addWidget(Status_Label(tr("Serial number: "), device), 1, 1);
+    deviceGrid->addWidget(captionSerial, 1, 1);
     deviceGrid->addWidget(Label_Serial, 1, 2);
 
     QFrame *time = Status_Frame(220);
@@ -1231,21 +1232,6 @@ void MainWindow::sl_Update_StatePort(Transmitter *sender, StatePort state)
         if (Sequence_Running && state != Connecting_Port && state != Search_Coordinator && state != Coordinator_Connected)
             Fail_Running_Sequence();
     }
-    Note_Status_Panel();
-}
-
-void MainWindow::Note_Status_Panel()
-{
-    QStringList shown;
-    for (const QLabel *label : {Label_Device, Label_Serial, Label_Version}) {
-        QString text = label->text();
-        shown << text.replace(QStringLiteral("<br>"), QStringLiteral(" ")).remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-    }
-    const QString line = shown.join(QStringLiteral(" | "));
-    if (line == Noted_Status_Panel)
-        return;
-    Noted_Status_Panel = line;
-    qCDebug(lcMainWindowLog).noquote() << "Status panel:" << line;
 }
 
 void MainWindow::sl_Change_Baudrate(Transmitter *sender, int baudrate)
@@ -1272,7 +1258,6 @@ void MainWindow::sl_SET_DNLZ_INFO_from_RAVELIN(uchar, uchar formatcase, uchar ad
         setWindowTitle(title);
     }
     sl_SET_TRANSMITTER(Thread_Link, Transmitter_Link);
-    Note_Status_Panel();
 }
 
 void MainWindow::sl_Add_New_ConnectTerminal(QByteArray record)

@@ -242,8 +242,6 @@ private:
     void Fail_Running_Sequence();
     void Apply_Found_Terminals(const QByteArrayList &list);
     void Set_Led(const QString &picture);
-    // The status panel's block, serial number and version, in the debug output each time they change.
-    void Note_Status_Panel();
     void Activate_Window();
 
     // Event log (mainwindow_eventlog.cpp)
@@ -326,7 +324,6 @@ private:
     // The block's own periodic answer (15, 17) named it since the adoption or
     // since the link last lost it.
     bool Block_Identified = false;
-    QString Noted_Status_Panel;
     // A first periodic request found the block on this link, which started the
     // terminal search and the read; an answer to a later one restores what it
     // shows only.

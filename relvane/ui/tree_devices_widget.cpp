@@ -3,8 +3,6 @@
 #include <QEvent>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLoggingCategory>
 #include <QSpacerItem>
 
 #include "relvane/data/device_outputs_model.h"
@@ -12,8 +10,6 @@
 #include "relvane/ui/relvane_services.h"
 #include "relvane/ui/widget_updates.h"
 #include "ui_tree_devices_widget.h"
-
-Q_LOGGING_CATEGORY(lcTreeDevices, "Tree_Devices_Widget")
 
 namespace {
 
@@ -41,22 +37,6 @@ const QString &outputStyle(const st_Executive_Output_Info &output)
 bool outputShown(const st_Executive_Device_Info &device, const st_Executive_Output_Info &output)
 {
     return output.Present && device.Show_Outputs && device.In_Use;
-}
-
-// Sets a name in the tree; a name that comes into view is written to the
-// debug output once, so that what the window shows can be followed from outside.
-void showName(QLabel *label, const QString &name, bool shown)
-{
-    if (!label)
-        return;
-    label->setText(name);
-    const char *const noted = "notedName";
-    if (!shown) {
-        label->setProperty(noted, QVariant());
-    } else if (label->property(noted).toString() != name) {
-        label->setProperty(noted, name);
-        qCDebug(lcTreeDevices).noquote() << "shows" << name;
-    }
 }
 
 void setFonts(QWidget *top, const QList<QWidget *> &bold)
@@ -165,12 +145,14 @@ void Tree_Devices_Widget::Update_Tree()
             device->Main_Frame_Device->setVisible(device->In_Use);
         Set_Show_Outputs(a, device->Show_Outputs);
         Update_Style_Sheet(device->Frame_Device, device->Connected ? Style_Device_On : Style_Device_Off);
-        showName(device->Label_Name, device->Name, device->In_Use);
+        if (device->Label_Name)
+            device->Label_Name->setText(device->Name);
         for (const auto &output : qAsConst(device->Outputs)) {
             if (output->Main_Frame_Output)
                 output->Main_Frame_Output->setVisible(outputShown(*device, *output));
             Update_Style_Sheet(output->Frame_Output, outputStyle(*output));
-            showName(output->Label_Name, output->Name, outputShown(*device, *output));
+            if (output->Label_Name)
+                output->Label_Name->setText(output->Name);
         }
     }
 }

@@ -74,4 +74,18 @@ QMap<QString, QString> WindowDriver::labels(int ms)
     return texts;
 }
 
+QStringList WindowDriver::texts(int ms)
+{
+    const int before = notes().size();
+    QStringList found;
+    if (order("texts", {"texts-end"}, ms).isEmpty())
+        return found;
+    const QList<QByteArray> lines = notes();
+    for (int i = before; i < lines.size() && lines.at(i) != "texts-end"; ++i) {
+        if (lines.at(i).startsWith("text "))
+            found << QString::fromUtf8(lines.at(i).mid(5));
+    }
+    return found;
+}
+
 } // namespace corvalde::testing

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 namespace corvalde::testing {
 
@@ -31,6 +32,8 @@ public:
     QByteArray order(const QByteArray &order, const QList<QByteArray> &answers, int ms);
     // The texts of the shown labels by name; empty when the program did not answer within ms.
     QMap<QString, QString> labels(int ms);
+    // The texts of every shown label, named or not; empty when the program did not answer within ms.
+    QStringList texts(int ms);
 
 private:
     QString m_folder;

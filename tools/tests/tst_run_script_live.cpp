@@ -12,6 +12,7 @@
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowdriver.h"
 
 using corvalde::testing::builtProgram;
 using corvalde::testing::TempFolder;
@@ -91,7 +92,7 @@ class LiveRun
 {
 public:
     LiveRun(const TempFolder &built, const QString &program, const QStringList &args = QStringList(),
-            const QString &record = QStringLiteral("record"))
+            const QString &record = QStringLiteral("record"), const QString &driverFolder = QString())
         : m_program(program)
         , m_args(args)
         , m_record(built.filePath(record))
@@ -100,7 +101,9 @@ public:
     {
         QProcessEnvironment env = scriptEnvironment(built.path());
         env.insert(QStringLiteral("CORVALDE_SIM_RECORD"), m_record);
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")); // debug lines in UTF-8
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")); // what the script says, in UTF-8
+        if (!driverFolder.isEmpty())
+            corvalde::testing::WindowDriver::load(&env, driverFolder);
         m_script.setProcessEnvironment(env);
         m_script.setWorkingDirectory(built.path());
     }
@@ -273,10 +276,10 @@ private slots:
     }
 
     // "tools/run.sh Relvane ENG" starts Relvane in English against the
-    // simulated radio system, as the Russian start does: what its window
-    // shows, which it writes to its debug output, is the block (serial
-    // number 1111, version 10.02) and the names read from it, among the
-    // window's own texts in the language asked for.
+    // simulated radio system, as the Russian start does: its window shows
+    // the block (serial number 1111, version 10.02) in its status panel and
+    // the names read from it in its device tree, among the window's own
+    // texts in the language asked for.
     void relvaneOnItsSimulator_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -294,25 +297,37 @@ private slots:
         QFETCH(QStringList, otherLanguage);
         TempFolder built;
         QVERIFY(layOutBuiltTree(built, {QStringLiteral("Relvane")}));
-        LiveRun run(built, QStringLiteral("Relvane"), args);
+        TempFolder notes;
+        LiveRun run(built, QStringLiteral("Relvane"), args, QStringLiteral("record"), notes.path());
         QVERIFY2(run.start(), qPrintable(run.output()));
         QVERIFY2(run.said().startsWith(QStringLiteral("simulated radio coordinator with relay block on ")),
                  qPrintable(run.output()));
-        QList<QByteArray> shown{"Status panel: DNLZ-RK-R \xe2\x84\x96" "1 | 1111 | 10.02", "shows Hall siren\n"};
-        for (const QString &name : outputs)
-            shown << "shows " + name.toUtf8() + '\n';
+        corvalde::testing::WindowDriver window(notes.path(), QStringLiteral("Relvane"));
+        const QStringList tree = QStringList{QStringLiteral("Hall siren")} + outputs;
+        QMap<QString, QString> panel;
+        QStringList texts;
         const auto missing = [&] {
-            QList<QByteArray> left;
-            for (const QByteArray &line : shown) {
-                if (!run.errors().contains(line))
-                    left << line;
+            QStringList left;
+            if (!panel.value(QStringLiteral("Label_Device")).contains(QStringLiteral("DNLZ-RK-R<br>\u21161")))
+                left << QStringLiteral("Label_Device: ") + panel.value(QStringLiteral("Label_Device"));
+            if (!panel.value(QStringLiteral("Label_Serial")).contains(QStringLiteral("1111")))
+                left << QStringLiteral("Label_Serial: ") + panel.value(QStringLiteral("Label_Serial"));
+            if (!panel.value(QStringLiteral("Label_Version")).contains(QStringLiteral("10.02")))
+                left << QStringLiteral("Label_Version: ") + panel.value(QStringLiteral("Label_Version"));
+            for (const QString &name : tree) {
+                if (!texts.contains(name))
+                    left << name;
             }
             return left;
         };
-        QVERIFY2(waitUntil([&] { return run.read() && missing().isEmpty(); }, 60000),
-                 missing().join(", ") + "\n" + run.errors().right(3000));
+        QVERIFY2(waitUntil([&] {
+                     panel = window.labels(5000);
+                     texts = window.texts(5000);
+                     return missing().isEmpty();
+                 }, 60000),
+                 qPrintable(missing().join(QStringLiteral(", ")) + QLatin1Char('\n') + run.output()));
         for (const QString &name : otherLanguage)
-            QVERIFY2(!run.errors().contains("shows " + name.toUtf8() + '\n'), qPrintable(name));
+            QVERIFY2(!texts.contains(name), qPrintable(name));
         const QList<qint64> program = run.programs();
         QCOMPARE(program.size(), 1);
         QCOMPARE(processArguments(program.first()), args);

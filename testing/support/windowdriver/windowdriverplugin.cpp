@@ -11,6 +11,8 @@
 //   labels                   notes "label <name> <text>" for every shown label
 //                            with a name (a line break in it as \n), then
 //                            "labels-end"
+//   texts                    notes "text <text>" for every shown label, named
+//                            or not (a line break in it as \n), then "texts-end"
 // <program> is the file name of the running program ("Varnock", "Nebrix").
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -104,6 +106,8 @@ private:
                    order.section(QLatin1Char(' '), 3));
         else if (word == QLatin1String("labels"))
             labels();
+        else if (word == QLatin1String("texts"))
+            texts();
         else
             note("unknown " + order.toUtf8());
     }
@@ -164,6 +168,13 @@ private:
                 note("label " + label->objectName().toUtf8() + ' ' + label->text().toUtf8().replace('\n', "\\n"));
         }
         note("labels-end");
+    }
+
+    void texts()
+    {
+        for (QLabel *label : shown<QLabel>())
+            note("text " + label->text().toUtf8().replace('\n', "\\n"));
+        note("texts-end");
     }
 
     QString m_folder;
