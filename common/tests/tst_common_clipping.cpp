@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
@@ -20,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/screenfit.h"
 #include "testing/support/clippedtexts.h"
 #include "testing/support/testmain.h"
 #include "testing/support/windowfit.h"
@@ -128,6 +131,22 @@ QWidget *dialogWithColumns(int columnWidth)
     auto *layout = new QVBoxLayout(dialog);
     layout->addWidget(table);
     dialog->resize(300, 200);
+    return dialog;
+}
+
+// A dialog as wide as the screen leaves beside a window's frame, its columns
+// over more pixels than its view has.
+QWidget *dialogAtScreenWidth(int over)
+{
+    QWidget *dialog = dialogWithColumns(100);
+    auto *table = dialog->findChild<QTableWidget *>(QStringLiteral("table"));
+    dialog->resize(QGuiApplication::primaryScreen()->availableGeometry().width() - corvalde::kFrameAllowanceWidth, 200);
+    dialog->show();
+    if (!QTest::qWaitForWindowExposed(dialog))
+        return dialog;
+    const int columns = table->viewport()->width() + over;
+    for (int c = 0; c < 4; ++c)
+        table->setColumnWidth(c, columns / 4 + (c < columns % 4 ? 1 : 0));
     return dialog;
 }
 
@@ -256,6 +275,8 @@ private slots:
         QTest::newRow("dialog narrower than its columns and the screen")
             << Fixture([] { return dialogWithColumns(100); }) << QStringLiteral("table: columns past the view");
         QTest::newRow("columns wider than the screen") << Fixture([] { return dialogWithColumns(400); }) << QString();
+        QTest::newRow("columns past a dialog as wide as the screen allows")
+            << Fixture([] { return dialogAtScreenWidth(3); }) << QString();
         QTest::newRow("window lower than its page and the screen")
             << Fixture([] { return windowWithPage(300); }) << QStringLiteral("area: page past the view");
         QTest::newRow("page higher than the screen") << Fixture([] { return windowWithPage(3000); }) << QString();

@@ -37,6 +37,8 @@
 #include <QWindow>
 #include <QtMath>
 
+#include "common/screenfit.h"
+
 namespace corvalde::testing {
 
 namespace {
@@ -593,7 +595,11 @@ QRect availableGeometry(const QWidget *window)
 void scrolledWithRoom(const QWidget *window, QStringList &found)
 {
     const QRect available = availableGeometry(window);
-    const QRect frame = window->window()->frameGeometry();
+    // A window takes the room of its frame as well, where a window manager
+    // draws one (as the programs fit their windows to the screen).
+    const QWidget *top = window->window();
+    const QSize frame = top->frameGeometry().size().expandedTo(
+        top->size() + QSize(corvalde::kFrameAllowanceWidth, corvalde::kFrameAllowanceHeight));
     const auto views = window->findChildren<QAbstractItemView *>();
     for (const QAbstractItemView *v : views) {
         const QHeaderView *header = nullptr;
