@@ -114,6 +114,25 @@ private slots:
         QCOMPARE(sim->decodedRequests().first().toHex(), QByteArray("c18600000161b2d1"));
     }
 
+    // The block's clock, as the simulator runs it for a user, keeps time from
+    // when it was set: seconds carry into the next day, month and year, and
+    // the weekday follows.
+    void runningClockKeepsTime()
+    {
+        sim->clockRuns = true;
+        queue(P::Request_Write_DeviceTime(sim->relayAddress, QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))));
+        QVERIFY(waitAnswers(1));
+        QTRY_VERIFY_WITH_TIMEOUT(sim->clock.size() == 7, 3000);
+        QCOMPARE(sim->clock.toHex(), QByteArray("59592331041226")); // Thursday
+        QTest::qWait(1200);
+        queue(P::Request_Read_DeviceTime(sim->relayAddress));
+        QVERIFY(waitAnswers(2));
+        const QByteArray read = rec->answers.at(1).Get_Data();
+        // Midnight or a few seconds after on Friday 01.01.(20)27.
+        QCOMPARE(read.mid(1).toHex(), QByteArray("000001050127"));
+        QVERIFY2(quint8(read.at(0)) < 0x10, read.toHex().constData());
+    }
+
     // Margins of several times the gap timer either way, so that a loaded
     // machine cannot turn a row.
     void answerGap_data()

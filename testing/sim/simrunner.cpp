@@ -67,6 +67,7 @@ int main(int argc, char *argv[])
     if (kind == QLatin1String("radio")) {
         auto radio = std::make_unique<RadioSystemSim>();
         radio->presentRelayBlock();
+        radio->clockRuns = true;
         for (const QString &drop : parser.values(QStringLiteral("drop"))) {
             quint8 level = 0;
             quint8 command = 0;

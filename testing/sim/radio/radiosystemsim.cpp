@@ -21,6 +21,38 @@ QByteArray escaped(const QByteArray &plain)
     return out;
 }
 
+int fromBcd(char b)
+{
+    return (quint8(b) >> 4) * 10 + (quint8(b) & 0x0F);
+}
+
+char toBcd(int v)
+{
+    return char((v / 10) << 4 | v % 10);
+}
+
+// The block's clock bytes (seconds, minutes, hours, day, weekday from Sunday,
+// month, year; BCD but the weekday) as they read now, set to clock at setAt.
+QByteArray runningClock(const QByteArray &clock, const QDateTime &setAt)
+{
+    if (clock.size() < 7)
+        return clock;
+    const QDateTime set(QDate(2000 + fromBcd(clock.at(6)), fromBcd(clock.at(5)), fromBcd(clock.at(3))),
+                        QTime(fromBcd(clock.at(2)), fromBcd(clock.at(1)), fromBcd(clock.at(0))));
+    if (!set.isValid())
+        return clock;
+    const QDateTime now = set.addSecs(qMax<qint64>(0, setAt.secsTo(QDateTime::currentDateTime())));
+    QByteArray out;
+    out.append(toBcd(now.time().second()));
+    out.append(toBcd(now.time().minute()));
+    out.append(toBcd(now.time().hour()));
+    out.append(toBcd(now.date().day()));
+    out.append(char(now.date().dayOfWeek() % 7));
+    out.append(toBcd(now.date().month()));
+    out.append(toBcd(now.date().year() % 100));
+    return out + clock.mid(7);
+}
+
 QByteArray u16(quint16 v)
 {
     QByteArray b;
@@ -488,9 +520,10 @@ bool RadioSystemSim::handleRelay(quint8 flags, quint8 command, const QByteArray 
         return true;
     case 0x05:
         if (args.isEmpty()) {
-            *payload = clock;
+            *payload = clockRuns ? runningClock(clock, clockSetAt) : clock;
         } else {
             clock = args.left(7);
+            clockSetAt = QDateTime::currentDateTime();
         }
         return true;
     case 0x06:

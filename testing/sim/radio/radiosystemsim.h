@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -40,6 +41,9 @@ public:
     // Seconds, minutes, hours, day, weekday, month, year (BCD but the weekday):
     // 12:45:30 on Tuesday 12.06.(20)18.
     QByteArray clock = QByteArray::fromHex("30451212020618");
+    // The clock keeps time from when it was last set (or the simulator
+    // started), as a block's clock does; left off, it reads as set.
+    bool clockRuns = false;
     QMap<int, QByteArray> configs;
     QMap<int, QByteArray> scripts;
     QMap<int, QByteArray> names;
@@ -147,6 +151,7 @@ private:
     bool m_boot = false;
     BootLoaderLogic m_bootLogic;
     int m_logPosition = 0;
+    QDateTime clockSetAt = QDateTime::currentDateTime();
     QList<QByteArray> m_decoded;
     QHash<int, int> m_counts;           // by level << 8 | command
     QHash<int, QList<int>> m_drops;     // numbers to leave unanswered, by the same key
