@@ -196,16 +196,28 @@ private slots:
 
             int answers = 0;
             QList<ExtenderSim::Request> requests;
+            // The first acknowledgement; an answer that came late on a loaded
+            // machine counts as none, and the poll goes again before it.
+            const auto firstAck = [&] {
+                for (int i = 0; i < requests.size(); ++i) {
+                    if (requests.at(i).command == 0)
+                        return i;
+                }
+                return -1;
+            };
             const bool acknowledged = waitUntil([&] {
                 requests = recordedRequests(record, &answers);
-                return requests.size() >= 2;
+                return firstAck() >= 0;
             }, 20000);
             QVERIFY2(acknowledged, script.readAllStandardError());
-            QCOMPARE(requests.at(0).command, quint8(3)); // the poll...
-            QVERIFY(requests.at(0).crcOk);
-            QVERIFY(answers >= 1);                       // ...answered...
-            QCOMPARE(requests.at(1).command, quint8(0)); // ...and the answer taken
-            QCOMPARE(requests.at(1).sequence, requests.at(0).sequence);
+            const int ack = firstAck();
+            QVERIFY(ack >= 1);
+            for (int i = 0; i < ack; ++i) {
+                QCOMPARE(requests.at(i).command, quint8(3)); // the poll...
+                QVERIFY(requests.at(i).crcOk);
+            }
+            QVERIFY(answers >= 1); // ...answered, and the answer taken
+            QCOMPARE(requests.at(ack).sequence, requests.at(ack - 1).sequence);
             QCOMPARE(simulators().size(), 1);
             const QList<qint64> program = programs();
             QCOMPARE(program.size(), 1);
