@@ -263,7 +263,8 @@ private slots:
         const auto release = qScopeGuard([held] { ::close(held); });
         ::kill(pid_t(third.process.processId()), SIGKILL);
         QVERIFY(third.process.waitForFinished(5000));
-        QVERIFY(nameExists(kept));
+        // The link leads nowhere (or is gone: any simulator that starts
+        // meanwhile, another test's too, sweeps such links).
         QVERIFY(!QFileInfo::exists(kept));
         QVERIFY(QFile::exists(lock)); // a lock nobody holds
         Runner fourth;
