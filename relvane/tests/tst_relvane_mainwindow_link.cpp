@@ -578,9 +578,17 @@ private slots:
         relvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         relvane.start(program, {"ENG", key, "Block"});
         QVERIFY(relvane.waitForStarted(5000));
-        settle(1500); // attached and polling
+        // Attached and polling once it asks for the block after the
+        // coordinator's information; that goes again until it asks, as a
+        // started program can take its time to attach.
+        QSignalSpy asked(&peer, &MailboxPeer::requestTaken);
+        QVERIFY(waitUntil([&] {
+            if (peer.pendingLines() == 0)
+                peer.send("0: CoordinatorInfo Integrator=1 FormatCase=2 Address=3 SN=12345 Version=1.2");
+            return !asked.isEmpty() || relvane.state() == QProcess::NotRunning;
+        }, 60000));
         QVERIFY(peer.send("0: Exit"));
-        QVERIFY(waitUntil([&] { return relvane.state() == QProcess::NotRunning; }, 15000));
+        QVERIFY(waitUntil([&] { return relvane.state() == QProcess::NotRunning; }, 30000));
         QCOMPARE(relvane.exitStatus(), QProcess::NormalExit);
         QCOMPARE(relvane.exitCode(), 0);
     }

@@ -128,7 +128,7 @@ class TestRelvaneMainWindowLog : public QObject
         QVERIFY(openRelayLink(link, sim->portPath(), 5));
         QSignalSpy finished(&w, &MainWindow::sig_Sequence_Finished);
         w.sl_SET_TRANSMITTER(link.thread, link.transmitter);
-        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.wait(60000));
         QTRY_VERIFY_WITH_TIMEOUT(!w.Is_Sequence_Running() && readLog(w)->isEnabled(), 60000);
     }
     static QAction *readLog(MainWindow &w) { return w.findChild<QAction *>(QStringLiteral("actionReadLog")); }

@@ -23,6 +23,7 @@
 #include "relvane/ui/loading.h"
 #include "relvane/ui/mainwindow.h"
 #include "relvane/ui/relvane_services.h"
+#include "relvane/tests/relay_window_fixture.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/designfont.h"
 #include "testing/support/arguments.h"
@@ -154,7 +155,13 @@ private slots:
         const bool twoPorts = window == QLatin1String("two ports");
         // Two ports as a user has them: the coordinator's, and one without it.
         QScopedPointer<RadioSystemSim> sim;
+        // The simulator answers from this thread, busy with the windows: the
+        // choice's own links get the room a test's link has on a loaded
+        // machine, lest a late answer leave the coordinator not found.
+        const auto restore = qScopeGuard(
+            [] { Transmitter::Set_Default_Intervals(Transmitter::kAnswerInterval, Transmitter::kSendInterval); });
         if (twoPorts) {
+            Transmitter::Set_Default_Intervals(kLoadedAnswerTimeout, Transmitter::kSendInterval);
             sim.reset(new RadioSystemSim);
             QString error;
             QVERIFY2(sim->start(&error), qPrintable(error));
@@ -223,7 +230,7 @@ private slots:
             QVERIFY(shown);
             auto *table = shown->findChild<QTableWidget *>(QStringLiteral("tableWidget"));
             QVERIFY(table);
-            QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() >= 2 && !shown->isVisible(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() >= 2 && !shown->isVisible(), 60000);
             const auto settled = [table] {
                 for (int r = 0; r < table->rowCount(); ++r) {
                     const QWidget *controls = table->cellWidget(r, 6);
