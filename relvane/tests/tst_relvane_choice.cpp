@@ -13,6 +13,8 @@
 
 #include "common/serialports.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
+#include "relvane/link/transmitter.h"
+#include "relvane/tests/relay_window_fixture.h"
 #include "relvane/ui/formchoicecoordinator.h"
 #include "relvane/ui/loading.h"
 #include "relvane/ui/running_process.h"
@@ -178,7 +180,7 @@ class TestRelvaneChoice : public QObject
         const int r = rowOf(sim);
         return r < 0 ? QString() : table()->item(r, column)->text();
     }
-    bool waitCell(const RadioSystemSim *sim, int column, const QString &text, int ms = 8000) const
+    bool waitCell(const RadioSystemSim *sim, int column, const QString &text, int ms = 20000) const
     {
         const bool ok = waitUntil([&] { return cell(sim, column) == text; }, ms);
         if (!ok)
@@ -224,8 +226,13 @@ class TestRelvaneChoice : public QObject
     }
 
 private slots:
+    // The simulators answer from this thread, busy with the window: the
+    // choice's links get the room a test's link has on a loaded machine, lest
+    // a late answer be taken for none and a coordinator for not found.
+    void init() { Transmitter::Set_Default_Intervals(kLoadedAnswerTimeout, Transmitter::kSendInterval); }
     void cleanup()
     {
+        Transmitter::Set_Default_Intervals(Transmitter::kAnswerInterval, Transmitter::kSendInterval);
         delete window;
         window = nullptr;
         configuratorName.clear();
