@@ -27,7 +27,6 @@ public:
         connect(base, &DataBase::sig_ResultDeleteFromTable, this, [this](ErrorDataBase e) { deletes << e; });
         connect(this, &DbRun::sig_insert, base, &DataBase::sl_insertIntoTable);
         connect(this, &DbRun::sig_delete, base, &DataBase::sl_deleteDataFromTable);
-        connect(this, &DbRun::sig_close, base, &DataBase::sl_closeDataBase);
     }
     ~DbRun() override
     {
@@ -57,9 +56,12 @@ public:
             return -1;
         return deletes.last();
     }
+    // The close runs in the worker before its thread is asked to end: a quit
+    // that came first would end the thread's loop before a close posted to it.
     void stop()
     {
-        emit sig_close();
+        if (thread.isRunning())
+            QMetaObject::invokeMethod(base, &DataBase::sl_closeDataBase, Qt::BlockingQueuedConnection);
         thread.quit();
         thread.wait(10000);
     }
@@ -71,7 +73,6 @@ public:
 signals:
     void sig_insert(QList<EventOfTable> rows);
     void sig_delete();
-    void sig_close();
 };
 
 // Runs query on a connection of its own to file; the first column of every row.
