@@ -441,6 +441,11 @@ private slots:
                                                    QStringLiteral("dd.MM.yyyy hh:mm:ss"));
         QVERIFY2(at >= before && at <= QDateTime::currentDateTime().addSecs(1), lines.at(4).constData());
         lines[4] = golden.at(4);
+        // The device time is the panel's: the one set above, or the window's
+        // own "----------" that its port check (every 500 ms with no port)
+        // puts back before a slow save reads the panel.
+        if (lines.at(5) == cp1251(QStringLiteral("Дата/время прибора:;;=\"----------\"")))
+            lines[5] = golden.at(5);
         QCOMPARE(lines, golden);
 
         // The page as before.

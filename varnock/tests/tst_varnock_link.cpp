@@ -95,14 +95,24 @@ class TestVarnockLink : public QObject
     qint64 scanEndAt = -1;
     int sendsAtScanEnd = -1;
 
-    // When the link sent the simulator's i-th request; -1 when the two do not match.
+    // When the link sent the simulator's i-th request; -1 when it has no such
+    // send. Each request is matched to the link's next send of that frame: a
+    // message the link gave up before its turn never reached the wire.
     qint64 sentAt(int i)
     {
         const QList<QByteArray> &taken = sim->requests();
         QMutexLocker lock(&stampsLock);
-        if (i < 0 || i >= taken.size() || i >= sends.size() || sends.at(i).frame != taken.at(i))
+        if (i < 0 || i >= taken.size())
             return -1;
-        return sends.at(i).at;
+        int j = -1;
+        for (int k = 0; k <= i; ++k) {
+            do {
+                ++j;
+            } while (j < sends.size() && sends.at(j).frame != taken.at(k));
+            if (j >= sends.size())
+                return -1;
+        }
+        return sends.at(j).at;
     }
 
     void call(std::function<void()> f) { QMetaObject::invokeMethod(link, std::move(f), Qt::QueuedConnection); }
