@@ -1,11 +1,15 @@
 #include "common/dialogs.h"
 
+#include "common/screenfit.h"
+
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 
 namespace corvalde {
@@ -23,13 +27,59 @@ QMessageBox::Icon boxIcon(Dialogs::Icon icon)
     }
     return QMessageBox::NoIcon;
 }
+// The window a box given parent opens over: the nearest visible window of
+// parent's chain, else the active one.
+QWidget *visibleOwner(QWidget *parent)
+{
+    for (QWidget *w = parent ? parent->window() : nullptr; w;
+         w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+        if (w->isVisible() && !w->isMinimized())
+            return w;
+    }
+    return QApplication::activeWindow();
+}
+
+// A box given a hidden parent opens centred over the nearest visible window
+// of that parent's chain: Qt centres it over the hidden parent, which may
+// never have been placed and lies in the screen's corner.
+class Box : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event); // gives the box its size
+        QWidget *parent = parentWidget();
+        if (!parent || parent->window()->isVisible())
+            return;
+        QWidget *owner = visibleOwner(parent);
+        if (!owner || owner == this)
+            return;
+        // Its frame not drawn yet, the box takes its owner's.
+        const QMargins frame = frameMargins(owner);
+        QRect placed(QPoint(), size().grownBy(frame));
+        placed.moveCenter(owner->frameGeometry().center());
+        const QScreen *screen = owner->screen();
+        if (screen) {
+            const QRect available = screen->availableGeometry();
+            placed.moveRight(qMin(placed.right(), available.right()));
+            placed.moveBottom(qMin(placed.bottom(), available.bottom()));
+            placed.moveLeft(qMax(placed.left(), available.left()));
+            placed.moveTop(qMax(placed.top(), available.top()));
+        }
+        move(placed.topLeft() + QPoint(frame.left(), frame.top()));
+    }
+};
+
 // A question whose Escape and title-bar close may answer none of its buttons,
 // which a plain QMessageBox cannot: it then either ignores them or clicks one.
-class ChoiceBox : public QMessageBox
+class ChoiceBox : public Box
 {
 public:
     ChoiceBox(QWidget *parent, const QString &title, const QString &text)
-        : QMessageBox(QMessageBox::Question, title, text, QMessageBox::NoButton, parent)
+        : Box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent)
     {
     }
 
@@ -161,8 +211,7 @@ QMessageBox::StandardButton Dialogs::timedMessage(QWidget *parent, Icon icon, co
 QMessageBox::StandardButton WidgetDialogs::timedMessage(QWidget *parent, Icon icon, const QString &title,
                                                         const QString &text, int closeAfterMs)
 {
-    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, parent,
-                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    Box box(boxIcon(icon), title, text, QMessageBox::Ok, parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     // Started just before the box opens, so the time counts from its opening.
     QTimer::singleShot(closeAfterMs, &box, [&box] { box.done(QMessageBox::Ok); });
     box.exec();
@@ -173,7 +222,7 @@ QMessageBox::StandardButton WidgetDialogs::message(QWidget *parent, Icon icon, c
                                                    const QString &text, QMessageBox::StandardButtons buttons,
                                                    QMessageBox::StandardButton defaultButton)
 {
-    QMessageBox box(boxIcon(icon), title, text, buttons, parent);
+    Box box(boxIcon(icon), title, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     return QMessageBox::StandardButton(box.exec());

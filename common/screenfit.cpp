@@ -1,8 +1,10 @@
 #include "common/screenfit.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -26,6 +28,129 @@ QScreen *screenOf(const QWidget *window)
     return QGuiApplication::primaryScreen();
 }
 
+QMargins allowanceMargins()
+{
+    const int side = kFrameAllowanceWidth / 2;
+    return QMargins(side, kFrameAllowanceHeight - side, side, side);
+}
+
+QSize sizeOf(const QMargins &margins)
+{
+    return QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
+// frame moved (and, where larger, shrunk) into available.
+QRect within(QRect frame, const QRect &available)
+{
+    frame.setSize(frame.size().boundedTo(available.size()));
+    if (frame.right() > available.right())
+        frame.moveRight(available.right());
+    if (frame.bottom() > available.bottom())
+        frame.moveBottom(available.bottom());
+    if (frame.left() < available.left())
+        frame.moveLeft(available.left());
+    if (frame.top() < available.top())
+        frame.moveTop(available.top());
+    return frame;
+}
+
+// A shown window's move places its frame; before it is shown a platform may
+// take the position as the client area's (X11 does), so the client goes
+// inside the frame the allowance gives.
+void placeFrame(QWidget *window, const QPoint &frameTopLeft, const QMargins &frame)
+{
+    if (window->isVisible())
+        window->move(frameTopLeft);
+    else
+        window->move(frameTopLeft + QPoint(frame.left(), frame.top()));
+}
+
+const char kScreenKeeperName[] = "corvalde_screenKeeper";
+
+// Keeps a window a stored geometry placed on its screen: once the shown
+// window's real frame is known, puts that frame where the allowance's was
+// meant to be, so that a stored position stays as it was stored from start
+// to start; later, where its layout widens it (a tab opened), moves it back
+// within the screen. A window manager reparents a window before it is
+// exposed and may leave its client where it was: the exposure is watched as
+// well as the widget's moves.
+class ScreenKeeper : public QObject
+{
+public:
+    explicit ScreenKeeper(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QLatin1String(kScreenKeeperName));
+        window->installEventFilter(this);
+    }
+
+    // Where the frame goes once known, and where the client was put till then.
+    void expect(const QPoint &frameTopLeft, const QPoint &clientTopLeft)
+    {
+        m_frameTopLeft = frameTopLeft;
+        m_clientTopLeft = clientTopLeft;
+        m_placed = false;
+    }
+
+    // The frame's position meant when the window still stands where it was put.
+    QPoint meant(const QPoint &topLeft) const
+    {
+        return !m_placed && topLeft == m_clientTopLeft ? m_frameTopLeft : topLeft;
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show && watched == m_window && m_window->windowHandle())
+            m_window->windowHandle()->installEventFilter(this);
+        if (!m_placed && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize || type == QEvent::Expose))
+            place();
+        else if (m_placed && type == QEvent::Resize && watched == m_window)
+            keepGrown(*static_cast<QResizeEvent *>(event));
+        return false;
+    }
+
+private:
+    bool movable() const { return m_window->isVisible() && !m_window->isMaximized() && !m_window->isFullScreen(); }
+
+    void place()
+    {
+        const QRect frame = m_window->frameGeometry();
+        if (!m_window->isVisible() || frame == m_window->geometry())
+            return;
+        m_placed = true;
+        const QScreen *screen = screenOf(m_window);
+        if (!screen || !movable())
+            return;
+        const QRect wanted = within(QRect(m_frameTopLeft, frame.size()), screen->availableGeometry());
+        if (wanted.size() != frame.size())
+            m_window->resize(m_window->size() - (frame.size() - wanted.size()));
+        if (wanted.topLeft() != frame.topLeft())
+            m_window->move(wanted.topLeft());
+    }
+
+    // A layout widens a window to its new least size; a user's drag rarely
+    // ends there, and is left alone.
+    void keepGrown(const QResizeEvent &event)
+    {
+        const QSize size = event.size();
+        const QSize old = event.oldSize();
+        const bool wider = old.isValid() && size.width() > old.width() && size.width() == m_window->minimumWidth();
+        const bool higher = old.isValid() && size.height() > old.height() && size.height() == m_window->minimumHeight();
+        const QScreen *screen = screenOf(m_window);
+        if ((!wider && !higher) || !screen || !movable())
+            return;
+        const QRect frame = m_window->frameGeometry();
+        const QRect wanted = within(frame, screen->availableGeometry());
+        if (wanted.topLeft() != frame.topLeft())
+            m_window->move(wanted.topLeft());
+    }
+
+    QWidget *m_window;
+    QPoint m_frameTopLeft;
+    QPoint m_clientTopLeft;
+    bool m_placed = true;
+};
+
 // Its size hint is the content's whole, with room for the scroll bars.
 class FittingScrollArea : public QScrollArea
 {
@@ -45,6 +170,44 @@ public:
 
 } // namespace
 
+QMargins frameMargins(const QWidget *window)
+{
+    if (window->isVisible()) {
+        const QRect frame = window->frameGeometry();
+        const QRect client = window->geometry();
+        if (frame != client) {
+            return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                            frame.bottom() - client.bottom());
+        }
+    }
+    return allowanceMargins();
+}
+
+void keepOnScreen(QWidget *window)
+{
+    auto *keeper = static_cast<ScreenKeeper *>(
+        window->findChild<QObject *>(QLatin1String(kScreenKeeperName), Qt::FindDirectChildrenOnly));
+    if (!keeper)
+        keeper = new ScreenKeeper(window);
+    if (window->isMaximized() || window->isFullScreen())
+        return;
+    const bool shown = window->isVisible();
+    const QPoint topLeft = shown ? window->frameGeometry().topLeft() : keeper->meant(window->pos());
+    QScreen *screen = QGuiApplication::screenAt(QRect(topLeft, window->size()).center());
+    if (!screen)
+        screen = screenOf(window);
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QMargins frame = frameMargins(window);
+    const QSize size = window->size().boundedTo(available.size() - sizeOf(frame));
+    const QRect placed = within(QRect(topLeft, size + sizeOf(frame)), available);
+    window->resize(size);
+    placeFrame(window, placed.topLeft(), frame);
+    if (!shown)
+        keeper->expect(placed.topLeft(), window->pos());
+}
+
 void fitToScreen(QWidget *window, const QSize &wanted)
 {
     // Hints follow what was just shown or hidden only once the layouts ran.
@@ -62,14 +225,13 @@ void fitToScreen(QWidget *window, const QSize &wanted)
         return;
     }
     const QRect available = screen->availableGeometry();
-    QSize frame(kFrameAllowanceWidth, kFrameAllowanceHeight);
-    if (window->isVisible())
-        frame = frame.expandedTo(window->frameGeometry().size() - window->size());
+    const QMargins margins = frameMargins(window);
+    const QSize frame = sizeOf(margins).expandedTo(QSize(kFrameAllowanceWidth, kFrameAllowanceHeight));
     size = size.boundedTo(available.size() - frame);
     window->resize(size);
     QRect placed(QPoint(), size + frame);
     placed.moveCenter(available.center());
-    window->move(placed.topLeft());
+    placeFrame(window, placed.topLeft(), margins);
 }
 
 QScrollArea *scrollable(QWidget *content, QWidget *parent)
@@ -102,9 +264,61 @@ int columnsWidth(const QTableView *table)
     return width;
 }
 
+namespace {
+
+const char kColumnsProperty[] = "corvalde_columnsWidth";
+
+// Gives table the least width of its columns, less what its window's least
+// width, its frame counted, would exceed its screen's available width by.
+void leastWidthWithin(QTableView *table)
+{
+    const int columns = table->property(kColumnsProperty).toInt();
+    QWidget *window = table->window();
+    // The holders cache the hints their layouts last asked for: a new least
+    // width reaches the window only once each of them is asked again.
+    const auto setLeast = [table, window](int width) {
+        table->setMinimumWidth(width);
+        for (QWidget *w = table; w != window; w = w->parentWidget()) {
+            w->updateGeometry();
+            if (QLayout *layout = w->parentWidget()->layout())
+                layout->invalidate();
+        }
+    };
+    setLeast(columns);
+    const QScreen *screen = window == table ? nullptr : screenOf(window);
+    if (!screen)
+        return;
+    const int room = screen->availableGeometry().width() - sizeOf(frameMargins(window)).width();
+    // Standing in a row of its window, the table widens the window's least
+    // width by as much as it widens itself.
+    const int excess = window->minimumSizeHint().width() - room;
+    if (excess > 0)
+        setLeast(qMax(table->minimumSizeHint().width(), columns - excess));
+}
+
+// The hints of a page not shown yet are not those it shows with: the least
+// width is measured again as the table is shown, before it is laid out.
+class ShownTableWidth : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            leastWidthWithin(static_cast<QTableView *>(watched));
+        return false;
+    }
+};
+
+} // namespace
+
 void widenToColumns(QTableView *table)
 {
-    table->setMinimumWidth(columnsWidth(table));
+    if (!table->property(kColumnsProperty).isValid())
+        table->installEventFilter(new ShownTableWidth(table));
+    table->setProperty(kColumnsProperty, columnsWidth(table));
+    leastWidthWithin(table);
 }
 
 } // namespace corvalde

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+#include <QPoint>
 #include <QScrollArea>
 #include <QSize>
 
@@ -13,6 +15,20 @@ namespace corvalde {
 constexpr int kFrameAllowanceWidth = 16;
 constexpr int kFrameAllowanceHeight = 40;
 
+// The margins window's frame takes: its real frame once the window is shown
+// where the platform draws one, else the allowance above.
+QMargins frameMargins(const QWidget *window);
+
+// Brings a top-level window, as a stored geometry placed it, within its
+// screen's available geometry with its frame counted: no larger than that
+// room and moved onto it where it lies partly or wholly off it. Before the
+// window is shown its position is taken as its frame's, as it is stored;
+// where the real frame then differs from the allowance, the window is put
+// where that frame was meant to be once it is shown. From then on, where
+// its layout widens it past the screen's edge (a tab opened), it is moved
+// back within.
+void keepOnScreen(QWidget *window);
+
 // Sizes a top-level window to wanted (its size hint when empty), at least its
 // minimum size and at most the available geometry of its screen less the
 // frame, and centres it on that geometry.
@@ -22,7 +38,9 @@ void fitToScreen(QWidget *window, const QSize &wanted = QSize());
 // header, its frame and, where it may show one, its vertical scroll bar.
 int columnsWidth(const QTableView *table);
 // Makes table at least that wide, so that a window around it shows all its
-// columns where its screen has the room.
+// columns where its screen has the room: never so wide that the window's
+// least width, its frame counted, exceeds its screen's available width; the
+// columns that do not fit then scroll.
 void widenToColumns(QTableView *table);
 
 // Puts content into a frameless scroll area: shown whole where the window

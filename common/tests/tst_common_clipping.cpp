@@ -234,6 +234,37 @@ QWidget *keyField(int width)
     return window;
 }
 
+// A window of two tabs whose second one, once opened, asks for width:
+// the room of the screen or more than it.
+QWidget *tabWideningOnOpen(int width)
+{
+    QWidget *window = plainWindow(QSize(400, 200));
+    auto *tabs = new QTabWidget(window);
+    tabs->setObjectName(QStringLiteral("tabs"));
+    tabs->addTab(new QWidget, QStringLiteral("Первая"));
+    auto *later = new QWidget;
+    tabs->addTab(later, QStringLiteral("Вторая"));
+    auto *layout = new QVBoxLayout(window);
+    layout->addWidget(tabs);
+    QObject::connect(tabs, &QTabWidget::currentChanged, later, [later, width](int index) {
+        if (index == 1)
+            later->setMinimumWidth(width);
+    });
+    return window;
+}
+
+// A window holding a widget whose least width the screen can give, or not.
+QWidget *widgetOfLeastWidth(int width)
+{
+    QWidget *window = plainWindow(QSize(400, 200));
+    auto *wide = new QWidget;
+    wide->setObjectName(QStringLiteral("wide"));
+    wide->setMinimumWidth(width);
+    auto *layout = new QVBoxLayout(window);
+    layout->addWidget(wide);
+    return window;
+}
+
 } // namespace
 
 // The shared clipping check, on small windows that show each kind of cut a
@@ -298,6 +329,14 @@ private slots:
             << Fixture([] { return statusList(45); }) << QStringLiteral("status row 0: \"Read\" needs scroll arrows");
         QTest::newRow("status list shows one message") << Fixture([] { return statusList(30); }) << QString();
 
+        QTest::newRow("later tab widens the window past the screen")
+            << Fixture([] { return tabWideningOnOpen(1400); }) << QStringLiteral("tab \"Вторая\": window: ");
+        QTest::newRow("later tab widens the window within the screen")
+            << Fixture([] { return tabWideningOnOpen(900); }) << QString();
+        QTest::newRow("least width past the screen") << Fixture([] { return widgetOfLeastWidth(1400); })
+                                                     << QStringLiteral("window: needs at least");
+        QTest::newRow("least width within the screen") << Fixture([] { return widgetOfLeastWidth(900); }) << QString();
+
         QTest::newRow("field narrower than its digits") << Fixture([] { return keyField(30); })
                                                         << QStringLiteral("key: \"123456\"");
         QTest::newRow("field as wide as its digits") << Fixture([] { return keyField(90); }) << QString();
@@ -308,7 +347,7 @@ private slots:
         QFETCH(Fixture, fixture);
         QFETCH(QString, finding);
         std::unique_ptr<QWidget> window(fixture());
-        const QStringList found = corvalde::testing::shownWindowFaults(window.get());
+        const QStringList found = corvalde::testing::shownTabsFaults(window.get());
         const QString all = found.join(QLatin1String("; "));
         if (finding.isEmpty()) {
             QVERIFY2(found.isEmpty(), qPrintable(all));

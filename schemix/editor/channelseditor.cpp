@@ -66,9 +66,13 @@ void ChannelsEditor::setupModels()
         zones->setDeviceIdRole(DeviceIdRole);
         table->setItemDelegateForColumn(ChannelsModel::CM_ChannelCharacteristic, zones);
     }
-    // All the columns show where the screen has the room: the window is as wide as they need.
-    corvalde::widenToColumns(table);
     onChannelSelected(currentIndex(table));
+}
+
+void ChannelsEditor::columnsSized()
+{
+    // All the columns show where the screen has the room: the window is as wide as they need.
+    corvalde::widenToColumns(ui->channelsTableView);
 }
 
 void ChannelsEditor::onChannelSelected(const QModelIndex &current)

@@ -40,6 +40,7 @@ public slots:
 
 protected:
     void setupModels() override;
+    void columnsSized() override;
 
 private slots:
     void createNewChannel();

@@ -24,6 +24,7 @@
 
 #include "common/designfonts.h"
 #include "common/dialogs.h"
+#include "common/screenfit.h"
 #include "schemix/editor/channelseditor.h"
 #include "schemix/editor/channelsmodel.h"
 #include "schemix/editor/columnseditor.h"
@@ -717,6 +718,8 @@ void MainWindow::restoreSettings()
         qCDebug(lcMainWindow) << "INVALID";
     move(settings.value(QStringLiteral("pos"), pos()).toPoint());
     resize(settings.value(QStringLiteral("size"), size()).toSize());
+    // Stored on another screen, or grown past this one before, it opens within this one.
+    corvalde::keepOnScreen(this);
     if (settings.value(QStringLiteral("maximized"), isMaximized()).toBool())
         showMaximized();
     settings.endGroup();

@@ -53,6 +53,7 @@ void SchemeBaseEditor::setModels(const EditorModels &models)
                 header->resizeSection(column, wanted);
         }
     }
+    columnsSized();
 }
 
 bool SchemeBaseEditor::submitModelData()
@@ -61,6 +62,8 @@ bool SchemeBaseEditor::submitModelData()
 }
 
 void SchemeBaseEditor::setupModels() {}
+
+void SchemeBaseEditor::columnsSized() {}
 
 void SchemeBaseEditor::followCurrentRow(QAbstractItemView *view, QWidget *field, int section,
                                         const std::function<void(const QModelIndex &)> &onCurrentChanged)

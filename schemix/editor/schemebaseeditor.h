@@ -44,6 +44,8 @@ public slots:
 protected:
     // Binds the editor's views to the models just handed over.
     virtual void setupModels();
+    // Called once the views' columns have their widths for the new models.
+    virtual void columnsSized();
 
     // The mapper takes the view's model, maps field (its plain text for a text
     // edit) to the section, goes to the first row and then follows the view's

@@ -5,7 +5,9 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QRect>
+#include <QPointer>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -62,18 +64,64 @@ QStringList windowFitFaults(const QWidget *window)
     return faults;
 }
 
+namespace {
+
+// Layouts settle in rounds (a scroll area's content, then the area).
+void settle()
+{
+    for (int round = 0; round < 5; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
 QStringList shownWindowFaults(QWidget *window)
 {
     window->show();
     window->raise();
     if (!QTest::qWaitForWindowExposed(window))
         return {window->objectName() + QStringLiteral(": never shown")};
-    // Layouts settle in rounds (a scroll area's content, then the area).
-    for (int round = 0; round < 5; ++round) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-    }
+    settle();
     return windowFitFaults(window);
+}
+
+QStringList shownTabsFaults(QWidget *window)
+{
+    QStringList faults = shownWindowFaults(window);
+    if (faults.size() == 1 && faults.first().endsWith(QLatin1String(": never shown")))
+        return faults;
+    // Only the tabs the user can reach: those of a hidden page come with its tab.
+    QList<QPointer<QTabWidget>> tabWidgets;
+    QList<int> current;
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+        if (tabs->window() == window) {
+            tabWidgets.append(tabs);
+            current.append(tabs->currentIndex());
+        }
+    }
+    for (const QPointer<QTabWidget> &tabs : qAsConst(tabWidgets)) {
+        if (!tabs || !tabs->isVisibleTo(window))
+            continue;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            settle();
+            const QString tab = QStringLiteral("tab \"%1\": ").arg(tabs->tabText(i).remove(QLatin1Char('&')));
+            for (const QString &fault : windowFitFaults(window)) {
+                if (!faults.contains(fault))
+                    faults.append(tab + fault);
+            }
+        }
+    }
+    for (int i = 0; i < tabWidgets.size(); ++i) {
+        if (tabWidgets.at(i))
+            tabWidgets.at(i)->setCurrentIndex(current.at(i));
+    }
+    settle();
+    return faults;
 }
 
 } // namespace corvalde::testing

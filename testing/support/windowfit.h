@@ -24,5 +24,10 @@ QStringList windowFitFaults(const QWidget *window);
 // waits until it is exposed and its layout has settled, and returns its
 // windowFitFaults; a window that is never exposed is a fault as well.
 QStringList shownWindowFaults(QWidget *window);
+// As shownWindowFaults, with every tab of the window's tab widgets opened in
+// turn as its user opens them, as a tab opened later may widen the window;
+// the faults found on a tab are named after its title. The tabs current
+// before are current again after.
+QStringList shownTabsFaults(QWidget *window);
 
 } // namespace corvalde::testing
