@@ -83,18 +83,25 @@ public:
         window->installEventFilter(this);
     }
 
-    // Where the frame goes once known, and where the client was put till then.
-    void expect(const QPoint &frameTopLeft, const QPoint &clientTopLeft)
+    // Where the frame goes once known, the size asked for, and where the
+    // client was put till then.
+    void expect(const QPoint &frameTopLeft, const QSize &size, const QRect &client)
     {
         m_frameTopLeft = frameTopLeft;
-        m_clientTopLeft = clientTopLeft;
+        m_size = size;
+        m_client = client;
         m_placed = false;
     }
 
-    // The frame's position meant when the window still stands where it was put.
-    QPoint meant(const QPoint &topLeft) const
+    // The frame's position and the size meant while the window, not shown
+    // yet, still stands where it was put.
+    QPoint meantTopLeft(const QWidget *window) const
     {
-        return !m_placed && topLeft == m_clientTopLeft ? m_frameTopLeft : topLeft;
+        return !m_placed && window->geometry() == m_client ? m_frameTopLeft : window->pos();
+    }
+    QSize meantSize(const QWidget *window) const
+    {
+        return !m_placed && window->geometry() == m_client ? m_size : window->size();
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -121,9 +128,12 @@ private:
         const QScreen *screen = screenOf(m_window);
         if (!screen || !movable())
             return;
-        const QRect wanted = within(QRect(m_frameTopLeft, frame.size()), screen->availableGeometry());
+        // The real frame may leave more room than the allowance did.
+        const QSize margins = frame.size() - m_window->size();
+        const QSize size = m_size.expandedTo(m_window->minimumSize()).boundedTo(m_window->maximumSize());
+        const QRect wanted = within(QRect(m_frameTopLeft, size + margins), screen->availableGeometry());
         if (wanted.size() != frame.size())
-            m_window->resize(m_window->size() - (frame.size() - wanted.size()));
+            m_window->resize(wanted.size() - margins);
         if (wanted.topLeft() != frame.topLeft())
             m_window->move(wanted.topLeft());
     }
@@ -147,7 +157,8 @@ private:
 
     QWidget *m_window;
     QPoint m_frameTopLeft;
-    QPoint m_clientTopLeft;
+    QSize m_size;
+    QRect m_client;
     bool m_placed = true;
 };
 
@@ -192,20 +203,21 @@ void keepOnScreen(QWidget *window)
     if (window->isMaximized() || window->isFullScreen())
         return;
     const bool shown = window->isVisible();
-    const QPoint topLeft = shown ? window->frameGeometry().topLeft() : keeper->meant(window->pos());
-    QScreen *screen = QGuiApplication::screenAt(QRect(topLeft, window->size()).center());
+    const QPoint topLeft = shown ? window->frameGeometry().topLeft() : keeper->meantTopLeft(window);
+    const QSize asked = shown ? window->size() : keeper->meantSize(window);
+    QScreen *screen = QGuiApplication::screenAt(QRect(topLeft, asked).center());
     if (!screen)
         screen = screenOf(window);
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
     const QMargins frame = frameMargins(window);
-    const QSize size = window->size().boundedTo(available.size() - sizeOf(frame));
+    const QSize size = asked.boundedTo(available.size() - sizeOf(frame));
     const QRect placed = within(QRect(topLeft, size + sizeOf(frame)), available);
     window->resize(size);
     placeFrame(window, placed.topLeft(), frame);
     if (!shown)
-        keeper->expect(placed.topLeft(), window->pos());
+        keeper->expect(placed.topLeft(), asked, window->geometry());
 }
 
 void fitToScreen(QWidget *window, const QSize &wanted)
