@@ -278,59 +278,82 @@ int columnsWidth(const QTableView *table)
 
 namespace {
 
-const char kColumnsProperty[] = "corvalde_columnsWidth";
+const char kWantedWidth[] = "corvalde_wantedWidth";
+const char kWantedHeight[] = "corvalde_wantedHeight";
 
-// Gives table the least width of its columns, less what its window's least
-// width, its frame counted, would exceed its screen's available width by.
-void leastWidthWithin(QTableView *table)
+// Gives widget the least width (height) it wants, less what its window's
+// least width (height), its frame counted, would exceed its screen's
+// available geometry by.
+void leastWithin(QWidget *widget, Qt::Orientation orientation)
 {
-    const int columns = table->property(kColumnsProperty).toInt();
-    QWidget *window = table->window();
+    const bool across = orientation == Qt::Horizontal;
+    const int wanted = widget->property(across ? kWantedWidth : kWantedHeight).toInt();
+    QWidget *window = widget->window();
     // The holders cache the hints their layouts last asked for: a new least
-    // width reaches the window only once each of them is asked again.
-    const auto setLeast = [table, window](int width) {
-        table->setMinimumWidth(width);
-        for (QWidget *w = table; w != window; w = w->parentWidget()) {
+    // size reaches the window only once each of them is asked again.
+    const auto setLeast = [widget, window, across](int least) {
+        if (across)
+            widget->setMinimumWidth(least);
+        else
+            widget->setMinimumHeight(least);
+        for (QWidget *w = widget; w != window; w = w->parentWidget()) {
             w->updateGeometry();
             if (QLayout *layout = w->parentWidget()->layout())
                 layout->invalidate();
         }
     };
-    setLeast(columns);
-    const QScreen *screen = window == table ? nullptr : screenOf(window);
+    setLeast(wanted);
+    const QScreen *screen = window == widget ? nullptr : screenOf(window);
     if (!screen)
         return;
-    const int room = screen->availableGeometry().width() - sizeOf(frameMargins(window)).width();
-    // Standing in a row of its window, the table widens the window's least
-    // width by as much as it widens itself.
-    const int excess = window->minimumSizeHint().width() - room;
+    const QSize room = screen->availableGeometry().size() - sizeOf(frameMargins(window));
+    // Standing in a row (column) of its window, the widget widens (heightens)
+    // the window's least size by as much as it grows itself.
+    const QSize least = window->minimumSizeHint();
+    const int excess = across ? least.width() - room.width() : least.height() - room.height();
+    const QSize own = widget->minimumSizeHint();
     if (excess > 0)
-        setLeast(qMax(table->minimumSizeHint().width(), columns - excess));
+        setLeast(qMax(across ? own.width() : own.height(), wanted - excess));
 }
 
 // The hints of a page not shown yet are not those it shows with: the least
-// width is measured again as the table is shown, before it is laid out.
-class ShownTableWidth : public QObject
+// size is measured again as the widget is shown, before it is laid out.
+class ShownLeastSize : public QObject
 {
 public:
     using QObject::QObject;
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
-            leastWidthWithin(static_cast<QTableView *>(watched));
+        if (event->type() == QEvent::Show) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->property(kWantedWidth).isValid())
+                leastWithin(widget, Qt::Horizontal);
+            if (widget->property(kWantedHeight).isValid())
+                leastWithin(widget, Qt::Vertical);
+        }
         return false;
     }
 };
+
+void wantWithinScreen(QWidget *widget, Qt::Orientation orientation, int wanted)
+{
+    if (!widget->property(kWantedWidth).isValid() && !widget->property(kWantedHeight).isValid())
+        widget->installEventFilter(new ShownLeastSize(widget));
+    widget->setProperty(orientation == Qt::Horizontal ? kWantedWidth : kWantedHeight, wanted);
+    leastWithin(widget, orientation);
+}
 
 } // namespace
 
 void widenToColumns(QTableView *table)
 {
-    if (!table->property(kColumnsProperty).isValid())
-        table->installEventFilter(new ShownTableWidth(table));
-    table->setProperty(kColumnsProperty, columnsWidth(table));
-    leastWidthWithin(table);
+    wantWithinScreen(table, Qt::Horizontal, columnsWidth(table));
+}
+
+void heightenWithinScreen(QWidget *widget, int height)
+{
+    wantWithinScreen(widget, Qt::Vertical, height);
 }
 
 } // namespace corvalde

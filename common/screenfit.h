@@ -42,6 +42,9 @@ int columnsWidth(const QTableView *table);
 // least width, its frame counted, exceeds its screen's available width; the
 // columns that do not fit then scroll.
 void widenToColumns(QTableView *table);
+// Makes widget at least height high, as far as its window's least height,
+// its frame counted, stays within its screen's available height.
+void heightenWithinScreen(QWidget *widget, int height);
 
 // Puts content into a frameless scroll area: shown whole where the window
 // has the room, scrolled where it has not. The area asks for the room the

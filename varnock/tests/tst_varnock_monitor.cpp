@@ -266,11 +266,11 @@ private slots:
         if (!corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen))
             QSKIP("the platform's screen size cannot be set");
         startWindow();
-        QStringList faults = corvalde::testing::windowFitFaults(window.get());
+        // The monitor and a coordinator's own window, as "Открыть" shows it, with each tab opened in turn.
+        QStringList faults = corvalde::testing::shownTabsFaults(window.get());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        // A coordinator's own window, as "Открыть" shows it.
         CoordWidget own(QStringLiteral("V2.19. port. Координатор 2"), 2);
-        faults = corvalde::testing::shownWindowFaults(&own);
+        faults = corvalde::testing::shownTabsFaults(&own);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         // Its relay dialog, taller as designed than such a screen.
         faults = corvalde::testing::shownWindowFaults(own.releConfigDialog());

@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QRegExpValidator>
 #include <QSpinBox>
+#include <QStyle>
 #include <QStyleOption>
+#include <QTabBar>
 #include <QTimer>
 
 #include "common/dialogs.h"
@@ -119,6 +121,14 @@ CoordWidget::CoordWidget(QString title, uchar address, QWidget *parent) : QWidge
     }
     hexValidator->setRegExp(QRegExp(QStringLiteral("[0-9a-fA-F]+"), Qt::CaseSensitive));
 
+    // The commands page is shown whole where the screen has the room, and scrolls where it has not.
+    const int commands = ui->panelTabWidget->indexOf(ui->commandTab);
+    ui->panelTabWidget->removeTab(commands);
+    ui->panelTabWidget->insertTab(commands, corvalde::scrollable(ui->commandTab), QString());
+    ui->panelTabWidget->setCurrentIndex(0);
+    corvalde::heightenWithinScreen(ui->panelTabWidget, ui->panelTabWidget->tabBar()->sizeHint().height()
+                                                           + ui->commandTab->minimumSizeHint().height()
+                                                           + 2 * ui->panelTabWidget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
     ui->panelTabWidget->setTabText(0, QStringLiteral("Управление"));
     ui->panelTabWidget->setTabText(1, QStringLiteral("Мониторинг"));
     ui->panelTabWidget->setTabText(2, QStringLiteral("Команды"));
