@@ -1,3 +1,8 @@
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -224,6 +229,39 @@ private slots:
         QCOMPARE(boxes().first().title, QStringLiteral("Конфигурация и расписание"));
         QCOMPARE(boxes().first().closeAfterMs, 2000);
         QVERIFY(waiting->isLogNeverRead());
+    }
+
+    // The self-closing notice after a read opens over the shown main window, not over the hidden progress dialog.
+    void readAllNoticeOverTheMainWindow()
+    {
+        dialogs.reset();
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        mainWindow->resize(700, 450);
+        mainWindow->move(available.right() - 800, available.bottom() - 550);
+        mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow.get()));
+        QPoint boxCentre;
+        QPoint mainCentre;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QMessageBox *>(w);
+                if (!box || !box->isVisible() || box->text() != kReadOk || !box->windowHandle()
+                    || !box->windowHandle()->isExposed())
+                    continue;
+                boxCentre = box->frameGeometry().center();
+                mainCentre = mainWindow->frameGeometry().center();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        poll.start(20);
+        waiting->startReadAll();
+        QVERIFY(waitIdle());
+        QVERIFY(!waiting->isVisible());
+        QVERIFY2(!mainCentre.isNull(), "no notice seen");
+        QVERIFY2((boxCentre - mainCentre).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("notice at %1,%2, window at %3,%4")
+                                .arg(boxCentre.x()).arg(boxCentre.y()).arg(mainCentre.x()).arg(mainCentre.y())));
     }
 
     void silentControlBoard()
