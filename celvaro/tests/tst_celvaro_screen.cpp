@@ -74,7 +74,7 @@ private slots:
         QVERIFY(window);
         if (form != QLatin1String("StartForm"))
             forms.StartForm->hide();
-        const QStringList faults = corvalde::testing::shownWindowFaults(window);
+        const QStringList faults = corvalde::testing::shownTabsFaults(window);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 };

@@ -44,7 +44,7 @@ private slots:
         out.open(QIODevice::WriteOnly);
         Arguments args({QStringLiteral("Drevick"), QStringLiteral("ASH"), model, QStringLiteral("5")});
         SonvethWidget w(args.argc(), args.argv(), nullptr, &out);
-        const QStringList faults = corvalde::testing::shownWindowFaults(&w);
+        const QStringList faults = corvalde::testing::shownTabsFaults(&w);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 };

@@ -84,7 +84,7 @@ private slots:
         }
         if (form != QLatin1String("StartForm"))
             forms.StartForm->hide();
-        QStringList faults = corvalde::testing::shownWindowFaults(window);
+        QStringList faults = corvalde::testing::shownTabsFaults(window);
         if (units) {
             // The grid's captions fit their column, and every column can be scrolled to.
             const corvalde::vcl::StringGrid *grid = forms.FormZones->StringGridIndZones;

@@ -37,7 +37,7 @@ private slots:
         ExchangeTiming timing;
         timing.handshakeWaitMs = 1;
         TForm1 form(timing);
-        const QStringList faults = corvalde::testing::shownWindowFaults(&form);
+        const QStringList faults = corvalde::testing::shownTabsFaults(&form);
         form.close();
         qunsetenv(corvalde::kExtraPortsVariable);
         QDir::setCurrent(old);
