@@ -36,6 +36,8 @@ const QString kTransparent = QStringLiteral("255,255,255,0");
 const QString kRed = QStringLiteral("255,0,0,80");
 const QString kYellow = QStringLiteral("255,255,0,80");
 const QString kSeparator(45, QLatin1Char('='));
+// Lines of the event log left in view beside the panel.
+constexpr int kEventLogLines = 5;
 
 QString lamp(const QString &rgba)
 {
@@ -126,6 +128,10 @@ CoordWidget::CoordWidget(QString title, uchar address, QWidget *parent) : QWidge
     ui->panelTabWidget->removeTab(commands);
     ui->panelTabWidget->insertTab(commands, corvalde::scrollable(ui->commandTab), QString());
     ui->panelTabWidget->setCurrentIndex(0);
+    // The event log keeps a few lines beside the taller panel: the window grows instead.
+    ui->eventBrowser->setMinimumHeight(kEventLogLines * ui->eventBrowser->fontMetrics().lineSpacing()
+                                       + 2 * int(ui->eventBrowser->document()->documentMargin())
+                                       + 2 * ui->eventBrowser->frameWidth());
     corvalde::heightenWithinScreen(ui->panelTabWidget, ui->panelTabWidget->tabBar()->sizeHint().height()
                                                            + ui->commandTab->minimumSizeHint().height()
                                                            + 2 * ui->panelTabWidget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
