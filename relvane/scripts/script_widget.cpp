@@ -364,8 +364,8 @@ void Script_Widget::Setup_Terminal_Boxes(QFrame *frame, QGridLayout *grid, const
 
 void Script_Widget::Narrow_Terminal_States()
 {
-    // In each column a caption wider than the column's widest caption is on
-    // two lines goes on two lines itself.
+    // A caption goes on two lines where it is wider than the widest caption
+    // of its column is on two lines; the shorter ones keep one line.
     for (const QList<QCheckBox *> *column : {&List_State_Terminal_1, &List_State_Terminal_2}) {
         int least = 0;
         for (const QCheckBox *box : *column) {
