@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -118,6 +119,26 @@ bool Any_Checked(const QList<QCheckBox *> &boxes)
 void Toggle(QWidget *widget)
 {
     widget->setVisible(widget->isHidden());
+}
+
+// The caption on two lines, broken at the blank that leaves the wider line
+// narrowest; a caption of one word stays as it is. Its width goes to *wide.
+QString Two_Lines(const QFontMetrics &metrics, const QString &text, int *wide)
+{
+    QString best = text;
+    *wide = metrics.horizontalAdvance(text);
+    for (int i = text.indexOf(QLatin1Char(' ')); i > 0; i = text.indexOf(QLatin1Char(' '), i + 1)) {
+        const QString first = text.left(i);
+        const QString second = text.mid(i + 1).trimmed();
+        if (second.isEmpty())
+            continue;
+        const int w = qMax(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
+        if (w < *wide) {
+            *wide = w;
+            best = first + QLatin1Char('\n') + second;
+        }
+    }
+    return best;
 }
 
 // Which sub-controls of the channel-state page show for a group.
@@ -339,6 +360,49 @@ void Script_Widget::Setup_Terminal_Boxes(QFrame *frame, QGridLayout *grid, const
         }
     }
     frame->setMinimumHeight(29 * options->size());
+}
+
+void Script_Widget::Narrow_Terminal_States()
+{
+    // A caption goes on two lines where it is wider than the widest caption
+    // of its column is on two lines; the shorter ones keep one line.
+    for (const QList<QCheckBox *> *column : {&List_State_Terminal_1, &List_State_Terminal_2}) {
+        int least = 0;
+        for (const QCheckBox *box : *column) {
+            int wide = 0;
+            Two_Lines(box->fontMetrics(), box->text(), &wide);
+            least = qMax(least, wide);
+        }
+        for (QCheckBox *box : *column) {
+            if (box->fontMetrics().horizontalAdvance(box->text()) <= least)
+                continue;
+            int wide = 0;
+            box->setText(Two_Lines(box->fontMetrics(), box->text(), &wide));
+        }
+    }
+    // An event and its restore stand side by side: a pair keeps one height.
+    for (int k = 0; k < List_State_Terminal_1.size() && k < List_State_Terminal_2.size(); ++k) {
+        QCheckBox *event = List_State_Terminal_1.at(k);
+        QCheckBox *restore = List_State_Terminal_2.at(k);
+        const int high = qMax(event->sizeHint().height(), restore->sizeHint().height());
+        event->setMinimumHeight(qMax(event->minimumHeight(), high));
+        restore->setMinimumHeight(qMax(restore->minimumHeight(), high));
+    }
+    // Each frame as high as its options, as it is with one line each.
+    for (const auto &frame : {qMakePair(Ui->F_StatesTerminal_1, &List_State_Terminal_1),
+                              qMakePair(Ui->F_StatesTerminal_2, &List_State_Terminal_2)}) {
+        int high = 0;
+        for (const QCheckBox *box : *frame.second) {
+            if (!box->text().isEmpty())
+                high += box->minimumHeight();
+        }
+        frame.first->setMinimumHeight(qMax(frame.first->minimumHeight(), high));
+    }
+    // The holders' sizes are asked for before the panel is first laid out.
+    for (QWidget *w : {Ui->F_StatesTerminal_1, Ui->F_StatesTerminal_2}) {
+        for (; w && w != this; w = w->parentWidget())
+            w->updateGeometry();
+    }
 }
 
 void Script_Widget::Setup_State_Terminal_Page()

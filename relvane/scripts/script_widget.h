@@ -41,6 +41,9 @@ public:
     void Update_Display();
     // Marks address button 0, the relay block itself.
     void Set_Connected_Relay_Block(bool connected);
+    // Where the screen leaves the panel little room: the long terminal-state
+    // captions on two lines, which makes the panel narrower.
+    void Narrow_Terminal_States();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

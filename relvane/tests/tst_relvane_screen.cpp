@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QDateEdit>
 #include <QDir>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QScopedPointer>
+#include <QSignalSpy>
 
 #include "common/screenfit.h"
 #include "common/serialports.h"
@@ -23,6 +25,7 @@
 #include "relvane/ui/loading.h"
 #include "relvane/ui/mainwindow.h"
 #include "relvane/ui/relvane_services.h"
+#include "relvane/link/link_thread.h"
 #include "relvane/tests/relay_window_fixture.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/designfont.h"
@@ -425,6 +428,135 @@ private slots:
         QCOMPARE(list->count(), before + 1);
         list->scrollToItem(list->item(before));
         const QStringList faults = corvalde::testing::shownWindowFaults(main);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+    }
+
+    // At the start geometry, after a read of the event log, the columns up to
+    // the event's text read whole in the table's view, at their own widths:
+    // their header titles and their cells.
+    void eventColumnsAfterARead_data() { startGeometryFits_data(); }
+
+    void eventColumnsAfterARead()
+    {
+        QFETCH(QString, language);
+        RadioSystemSim sim;
+        sim.presentRelayBlock();
+        QString error;
+        QVERIFY2(sim.start(&error), qPrintable(error));
+        Link_Thread link;
+        const auto unlink = qScopeGuard([&link] { link = Link_Thread(); });
+        const Started started(language);
+        MainWindow *main = started.main.data();
+        QVERIFY(main);
+        QVERIFY(openRelayLink(link, sim.portPath(), 5));
+        {
+            QSignalSpy adopted(main, &MainWindow::sig_Sequence_Finished);
+            main->sl_SET_TRANSMITTER(link.thread, link.transmitter);
+            QVERIFY(adopted.wait(60000));
+        }
+        auto *readLog = main->findChild<QAction *>(QStringLiteral("actionReadLog"));
+        QVERIFY(readLog);
+        QTRY_VERIFY_WITH_TIMEOUT(!main->Is_Sequence_Running() && readLog->isEnabled(), 60000);
+        Central_Main_Widget *central = main->Get_Central();
+        auto *tabs = central->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        auto *events = central->findChild<QTableView *>(QStringLiteral("tableViewLogEvents"));
+        QVERIFY(tabs && events);
+        {
+            // Opening the page reads the log.
+            QSignalSpy read(main, &MainWindow::sig_Sequence_Finished);
+            tabs->setCurrentWidget(central->findChild<QWidget *>(QStringLiteral("tabLogEvents")));
+            QVERIFY(read.wait(60000));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(events->model() && events->model()->rowCount() > 0, 10000);
+        QCOMPARE(main->size(), main->normalGeometry().size());
+
+        // The clipping check takes a cell's text on one line; at these widths
+        // the longer texts wrap, their rows as high as they need: the cells
+        // are measured wrapped below.
+        QStringList faults;
+        for (const QString &fault : seenFaults(main)) {
+            if (fault.contains(QLatin1String("tableViewLogEvents"))
+                && !fault.startsWith(QLatin1String("tableViewLogEvents cell ")))
+                faults += fault;
+        }
+        const QHeaderView *header = events->horizontalHeader();
+        const int view = events->viewport()->width();
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const int widths[] = {106, 102, 63, 63, 160};
+        const QFontMetrics cellMetrics(events->font());
+        const int cellMargin = events->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, events) + 1;
+        for (int k = 0; k < 5; ++k) {
+            const int column = 11 + k;
+            const QString title = events->model()->headerData(column, Qt::Horizontal).toString();
+            const int begins = header->sectionViewportPosition(column);
+            const int size = header->sectionSize(column);
+            if (events->isColumnHidden(column) || size != widths[k])
+                faults += QStringLiteral("\"%1\" %2 wide, not %3").arg(title).arg(size).arg(widths[k]);
+            if (begins < 0 || begins + size > view)
+                faults += QStringLiteral("\"%1\" from %2 to %3 in a view of %4").arg(title).arg(begins).arg(begins + size).arg(view);
+            const QRect room(0, 0, size - 2 * margin, header->height() - 2 * margin);
+            if (!room.contains(header->fontMetrics().boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, title)))
+                faults += QStringLiteral("title \"%1\" larger than its section").arg(title);
+            for (int row = 0; row < events->model()->rowCount(); ++row) {
+                const QModelIndex index = events->model()->index(row, column);
+                const QString text = index.data().toString();
+                const QRect cell = events->visualRect(index);
+                const int room = cell.width() - 2 * cellMargin;
+                const QRect needs =
+                    cellMetrics.boundingRect(QRect(0, 0, room, 1 << 20), Qt::AlignCenter | Qt::TextWordWrap, text);
+                if (needs.width() > room || needs.height() > cell.height())
+                    faults += QStringLiteral("row %1 \"%2\" needs %3x%4 in a cell of %5x%6")
+                                  .arg(row).arg(text).arg(needs.width()).arg(needs.height())
+                                  .arg(cell.width()).arg(cell.height());
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+    }
+
+    // At the start geometry, the saved log's message with a long path reads
+    // whole in the status panel, without its scroll arrows.
+    void savedLogMessageFits_data() { startGeometryFits_data(); }
+
+    void savedLogMessageFits()
+    {
+        QFETCH(QString, language);
+        const Started started(language);
+        MainWindow *main = started.main.data();
+        QVERIFY(main);
+        // The port panel as wide as a simulator's port makes it.
+        main->findChild<QLabel *>(QStringLiteral("Label_Port"))
+            ->setText(QStringLiteral("<b>/tmp/corvalde-ports/radio-f22fad</b>"));
+        main->findChild<QLabel *>(QStringLiteral("Label_Baudrate"))->setText(QStringLiteral("<b>57600</b>"));
+        const QString path = QStringLiteral("/home/installer/Documents/Corvalde/event-logs/relay_11111.db");
+        QCOMPARE(path.size(), 60);
+        const QString text =
+            QCoreApplication::translate("DataBase", "The log of events WAS SUCCESSFULLY written to the file")
+            + QStringLiteral(" : ") + path;
+        main->sl_Show_Info_In_StatusBar(QStringLiteral("C_L_E_A_R"), 0);
+        main->sl_Show_Info_In_StatusBar(text, 0);
+        QListWidget *list = main->Get_List_Status();
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), text);
+        QStringList faults = corvalde::testing::shownWindowFaults(main);
+        QCoreApplication::processEvents();
+        if (list->verticalScrollBar()->isVisible() || list->verticalScrollBar()->maximum() > 0)
+            faults += QStringLiteral("scroll arrows shown, %1 pixels to scroll").arg(list->verticalScrollBar()->maximum());
+        const QRect item = list->visualItemRect(list->item(0));
+        if (!list->viewport()->rect().contains(item))
+            faults += QStringLiteral("message at %1,%2 %3x%4 in a view of %5x%6")
+                          .arg(item.x()).arg(item.y()).arg(item.width()).arg(item.height())
+                          .arg(list->viewport()->width()).arg(list->viewport()->height());
+        // The message wrapped at its blanks and after the path's separators,
+        // as a reader takes a path apart: every line within the item.
+        QString breakable = text;
+        breakable.replace(QLatin1Char('/'), QStringLiteral("/\u200b"));
+        const QFontMetrics metrics(list->font());
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        const QRect needs = metrics.boundingRect(QRect(0, 0, item.width() - 2 * margin, 1 << 20),
+                                                 Qt::AlignCenter | Qt::TextWordWrap, breakable);
+        if (needs.width() > item.width() - 2 * margin || needs.height() > item.height())
+            faults += QStringLiteral("message needs %1x%2, has %3x%4")
+                          .arg(needs.width()).arg(needs.height()).arg(item.width()).arg(item.height());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 };

@@ -103,6 +103,29 @@ QFrame *Status_Frame(int width)
     return frame;
 }
 
+// A message as the status panel draws it: a line may also break after a
+// path's separators, so that a long path wraps instead of running out of
+// the panel. The message itself keeps its text.
+QString Breakable_Text(QString text)
+{
+    // A zero-width space: a place to break that draws nothing.
+    const QString breakAfter(QChar(0x200B));
+    text.replace(QLatin1Char('/'), QLatin1Char('/') + breakAfter);
+    if (QDir::separator() != QLatin1Char('/'))
+        text.replace(QDir::separator(), QDir::separator() + breakAfter);
+    return text;
+}
+
+// The height text takes in the status list, wrapped at the list's width.
+int Status_Text_Height(const QListWidget *list, const QString &text)
+{
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int room = qMax(1, list->viewport()->width() - 2 * margin);
+    return QFontMetrics(list->font())
+        .boundingRect(QRect(0, 0, room, 1 << 20), Qt::TextWordWrap, Breakable_Text(text))
+        .height();
+}
+
 // The status messages: each at least its given height, and as tall as its
 // text needs at the list's width; a message the panel can show whole (the
 // lone first one is given the whole bar) keeps within the panel.
@@ -115,15 +138,17 @@ public:
     {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         const QWidget *view = List->viewport();
-        const int margin = List->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List) + 1;
-        const int room = qMax(1, view->width() - 2 * margin);
-        const int text = QFontMetrics(List->font())
-                             .boundingRect(QRect(0, 0, room, 1 << 20), Qt::TextWordWrap,
-                                           index.data(Qt::DisplayRole).toString())
-                             .height();
+        const int text = Status_Text_Height(List, index.data(Qt::DisplayRole).toString());
         const int wanted = qMax(size.height(), text);
         size.setHeight(text <= view->height() ? qMin(wanted, view->height()) : text);
         return size;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = Breakable_Text(option->text);
     }
 
 private:
@@ -468,6 +493,12 @@ void MainWindow::Fit_Start_Geometry()
         shown = QGuiApplication::primaryScreen();
     if (shown) {
         const int room = shown->availableGeometry().width() - corvalde::kFrameAllowanceWidth - others;
+        // The pages want more than the screen leaves: the panel gives up the
+        // room its long terminal-state captions take on one line.
+        if (wanted + panel > room) {
+            Script_Panel->Narrow_Terminal_States();
+            panel = qMax(Script_Panel->minimumWidth(), pageWidth(scripts) + viewRoom(scripts));
+        }
         const int over = middle + panel - room;
         if (over > 0) {
             const int fromPanel = qMin(over, panel - Script_Panel->minimumWidth());
@@ -564,7 +595,10 @@ void MainWindow::Build_Status_Bar()
     List_Status->ensurePolished();
     const int twoLines = 2 * QFontMetrics(List_Status->font()).height() + 2 * List_Status->frameWidth()
                          + kStatusBarSpacing;
-    ui->statusBar->setMaximumHeight(qMax(kStatusBarHeight, twoLines));
+    Status_Bar_Least = qMax(kStatusBarHeight, twoLines);
+    ui->statusBar->setMaximumHeight(Status_Bar_Least);
+    // A message's lines follow the list's width.
+    List_Status->viewport()->installEventFilter(this);
 
     ui->statusBar->addWidget(port);
     ui->statusBar->addWidget(device);
@@ -866,12 +900,33 @@ void MainWindow::sl_Receive_Answer(Transmitter *sender, message answer)
         Read_Log_Part_Step(answer, failed);
 }
 
+void MainWindow::Fit_Status_Bar()
+{
+    // As high as the longest message needs to read whole, up to a quarter of
+    // the window; never lower than two lines.
+    int text = 0;
+    for (int i = 0; i < List_Status->count(); ++i)
+        text = qMax(text, Status_Text_Height(List_Status, List_Status->item(i)->text()));
+    const int needs = text + 2 * List_Status->frameWidth() + kStatusBarSpacing;
+    const int high = qMax(Status_Bar_Least, qMin(needs, height() / 4));
+    if (ui->statusBar->maximumHeight() != high)
+        ui->statusBar->setMaximumHeight(high);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (List_Status && watched == List_Status->viewport() && event->type() == QEvent::Resize)
+        Fit_Status_Bar();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::sl_Show_Info_In_StatusBar(QString text, uchar codeErr)
 {
     if (text.isEmpty())
         return;
     if (text == QLatin1String("C_L_E_A_R")) {
         List_Status->clear();
+        Fit_Status_Bar();
         return;
     }
     if (Flag_Factory_Write && codeErr != 0)
@@ -904,6 +959,7 @@ void MainWindow::sl_Show_Info_In_StatusBar(QString text, uchar codeErr)
         break;
     }
     List_Status->addItem(item);
+    Fit_Status_Bar();
 }
 
 void MainWindow::sl_Set_Enable_Operation(bool enabled)

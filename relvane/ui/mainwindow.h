@@ -155,6 +155,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Construct(const QString &settingsFolder, int argc, char *argv[]);
@@ -163,6 +164,7 @@ private:
     void Build_Window();
     void Fit_Start_Geometry();
     void Build_Status_Bar();
+    void Fit_Status_Bar();
     void Build_DataBase();
     void Build_Child_Link();
     void Build_Coordinator_Choice();
@@ -305,6 +307,7 @@ private:
     QLabel *Label_Version = nullptr;
     QLabel *Label_Device_Time = nullptr;
     QListWidget *List_Status = nullptr;
+    int Status_Bar_Least = 0; // two lines of a message
     QString Name_DataBase = QStringLiteral("Log");
     EventLogParser *Parser_Events = nullptr;
     DataBase *DataBase_Log = nullptr;

@@ -1,9 +1,17 @@
+#include <QGroupBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QWidget>
+
+#include <QScopeGuard>
 
 #include <memory>
 
 #include "sentrel/tests/adaptertestkit.h"
 #include "sentrel/tests/windowtestkit.h"
+#include "common/serialports.h"
 #include "common/vcl/portsettingsdialog.h"
 #include "common/vcl/stringgrid.h"
 #include "sentrel/exchange/loopcodec.h"
@@ -16,6 +24,7 @@
 #include "sentrel/ui/tselectppkoform.h"
 #include "sentrel/ui/tstartform.h"
 #include "sentrel/ui/tzentorform.h"
+#include "testing/sim/adapter/adaptersim.h"
 #include "testing/support/designfont.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
@@ -99,6 +108,61 @@ private slots:
             if (columns > grid->viewport()->width() && grid->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
                 faults << QStringLiteral("StringGridIndZones: columns cut, no scroll bar");
         }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+    }
+
+    // After a read of the sample panel, at every page of its tab controls, the
+    // main window shows its form whole: no page scroll bar, every group within
+    // the view, nothing clipped.
+    void mainFormAfterAReadShowsWhole()
+    {
+        TempFolder folder;
+        ScriptedDialogs dialogs;
+        SimHost host;
+        QString error;
+        QVERIFY2(host.start(&error), qPrintable(error));
+        host.configure([](corvalde::sim::AdapterSim *s) { s->loadSamplePanel(); });
+        qputenv(corvalde::kExtraPortsVariable, host.sim->portPath().toLocal8Bit());
+        const auto unset = qScopeGuard([] { qunsetenv(corvalde::kExtraPortsVariable); });
+        SentrelForms forms(windowTestSetup(folder, &clock));
+        TMainForm *main = forms.MainForm;
+        forms.StartForm->hide();
+        LineSync sync(&host, main->ComPort, clock);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        main->ButtonRead->click();
+        QTRY_VERIFY(host.commands().endsWith('.'));
+        QVERIFY(main->ButtonRead->isEnabled());
+
+        const auto *area = qobject_cast<QScrollArea *>(main->centralWidget());
+        QVERIFY(area && area->widget());
+        QStringList faults = corvalde::testing::shownWindowFaults(main);
+        for (QTabWidget *tabs : area->widget()->findChildren<QTabWidget *>()) {
+            if (!tabs->isVisible())
+                continue;
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (!tabs->isTabEnabled(i))
+                    continue;
+                tabs->setCurrentIndex(i);
+                const QString page = tabs->objectName() + QLatin1Char(' ') + tabs->tabText(i) + QLatin1String(": ");
+                for (const QString &fault : corvalde::testing::shownWindowFaults(main))
+                    faults += page + fault;
+                if (area->widget()->height() > area->viewport()->height() || area->verticalScrollBar()->isVisible())
+                    faults += page + QStringLiteral("page %1 high in a view of %2")
+                                         .arg(area->widget()->height())
+                                         .arg(area->viewport()->height());
+                for (const QGroupBox *group : area->widget()->findChildren<QGroupBox *>()) {
+                    if (!group->isVisible())
+                        continue;
+                    const QRect shown(group->mapTo(area->viewport(), QPoint(0, 0)), group->size());
+                    if (!area->viewport()->rect().contains(shown))
+                        faults += page + QStringLiteral("%1 \"%2\" at %3,%4 %5x%6 outside the view")
+                                             .arg(group->objectName(), group->title())
+                                             .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height());
+                }
+            }
+        }
+        faults.removeDuplicates();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 };
