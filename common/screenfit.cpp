@@ -222,8 +222,10 @@ void keepOnScreen(QWidget *window)
     const QRect placed = within(QRect(topLeft, size + sizeOf(frame)), available);
     window->resize(size);
     placeFrame(window, placed.topLeft(), frame);
+    // The real frame, brought within the screen once known, may need less
+    // room than the allowance: the frame is meant where it was stored.
     if (!shown)
-        keeper->expect(placed.topLeft(), asked, window->geometry());
+        keeper->expect(topLeft, asked, window->geometry());
 }
 
 void fitToScreen(QWidget *window, const QSize &wanted)

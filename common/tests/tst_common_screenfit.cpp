@@ -122,6 +122,8 @@ private slots:
         QTest::newRow("framed") << false << QRect(100, 80, 800, 500);
         QTest::newRow("frameless") << true << QRect(100, 80, 800, 500);
         QTest::newRow("frameless, the whole screen") << true << QRect(QPoint(0, 0), available().size());
+        QTest::newRow("frameless, less room than a frame's allowance")
+            << true << QRect(available().topLeft() + QPoint(4, 10), available().size() - QSize(8, 20));
     }
 
     void keptGeometryStaysFromStartToStart()
