@@ -68,8 +68,8 @@ void placeFrame(QWidget *window, const QPoint &frameTopLeft, const QMargins &fra
 const char kScreenKeeperName[] = "corvalde_screenKeeper";
 
 // Keeps a window a stored geometry placed on its screen: once the shown
-// window's real frame is known, puts that frame where the allowance's was
-// meant to be, so that a stored position stays as it was stored from start
+// window's real frame is known (none, where it is exposed without one), puts
+// that frame where the allowance's was meant to be, so that a stored position stays as it was stored from start
 // to start; later, where its layout widens it (a tab opened), moves it back
 // within the screen. A window manager reparents a window before it is
 // exposed and may leave its client where it was: the exposure is watched as
@@ -122,7 +122,13 @@ private:
     void place()
     {
         const QRect frame = m_window->frameGeometry();
-        if (!m_window->isVisible() || frame == m_window->geometry())
+        if (!m_window->isVisible())
+            return;
+        // A window manager frames a window before it is exposed: one exposed
+        // without a frame (no window manager, a frameless window) gets none,
+        // and its client goes where the frame was meant to be.
+        const bool exposed = m_window->windowHandle() && m_window->windowHandle()->isExposed();
+        if (frame == m_window->geometry() && !exposed)
             return;
         m_placed = true;
         const QScreen *screen = screenOf(m_window);
@@ -216,8 +222,10 @@ void keepOnScreen(QWidget *window)
     const QRect placed = within(QRect(topLeft, size + sizeOf(frame)), available);
     window->resize(size);
     placeFrame(window, placed.topLeft(), frame);
+    // The real frame, brought within the screen once known, may need less
+    // room than the allowance: the frame is meant where it was stored.
     if (!shown)
-        keeper->expect(placed.topLeft(), asked, window->geometry());
+        keeper->expect(topLeft, asked, window->geometry());
 }
 
 void fitToScreen(QWidget *window, const QSize &wanted)

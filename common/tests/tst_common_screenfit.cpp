@@ -113,6 +113,43 @@ private slots:
         }
     }
 
+    // A window started again with the position and size it kept opens where
+    // it was, start after start, with the platform's frame or with none.
+    void keptGeometryStaysFromStartToStart_data()
+    {
+        QTest::addColumn<bool>("frameless");
+        QTest::addColumn<QRect>("stored");
+        QTest::newRow("framed") << false << QRect(100, 80, 800, 500);
+        QTest::newRow("frameless") << true << QRect(100, 80, 800, 500);
+        QTest::newRow("frameless, the whole screen") << true << QRect(QPoint(0, 0), available().size());
+        QTest::newRow("frameless, less room than a frame's allowance")
+            << true << QRect(available().topLeft() + QPoint(4, 10), available().size() - QSize(8, 20));
+    }
+
+    void keptGeometryStaysFromStartToStart()
+    {
+        QFETCH(bool, frameless);
+        QFETCH(QRect, stored);
+        QPoint pos = stored.topLeft();
+        QSize size = stored.size();
+        for (int start = 0; start < 3; ++start) {
+            QWidget window;
+            window.setObjectName(QStringLiteral("window"));
+            window.setWindowFlag(Qt::FramelessWindowHint, frameless);
+            // Restored and kept as a program's main window does it.
+            window.move(pos);
+            window.resize(size);
+            corvalde::keepOnScreen(&window);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QCOMPARE(window.frameGeometry() == window.geometry(), frameless);
+            QTRY_COMPARE_WITH_TIMEOUT(window.pos(), stored.topLeft(), 10000);
+            QCOMPARE(window.size(), stored.size());
+            pos = window.pos();
+            size = window.size();
+        }
+    }
+
     // A window that a later widget widens past the screen's edge is moved back within it.
     void widenedWindowMovedBackWithin()
     {
