@@ -27,13 +27,13 @@ using corvalde::vcl::named;
 
 namespace {
 
-constexpr int kLoops = celvaro::kGroupLoops;
+constexpr int kZentorLoops = celvaro::kGroupLoops;
 constexpr int kGroups = 8;
 constexpr int kRelay2LongItem = 8;
 constexpr quint8 kRelay2Long = 255;
 constexpr int kExtender300msLoops = 8; // one byte: loops 1-8 of an extender
 
-const char *const kGroupNames[kGroups] = {
+const char *const kZentorGroupNames[kGroups] = {
     "ЗВЕ (ШС 5-32)",           "ДНЛЗ1 zez.2 (ШС 33-64)",   "ДНЛЗ2 zez.3 (ШС 65-96)",   "ДНЛЗ3 zez.4 (ШС 97-128)",
     "ДНЛЗ4 zez.5 (ШС 129-160)", "ДНЛЗ5 zez.6 (ШС 161-192)", "ДНЛЗ6 zez.7 (ШС 193-224)", "ДНЛЗ7 zez.8 (ШС 225-256)",
 };
@@ -81,17 +81,17 @@ void TZentorForm::buildForm()
     auto *root = new QTreeWidgetItem(TrVwGroupSHS, {QStringLiteral("Группы ШС (5-256)")});
     root->setData(0, Qt::UserRole, 0);
     for (int g = 1; g <= kGroups; ++g) {
-        auto *child = new QTreeWidgetItem(root, {QString::fromUtf8(kGroupNames[g - 1])});
+        auto *child = new QTreeWidgetItem(root, {QString::fromUtf8(kZentorGroupNames[g - 1])});
         child->setData(0, Qt::UserRole, g);
     }
     TrVwGroupSHS->expandAll();
     int widest = 0;
-    for (const char *name : kGroupNames)
+    for (const char *name : kZentorGroupNames)
         widest = qMax(widest, TrVwGroupSHS->fontMetrics().horizontalAdvance(QString::fromUtf8(name)));
     TrVwGroupSHS->setMinimumWidth(widest + 2 * TrVwGroupSHS->indentation() + 30);
 
     ChListBoxRadioSH = named(new QListWidget(this), QStringLiteral("ChListBoxRadioSH"));
-    for (int k = 1; k <= kLoops; ++k) {
+    for (int k = 1; k <= kZentorLoops; ++k) {
         auto *item = new QListWidgetItem(QStringLiteral("ШС%1").arg(k), ChListBoxRadioSH);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
@@ -318,7 +318,7 @@ bool TZentorForm::withoutRadio() const
 // Loops 1-4 of group 1 are the communicator's own; every handler leaves them alone.
 bool TZentorForm::locked(int index, int group) const
 {
-    return index < 0 || index >= kLoops || (group == 1 && index < celvaro::kOwnLoops);
+    return index < 0 || index >= kZentorLoops || (group == 1 && index < celvaro::kOwnLoops);
 }
 
 void TZentorForm::selectItem(int index)
@@ -401,13 +401,13 @@ void TZentorForm::TrVwGroupSHSChange(QTreeWidgetItem *n)
 
 void TZentorForm::ShowLoopGroup(int index, int group)
 {
-    if (index < 0 || index >= kLoops)
+    if (index < 0 || index >= kZentorLoops)
         return;
     m_tickDetached = true;
     showLabel(index, group);
     ChListBoxRadioSH->setEnabled(!(group == 1 && withoutRadio()));
     const quint32 inUse = celvaro::mask(*maskPlace(Field::InUse, group).bytes, maskPlace(Field::InUse, group).offset);
-    for (int i = 0; i < kLoops; ++i) {
+    for (int i = 0; i < kZentorLoops; ++i) {
         if (group == 1 && i < celvaro::kOwnLoops) {
             setItemEnabled(i, false);
             setTicked(i, false);
@@ -482,7 +482,7 @@ void TZentorForm::ApplyLoopTypeRules()
 {
     const int index = selectedIndex();
     const std::array<QCheckBox *, 6> six{cbRadioD, cbRadioPSound, cbRadioSound, cbRadio300ms, cbRadioPS, cbRadioPPS};
-    if (index < 0 || index >= kLoops || !ticked(index)) {
+    if (index < 0 || index >= kZentorLoops || !ticked(index)) {
         for (QCheckBox *box : six)
             box->setEnabled(false);
         cbRadioRele2->setEnabled(false);

@@ -41,7 +41,7 @@ constexpr Twin kTwins[] = {
     {"Arial", "Liberation Sans"},
 };
 
-bool g_installed = false;
+bool g_fontsInstalled = false;
 
 } // namespace
 
@@ -52,9 +52,9 @@ QFont windowsDialogFont()
 
 void installDesignFonts()
 {
-    if (g_installed)
+    if (g_fontsInstalled)
         return;
-    g_installed = true;
+    g_fontsInstalled = true;
     // A real font of the family wins over its twin.
     const QStringList installed = QFontDatabase().families();
     const QDir loose(QString::fromLatin1(kWineFontsFolder));

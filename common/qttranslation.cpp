@@ -12,14 +12,14 @@
 namespace corvalde {
 
 namespace {
-QPointer<QTranslator> g_installed;
+QPointer<QTranslator> g_qtTranslator;
 } // namespace
 
 bool installQtTranslation(const QString &language)
 {
-    if (g_installed) {
-        QCoreApplication::removeTranslator(g_installed);
-        delete g_installed;
+    if (g_qtTranslator) {
+        QCoreApplication::removeTranslator(g_qtTranslator);
+        delete g_qtTranslator;
     }
     const QString code = language.section(QLatin1Char('_'), 0, 0).toLower();
     if (code.isEmpty() || code == QLatin1String("en"))
@@ -32,7 +32,7 @@ bool installQtTranslation(const QString &language)
     for (const QString &folder : folders) {
         if (translator->load(file, folder)) {
             QCoreApplication::installTranslator(translator);
-            g_installed = translator;
+            g_qtTranslator = translator;
             return true;
         }
     }

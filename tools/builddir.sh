@@ -2,7 +2,8 @@
 # Prints the build folder the environment asks for: CORVALDE_BUILD_DIR when set,
 # else build/ (build-asan/ with CORVALDE_SANITIZE=1), the build type appended when
 # CORVALDE_BUILD_TYPE is not the default RelWithDebInfo (Debug: build-debug/,
-# build-asan-debug/), so trees of different types never share a folder.
+# build-asan-debug/), and -nopch with CORVALDE_PCH=0, so trees built
+# differently never share a folder.
 #   tools/builddir.sh --generator FOLDER
 # prints the CMake generator to configure FOLDER with: the one it was set up
 # with before (a folder another tool made with "Unix Makefiles" is built with
@@ -35,6 +36,9 @@ case "$type" in
     Debug|Release|MinSizeRel) suffix="-$(echo "$type" | tr '[:upper:]' '[:lower:]')" ;;
     *) echo "CORVALDE_BUILD_TYPE: unknown build type '$type'" >&2; exit 1 ;;
 esac
+# CORVALDE_PCH=0: every source compiled on its own, no precompiled headers and
+# no combined units (build-nopch/, build-asan-nopch/, ...).
+[ "${CORVALDE_PCH:-1}" = 0 ] && suffix="$suffix-nopch"
 if [ -n "${CORVALDE_BUILD_DIR:-}" ]; then
     echo "$CORVALDE_BUILD_DIR"
 elif [ "${CORVALDE_SANITIZE:-0}" = 1 ]; then

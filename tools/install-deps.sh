@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config lld
     qtbase5-dev libqt5serialport5-dev libqt5sql5-sqlite
     qttools5-dev qttools5-dev-tools qtbase5-private-dev
     libboost-dev libssl-dev zlib1g-dev

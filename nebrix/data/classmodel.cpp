@@ -12,13 +12,13 @@ Q_LOGGING_CATEGORY(lcNebrixClassModel, "ClassModel")
 const QString ClassModel::kHiddenEvents = QStringLiteral("((Code_Event < 96) OR (Code_Event > 107))");
 
 namespace {
-QAtomicInt connectionCounter;
+QAtomicInt classModelConnections;
 }
 
 ClassModel::ClassModel(const QString &fileName, QObject *parent)
     : QObject(parent)
     , fileName(fileName)
-    , connectionName(QStringLiteral("NebrixClassModel_%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+    , connectionName(QStringLiteral("NebrixClassModel_%1").arg(classModelConnections.fetchAndAddRelaxed(1)))
 {
     qRegisterMetaType<ModelForTableView *>("ModelForTableView*");
 }

@@ -19,7 +19,7 @@ const QString DataBase::kCreateTable = QStringLiteral(
 
 namespace {
 
-QAtomicInt connectionCounter;
+QAtomicInt dataBaseConnections;
 
 const QString kInsert = QStringLiteral(
     "INSERT INTO EventLog ( Counter, UnixDateTime, UnixDate, UnixTime, DateFormat1, DateFormat2, Time, Event, "
@@ -49,7 +49,7 @@ DataBase::DataBase(int runNumber, QObject *parent)
     : QObject(parent)
     , runNumber(runNumber)
     , path(QDir::current().absoluteFilePath(fileNameOf(runNumber)))
-    , connectionName(QStringLiteral("NebrixDataBase_%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+    , connectionName(QStringLiteral("NebrixDataBase_%1").arg(dataBaseConnections.fetchAndAddRelaxed(1)))
 {
     qRegisterMetaType<ErrorDataBase>("ErrorDataBase");
     registerDataTypes();

@@ -20,7 +20,7 @@ namespace {
 
 // Tab and Backtab go to the toolkit first; the dialog looks afterwards whether
 // the focus has left and where it should be.
-constexpr int kFocusDelayMs = 10;
+constexpr int kFilterFocusDelayMs = 10;
 constexpr int kToolTipDelayMs = 100;
 constexpr int kSecondsPerDay = 86400;
 
@@ -417,7 +417,7 @@ bool FilterByNameEvent::eventFilter(QObject *watched, QEvent *event)
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
             const bool forward = key == Qt::Key_Tab;
-            QTimer::singleShot(kFocusDelayMs, this, [this, widget, forward] {
+            QTimer::singleShot(kFilterFocusDelayMs, this, [this, widget, forward] {
                 if (!widget->hasFocus())
                     moveFocusFrom(widget, forward);
             });
@@ -476,7 +476,7 @@ void FilterByNameEvent::sl_TimeComponentFocusOut(QWidget *timeComponent)
     else if (timeComponent == dailyEndTimeEdit)
         move = [this] { ui->pushButtonRunFilter->setFocus(Qt::OtherFocusReason); };
     if (move)
-        QTimer::singleShot(kFocusDelayMs, this, move);
+        QTimer::singleShot(kFilterFocusDelayMs, this, move);
 }
 
 void FilterByNameEvent::sl_TimeComponentFocusOutBack(QWidget *timeComponent)
@@ -491,7 +491,7 @@ void FilterByNameEvent::sl_TimeComponentFocusOutBack(QWidget *timeComponent)
     else if (timeComponent == dailyEndTimeEdit)
         move = [this] { dailyBeginTimeEdit->focusField(0); };
     if (move)
-        QTimer::singleShot(kFocusDelayMs, this, move);
+        QTimer::singleShot(kFilterFocusDelayMs, this, move);
 }
 
 void FilterByNameEvent::showEvent(QShowEvent *event)

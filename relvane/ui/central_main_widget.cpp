@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString kTitleStyle = QStringLiteral(
+const QString kCentralTitleStyle = QStringLiteral(
     "text-align: center; background: rgb(165,205,249); padding-top: 5px; padding-bottom: 5px;");
 const QString kListStyle = QStringLiteral(
     "QFrame {border: 1px solid black; background-color: white;} QToolTip {font: 15px \"Arial\";} ");
@@ -178,14 +178,14 @@ Central_Main_Widget::Central_Main_Widget(QWidget *parent, QSharedPointer<Full_In
     Logger_Page = ui->tabLogger;
 
     ui->labelTitleParamRelay->setText(QString(13, QLatin1Char('?')));
-    ui->labelTitleParamRelay->setStyleSheet(kTitleStyle);
+    ui->labelTitleParamRelay->setStyleSheet(kCentralTitleStyle);
     ui->labelTitleParamRelay->setWordWrap(true); // a long device name and output take two lines
     ui->tabWidget->setStyleSheet(Style_Background);
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, &Central_Main_Widget::sig_TabWidget_CurrentChange);
 
     Setup_Logger();
     Setup_Script_Lists();
-    ui->labelTitleComment->setStyleSheet(kTitleStyle);
+    ui->labelTitleComment->setStyleSheet(kCentralTitleStyle);
     ui->textEditComment->setStyleSheet(kCommentStyle + Style_Scroll_Bars);
     connect(ui->textEditComment, &QTextEdit::textChanged, this, &Central_Main_Widget::sl_textEditComment_textChanged);
     Setup_Log_Table();

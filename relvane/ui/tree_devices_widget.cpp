@@ -25,7 +25,7 @@ const QString kScrollStyle = QStringLiteral(
     "border-bottom-left-radius: 3px; border-top: 0px;} "
     "QFrame#Frame_Output {border: 1px solid rgb(171,171,171); border-radius: 3px;} "
     "QPushButton#Button_InitState {border: 1px solid rgb(171,171,171); border-radius: 3px; }");
-const QString kTitleStyle = QStringLiteral(
+const QString kTreeTitleStyle = QStringLiteral(
     "text-align: center; background: rgb(165,205,249); border: 1px solid rgb(154,166,181); border-bottom: 0px;");
 const QString kEditorStyle = QStringLiteral("background-color: white;");
 
@@ -130,7 +130,7 @@ void Tree_Devices_Widget::Set_Title_Label(QLabel *label)
     if (!label)
         return;
     label->setText(tr("List of executive terminals"));
-    label->setStyleSheet(kTitleStyle);
+    label->setStyleSheet(kTreeTitleStyle);
 }
 
 void Tree_Devices_Widget::Update_Tree()

@@ -5,7 +5,7 @@ namespace cc::gui::kvo {
 namespace {
 constexpr int kColumnCount = 3;
 
-const PropertyTableColumn kColumns[kColumnCount] = {
+const PropertyTableColumn kJointColumns[kColumnCount] = {
     {QT_TRANSLATE_NOOP("JointPropertyTableModel", "Device"), PreferredDelegateType::NodeChoice},
     {QT_TRANSLATE_NOOP("JointPropertyTableModel", "First property"), PreferredDelegateType::PropertyChoice},
     {QT_TRANSLATE_NOOP("JointPropertyTableModel", "Second property"), PreferredDelegateType::PropertyChoice},
@@ -83,7 +83,7 @@ bool JointPropertyTableModel::setData(const QModelIndex &index, const QVariant &
 
 QVariant JointPropertyTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    return columnHeader("JointPropertyTableModel", kColumns, kColumnCount, section, orientation, role);
+    return columnHeader("JointPropertyTableModel", kJointColumns, kColumnCount, section, orientation, role);
 }
 
 bool JointPropertyTableModel::insertRows(int row, int count, const QModelIndex &)

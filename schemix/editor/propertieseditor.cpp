@@ -8,7 +8,7 @@
 namespace cc::gui::kvo {
 
 namespace {
-const QString kSettingsGroup = QStringLiteral("properties_editor");
+const QString kPropertiesSettingsGroup = QStringLiteral("properties_editor");
 } // namespace
 
 PropertiesEditor::PropertiesEditor(QWidget *parent)
@@ -66,12 +66,12 @@ void PropertiesEditor::selectProperty(const QString &id)
 
 void PropertiesEditor::loadSettings(QSettings &settings)
 {
-    loadEditorSettings(settings, kSettingsGroup, ui->mainSplitter);
+    loadEditorSettings(settings, kPropertiesSettingsGroup, ui->mainSplitter);
 }
 
 void PropertiesEditor::saveSettings(QSettings &settings) const
 {
-    saveEditorSettings(settings, kSettingsGroup, ui->mainSplitter);
+    saveEditorSettings(settings, kPropertiesSettingsGroup, ui->mainSplitter);
 }
 
 } // namespace cc::gui::kvo

@@ -8,7 +8,7 @@
 namespace cc::gui {
 
 namespace {
-const QString kDialogName = QStringLiteral("Dialog");
+const QString kColorDialogName = QStringLiteral("Dialog");
 
 QColor colourOf(const QVariant &value)
 {
@@ -26,13 +26,13 @@ QWidget *ColorDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem
     auto *dialog = new QColorDialog(container);
     dialog->setOption(QColorDialog::DontUseNativeDialog);
     dialog->setCurrentColor(colourOf(index.data(Qt::BackgroundRole)));
-    delegate_editors::runDialog(dialog, kDialogName);
+    delegate_editors::runDialog(dialog, kColorDialogName);
     return container;
 }
 
 void ColorDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
-    if (auto *dialog = delegate_editors::acceptedDialog<QColorDialog>(editor, kDialogName))
+    if (auto *dialog = delegate_editors::acceptedDialog<QColorDialog>(editor, kColorDialogName))
         model->setData(index, dialog->selectedColor(), Qt::EditRole);
 }
 

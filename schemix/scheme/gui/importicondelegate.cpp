@@ -15,7 +15,7 @@ Q_LOGGING_CATEGORY(lcImportIconDelegate, "ImportIconDelegate")
 namespace cc::gui {
 
 namespace {
-const QString kDialogName = QStringLiteral("FileDialog");
+const QString kFileDialogName = QStringLiteral("FileDialog");
 
 bool copyWhole(const QString &source, const QString &target)
 {
@@ -61,13 +61,13 @@ QWidget *ImportIconDelegate::createEditor(QWidget *parent, const QStyleOptionVie
     auto *dialog = new QFileDialog(container, QString(), m_iconsFolder);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    delegate_editors::runDialog(dialog, kDialogName);
+    delegate_editors::runDialog(dialog, kFileDialogName);
     return container;
 }
 
 void ImportIconDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
-    auto *dialog = delegate_editors::acceptedDialog<QFileDialog>(editor, kDialogName);
+    auto *dialog = delegate_editors::acceptedDialog<QFileDialog>(editor, kFileDialogName);
     if (!dialog || dialog->selectedFiles().isEmpty())
         return;
     const QString stored = importIconFile(dialog->selectedFiles().first(), m_iconsFolder);

@@ -7,7 +7,7 @@
 namespace cc::gui {
 
 namespace {
-const QString kDialogName = QStringLiteral("EditorDialog");
+const QString kZonesDialogName = QStringLiteral("EditorDialog");
 } // namespace
 
 TerminalZonesDelegate::TerminalZonesDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
@@ -27,7 +27,7 @@ QWidget *TerminalZonesDelegate::createEditor(QWidget *parent, const QStyleOption
     QWidget *container = delegate_editors::makeDialogContainer(parent);
     auto *dialog = new TerminalZonesEditor(container);
     dialog->setCharacteristic(quint8(index.data(Qt::DisplayRole).toUInt() & 0xFF));
-    delegate_editors::runDialog(dialog, kDialogName);
+    delegate_editors::runDialog(dialog, kZonesDialogName);
     return container;
 }
 
@@ -37,7 +37,7 @@ void TerminalZonesDelegate::setModelData(QWidget *editor, QAbstractItemModel *mo
         QStyledItemDelegate::setModelData(editor, model, index);
         return;
     }
-    if (auto *dialog = delegate_editors::acceptedDialog<TerminalZonesEditor>(editor, kDialogName))
+    if (auto *dialog = delegate_editors::acceptedDialog<TerminalZonesEditor>(editor, kZonesDialogName))
         model->setData(index, int(dialog->characteristic()), Qt::EditRole);
 }
 
