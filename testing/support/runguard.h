@@ -17,10 +17,7 @@ constexpr const char kRunMarkVariable[] = "CORVALDE_TEST_RUN";
 // The test and what it starts also get a temporary folder of their own
 // (TMPDIR), which the guard removes at the end: the files Qt names shared
 // memory and semaphores by live there, so that fixed keys of two runs on one
-// machine never meet, and nothing a killed test wrote stays behind. The
-// System V segments that the test process or a process with its mark made
-// go too, once no process is attached to them: the guard notes each segment
-// while its creator runs.
+// machine never meet, and nothing a killed test wrote stays behind.
 void guardRun();
 
 // The mark of this test process, empty before guardRun().
