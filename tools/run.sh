@@ -173,6 +173,100 @@ make_run_dir() {
     mkdir -p "$built/run/$program" 2>/dev/null && cd "$built/run/$program" && pwd
 }
 
+# The build, the simulator and the program run in the background, so that a
+# signal the script gets (SIGTERM, SIGINT, SIGHUP) is handled at once, not
+# only once a foreground child has ended. However the script ends (the
+# program's exit, Ctrl+C, such a signal, a failure), the build ends first,
+# or the program, then the simulator, then the script, whose exit status
+# names the signal (128 + its number). Every temporary file of the script
+# lives in $work, which goes with it. Killed itself (SIGKILL, a test's
+# time-out), the script cannot stop them: the build, the simulator and the
+# program get SIGTERM from the system when it is gone.
+follow=()
+if setpriv --pdeathsig TERM true 2>/dev/null; then
+    follow=(setpriv --pdeathsig TERM --)
+fi
+build_pid=""
+sim_pid=""
+program_pid=""
+work=""
+# Sends a child of the script the signal and waits for its end; one that is
+# still there after 3 s is killed. (The shell reaps an ended child at once;
+# the system hands its number out again only after all the others.)
+end_child() {
+    local pid="$1" signal="$2"
+    kill -s "$signal" "$pid" 2>/dev/null || return 0
+    for _ in $(seq 30); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -s KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+# Runs a configure or build step to its end. It runs in a session of its own
+# (its process group the session's first process's number), under a leader
+# that ends the whole group on SIGTERM, SIGINT or SIGHUP: cmake and the build
+# tool, which passes the signal on to the compilers it started and waits for
+# them. The leader gets SIGTERM from the system when the script is gone.
+run_build() {
+    if ! command -v setsid >/dev/null; then
+        "$@"
+        return
+    fi
+    setsid ${follow[@]+"${follow[@]}"} bash -c '
+        trap "trap \"\" INT TERM HUP; kill -s TERM 0; wait; exit 143" INT TERM HUP
+        "$@" &
+        wait $!' build "$@" &
+    build_pid=$!
+    local status=0
+    wait "$build_pid" || status=$?
+    build_pid=""
+    return "$status"
+}
+# Ends the build step that runs: what of its group is still there after 3 s is killed.
+end_build() {
+    local pid="$build_pid"
+    build_pid=""
+    kill -s TERM "$pid" 2>/dev/null || return 0
+    for _ in $(seq 30); do
+        kill -0 -- "-$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -s KILL -- "-$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+stop_simulator() {
+    if [ -n "$build_pid" ]; then
+        end_build
+    fi
+    if [ -n "$program_pid" ]; then
+        end_child "$program_pid" TERM
+    fi
+    if [ -n "$sim_pid" ]; then
+        end_child "$sim_pid" TERM
+    fi
+    if [ -n "$work" ]; then
+        rm -rf "$work"
+    fi
+}
+# The program gets the signal the script got (Ctrl+C reaches it from the
+# terminal as well); further signals are not waited for.
+end_on_signal() {
+    trap '' INT TERM HUP
+    if [ -n "$build_pid" ]; then
+        end_build
+    fi
+    if [ -n "$program_pid" ]; then
+        end_child "$program_pid" "$1"
+        program_pid=""
+    fi
+    exit $((128 + $(kill -l "$1")))
+}
+trap stop_simulator EXIT
+trap 'end_on_signal INT' INT
+trap 'end_on_signal TERM' TERM
+trap 'end_on_signal HUP' HUP
+
 program_file="${sub_folder:+$sub_folder/}$program"
 if [ -n "${CORVALDE_BUILT:-}" ]; then
     built="$CORVALDE_BUILT"
@@ -189,7 +283,7 @@ else
     # A folder set up before keeps its generator; it says in one line when it is no build of this tree.
     generator="$("$root/tools/builddir.sh" --generator "$build")" || exit 2
     if [ ! -f "$build/CMakeFiles/cmake.check_cache" ] || [ ! -f "$build/programs.txt" ]; then
-        cmake -S "$root" -B "$build" -G "$generator" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+        run_build cmake -S "$root" -B "$build" -G "$generator" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     fi
     listed() {
         grep -qxF -- "$program" "$build/programs.txt"
@@ -197,9 +291,9 @@ else
     if ! listed; then
         # Configured again first when a CMakeLists.txt has changed since (a program added).
         if [ "$generator" = Ninja ]; then
-            cmake --build "$build" --target build.ninja >/dev/null
+            run_build cmake --build "$build" --target build.ninja >/dev/null
         else
-            cmake -S "$root" -B "$build" >/dev/null
+            run_build cmake -S "$root" -B "$build" >/dev/null
         fi
         if ! listed; then
             echo "No program named $program in this build." >&2
@@ -208,7 +302,7 @@ else
     fi
     targets=("$program")
     [ -n "$device" ] && targets+=(corvalde-sim)
-    cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
+    run_build cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 fi
 # The program may run in another folder than this one.
 bin="$(cd "$bin" && pwd)"
@@ -234,60 +328,6 @@ if [ -z "$device" ]; then
     exec "$bin/$program_file" ${example[@]+"${example[@]}"} "$@"
 fi
 
-# The simulator runs in the background for as long as the program does, and
-# so does the program: a signal the script gets (SIGTERM, SIGINT, SIGHUP) is
-# handled at once, not only once a foreground child has ended. However the
-# script ends (the program's exit, Ctrl+C, such a signal, a failure), the
-# program ends first, then the simulator, then the script, whose exit status
-# names the signal (128 + its number). Every temporary file of the script
-# lives in $work, which goes with it. Killed itself (SIGKILL, a test's
-# time-out), the script cannot stop them: the simulator and the program get
-# SIGTERM from the system when it is gone.
-follow=()
-if setpriv --pdeathsig TERM true 2>/dev/null; then
-    follow=(setpriv --pdeathsig TERM --)
-fi
-sim_pid=""
-program_pid=""
-work=""
-# Sends a child of the script the signal and waits for its end; one that is
-# still there after 3 s is killed. (The shell reaps an ended child at once;
-# the system hands its number out again only after all the others.)
-end_child() {
-    local pid="$1" signal="$2"
-    kill -s "$signal" "$pid" 2>/dev/null || return 0
-    for _ in $(seq 30); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -s KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
-stop_simulator() {
-    if [ -n "$program_pid" ]; then
-        end_child "$program_pid" TERM
-    fi
-    if [ -n "$sim_pid" ]; then
-        end_child "$sim_pid" TERM
-    fi
-    if [ -n "$work" ]; then
-        rm -rf "$work"
-    fi
-}
-# The program gets the signal the script got (Ctrl+C reaches it from the
-# terminal as well); further signals are not waited for.
-end_on_signal() {
-    trap '' INT TERM HUP
-    if [ -n "$program_pid" ]; then
-        end_child "$program_pid" "$1"
-        program_pid=""
-    fi
-    exit $((128 + $(kill -l "$1")))
-}
-trap stop_simulator EXIT
-trap 'end_on_signal INT' INT
-trap 'end_on_signal TERM' TERM
-trap 'end_on_signal HUP' HUP
 work="$(mktemp -d)"
 
 runner="$bin/corvalde-sim"

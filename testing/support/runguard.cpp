@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/mount.h>
 #include <sys/sem.h>
@@ -34,6 +35,9 @@ char g_folder[4096] = {};
 constexpr int kMaxMarked = 1024;
 constexpr long kTermGraceMs = 3000; // then SIGKILL
 constexpr long kGiveUpMs = 6000;
+constexpr int kMaxSeenSegments = 8192;
+constexpr int kMaxOwnSegments = 1024;
+constexpr int kSegmentLookMs = 100;
 
 long nowMs()
 {
@@ -74,10 +78,36 @@ bool carriesMark(const char *env, size_t size, const char *mark)
     return false;
 }
 
-// The processes that carry the mark (zombies have no environment left).
-int marked(const char *mark, pid_t *pids)
+// True when the process was started with the mark in its environment
+// (a zombie has none left).
+bool processCarriesMark(pid_t pid, const char *mark)
 {
     static char env[1 << 20];
+    char path[48];
+    std::snprintf(path, sizeof path, "/proc/%d/environ", int(pid));
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    size_t size = 0;
+    for (;;) {
+        const ssize_t r = ::read(fd, env + size, sizeof env - size);
+        if (r > 0 && size + size_t(r) < sizeof env) {
+            size += size_t(r);
+            continue;
+        }
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r > 0)
+            size += size_t(r);
+        break;
+    }
+    ::close(fd);
+    return carriesMark(env, size, mark);
+}
+
+// The processes that carry the mark.
+int marked(const char *mark, pid_t *pids)
+{
     static char entries[1 << 15];
     const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (proc < 0)
@@ -97,31 +127,71 @@ int marked(const char *mark, pid_t *pids)
                 pid = pid * 10 + (*c - '0');
             if (*c != '\0' || pid <= 0 || pid == self || count >= kMaxMarked)
                 continue;
-            char path[48];
-            std::snprintf(path, sizeof path, "/proc/%d/environ", int(pid));
-            const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-            if (fd < 0)
-                continue;
-            size_t size = 0;
-            for (;;) {
-                const ssize_t r = ::read(fd, env + size, sizeof env - size);
-                if (r > 0 && size + size_t(r) < sizeof env) {
-                    size += size_t(r);
-                    continue;
-                }
-                if (r < 0 && errno == EINTR)
-                    continue;
-                if (r > 0)
-                    size += size_t(r);
-                break;
-            }
-            ::close(fd);
-            if (carriesMark(env, size, mark))
+            if (processCarriesMark(pid, mark))
                 pids[count++] = pid;
         }
     }
     ::close(proc);
     return count;
+}
+
+// The System V segments a process of the test made, by id and creator. A
+// segment outlives a process killed while attached, and its key file may be
+// gone by then (another key's segment reclaimed it, or a folder of the test
+// was removed), so the guard notes each segment as it appears, while its
+// creator still runs and shows whose it is: the test process itself (whose
+// environment in /proc is the one it started with, before the mark), or a
+// process that carries the mark.
+struct OwnSegments
+{
+    int seen[kMaxSeenSegments];
+    int seenCount = 0;
+    int ids[kMaxOwnSegments];
+    pid_t creators[kMaxOwnSegments];
+    int count = 0;
+};
+OwnSegments g_segments;
+pid_t g_test = 0;
+
+bool contains(const int *ids, int count, int id)
+{
+    for (int i = 0; i < count; ++i) {
+        if (ids[i] == id)
+            return true;
+    }
+    return false;
+}
+
+// Looks at the segments made since the last look.
+void noteSegments(const char *mark)
+{
+    OwnSegments &own = g_segments;
+    shm_info info{};
+    const int highest = ::shmctl(0, SHM_INFO, reinterpret_cast<shmid_ds *>(&info));
+    for (int index = 0; index <= highest; ++index) {
+        shmid_ds state{};
+        const int id = ::shmctl(index, SHM_STAT, &state);
+        if (id < 0 || contains(own.seen, own.seenCount, id) || contains(own.ids, own.count, id))
+            continue;
+        if (own.seenCount < kMaxSeenSegments)
+            own.seen[own.seenCount++] = id;
+        if (own.count < kMaxOwnSegments && (state.shm_cpid == g_test || processCarriesMark(state.shm_cpid, mark))) {
+            own.ids[own.count] = id;
+            own.creators[own.count++] = state.shm_cpid;
+        }
+    }
+}
+
+// Removes the test's segments that no process is attached to any more. One
+// still attached is in use by a process outside the test.
+void removeOwnSegments()
+{
+    const OwnSegments &own = g_segments;
+    for (int i = 0; i < own.count; ++i) {
+        shmid_ds state{};
+        if (::shmctl(own.ids[i], IPC_STAT, &state) == 0 && state.shm_cpid == own.creators[i] && state.shm_nattch == 0)
+            ::shmctl(own.ids[i], IPC_RMID, nullptr);
+    }
 }
 
 // Ends every marked process: SIGTERM first, so that a simulator runner takes
@@ -134,6 +204,7 @@ void endMarked(const char *mark)
     int termedCount = 0;
     const long start = nowMs();
     for (;;) {
+        noteSegments(mark);
         const int count = marked(mark, pids);
         const long elapsed = nowMs() - start;
         if (count == 0 || elapsed > kGiveUpMs)
@@ -257,8 +328,9 @@ void removeFolder(const char *folder)
     ::nftw(folder, removeEntry, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
 }
 
-[[noreturn]] void guard(int testGone, const char *mark)
+[[noreturn]] void guard(int testGone, const char *mark, pid_t test)
 {
+    g_test = test;
     // Holds nothing of the test's: not its output (ctest waits for that to
     // close), not its folder, not the write end of the pipe.
     const int null = ::open("/dev/null", O_RDWR);
@@ -277,10 +349,17 @@ void removeFolder(const char *folder)
     }
     for (int sig : {SIGINT, SIGHUP, SIGTERM, SIGQUIT, SIGPIPE})
         ::signal(sig, SIG_IGN);
-    char byte;
-    while (::read(testGone, &byte, 1) < 0 && errno == EINTR) {
+    // Until the test has gone (the pipe's end of file), a look at the
+    // segments every kSegmentLookMs.
+    pollfd gone{testGone, POLLIN, 0};
+    for (;;) {
+        noteSegments(mark);
+        const int r = ::poll(&gone, 1, kSegmentLookMs);
+        if (r > 0 || (r < 0 && errno != EINTR))
+            break;
     }
     endMarked(mark);
+    removeOwnSegments();
     removeFolder(g_folder);
     ::_exit(0);
 }
@@ -306,6 +385,7 @@ void guardRun()
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return;
+    const pid_t test = ::getpid();
     const pid_t child = ::fork();
     if (child == 0) {
         // Twice forked and in a session of its own: outside the test's
@@ -314,7 +394,7 @@ void guardRun()
         ::setsid();
         if (::fork() != 0)
             ::_exit(0);
-        guard(fds[0], g_mark);
+        guard(fds[0], g_mark, test);
     }
     ::close(fds[0]);
     if (child > 0) {

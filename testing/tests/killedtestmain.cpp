@@ -2,8 +2,12 @@
 // it starts a simulator runner and Relvane polling the runner's port; as a
 // program of the suite starts its children (a plain QProcess, nothing of the
 // kit's) it starts Drevick; it runs a simulator of its own and holds a
-// shared-memory segment. Once Relvane talks to the runner it prints one line
+// shared-memory segment. It also holds a segment that no key file names, as
+// a segment is once its key file has gone, and so does a process it starts
+// as it starts Drevick (this program with --hold-segment). Once Relvane talks
+// to the runner it prints one line
 //   STARTED <runner pid> <Relvane pid> <Drevick pid> <runner port> <own port> <temporary folder> <segment's key file>
+//           <own segment without key file> <its child's segment without key file>
 // and waits to be killed.
 #include <QDir>
 #include <QFile>
@@ -11,6 +15,11 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstring>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
 
 #include "common/ipc/sharedsegment.h"
 #include "common/serialports.h"
@@ -19,6 +28,21 @@
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+
+namespace {
+
+const char kHoldSegment[] = "--hold-segment";
+
+// A 64-byte segment no key file names, attached; its id, -1 when none was made.
+int holdSegment()
+{
+    const int id = ::shmget(IPC_PRIVATE, 64, IPC_CREAT | 0600);
+    if (id < 0 || ::shmat(id, nullptr, 0) == reinterpret_cast<void *>(-1))
+        return -1;
+    return id;
+}
+
+} // namespace
 
 using corvalde::testing::builtProgram;
 using corvalde::testing::ChildProcess;
@@ -70,20 +94,52 @@ private slots:
         corvalde::SharedSegment memory;
         QVERIFY2(memory.create(corvalde::testing::uniqueName(QStringLiteral("killed")), 64),
                  qPrintable(memory.errorString()));
+        const int ownSegment = holdSegment();
+        QVERIFY(ownSegment >= 0);
+        QProcess holder;
+        holder.setStandardErrorFile(QProcess::nullDevice());
+        holder.start(QCoreApplication::applicationFilePath(), {QLatin1String(kHoldSegment)});
+        QVERIFY(holder.waitForStarted(5000));
+        QVERIFY(waitUntil([&] { return holder.canReadLine(); }, 10000));
+        const QByteArray held = holder.readLine().trimmed();
+        QVERIFY2(held.startsWith("SEGMENT "), held.constData());
 
         QVERIFY(waitUntil([&] {
             QFile f(record);
             return f.open(QIODevice::ReadOnly) && f.readAll().startsWith("> ");
         }, 30000));
-        std::printf("STARTED %lld %lld %lld %s %s %s %s\n", runner.processId(), relvane.processId(),
+        std::printf("STARTED %lld %lld %lld %s %s %s %s %d %s\n", runner.processId(), relvane.processId(),
                     drevick.processId(), QFile::encodeName(port).constData(),
                     QFile::encodeName(own.portPath()).constData(), QFile::encodeName(QDir::tempPath()).constData(),
-                    QFile::encodeName(QSharedMemory(memory.key()).nativeKey()).constData());
+                    QFile::encodeName(QSharedMemory(memory.key()).nativeKey()).constData(), ownSegment,
+                    held.mid(8).constData());
         std::fflush(stdout);
         QTest::qWait(120000);
         QFAIL("not killed");
     }
 };
 
-CORVALDE_TEST_MAIN(KilledWindowTest)
+// As CORVALDE_TEST_MAIN; with --hold-segment, the process that holds a
+// segment without key file until it is ended ("SEGMENT <id>").
+int main(int argc, char *argv[])
+{
+    if (argc == 2 && std::strcmp(argv[1], kHoldSegment) == 0) {
+        const int id = holdSegment();
+        if (id < 0)
+            return 1;
+        std::printf("SEGMENT %d\n", id);
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+    }
+    corvalde::testing::guardRun();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    corvalde::installLogPattern();
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    KilledWindowTest tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "killedtestmain.moc"

@@ -398,7 +398,8 @@ private slots:
     // A test killed in the middle of a window test: the simulator and the
     // program it started through the kit, the program it started as the
     // suite's programs start theirs, its own simulator's port, its
-    // temporary folder and the shared memory it held all go with it.
+    // temporary folder and the shared memory it and its child held, also
+    // where no key file names a segment, all go with it.
     void killedTestLeavesNothingRunning()
     {
         ChildProcess helper;
@@ -411,13 +412,19 @@ private slots:
         });
         const QByteArray started = corvalde::testing::waitForLine(helper, "STARTED ", 60000);
         const QList<QByteArray> parts = started.split(' ');
-        QCOMPARE(parts.size(), 8);
+        QCOMPARE(parts.size(), 10);
         const QList<qint64> pids{parts.at(1).toLongLong(), parts.at(2).toLongLong(), parts.at(3).toLongLong()};
         const QString runnerPort = QFile::decodeName(parts.at(4));
         const QString ownPort = QFile::decodeName(parts.at(5));
         const QString folder = QFile::decodeName(parts.at(6));
         const int segment = ::shmget(::ftok(parts.at(7).constData(), 'Q'), 0, 0);
         QVERIFY(segment >= 0);
+        // Segments no key file names: the test process's own and its child's.
+        const QList<int> keyless{parts.at(8).toInt(), parts.at(9).toInt()};
+        for (int id : keyless) {
+            shmid_ds state{};
+            QVERIFY2(::shmctl(id, IPC_STAT, &state) == 0 && state.shm_nattch == 1, qPrintable(QString::number(id)));
+        }
         QList<quint64> startTimes;
         for (qint64 pid : pids) {
             startTimes << startTimeOf(pid);
@@ -445,6 +452,8 @@ private slots:
         QVERIFY2(waitUntil([&] { return !QFileInfo::exists(folder); }, 10000), qPrintable(folder));
         shmid_ds state{};
         QVERIFY(::shmctl(segment, IPC_STAT, &state) != 0); // the segment it held is gone too
+        for (int id : keyless)
+            QVERIFY2(::shmctl(id, IPC_STAT, &state) != 0, qPrintable(QString::number(id)));
     }
 };
 

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -49,7 +50,7 @@ class ScriptCall : public QObject
     Q_OBJECT
 public:
     ScriptCall(const QString &program, const TempFolder &folder, int call, const QString &build = kBuild,
-               Path path = Path::Whole)
+               Path path = Path::Whole, const QString &launcher = QString())
         : m_program(program)
     {
         m_record = folder.filePath(QStringLiteral("record-%1-%2").arg(program).arg(call));
@@ -60,6 +61,11 @@ public:
         env.insert(path == Path::Whole ? QStringLiteral("CORVALDE_BUILD_DIR") : QStringLiteral("CORVALDE_BUILT"), build);
         env.insert(QStringLiteral("CORVALDE_SIM_RECORD"), m_record);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // What a new build folder is configured with.
+        if (!launcher.isEmpty() && !env.contains(QStringLiteral("CMAKE_CXX_COMPILER_LAUNCHER"))) {
+            env.insert(QStringLiteral("CMAKE_CXX_COMPILER_LAUNCHER"), launcher);
+            env.insert(QStringLiteral("CMAKE_C_COMPILER_LAUNCHER"), launcher);
+        }
         // A window that is painted says so on the program's error output.
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.widgets.painting=true"));
         m_script.setProcessEnvironment(env);
@@ -84,21 +90,21 @@ public:
     // Starts the script as from a terminal (a process group of its own);
     // settled() follows once the program shows it started, or the script
     // ended, or a first configure step on a loaded machine would have had
-    // time enough.
-    void begin(Seen seen)
+    // time enough (or the time given).
+    void begin(Seen seen, int deadlineMs = 180000)
     {
         m_seen = seen;
         m_waiting = true;
         m_script.start(QStringLiteral("setsid"), {kScript, m_program});
-        m_deadline.start(180000);
+        m_deadline.start(deadlineMs);
         check();
     }
     // begin(), and the wait for its outcome: true when the program started.
-    bool start(Seen seen)
+    bool start(Seen seen, int deadlineMs = 180000)
     {
         QEventLoop loop;
         connect(this, &ScriptCall::settled, &loop, &QEventLoop::quit);
-        begin(seen);
+        begin(seen, deadlineMs);
         if (m_waiting)
             loop.exec();
         return started();
@@ -253,6 +259,46 @@ QString canonical(const QString &path)
     return QFileInfo(path).canonicalFilePath();
 }
 
+// The processes of the script's configure and build steps in a build
+// folder: cmake and the build tool, which name the folder or work in it, and
+// the compilers they start, which work in it; each as "pid command line".
+QStringList buildProcesses(const QString &build)
+{
+    QStringList found;
+    for (qint64 pid : processes([&](const QStringList &c, const QString &cwd) {
+             return cwd == build || cwd.startsWith(build + QLatin1Char('/'))
+                 || std::any_of(c.begin(), c.end(), [&](const QString &arg) { return arg.contains(build); });
+         })) {
+        QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (file.open(QIODevice::ReadOnly))
+            found << QString::number(pid) + QLatin1Char(' ') + QString::fromLocal8Bit(file.readAll().replace('\0', ' '));
+    }
+    return found;
+}
+
+// A compiler of the build itself runs in the folder (not one of the configure step's checks).
+bool compilerRuns(const QString &build)
+{
+    static const QRegularExpression compiler(
+        QStringLiteral("^(cc1plus|cc1|c\\+\\+|g\\+\\+|gcc|cc|clang\\+\\+|clang|ccache)(-[0-9.]+)?$"));
+    return QFile::exists(build + QStringLiteral("/build.ninja"))
+        && !processes([&](const QStringList &c, const QString &cwd) {
+                return cwd == build && compiler.match(QFileInfo(c.value(0)).fileName()).hasMatch();
+            }).isEmpty();
+}
+
+// The compiler launcher this tree is built with (ccache, say), for a build
+// folder of the test's own to share its compiled objects; empty for none.
+QString compilerLauncher()
+{
+    QFile cache(kBuild + QStringLiteral("/CMakeCache.txt"));
+    if (!cache.open(QIODevice::ReadOnly))
+        return QString();
+    const QRegularExpression line(QStringLiteral("^CMAKE_CXX_COMPILER_LAUNCHER:[A-Z]+=(.*)$"),
+                                  QRegularExpression::MultilineOption);
+    return line.match(QString::fromLocal8Bit(cache.readAll())).captured(1).trimmed();
+}
+
 } // namespace
 
 // tools/run.sh as a new user runs it after "tools/run.sh Tollend" once: no
@@ -381,6 +427,58 @@ private slots:
         QCOMPARE(names, QStringList({"Celvaro", "Drevick", "Nebrix", "Relvane", "Schemix", "Sentrel", "Tollend",
                                      "Varnock", "corvalde-sim"}));
         QVERIFY(!QFile::exists(build + QStringLiteral("/bin/Relvane"))); // nothing was built
+    }
+
+    // A call in a new build folder ended by a signal to the script alone
+    // while its first build runs: cmake, the build tool and its compilers end
+    // with the script, within 5 s, and its exit status names the signal. The
+    // next call in the folder builds the program and starts it.
+    void buildEndsWithTheScript_data()
+    {
+        QTest::addColumn<int>("sig");
+        QTest::addColumn<bool>("thenStart");
+        QTest::newRow("SIGTERM, then the next call") << int(SIGTERM) << true;
+        QTest::newRow("SIGINT") << int(SIGINT) << false;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+    }
+    void buildEndsWithTheScript()
+    {
+        QFETCH(int, sig);
+        QFETCH(bool, thenStart);
+        TempFolder folder;
+        const QString build = canonical(folder.path()) + QStringLiteral("/build");
+        const auto cleanup = qScopeGuard([&] {
+            for (const QString &process : buildProcesses(build))
+                ::kill(pid_t(process.section(QLatin1Char(' '), 0, 0).toLongLong()), SIGKILL);
+        });
+        ScriptCall first(QStringLiteral("Tollend"), folder, 1, build, Path::Whole, compilerLauncher());
+        first.begin(Seen::Request);
+        // The configure step first, on a loaded machine.
+        QVERIFY2(waitUntil([&] { return first.script().state() == QProcess::NotRunning || compilerRuns(build); },
+                           180000),
+                 qPrintable(first.output()));
+        QVERIFY2(first.script().state() == QProcess::Running, qPrintable(first.output()));
+
+        QElapsedTimer clock;
+        clock.start();
+        ::kill(pid_t(first.script().processId()), sig);
+        QVERIFY2(first.script().waitForFinished(5000), qPrintable(buildProcesses(build).join(QLatin1Char('\n'))));
+        QStringList left;
+        QVERIFY2(waitUntil([&] {
+                     left = buildProcesses(build);
+                     return left.isEmpty();
+                 }, qMax(0, 5000 - int(clock.elapsed()))),
+                 qPrintable(left.join(QLatin1Char('\n'))));
+        QCOMPARE(first.script().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.script().exitCode(), 128 + sig);
+        if (!thenStart)
+            return;
+
+        // The whole build of the program and the simulator, on a loaded machine.
+        ScriptCall next(QStringLiteral("Tollend"), folder, 2, build, Path::Whole, compilerLauncher());
+        QVERIFY2(next.start(Seen::Request, 480000), qPrintable(next.output()));
+        QVERIFY2(next.interrupt(), qPrintable(next.output()));
+        QCOMPARE(next.script().exitCode(), 128 + SIGINT);
     }
 
     // A build folder another tool set up with another generator: the script
