@@ -283,7 +283,9 @@ else
     # A folder set up before keeps its generator; it says in one line when it is no build of this tree.
     generator="$("$root/tools/builddir.sh" --generator "$build")" || exit 2
     if [ ! -f "$build/CMakeFiles/cmake.check_cache" ] || [ ! -f "$build/programs.txt" ]; then
-        run_build cmake -S "$root" -B "$build" -G "$generator" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+        units=(-DCORVALDE_PCH=ON -DCORVALDE_UNITY=ON)
+        [ "${CORVALDE_PCH:-1}" = 0 ] && units=(-DCORVALDE_PCH=OFF -DCORVALDE_UNITY=OFF)
+        run_build cmake -S "$root" -B "$build" -G "$generator" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${units[@]}" >/dev/null
     fi
     listed() {
         grep -qxF -- "$program" "$build/programs.txt"
