@@ -1,19 +1,15 @@
 # Build time: most of a unit's time goes to the headers it shares with its
 # neighbours. A precompiled header is loaded whole by every unit that uses it,
 # which costs about half of what parsing it does, so a header set pays only
-# where nearly every user would parse all of it anyway:
-#   test         what every test includes through testing/support/testmain.h
-#   schemix      the device scheme (Boost.MultiIndex) under all of Schemix
-#   schemix_test both, for Schemix's tests
-# Libraries of several sources compile them in combined units instead, so
-# that their shared headers are parsed once per batch.
+# where nearly every user would parse all of it anyway: what every test
+# includes through testing/support/testmain.h. Libraries of several sources
+# compile them in combined units instead, so that their shared headers are
+# parsed once per batch (a header set on top of that costs as much as it saves).
 #
 # Every source still includes what it uses: CORVALDE_PCH=OFF and
 # CORVALDE_UNITY=OFF compile each on its own, and must pass as well.
 
 set(CORVALDE_PCH_TEST_HEADERS <QApplication> <QTest>)
-set(CORVALDE_PCH_SCHEMIX_HEADERS "${CMAKE_SOURCE_DIR}/schemix/scheme/devicescheme.h")
-set(CORVALDE_PCH_SCHEMIX_TEST_HEADERS ${CORVALDE_PCH_TEST_HEADERS} ${CORVALDE_PCH_SCHEMIX_HEADERS})
 set(CORVALDE_UNITY_BATCH 8)
 
 # The host library of a set: one empty unit, on which the header is compiled.
@@ -109,20 +105,11 @@ function(corvalde_build_time_apply dir)
         endif()
         corvalde_pch_links(${target} Qt5::Test test)
         corvalde_pch_links(${target} Qt5::Widgets widgets)
-        corvalde_pch_links(${target} schemix_scheme schemix)
-        set(kind)
-        if(test AND widgets AND schemix)
-            set(kind schemix_test)
-        elseif(test AND widgets)
-            set(kind test)
-        elseif(schemix)
-            set(kind schemix)
-        endif()
-        if(NOT kind)
+        if(NOT (test AND widgets))
             continue()
         endif()
-        target_precompile_headers(${target} REUSE_FROM corvalde_pch_${kind})
-        if(kind MATCHES "test$" AND NOT CMAKE_VERSION VERSION_LESS 3.18)
+        target_precompile_headers(${target} REUSE_FROM corvalde_pch_test)
+        if(NOT CMAKE_VERSION VERSION_LESS 3.18)
             # A test's own moc output is included by its source: the unit
             # AUTOMOC adds is empty, and loading the header would be all its cost.
             get_target_property(binary ${target} BINARY_DIR)
@@ -140,14 +127,6 @@ endfunction()
 function(corvalde_build_time)
     if(CORVALDE_PCH)
         corvalde_pch_host(test Qt5::Test Qt5::Widgets)
-        if(TARGET schemix_scheme)
-            # What schemix_scheme gives its users, without a link to it:
-            # it reuses the set itself.
-            corvalde_pch_host(schemix Qt5::Core Boost::boost)
-            corvalde_pch_host(schemix_test Qt5::Core Boost::boost Qt5::Test Qt5::Widgets)
-            target_include_directories(corvalde_pch_schemix PRIVATE ${CMAKE_SOURCE_DIR})
-            target_include_directories(corvalde_pch_schemix_test PRIVATE ${CMAKE_SOURCE_DIR})
-        endif()
     endif()
     corvalde_build_time_apply(${CMAKE_SOURCE_DIR})
 endfunction()
