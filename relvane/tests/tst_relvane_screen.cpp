@@ -107,6 +107,14 @@ QStringList seenFaults(QWidget *window)
     return faults;
 }
 
+// The port panel as the window shows a simulator's link: its long port path and rate.
+void showSimulatorPort(MainWindow *main)
+{
+    main->findChild<QLabel *>(QStringLiteral("Label_Port"))
+        ->setText(QStringLiteral("<b>/tmp/corvalde-ports/radio-f22fad</b>"));
+    main->findChild<QLabel *>(QStringLiteral("Label_Baudrate"))->setText(QStringLiteral("<b>57600</b>"));
+}
+
 } // namespace
 
 // Every window of the program on a laptop's screen, in both languages: within
@@ -360,10 +368,7 @@ private slots:
         const Started started(language);
         MainWindow *main = started.main.data();
         QVERIFY(main);
-        // As the window shows its link's port and rate.
-        main->findChild<QLabel *>(QStringLiteral("Label_Port"))
-            ->setText(QStringLiteral("<b>/tmp/corvalde-ports/radio-f22fad</b>"));
-        main->findChild<QLabel *>(QStringLiteral("Label_Baudrate"))->setText(QStringLiteral("<b>57600</b>"));
+        showSimulatorPort(main);
         const QStringList faults = seenFaults(main);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
@@ -523,10 +528,7 @@ private slots:
         const Started started(language);
         MainWindow *main = started.main.data();
         QVERIFY(main);
-        // The port panel as wide as a simulator's port makes it.
-        main->findChild<QLabel *>(QStringLiteral("Label_Port"))
-            ->setText(QStringLiteral("<b>/tmp/corvalde-ports/radio-f22fad</b>"));
-        main->findChild<QLabel *>(QStringLiteral("Label_Baudrate"))->setText(QStringLiteral("<b>57600</b>"));
+        showSimulatorPort(main);
         const QString path = QStringLiteral("/home/installer/Documents/Corvalde/event-logs/relay_11111.db");
         QCOMPARE(path.size(), 60);
         const QString text =

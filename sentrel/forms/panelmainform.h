@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -245,6 +246,10 @@ protected:
     // "Информация", the log, the progress bar and the four command buttons.
     QWidget *buildInfoArea(const QString &widestModelName);
     QWidget *buildKeyArea();
+    // Sets the laid-out form central close as the VCL form sets its controls,
+    // the key list taking the height left, and makes it the window's
+    // scrolling central widget, the window fitted to the screen at least least.
+    void fitForm(QWidget *central, const QSize &least);
     void connectSharedHandlers();
     void connectPhoneHandlers();
 

@@ -88,24 +88,7 @@ void TMainForm::buildForm()
     form->addLayout(top);
     form->addLayout(bottom, 1);
     form->setSizeConstraint(QLayout::SetMinimumSize);
-    // Set as close as the VCL form sets them, the controls fit a laptop's
-    // screen whole; the key list takes the height its neighbours leave.
-    vcl::setCloseLayouts(central, 4, 4);
-    StringGridKeys->setSizePolicy(StringGridKeys->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
-    StringGridKeys->setMinimumHeight(StringGridKeys->minimumSizeHint().height());
-    // The reader choice shows after a read, the PING box with some models:
-    // their places are kept, so that the form never outgrows the window.
-    for (QWidget *w : {static_cast<QWidget *>(rgTchWgd), static_cast<QWidget *>(chbNoPing)}) {
-        QSizePolicy policy = w->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(policy);
-    }
-    // The key entry panel takes the list's place: its kinds side by side keep it as low.
-    if (auto *kinds = qobject_cast<QBoxLayout *>(RadioButtonNewKeyHost->parentWidget()->layout()))
-        kinds->setDirection(QBoxLayout::LeftToRight);
-    // On a small screen the form scrolls; the window never grows with its content.
-    setCentralWidget(corvalde::scrollable(central, this));
-    corvalde::fitToScreen(this, sizeHint().expandedTo(QSize(754, 603)));
+    fitForm(central, QSize(754, 603));
 }
 
 void TMainForm::buildMenu()
