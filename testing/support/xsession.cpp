@@ -1,0 +1,360 @@
+#include "testing/support/xsession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "common/childprocess.h"
+
+namespace corvalde::testing {
+
+namespace {
+
+constexpr int kServerStartMs = 20000;
+constexpr int kManagerStartMs = 20000;
+constexpr int kQueryMs = 10000;
+constexpr int kPollMs = 50;
+
+XSession *g_current = nullptr;
+
+// The X utilities print what they read as UTF-8 only under a UTF-8 locale.
+QProcessEnvironment utilityEnvironment(const QString &display)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    return env;
+}
+
+QString missing(const QString &program, const QString &package)
+{
+    return QStringLiteral("%1 is not installed (Debian package %2; tools/install-deps.sh installs it)")
+        .arg(program, package);
+}
+
+// The numbers of an xprop line "NAME = 1, 2, 3" or "NAME: window id # 0x1, 0x2".
+QList<qint64> numbers(const QByteArray &line)
+{
+    QList<qint64> found;
+    const int from = qMax(line.indexOf('='), line.indexOf('#'));
+    if (from < 0)
+        return found;
+    for (QByteArray part : line.mid(from + 1).split(',')) {
+        part = part.trimmed();
+        bool ok = false;
+        const qint64 value = part.startsWith("0x") ? part.mid(2).toLongLong(&ok, 16) : part.toLongLong(&ok);
+        if (ok)
+            found.append(value);
+    }
+    return found;
+}
+
+// A field of xwininfo's report ("  Absolute upper-left X:  12").
+int field(const QByteArray &report, const char *name)
+{
+    const QByteArray key = QByteArray(name) + ':';
+    for (const QByteArray &line : report.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith(key))
+            return trimmed.mid(key.size()).trimmed().toInt();
+    }
+    return 0;
+}
+
+QString windowId(quint32 id)
+{
+    return QStringLiteral("0x%1").arg(id, 0, 16);
+}
+
+// A window's place on the root window with its border, and whether it is viewable.
+QRect placeOf(const QString &display, quint32 id, bool *viewable = nullptr)
+{
+    const QByteArray info = xQuery(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId(id)});
+    if (viewable)
+        *viewable = info.contains("Map State: IsViewable");
+    const int border = field(info, "Border width");
+    return QRect(field(info, "Absolute upper-left X") - border, field(info, "Absolute upper-left Y") - border,
+                 field(info, "Width") + 2 * border, field(info, "Height") + 2 * border);
+}
+
+// The children of a window (xwininfo -children), bottom first, and its parent.
+QList<quint32> childrenOf(const QString &display, const QString &of, quint32 *parent = nullptr)
+{
+    const QStringList args = of == QLatin1String("root")
+        ? QStringList{QStringLiteral("-root"), QStringLiteral("-children")}
+        : QStringList{QStringLiteral("-id"), of, QStringLiteral("-children")};
+    const QByteArray out = xQuery(display, QStringLiteral("xwininfo"), args);
+    QList<quint32> found;
+    static const QRegularExpression child(QStringLiteral("^\\s+(0x[0-9a-f]+) "));
+    static const QRegularExpression parentLine(QStringLiteral("Parent window id: (0x[0-9a-f]+)"));
+    for (const QByteArray &line : out.split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        const QRegularExpressionMatch m = child.match(text);
+        if (m.hasMatch())
+            found.prepend(m.captured(1).mid(2).toUInt(nullptr, 16)); // xwininfo lists the top first
+        const QRegularExpressionMatch p = parentLine.match(text);
+        if (p.hasMatch() && parent)
+            *parent = p.captured(1).mid(2).toUInt(nullptr, 16);
+    }
+    return found;
+}
+
+// The properties of a client window; false where the window is none (no WM_CLASS: a frame's own window).
+bool readClient(const QString &display, quint32 id, XWindow *window)
+{
+    const QByteArray out = xQuery(display, QStringLiteral("xprop"),
+                                  {QStringLiteral("-id"), windowId(id), QStringLiteral("-notype"), QStringLiteral("WM_CLASS"),
+                                   QStringLiteral("_NET_WM_NAME"), QStringLiteral("WM_NAME"),
+                                   QStringLiteral("_NET_FRAME_EXTENTS"), QStringLiteral("_NET_WM_STATE")});
+    if (!out.contains("WM_CLASS = "))
+        return false;
+    window->id = id;
+    bool titled = false;
+    for (const QByteArray &line : out.split('\n')) {
+        const int quote = line.indexOf('"');
+        if (!titled && (line.startsWith("_NET_WM_NAME = ") || line.startsWith("WM_NAME = ")) && quote > 0
+            && line.endsWith('"')) {
+            // xprop escapes a quote and a backslash in the value.
+            QString value = QString::fromUtf8(line.mid(quote + 1, line.size() - quote - 2));
+            value.replace(QLatin1String("\\\""), QLatin1String("\"")).replace(QLatin1String("\\\\"), QLatin1String("\\"));
+            window->title = value;
+            titled = true;
+        } else if (line.startsWith("_NET_FRAME_EXTENTS = ")) {
+            const QList<qint64> e = numbers(line);
+            if (e.size() == 4) {
+                // left, right, top, bottom
+                window->extents = QMargins(int(e.at(0)), int(e.at(2)), int(e.at(1)), int(e.at(3)));
+                window->hasExtents = true;
+            }
+        } else if (line.startsWith("_NET_WM_STATE = ")) {
+            for (QByteArray state : line.mid(line.indexOf('=') + 1).split(',')) {
+                state = state.trimmed();
+                if (state.startsWith("_NET_WM_STATE_"))
+                    window->states.append(QString::fromLatin1(state.mid(14)));
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray xQuery(const QString &display, const QString &program, const QStringList &args)
+{
+    corvalde::ChildProcess process;
+    process.setProcessEnvironment(utilityEnvironment(display));
+    process.start(program, args);
+    if (!process.waitForFinished(kQueryMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished(1000);
+        return QByteArray();
+    }
+    return process.readAllStandardOutput();
+}
+
+XSession::XSession(const QSize &screen) : m_screen(screen) {}
+
+XSession::~XSession()
+{
+    stopWindowManager();
+    if (m_server && m_server->state() != QProcess::NotRunning) {
+        m_server->terminate();
+        if (!m_server->waitForFinished(5000)) {
+            m_server->kill();
+            m_server->waitForFinished(2000);
+        }
+    }
+    if (!m_folder.isEmpty())
+        QDir(m_folder).removeRecursively();
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+QString XSession::start()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        return missing(QStringLiteral("Xvfb"), QStringLiteral("xvfb"));
+    for (const char *utility : {"xwininfo", "xprop"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(utility)).isEmpty())
+            return missing(QLatin1String(utility), QStringLiteral("x11-utils"));
+    }
+    m_server = std::make_unique<corvalde::ChildProcess>();
+    // The server picks a free display and writes its number to its standard output once it accepts clients.
+    m_server->start(QStringLiteral("Xvfb"),
+                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                     QStringLiteral("%1x%2x24").arg(m_screen.width()).arg(m_screen.height()), QStringLiteral("-nolisten"),
+                     QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    if (!m_server->waitForStarted(kServerStartMs))
+        return QStringLiteral("Xvfb did not start: %1").arg(m_server->errorString());
+    QByteArray said;
+    QElapsedTimer clock;
+    clock.start();
+    while (!said.contains('\n') && clock.elapsed() < kServerStartMs && m_server->state() == QProcess::Running) {
+        m_server->waitForReadyRead(kPollMs);
+        said += m_server->readAllStandardOutput();
+    }
+    bool ok = false;
+    const int number = said.trimmed().toInt(&ok);
+    if (!ok)
+        return QStringLiteral("Xvfb gave no display: %1").arg(QString::fromLocal8Bit(m_server->readAllStandardError().right(500)));
+    m_display = QStringLiteral(":%1").arg(number);
+    return QString();
+}
+
+QString XSession::startWindowManager(const QMargins &margins)
+{
+    if (m_display.isEmpty())
+        return QStringLiteral("no X server runs");
+    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+        return missing(QStringLiteral("openbox"), QStringLiteral("openbox"));
+    if (windowManagerRunning())
+        return QString();
+    // A configuration of the session's own, not the user's: the system's, with the margins.
+    if (m_folder.isEmpty()) {
+        QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("xsession-XXXXXX")));
+        folder.setAutoRemove(false);
+        m_folder = folder.path();
+    }
+    QFile system(QStringLiteral("/etc/xdg/openbox/rc.xml"));
+    QByteArray config = system.open(QIODevice::ReadOnly) ? system.readAll() : QByteArray("<openbox_config></openbox_config>");
+    const QByteArray wanted = QStringLiteral("<margins><top>%1</top><bottom>%2</bottom><left>%3</left><right>%4</right></margins>")
+                                  .arg(margins.top()).arg(margins.bottom()).arg(margins.left()).arg(margins.right()).toUtf8();
+    const int from = config.indexOf("<margins>");
+    const int to = config.indexOf("</margins>");
+    if (from >= 0 && to > from)
+        config.replace(from, to + int(sizeof("</margins>")) - 1 - from, wanted);
+    else
+        config.replace("</openbox_config>", wanted + "</openbox_config>");
+    const QString configFile = QDir(m_folder).filePath(QStringLiteral("rc.xml"));
+    QFile file(configFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(config) != config.size())
+        return QStringLiteral("cannot write %1").arg(configFile);
+    file.close();
+
+    m_manager = std::make_unique<corvalde::ChildProcess>();
+    QProcessEnvironment env = utilityEnvironment(m_display);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder);
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_folder);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_folder);
+    m_manager->setProcessEnvironment(env);
+    m_manager->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_manager->start(QStringLiteral("openbox"), {QStringLiteral("--config-file"), configFile, QStringLiteral("--sm-disable")});
+    if (!m_manager->waitForStarted(kManagerStartMs))
+        return QStringLiteral("openbox did not start: %1").arg(m_manager->errorString());
+    // It manages the screen once it names itself on the root window and sets the work area.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kManagerStartMs && m_manager->state() == QProcess::Running) {
+        const QByteArray out = xQuery(m_display, QStringLiteral("xprop"),
+                                      {QStringLiteral("-root"), QStringLiteral("-notype"),
+                                       QStringLiteral("_NET_SUPPORTING_WM_CHECK"), QStringLiteral("_NET_WORKAREA")});
+        if (out.contains("_NET_SUPPORTING_WM_CHECK: window id") && out.contains("_NET_WORKAREA ="))
+            return QString();
+        QThread::msleep(kPollMs);
+    }
+    return QStringLiteral("openbox did not take the screen within %1 s").arg(kManagerStartMs / 1000);
+}
+
+void XSession::stopWindowManager()
+{
+    if (!m_manager)
+        return;
+    if (m_manager->state() != QProcess::NotRunning) {
+        m_manager->terminate();
+        if (!m_manager->waitForFinished(5000)) {
+            m_manager->kill();
+            m_manager->waitForFinished(2000);
+        }
+    }
+    m_manager.reset();
+}
+
+bool XSession::windowManagerRunning() const
+{
+    return m_manager && m_manager->state() == QProcess::Running;
+}
+
+void XSession::apply(QProcessEnvironment *env) const
+{
+    env->insert(QStringLiteral("DISPLAY"), m_display);
+    env->insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env->remove(QStringLiteral("WAYLAND_DISPLAY"));
+}
+
+void XSession::applyToThisProcess() const
+{
+    qputenv("DISPLAY", m_display.toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qunsetenv("WAYLAND_DISPLAY");
+}
+
+QRect XSession::workArea() const
+{
+    const QByteArray out = xQuery(m_display, QStringLiteral("xprop"),
+                                  {QStringLiteral("-root"), QStringLiteral("-notype"), QStringLiteral("_NET_WORKAREA")});
+    const QList<qint64> area = numbers(out.trimmed());
+    if (windowManagerRunning() && area.size() >= 4)
+        return QRect(int(area.at(0)), int(area.at(1)), int(area.at(2)), int(area.at(3)));
+    return QRect(QPoint(0, 0), m_screen);
+}
+
+QList<XWindow> XSession::windows() const
+{
+    QList<XWindow> found;
+    const QList<quint32> tops = childrenOf(m_display, QStringLiteral("root"));
+    for (quint32 top : tops) {
+        bool viewable = false;
+        const QRect frame = placeOf(m_display, top, &viewable);
+        if (!viewable)
+            continue;
+        // A window manager's frame holds the client, as a child or deeper.
+        QList<quint32> candidates{top};
+        for (int i = 0; i < candidates.size() && i < 64; ++i) {
+            XWindow window;
+            if (!readClient(m_display, candidates.at(i), &window)) {
+                candidates += childrenOf(m_display, windowId(candidates.at(i)));
+                continue;
+            }
+            window.client = placeOf(m_display, window.id);
+            window.frame = frame;
+            found.append(window);
+            break;
+        }
+    }
+    return found;
+}
+
+XWindow XSession::window(const QString &title) const
+{
+    for (const XWindow &w : windows()) {
+        if (w.title == title)
+            return w;
+    }
+    return XWindow();
+}
+
+bool XSession::screenshot(const QString &file) const
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty())
+        return false;
+    corvalde::ChildProcess process;
+    process.setProcessEnvironment(utilityEnvironment(m_display));
+    process.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+    return process.waitForFinished(kQueryMs) && process.exitCode() == 0;
+}
+
+XSession *XSession::current()
+{
+    return g_current;
+}
+
+void XSession::setCurrent(XSession *session)
+{
+    g_current = session;
+}
+
+} // namespace corvalde::testing

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QList>
+#include <QMargins>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "testing/support/testmain.h"
+#include "testing/support/windowfit.h"
+
+namespace corvalde {
+class ChildProcess;
+}
+
+namespace corvalde::testing {
+
+// A top-level window as the X server and its window manager show it.
+struct XWindow
+{
+    quint32 id = 0;       // the client's own window
+    QString title;        // _NET_WM_NAME, else WM_NAME
+    QRect client;         // on the root window
+    QRect frame;          // the window manager's frame around it (the client where there is none)
+    QMargins extents;     // _NET_FRAME_EXTENTS (left, top, right, bottom) where set
+    bool hasExtents = false;
+    QStringList states;   // _NET_WM_STATE, without its prefix ("MAXIMIZED_VERT", ...)
+    bool maximized() const { return states.contains(QLatin1String("MAXIMIZED_VERT")) && states.contains(QLatin1String("MAXIMIZED_HORZ")); }
+};
+
+// A desktop of a test's own, as a user's is: an X server (Xvfb) of one screen
+// on a display no other server holds and, once started, a window manager
+// (openbox) on it. Both end with the session, and with the test when it is
+// killed (they get SIGTERM when the thread that started them ends).
+class XSession
+{
+public:
+    explicit XSession(const QSize &screen);
+    ~XSession();
+    XSession(const XSession &) = delete;
+    XSession &operator=(const XSession &) = delete;
+
+    // Starts the server; empty when it runs, else why (naming the package to install).
+    QString start();
+    // Starts the window manager and waits until it manages the screen; margins
+    // keep room free at the screen's edges, as a desktop's panels do. Empty
+    // when it runs, else why.
+    QString startWindowManager(const QMargins &margins = QMargins());
+    void stopWindowManager();
+    bool windowManagerRunning() const;
+
+    // ":N"
+    QString display() const { return m_display; }
+    QSize screenSize() const { return m_screen; }
+    // DISPLAY of this server and Qt's X11 platform, for a program started on it.
+    void apply(QProcessEnvironment *env) const;
+    // Sets them for this process, before its QApplication is made.
+    void applyToThisProcess() const;
+
+    // The work area the window manager leaves (_NET_WORKAREA), the whole screen without one.
+    QRect workArea() const;
+    // Every mapped top-level window of a client, in stacking order (bottom first).
+    QList<XWindow> windows() const;
+    // The first of windows() whose title is title; id 0 when none.
+    XWindow window(const QString &title) const;
+    // Saves what the screen shows as a PNG file (ImageMagick's import); false where it cannot.
+    bool screenshot(const QString &file) const;
+
+    // The session this test's main started (CORVALDE_X_TEST_MAIN), else null.
+    static XSession *current();
+    static void setCurrent(XSession *session);
+
+private:
+    QString m_display;
+    QSize m_screen;
+    QString m_folder;
+    std::unique_ptr<corvalde::ChildProcess> m_server;
+    std::unique_ptr<corvalde::ChildProcess> m_manager;
+};
+
+// The output of an X utility (x11-utils) on display; empty when it failed.
+QByteArray xQuery(const QString &display, const QString &program, const QStringList &args);
+
+} // namespace corvalde::testing
+
+// Like CORVALDE_PROGRAM_TEST_MAIN, but on a 1366×768 X server of the test's
+// own (Qt's xcb platform), whose session the test reaches through
+// XSession::current(); it starts the window manager where it needs one. The
+// test fails at once, naming the package, where the server cannot start.
+#define CORVALDE_X_TEST_MAIN(TestObject, startStep)                                       \
+    int main(int argc, char *argv[])                                                  \
+    {                                                                                 \
+        corvalde::testing::guardRun();                                                \
+        corvalde::testing::XSession session(corvalde::testing::kSmallScreen);         \
+        const QString failed = session.start();                                       \
+        if (!failed.isEmpty()) {                                                      \
+            fprintf(stderr, "FAIL! : %s\n", qPrintable(failed));                     \
+            return 1;                                                                 \
+        }                                                                             \
+        session.applyToThisProcess();                                                 \
+        corvalde::testing::XSession::setCurrent(&session);                            \
+        corvalde::installLogPattern();                                                \
+        QApplication app(argc, argv);                                                 \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                      \
+        startStep();                                                                    \
+        int rc = 0;                                                                   \
+        {                                                                             \
+            TestObject tc;                                                            \
+            QTEST_SET_MAIN_SOURCE_PATH                                                \
+            rc = QTest::qExec(&tc, argc, argv);                                       \
+        }                                                                             \
+        corvalde::testing::XSession::setCurrent(nullptr);                             \
+        return rc;                                                                    \
+    }
