@@ -285,7 +285,8 @@ private slots:
         QTest::addColumn<int>("sig");
         QTest::addColumn<QString>("said");
         QTest::newRow("SIGKILL") << int(SIGKILL) << QStringLiteral("Tollend ended by signal KILL.");
-        QTest::newRow("SIGSEGV") << int(SIGSEGV) << QStringLiteral("Tollend ended by signal SEGV.");
+        // A crash by abort (an assert, qFatal); the sanitizers take SIGSEGV over to report it.
+        QTest::newRow("SIGABRT") << int(SIGABRT) << QStringLiteral("Tollend ended by signal ABRT.");
         QTest::newRow("SIGTERM") << int(SIGTERM) << QStringLiteral("Tollend ended by signal TERM.");
     }
     void programEndedBySignal()
@@ -320,7 +321,7 @@ private slots:
                 named << line;
             // Bash's job line: "<script>: line N: <pid> Killed ...", its texts for the signals.
             QVERIFY2(!line.contains(QRegularExpression(QStringLiteral("run\\.sh: line \\d+:")))
-                         && !line.contains(QRegularExpression(QStringLiteral("\\b(Killed|Segmentation fault|Terminated)\\b"))),
+                         && !line.contains(QRegularExpression(QStringLiteral("\\b(Killed|Aborted|Segmentation fault|Terminated)\\b"))),
                      qPrintable(line));
         }
         QCOMPARE(named, QStringList{said});
