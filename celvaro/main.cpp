@@ -1,11 +1,13 @@
 #include <QApplication>
 
 #include "celvaro/celvaroforms.h"
+#include "common/localecodec.h"
 #include "common/logpattern.h"
 #include "common/qttranslation.h"
 
 int main(int argc, char *argv[])
 {
+    corvalde::useUtf8WhereLocaleIsAscii();
     corvalde::installLogPattern();
     QApplication app(argc, argv);
     corvalde::setProgramLanguage(QStringLiteral("ru"));

@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "common/localecodec.h"
 #include "common/qttranslation.h"
 #include "drevick/sonvethwidget.h"
 
 int main(int argc, char *argv[])
 {
+    corvalde::useUtf8WhereLocaleIsAscii();
     Q_INIT_RESOURCE(drevick);
     QApplication app(argc, argv);
     corvalde::setProgramLanguage(QStringLiteral("ru"));

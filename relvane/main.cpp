@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "common/localecodec.h"
 #include "common/logpattern.h"
 
 #include "relvane/ui/mainwindow.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    corvalde::useUtf8WhereLocaleIsAscii();
     corvalde::installLogPattern();
     QApplication application(argc, argv);
     Set_Application_Font();

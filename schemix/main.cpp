@@ -1,11 +1,13 @@
 #include <QApplication>
 
+#include "common/localecodec.h"
 #include "common/logpattern.h"
 #include "common/qttranslation.h"
 #include "schemix/editor/mainwindow.h"
 
 int main(int argc, char *argv[])
 {
+    corvalde::useUtf8WhereLocaleIsAscii();
     corvalde::installLogPattern();
     cc::gui::kvo::setSchemixApplicationNames();
     QApplication app(argc, argv);

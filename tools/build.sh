@@ -7,6 +7,7 @@
 # in build-nopch/, as a check that every source includes what it uses.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/tools/utf8locale.sh"
 build="$("$root/tools/builddir.sh")"
 options=(-DCMAKE_BUILD_TYPE="${CORVALDE_BUILD_TYPE:-RelWithDebInfo}")
 if [ "${CORVALDE_SANITIZE:-0}" = 1 ]; then

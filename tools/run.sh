@@ -20,6 +20,7 @@
 # name not listed there first lets the build tool bring the list up to date.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/tools/utf8locale.sh"
 
 # What a program runs against when started with no arguments:
 #   program | simulator device and its options | what the simulator is | example arguments | ini port key
@@ -178,10 +179,11 @@ make_run_dir() {
 # only once a foreground child has ended. However the script ends (the
 # program's exit, Ctrl+C, such a signal, a failure), the build ends first,
 # or the program, then the simulator, then the script, whose exit status
-# names the signal (128 + its number). Every temporary file of the script
-# lives in $work, which goes with it. Killed itself (SIGKILL, a test's
-# time-out), the script cannot stop them: the build, the simulator and the
-# program get SIGTERM from the system when it is gone.
+# names the signal (128 + its number); a program a signal from outside ends
+# is named with that signal in one line, and the script exits as the program
+# did. Every temporary file of the script lives in $work, which goes with it.
+# Killed itself (SIGKILL, a test's time-out), the script cannot stop them: the
+# build, the simulator and the program get SIGTERM from the system when it is gone.
 follow=()
 if setpriv --pdeathsig TERM true 2>/dev/null; then
     follow=(setpriv --pdeathsig TERM --)
@@ -195,7 +197,11 @@ work=""
 # the system hands its number out again only after all the others.)
 end_child() {
     local pid="$1" signal="$2"
-    kill -s "$signal" "$pid" 2>/dev/null || return 0
+    if ! kill -s "$signal" "$pid" 2>/dev/null; then
+        # Gone already: reaped here, so that bash has no job message left for it.
+        wait "$pid" 2>/dev/null || true
+        return 0
+    fi
     for _ in $(seq 30); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
@@ -409,6 +415,12 @@ fi
 program_pid=$!
 exec 3<&-
 status=0
-wait "$program_pid" || status=$?
+# Bash's own line for a job a signal ended ("line 412: 2386 Killed ...", on
+# the wait's error output) gives way to one plain line. The status is 128 +
+# the signal's number, as the shell gives it (the programs exit with 0 or 1).
+wait "$program_pid" 2>/dev/null || status=$?
 program_pid=""
+if [ "$status" -gt 128 ] && signal="$(kill -l "$((status - 128))" 2>/dev/null)"; then
+    echo "$program ended by signal $signal." >&2
+fi
 exit "$status"

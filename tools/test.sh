@@ -3,6 +3,7 @@
 # CORVALDE_SANITIZE=1: the sanitizer build (build-asan/); any sanitizer report fails its test.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/tools/utf8locale.sh"
 build="$("$root/tools/builddir.sh")"
 if [ "${CORVALDE_SANITIZE:-0}" = 1 ]; then
     # Qt's own one-time allocations, kept until the process ends, are not leaks of ours.

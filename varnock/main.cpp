@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "common/localecodec.h"
 #include "common/logpattern.h"
 #include "common/qttranslation.h"
 #include "varnock/link/linkrecords.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char *argv[])
 {
+    corvalde::useUtf8WhereLocaleIsAscii();
     corvalde::installLogPattern();
     QApplication application(argc, argv);
     corvalde::setProgramLanguage(QStringLiteral("ru"));

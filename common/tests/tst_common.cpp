@@ -1,5 +1,7 @@
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -16,6 +18,7 @@
 #include "common/hextext.h"
 #include "common/radioframe.h"
 #include "common/inifile.h"
+#include "common/localecodec.h"
 #include "common/processstart.h"
 #include "common/qttranslation.h"
 #include "common/serialline.h"
@@ -30,6 +33,12 @@
 #include "testing/support/tempfolder.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/testmain.h"
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#include <fcntl.h>
+#include <locale.h>
+#include <unistd.h>
+#endif
 
 using namespace corvalde;
 
@@ -703,6 +712,83 @@ private slots:
         QCOMPARE(QLocale().toString(QDate(2021, 1, 1), QStringLiteral("dd MMM")), date);
         QCOMPARE(int(edit.locale().language()), locale);
         QCOMPARE(edit.text(), date);
+    }
+
+    // A program names its files in UTF-8 under the POSIX locale (LANG and
+    // LC_ALL unset, LC_ALL=C) as under a UTF-8 one, also where Qt's own
+    // choice would be ASCII (a Qt without ICU: "Журнал.csv" written as
+    // "??????.csv"); under a locale with another character set Qt's choice stays.
+    void fileNamesUnderTheLocale_data()
+    {
+        QTest::addColumn<QStringList>("variables"); // NAME=value; every other locale variable unset
+        QTest::addColumn<bool>("ascii"); // the locale's character set: names in UTF-8 then
+        QTest::newRow("no locale variables") << QStringList() << true;
+        QTest::newRow("LC_ALL=C") << QStringList{"LC_ALL=C", "LANG=C.UTF-8"} << true;
+        QTest::newRow("LANG=POSIX") << QStringList{"LANG=POSIX", "LANGUAGE=ru"} << true;
+        QTest::newRow("a locale that is not installed") << QStringList{"LANG=xx_XX.UTF-8"} << true;
+        QTest::newRow("LANG=C.UTF-8") << QStringList{"LANG=C.UTF-8"} << false;
+        QTest::newRow("LC_CTYPE=C.UTF-8 over LANG=C") << QStringList{"LANG=C", "LC_CTYPE=C.UTF-8"} << false;
+    }
+
+    void fileNamesUnderTheLocale()
+    {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+        QFETCH(QStringList, variables);
+        QFETCH(bool, ascii);
+        const locale_t utf8Locale = newlocale(LC_ALL_MASK, "C.UTF-8", locale_t(nullptr));
+        if (utf8Locale == locale_t(nullptr))
+            QSKIP("no C.UTF-8 locale on this machine");
+        freelocale(utf8Locale);
+        QTextCodec *const asciiCodec = QTextCodec::codecForName("US-ASCII");
+        QVERIFY(asciiCodec);
+        QTextCodec *const before = QTextCodec::codecForLocale();
+        const QProcessEnvironment saved = QProcessEnvironment::systemEnvironment();
+        const auto localeVariable = [](const QString &name) {
+            return name == QLatin1String("LANG") || name == QLatin1String("LANGUAGE") || name.startsWith(QLatin1String("LC_"));
+        };
+        const auto restore = qScopeGuard([&] {
+            for (const QString &name : QProcessEnvironment::systemEnvironment().keys()) {
+                if (localeVariable(name))
+                    qunsetenv(qPrintable(name));
+            }
+            for (const QString &name : saved.keys()) {
+                if (localeVariable(name))
+                    qputenv(qPrintable(name), saved.value(name).toLocal8Bit());
+            }
+            QTextCodec::setCodecForLocale(before);
+        });
+        for (const QString &name : saved.keys()) {
+            if (localeVariable(name))
+                qunsetenv(qPrintable(name));
+        }
+        for (const QString &variable : qAsConst(variables))
+            qputenv(qPrintable(variable.section(QLatin1Char('='), 0, 0)), variable.section(QLatin1Char('='), 1).toLatin1());
+        QTextCodec::setCodecForLocale(asciiCodec);
+
+        useUtf8WhereLocaleIsAscii();
+        QCOMPARE(localeCharsetIsAscii(), ascii);
+        if (!ascii) {
+            QCOMPARE(QTextCodec::codecForLocale(), asciiCodec);
+            return;
+        }
+        QCOMPARE(QTextCodec::codecForLocale()->mibEnum(), 106);
+        testing::TempFolder folder;
+        const QString name = QStringLiteral("Журнал событий.csv");
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write("1;2\n"), qint64(4));
+        file.close();
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{name});
+        // On disk under its UTF-8 bytes, as other programs and a UTF-8 session name it.
+        const int fd = ::open((folder.path().toUtf8() + '/' + name.toUtf8()).constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        QFile again(folder.filePath(name));
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(again.readAll(), QByteArray("1;2\n"));
+#else
+        QSKIP("Windows and macOS name files in UTF-16 and UTF-8 whatever the locale");
+#endif
     }
 
     void processStart()

@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "common/hextext.h"
+#include "common/localecodec.h"
 #include "common/logpattern.h"
 #include "common/savefile.h"
 #include "testing/sim/adapter/adaptersim.h"
@@ -40,6 +41,7 @@ using namespace corvalde::sim;
 
 int main(int argc, char *argv[])
 {
+    corvalde::useUtf8WhereLocaleIsAscii(); // --record and --image name files
     corvalde::installLogPattern();
     if (!endWithParent())
         return 1;

@@ -3,11 +3,12 @@
 #include <QApplication>
 #include <QTest>
 
+#include "common/localecodec.h"
 #include "common/logpattern.h"
 #include "testing/support/runguard.h"
 
-// Like QTEST_MAIN, but always offscreen, with the suite's debug line pattern;
-// whatever the test starts ends with it.
+// Like QTEST_MAIN, but always offscreen, with the suite's debug line pattern
+// and the programs' file-name encoding; whatever the test starts ends with it.
 #define CORVALDE_TEST_MAIN(TestObject) CORVALDE_PROGRAM_TEST_MAIN(TestObject, [] {})
 
 // The same for a program's windows: start (the program's own start step, such
@@ -17,6 +18,7 @@
     int main(int argc, char *argv[])                                     \
     {                                                                    \
         corvalde::testing::guardRun();                                   \
+        corvalde::useUtf8WhereLocaleIsAscii();                           \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))              \
             qputenv("QT_QPA_PLATFORM", "offscreen");                     \
         corvalde::installLogPattern();                                   \

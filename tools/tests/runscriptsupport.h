@@ -75,3 +75,16 @@ inline QProcessEnvironment scriptEnvironment(const QString &built)
     env.remove(QStringLiteral("CORVALDE_SIM_RECORD"));
     return env;
 }
+
+// env with the locale variables named (NAME=value) and no others: LANG,
+// LANGUAGE and every LC_* of env removed first.
+inline QProcessEnvironment localeEnvironment(QProcessEnvironment env, const QStringList &variables)
+{
+    for (const QString &name : env.keys()) {
+        if (name == QLatin1String("LANG") || name == QLatin1String("LANGUAGE") || name.startsWith(QLatin1String("LC_")))
+            env.remove(name);
+    }
+    for (const QString &variable : variables)
+        env.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+    return env;
+}

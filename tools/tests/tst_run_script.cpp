@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -388,6 +389,51 @@ private slots:
         }
         // ...and stopped with it.
         QVERIFY(simulatorStopped(tree));
+    }
+
+    // What the script starts gets a UTF-8 character set where the shell's
+    // locale has none (LANG and LC_ALL unset, LC_ALL=C), as Qt's tools write
+    // file names in it; every other setting of the locale, the language of
+    // messages among them, stays as the shell has it, and a UTF-8 locale as it is.
+    void localeOfWhatItStarts_data()
+    {
+        QTest::addColumn<QStringList>("variables"); // NAME=value; every other locale variable unset
+        QTest::addColumn<QStringList>("seen");      // the program's LC_CTYPE, LC_NUMERIC, LC_TIME, LC_MESSAGES, LANGUAGE
+        QTest::newRow("no locale variables") << QStringList() << QStringList{"C.UTF-8", "POSIX", "POSIX", "POSIX", ""};
+        QTest::newRow("LC_ALL=C over LANG=C.UTF-8")
+            << QStringList{"LC_ALL=C", "LANG=C.UTF-8", "LC_NUMERIC=C.UTF-8", "LANGUAGE=ru"}
+            << QStringList{"C.UTF-8", "C", "C", "C", "ru"};
+        QTest::newRow("LANG=C, LC_TIME=C.UTF-8") << QStringList{"LANG=C", "LC_TIME=C.UTF-8"}
+                                                << QStringList{"C.UTF-8", "C", "C.UTF-8", "C", ""};
+        QTest::newRow("LANG=C.UTF-8, LC_NUMERIC=C") << QStringList{"LANG=C.UTF-8", "LC_NUMERIC=C"}
+                                                   << QStringList{"C.UTF-8", "C", "C.UTF-8", "C.UTF-8", ""};
+        QTest::newRow("LC_ALL=C.UTF-8") << QStringList{"LC_ALL=C.UTF-8", "LANG=C", "LANGUAGE=ru"}
+                                        << QStringList{"C.UTF-8", "C.UTF-8", "C.UTF-8", "C.UTF-8", "ru"};
+    }
+
+    void localeOfWhatItStarts()
+    {
+        QFETCH(QStringList, variables);
+        QFETCH(QStringList, seen);
+        TempFolder tree;
+        const QByteArray file = QFile::encodeName(tree.filePath(QStringLiteral("seen")));
+        QVERIFY(writeScript(tree, QStringLiteral("bin/Drevick"),
+                            "locale > '" + file + "'\nprintf 'LANGUAGE=%s\\n' \"$LANGUAGE\" >> '" + file + "'\n"));
+        corvalde::testing::ChildProcess script;
+        script.setProcessEnvironment(localeEnvironment(scriptEnvironment(tree.path()), variables));
+        script.setWorkingDirectory(tree.path());
+        script.start(QStringLiteral("setsid"), {kScript, QStringLiteral("Drevick")});
+        QVERIFY(script.waitForFinished(15000));
+        QCOMPARE(script.exitCode(), 0);
+        QMap<QString, QString> values;
+        for (const QByteArray &line : tree.readFile(QStringLiteral("seen")).split('\n')) {
+            const QString text = QString::fromUtf8(line);
+            values.insert(text.section(QLatin1Char('='), 0, 0), text.section(QLatin1Char('='), 1).remove(QLatin1Char('"')));
+        }
+        QStringList found;
+        for (const char *name : {"LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_MESSAGES", "LANGUAGE"})
+            found << values.value(QLatin1String(name), QStringLiteral("(none)"));
+        QCOMPARE(found, seen);
     }
 
     // Varnock reads its port from "MonitorSettings.ini" in its current folder:

@@ -275,6 +275,62 @@ private slots:
         QVERIFY2(!nameExists(run.port()), qPrintable(run.port()));
     }
 
+    // The program alone ended by a signal from outside (killed, crashed,
+    // sent SIGTERM): the script says so in one line that names the program
+    // and the signal, and nothing of bash's own job line ("line 412: 2386
+    // Killed ( cd ...)"); its simulator and port go, its temporary folder
+    // too, and its exit status is the program's, 128 + the signal's number.
+    void programEndedBySignal_data()
+    {
+        QTest::addColumn<int>("sig");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("SIGKILL") << int(SIGKILL) << QStringLiteral("Tollend ended by signal KILL.");
+        // A crash by abort (an assert, qFatal); the sanitizers take SIGSEGV over to report it.
+        QTest::newRow("SIGABRT") << int(SIGABRT) << QStringLiteral("Tollend ended by signal ABRT.");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << QStringLiteral("Tollend ended by signal TERM.");
+    }
+    void programEndedBySignal()
+    {
+        QFETCH(int, sig);
+        QFETCH(QString, said);
+        TempFolder built;
+        QVERIFY(layOutBuiltTree(built, {QStringLiteral("Tollend")}));
+        TempFolder tmp;
+        LiveRun run(built, QStringLiteral("Tollend"));
+        QProcessEnvironment env = run.script().processEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), tmp.path());
+        run.script().setProcessEnvironment(env);
+        const auto scriptFolders = [&] {
+            return QDir(tmp.path()).entryList({QStringLiteral("tmp.*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        };
+        QVERIFY2(run.start(), qPrintable(run.output()));
+        const QList<qint64> program = run.programs();
+        QCOMPARE(program.size(), 1);
+        QCOMPARE(run.simulators().size(), 1);
+        QCOMPARE(scriptFolders().size(), 1);
+
+        ::kill(pid_t(program.first()), sig);
+        QVERIFY2(run.script().waitForFinished(10000), qPrintable(run.output()));
+        run.read();
+        QCOMPARE(run.script().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.script().exitCode(), 128 + sig);
+        const QStringList lines = (run.said() + QString::fromLocal8Bit(run.errors())).split(QLatin1Char('\n'));
+        QStringList named;
+        for (const QString &line : lines) {
+            if (line.contains(QLatin1String("ended by signal")))
+                named << line;
+            // Bash's job line: "<script>: line N: <pid> Killed ...", its texts for the signals.
+            QVERIFY2(!line.contains(QRegularExpression(QStringLiteral("run\\.sh: line \\d+:")))
+                         && !line.contains(QRegularExpression(QStringLiteral("\\b(Killed|Aborted|Segmentation fault|Terminated)\\b"))),
+                     qPrintable(line));
+        }
+        QCOMPARE(named, QStringList{said});
+        QVERIFY(run.programs().isEmpty());
+        QVERIFY(run.simulators().isEmpty());
+        QVERIFY2(!nameExists(run.port()), qPrintable(run.port()));
+        QCOMPARE(scriptFolders(), QStringList());
+    }
+
     // "tools/run.sh Relvane ENG" starts Relvane in English against the
     // simulated radio system, as the Russian start does: its window shows
     // the block (serial number 1111, version 10.02) in its status panel and
