@@ -18,6 +18,7 @@
 #include <QHelpEvent>
 #include <QTemporaryDir>
 #include <QToolTip>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScopedPointer>
 #include <QSignalSpy>
@@ -190,8 +191,9 @@ QString shownToolTip(QListWidget *list, QListWidgetItem *item)
         text += QStringLiteral(", needs %1x%2 in a tip of %3x%4")
                     .arg(needs.width()).arg(needs.height()).arg(room.width()).arg(room.height());
     QToolTip::hideText();
-    // Hidden a moment later: the next message's tooltip is a new showing.
-    if (!QTest::qWaitFor([tip] { return !tip->isVisible(); }, 2000))
+    // Hidden a moment later, and then deleted: the next message's tooltip is a new showing.
+    const QPointer<QLabel> shown(tip);
+    if (!QTest::qWaitFor([shown] { return !shown || !shown->isVisible(); }, 2000))
         text += QStringLiteral(", not hidden");
     return text;
 }
