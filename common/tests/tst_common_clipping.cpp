@@ -224,6 +224,21 @@ QWidget *statusList(int itemHeight)
     return window;
 }
 
+// A status list of one wrapped message naming a file, in an item high enough
+// for its lines: a name of one word wider than the list, or of words.
+QWidget *statusListOfFile(const QString &name)
+{
+    QWidget *window = plainWindow(QSize(300, 140));
+    auto *list = new QListWidget(window);
+    list->setObjectName(QStringLiteral("status"));
+    list->setWordWrap(true);
+    auto *item = new QListWidgetItem(QStringLiteral("Written to the file : ") + name);
+    item->setSizeHint(QSize(40, 100));
+    list->addItem(item);
+    list->setGeometry(10, 10, 280, 120);
+    return window;
+}
+
 // A key field of a width holding its six digits.
 QWidget *keyField(int width)
 {
@@ -328,6 +343,12 @@ private slots:
         QTest::newRow("status list scrolls one message")
             << Fixture([] { return statusList(45); }) << QStringLiteral("status row 0: \"Read\" needs scroll arrows");
         QTest::newRow("status list shows one message") << Fixture([] { return statusList(30); }) << QString();
+        QTest::newRow("status list elides a long file name")
+            << Fixture([] { return statusListOfFile(QStringLiteral("relay_block_event_log_saved_by_a_new_user_today.db")); })
+            << QStringLiteral("status row 0: \"Written to the file : relay_block_event_log_saved_by_a_new_user_today.db\" drawn as");
+        QTest::newRow("status list wraps a file name of words")
+            << Fixture([] { return statusListOfFile(QStringLiteral("relay block event log saved by a new user today.db")); })
+            << QString();
 
         QTest::newRow("later tab widens the window past the screen")
             << Fixture([] { return tabWideningOnOpen(1400); }) << QStringLiteral("tab \"Вторая\": window: ");

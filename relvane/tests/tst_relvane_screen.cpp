@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QGuiApplication>
@@ -13,6 +14,11 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QFile>
+#include <QFileInfo>
+#include <QHelpEvent>
+#include <QTemporaryDir>
+#include <QToolTip>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScopedPointer>
 #include <QSignalSpy>
@@ -113,6 +119,83 @@ void showSimulatorPort(MainWindow *main)
     main->findChild<QLabel *>(QStringLiteral("Label_Port"))
         ->setText(QStringLiteral("<b>/tmp/corvalde-ports/radio-f22fad</b>"));
     main->findChild<QLabel *>(QStringLiteral("Label_Baudrate"))->setText(QStringLiteral("<b>57600</b>"));
+}
+
+// A path of length characters in base for a file whose name, suffix
+// included, is name characters long, one word: the folders between, Russian
+// words with blanks and words joined by "-", fill up the rest.
+QString pathOfLength(const QString &base, int length, int name, const QString &suffix)
+{
+    const QStringList folders = {QStringLiteral("Журналы событий"), QStringLiteral("event-logs"),
+                                 QStringLiteral("Объект Северный корпус"), QStringLiteral("relay-blocks"),
+                                 QStringLiteral("Проверка декабрь")};
+    const QString word = QStringLiteral("relay_block_event_log_saved_on_site_by_a_new_user_on_december_17_");
+    QString file;
+    while (file.size() < name - suffix.size())
+        file += word;
+    file = file.left(name - suffix.size()) + suffix;
+    QString folder = base;
+    // No room for a folder of its own: the name takes the one character.
+    if (length - name - 1 - folder.size() == 1)
+        file.prepend(QLatin1Char('1'));
+    for (int k = 0;; ++k) {
+        const int left = length - file.size() - 1 - folder.size();
+        if (left <= 0)
+            break;
+        QString segment = folders.at(k % folders.size());
+        // The last folder fills what is left exactly.
+        if (segment.size() + 2 >= left) {
+            segment = segment.left(left - 1);
+            while (segment.size() < left - 1)
+                segment += QLatin1Char('1');
+            if (segment.endsWith(QLatin1Char(' ')))
+                segment.back() = QLatin1Char('1');
+        }
+        folder += QLatin1Char('/') + segment;
+    }
+    return folder + QLatin1Char('/') + file;
+}
+
+// The text of the tooltip the status list shows over item, as its user
+// points at it, without the invisible marks it may break its lines at; a
+// tooltip larger than the screen, or whose label cuts its text, is told as
+// such.
+QString shownToolTip(QListWidget *list, QListWidgetItem *item)
+{
+    const QPoint at = list->visualItemRect(item).center();
+    QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list->viewport(), &help);
+    QLabel *tip = nullptr;
+    (void)QTest::qWaitFor([&tip] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->inherits("QTipLabel") && w->isVisible())
+                tip = static_cast<QLabel *>(w);
+        }
+        return tip != nullptr;
+    }, 2000);
+    if (!tip)
+        return QStringLiteral("(none)");
+    QString text = tip->text();
+    text.remove(QChar(0x200B));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    // The plain text as the label sets it in its room, wrapped where it wraps.
+    const QRect room = tip->contentsRect().adjusted(tip->margin(), tip->margin(), -tip->margin(), -tip->margin());
+    const QRect needs = tip->fontMetrics().boundingRect(
+        room, int(tip->alignment()) | (tip->wordWrap() ? Qt::TextWordWrap : 0), tip->text());
+    // Qt places a tip within the screen where its size allows (the offscreen
+    // platform gives it a frame no real one has): its size tells.
+    if (tip->width() > available.width() || tip->height() > available.height())
+        text = QStringLiteral("%1, %2x%3 in a screen of %4x%5")
+                   .arg(text).arg(tip->width()).arg(tip->height()).arg(available.width()).arg(available.height());
+    else if (!room.contains(needs))
+        text += QStringLiteral(", needs %1x%2 in a tip of %3x%4")
+                    .arg(needs.width()).arg(needs.height()).arg(room.width()).arg(room.height());
+    QToolTip::hideText();
+    // Hidden a moment later, and then deleted: the next message's tooltip is a new showing.
+    const QPointer<QLabel> shown(tip);
+    if (!QTest::qWaitFor([shown] { return !shown || !shown->isVisible(); }, 2000))
+        text += QStringLiteral(", not hidden");
+    return text;
 }
 
 } // namespace
@@ -518,47 +601,120 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 
-    // At the start geometry, the saved log's message with a long path reads
-    // whole in the status panel, without its scroll arrows.
-    void savedLogMessageFits_data() { startGeometryFits_data(); }
+    // At the start geometry, the messages of the file commands read whole in
+    // the status panel with their long paths, the panel growing to the lines
+    // they need, each message also whole in its tooltip; the window keeps its
+    // size within the screen. Paths of 60 to 200 characters, folders of
+    // Russian words and a file name of one word up to twice the panel's width.
+    void pathMessagesReadWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("name");
+        struct Case
+        {
+            const char *command;
+            int length;
+            int name;
+        };
+        const Case cases[] = {
+            {"save log", 60, 14},
+            {"save log", 120, 60},
+            {"save log", 200, 60},
+            {"save log", 200, 120},
+            {"load log", 200, 60},
+            {"save configuration", 200, 60},
+            {"firmware", 200, 60},
+        };
+        for (const char *language : {"RU", "ENG"}) {
+            for (const Case &c : cases)
+                QTest::addRow("%s, %s, %d characters, a name of %d", language, c.command, c.length, c.name)
+                    << QString::fromLatin1(language) << QString::fromLatin1(c.command) << c.length << c.name;
+        }
+    }
 
-    void savedLogMessageFits()
+    void pathMessagesReadWhole()
     {
         QFETCH(QString, language);
-        const Started started(language);
+        QFETCH(QString, command);
+        QFETCH(int, length);
+        QFETCH(int, name);
+        Started started(language);
         MainWindow *main = started.main.data();
         QVERIFY(main);
         showSimulatorPort(main);
-        const QString path = QStringLiteral("/home/installer/Documents/Corvalde/event-logs/relay_11111.db");
-        QCOMPARE(path.size(), 60);
-        const QString text =
-            QCoreApplication::translate("DataBase", "The log of events WAS SUCCESSFULLY written to the file")
-            + QStringLiteral(" : ") + path;
-        main->sl_Show_Info_In_StatusBar(QStringLiteral("C_L_E_A_R"), 0);
-        main->sl_Show_Info_In_StatusBar(text, 0);
-        QListWidget *list = main->Get_List_Status();
-        QCOMPARE(list->count(), 1);
-        QCOMPARE(list->item(0)->text(), text);
+        const QSize size = main->size();
+        QTemporaryDir documents(QDir::tempPath() + QStringLiteral("/l-XXXXXX"));
+        QVERIFY(documents.isValid());
+        const QString suffix = command == QLatin1String("save configuration") ? QStringLiteral(".config")
+                               : command == QLatin1String("firmware")         ? QStringLiteral(".crypt")
+                                                                              : QStringLiteral(".db");
+        if (documents.path().size() + 1 + name > length)
+            QSKIP(qPrintable(QStringLiteral("the temporary folder %1 is too deep for the path").arg(documents.path())));
+        const QString path = pathOfLength(documents.path(), length, name, suffix);
+        QCOMPARE(path.size(), length);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+
+        // Every message's own text in the window's language: in Russian, none left in English.
+        bool untranslated = false;
+        const auto translated = [&](const char *context, const char *text) {
+            const QString shown = QCoreApplication::translate(context, text);
+            untranslated |= language != QLatin1String("ENG") && shown == QLatin1String(text);
+            return shown;
+        };
+        QStringList expected;
+        if (command == QLatin1String("save log") || command == QLatin1String("load log")) {
+            started.dialogs.pushFileName(path);
+            main->sl_SaveLogInFile();
+            expected = QStringList{translated("DataBase", "The log of events WAS SUCCESSFULLY written to the file")
+                                   + QStringLiteral(" : ") + path};
+            QTRY_COMPARE_WITH_TIMEOUT(statusTexts(*main), expected, 10000);
+            QVERIFY(QFile::exists(path));
+        }
+        if (command == QLatin1String("load log")) {
+            started.dialogs.pushFileName(path);
+            main->sl_LoadLogFromFile();
+            expected = QStringList{translated("MainWindow", "The log of events WAS SUCCESSFULLY read from the file")
+                                   + QStringLiteral(" : ") + path};
+        } else if (command == QLatin1String("save configuration")) {
+            started.dialogs.pushFileName(path);
+            main->sl_SaveAllDataInFile();
+            expected = QStringList{translated("MainWindow", "The configuration WAS SUCCESSFULLY written to the file"),
+                                   QStringLiteral("(") + path + QStringLiteral(")")};
+        } else if (command == QLatin1String("firmware")) {
+            // As the firmware dialog reports a failed image, on a line of its own.
+            expected = QStringList{translated("Loading", "ERROR PROGRAMMING firmware") + QLatin1Char('\n') + path};
+            main->sl_Show_Info_In_StatusBar(QStringLiteral("C_L_E_A_R"), 0);
+            main->sl_Show_Info_In_StatusBar(expected.first(), 1);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(statusTexts(*main), expected, 10000);
+        QVERIFY(!untranslated);
+
         QStringList faults = corvalde::testing::shownWindowFaults(main);
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        if (main->size() != size || !available.contains(main->frameGeometry()))
+            faults += QStringLiteral("window %1x%2 at %3,%4, was %5x%6, in a screen of %7x%8")
+                          .arg(main->frameGeometry().width()).arg(main->frameGeometry().height())
+                          .arg(main->frameGeometry().x()).arg(main->frameGeometry().y())
+                          .arg(size.width()).arg(size.height())
+                          .arg(available.width()).arg(available.height());
+        QListWidget *list = main->Get_List_Status();
         QCoreApplication::processEvents();
-        if (list->verticalScrollBar()->isVisible() || list->verticalScrollBar()->maximum() > 0)
+        if (list->count() == 1 && list->verticalScrollBar()->maximum() > 0)
             faults += QStringLiteral("scroll arrows shown, %1 pixels to scroll").arg(list->verticalScrollBar()->maximum());
-        const QRect item = list->visualItemRect(list->item(0));
-        if (!list->viewport()->rect().contains(item))
-            faults += QStringLiteral("message at %1,%2 %3x%4 in a view of %5x%6")
-                          .arg(item.x()).arg(item.y()).arg(item.width()).arg(item.height())
-                          .arg(list->viewport()->width()).arg(list->viewport()->height());
-        // The message wrapped at its blanks and after the path's separators,
-        // as a reader takes a path apart: every line within the item.
-        QString breakable = text;
-        breakable.replace(QLatin1Char('/'), QStringLiteral("/\u200b"));
-        const QFontMetrics metrics(list->font());
-        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
-        const QRect needs = metrics.boundingRect(QRect(0, 0, item.width() - 2 * margin, 1 << 20),
-                                                 Qt::AlignCenter | Qt::TextWordWrap, breakable);
-        if (needs.width() > item.width() - 2 * margin || needs.height() > item.height())
-            faults += QStringLiteral("message needs %1x%2, has %3x%4")
-                          .arg(needs.width()).arg(needs.height()).arg(item.width()).arg(item.height());
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem *item = list->item(i);
+            list->scrollToItem(item);
+            const QRect shown = list->visualItemRect(item);
+            if (!list->viewport()->rect().contains(shown))
+                faults += QStringLiteral("message %1 at %2,%3 %4x%5 in a view of %6x%7")
+                              .arg(i).arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+                              .arg(list->viewport()->width()).arg(list->viewport()->height());
+            const QString tip = shownToolTip(list, item);
+            if (tip != item->text())
+                faults += QStringLiteral("message %1 has the tooltip \"%2\"").arg(i).arg(tip);
+        }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 };

@@ -10,11 +10,13 @@
 #include <QGuiApplication>
 #include <QGridLayout>
 #include <QGraphicsDropShadowEffect>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -25,7 +27,10 @@
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextLayout>
 #include <QTimer>
+#include <QToolTip>
+#include <QtMath>
 
 #include "common/dialogs.h"
 #include "common/qttranslation.h"
@@ -116,19 +121,47 @@ QString Breakable_Text(QString text)
     return text;
 }
 
+// The room a status message's lines take in an item of the list.
+QRect Status_Text_Room(const QListWidget *list, const QRect &item)
+{
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    return item.adjusted(margin, 0, -margin, 0);
+}
+
+// Lays text out in layout as the status panel shows it, in centred lines
+// width wide; returns their height. Lines break at blanks and after a path's
+// separators, and a word wider than the panel (a long file name) where the
+// line ends: the style would elide it, and a message is to read whole.
+qreal Lay_Out_Status_Text(QTextLayout &layout, const QString &text, int width)
+{
+    QString shown = Breakable_Text(text);
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout.setText(shown);
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(qMax(1, width));
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
 // The height text takes in the status list, wrapped at the list's width.
 int Status_Text_Height(const QListWidget *list, const QString &text)
 {
-    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
-    const int room = qMax(1, list->viewport()->width() - 2 * margin);
-    return QFontMetrics(list->font())
-        .boundingRect(QRect(0, 0, room, 1 << 20), Qt::TextWordWrap, Breakable_Text(text))
-        .height();
+    QTextLayout layout(QString(), list->font());
+    return qCeil(Lay_Out_Status_Text(layout, text, Status_Text_Room(list, list->viewport()->rect()).width()));
 }
 
 // The status messages: each at least its given height, and as tall as its
 // text needs at the list's width; a message the panel can show whole (the
-// lone first one is given the whole bar) keeps within the panel.
+// lone first one is given the whole bar) keeps within the panel. A message
+// taller than the panel scrolls, and its tooltip holds it whole.
 class Status_Item_Delegate : public QStyledItemDelegate
 {
 public:
@@ -144,11 +177,41 @@ public:
         return size;
     }
 
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = Breakable_Text(option->text);
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        QTextLayout layout(QString(), item.font);
+        const QString text = item.text;
+        // The style draws the ground, selection and focus; the lines are ours.
+        item.text.clear();
+        const QWidget *widget = item.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+        const QRect room = Status_Text_Room(List, item.rect);
+        const qreal height = Lay_Out_Status_Text(layout, text, room.width());
+        const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (item.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                 : QPalette::Inactive;
+        const QPalette::ColorRole role =
+            (item.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
+        painter->save();
+        painter->setPen(item.palette.color(group, role));
+        layout.draw(painter, QPointF(room.left(), room.top() + qMax<qreal>(0, (room.height() - height) / 2)));
+        painter->restore();
+    }
+
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (!event || event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString tip = index.data(Qt::ToolTipRole).toString();
+        if (tip.isEmpty())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        // A tip wider than the screen wraps: at a path's separators as well.
+        QToolTip::showText(event->globalPos(), Breakable_Text(tip), view->viewport(), option.rect);
+        return true;
     }
 
 private:
@@ -933,6 +996,7 @@ void MainWindow::sl_Show_Info_In_StatusBar(QString text, uchar codeErr)
         text = tr("ERROR default settings");
     auto *item = new QListWidgetItem(text);
     item->setTextAlignment(Qt::AlignCenter);
+    item->setToolTip(text);
     if (List_Status->count() == 0) {
         item->setSizeHint(QSize(kStatusFirstHeight, kStatusFirstHeight));
     } else {

@@ -16,8 +16,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -289,10 +293,126 @@ void findCutWidgets(const QWidget *window, QStringList &found)
 
 // ----------------------------------------------------------------- item views
 
+// A paint engine that draws nothing and keeps every text run painted through
+// it: what a delegate shows of an item, character by character.
+class TextRecordingEngine : public QPaintEngine
+{
+public:
+    struct Run
+    {
+        QString text;
+        QRectF box; // ink box of the run, trailing blanks left out
+    };
+
+    TextRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+    void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override {}
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath &) override {}
+    void drawRects(const QRectF *, int) override {}
+    void drawLines(const QLineF *, int) override {}
+    void drawEllipse(const QRectF &) override {}
+    void drawPoints(const QPointF *, int) override {}
+    Type type() const override { return QPaintEngine::User; }
+
+    void drawTextItem(const QPointF &at, const QTextItem &item) override
+    {
+        const QString text = item.text();
+        int kept = text.size();
+        while (kept > 0 && text.at(kept - 1).isSpace())
+            --kept;
+        // A line's last blank may stand past the room the line was set in.
+        const qreal blanks = QFontMetricsF(item.font()).horizontalAdvance(text.mid(kept));
+        const QRectF box(at.x(), at.y() - item.ascent(), qMax<qreal>(0, item.width() - blanks),
+                         item.ascent() + item.descent());
+        m_runs.append({text, painter()->combinedTransform().mapRect(box)});
+    }
+
+    const QVector<Run> &runs() const { return m_runs; }
+
+private:
+    QVector<Run> m_runs;
+};
+
+// A surface of a widget's resolution that only records the texts painted on it.
+class TextRecorder : public QPaintDevice
+{
+public:
+    explicit TextRecorder(const QWidget *like) : m_like(like) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    const QVector<TextRecordingEngine::Run> &runs() const { return m_engine.runs(); }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 1 << 16;
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return (1 << 16) * 254 / (10 * m_like->logicalDpiX());
+        case PdmNumColors:
+            return m_like->colorCount();
+        case PdmDepth:
+            return m_like->depth();
+        case PdmDpiX:
+            return m_like->logicalDpiX();
+        case PdmDpiY:
+            return m_like->logicalDpiY();
+        case PdmPhysicalDpiX:
+            return m_like->physicalDpiX();
+        case PdmPhysicalDpiY:
+            return m_like->physicalDpiY();
+        case PdmDevicePixelRatio:
+            return m_like->devicePixelRatio();
+        case PdmDevicePixelRatioScaled:
+            return qRound(m_like->devicePixelRatioF() * devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    const QWidget *m_like;
+    mutable TextRecordingEngine m_engine;
+};
+
+// A text as a reader compares it: without its blanks, line breaks and the
+// invisible marks that only offer a place to break.
+QString readCharacters(QString text)
+{
+    text.remove(QChar(0x200B));
+    text.remove(QChar(0x00AD));
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+QStyleOptionViewItem viewOption(const QAbstractItemView *view);
+
+// The text runs the view's delegate paints for index in rect.
+QVector<TextRecordingEngine::Run> paintedRuns(const QListView *view, const QModelIndex &index, const QRect &rect)
+{
+    TextRecorder recorder(view->viewport());
+    QStyleOptionViewItem option = viewOption(view);
+    option.rect = rect;
+    if (view->wordWrap())
+        option.features |= QStyleOptionViewItem::WrapText;
+    QPainter painter(&recorder);
+    painter.setFont(view->font());
+    view->itemDelegate(index)->paint(&painter, option, index);
+    painter.end();
+    return recorder.runs();
+}
+
 // Every item of a list view whose text its item cannot show: wider than the
-// item, or, wrapped, taller than what the item shows at once; and every item
-// the view cannot show at once, higher or wider than the view: one message
-// that needs the scroll arrows.
+// item, or, wrapped, not every character of it painted within the item (a
+// word wider than the item elided, lines lower than the item's foot); and
+// every item the view cannot show at once, higher or wider than the view:
+// one message that needs the scroll arrows.
 QStringList clippedItems(const QListView *view)
 {
     QStringList found;
@@ -340,6 +460,27 @@ QStringList clippedItems(const QListView *view)
             const int needs = widestLine(metrics, text);
             if (needs > room)
                 found.append(QStringLiteral("%1 (needs %2, has %3)").arg(name).arg(needs).arg(room));
+            continue;
+        }
+        // Wrapped, the delegate decides where lines break: what it paints is
+        // what the item shows.
+        const QVector<TextRecordingEngine::Run> runs = paintedRuns(view, index, rect);
+        if (!runs.isEmpty()) {
+            QString drawn;
+            QRectF ink;
+            for (const TextRecordingEngine::Run &run : runs) {
+                drawn += run.text;
+                ink |= run.box;
+            }
+            if (readCharacters(drawn) != readCharacters(text))
+                found.append(QStringLiteral("%1 drawn as \"%2\"").arg(name, drawn));
+            else if (!QRectF(rect).adjusted(-1, -1, 1, 1).contains(ink))
+                found.append(QStringLiteral("%1 drawn past its item (needs %2x%3, has %4x%5)")
+                                 .arg(name)
+                                 .arg(qCeil(ink.width()))
+                                 .arg(qCeil(ink.height()))
+                                 .arg(rect.width())
+                                 .arg(rect.height()));
             continue;
         }
         const int needs =

@@ -21,7 +21,8 @@ namespace corvalde::testing {
 //   past its edge, its tabs at their size need more than the bar has, or a
 //   tab's title is wider or higher than the style draws it in, or missing;
 // - item views: a list item whose text is wider than the item or, wrapped,
-//   taller than it shows at once; a cell of a table or tree (the first rows)
+//   not painted whole within the item by its view's delegate (a word wider
+//   than the item elided, lines past its foot); a cell of a table or tree (the first rows)
 //   a line of whose text is wider than the style's room for it (elided, or
 //   wrapped against the cell's width) or whose lines are taller than the
 //   cell, and a widget placed in a cell smaller than its least size;
