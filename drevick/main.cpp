@@ -2,12 +2,14 @@
 #include <QIcon>
 
 #include "common/qttranslation.h"
+#include "common/signalquit.h"
 #include "drevick/sonvethwidget.h"
 
 int main(int argc, char *argv[])
 {
     Q_INIT_RESOURCE(drevick);
     QApplication app(argc, argv);
+    corvalde::SignalQuit::install();
     corvalde::setProgramLanguage(QStringLiteral("ru"));
     setDrevickApplicationFont();
     app.setWindowIcon(QIcon(QStringLiteral(":/drevick.png")));

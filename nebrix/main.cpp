@@ -1,11 +1,13 @@
 #include <QApplication>
 
 #include "common/logpattern.h"
+#include "common/signalquit.h"
 #include "nebrix/ui/mainwindow.h"
 
 int main(int argc, char *argv[])
 {
     corvalde::installLogPattern();
     QApplication application(argc, argv);
+    corvalde::SignalQuit::install();
     return runMainWindows(argc, argv);
 }

@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "common/logpattern.h"
+#include "common/signalquit.h"
 
 #include "relvane/ui/mainwindow.h"
 #include "relvane/ui/relvane_services.h"
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
 {
     corvalde::installLogPattern();
     QApplication application(argc, argv);
+    corvalde::SignalQuit::install();
     Set_Application_Font();
     MainWindow window(argc, argv);
     QObject::connect(&window, &MainWindow::sig_Exit_Program, &application, &QCoreApplication::exit,

@@ -2,6 +2,7 @@
 
 #include "common/logpattern.h"
 #include "common/qttranslation.h"
+#include "common/signalquit.h"
 #include "schemix/editor/mainwindow.h"
 
 int main(int argc, char *argv[])
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     corvalde::installLogPattern();
     cc::gui::kvo::setSchemixApplicationNames();
     QApplication app(argc, argv);
+    corvalde::SignalQuit::install();
     corvalde::setProgramLanguage(QStringLiteral("en"));
     cc::gui::kvo::setSchemixApplicationNames();
     cc::gui::kvo::setSchemixApplicationFont();

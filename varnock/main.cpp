@@ -2,6 +2,7 @@
 
 #include "common/logpattern.h"
 #include "common/qttranslation.h"
+#include "common/signalquit.h"
 #include "varnock/link/linkrecords.h"
 #include "varnock/ui/monitorwidget.h"
 #include "varnock/ui/varnockresources.h"
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
 {
     corvalde::installLogPattern();
     QApplication application(argc, argv);
+    corvalde::SignalQuit::install();
     corvalde::setProgramLanguage(QStringLiteral("ru"));
     registerLinkRecords();
     setVarnockApplicationFont();
