@@ -27,17 +27,16 @@ std::atomic<int> g_received{0};
 QPointer<QObject> g_quitContext;
 std::function<void()> g_quit;
 
+#ifdef Q_OS_UNIX
 void quitNow(int number)
 {
     if (g_received.exchange(number) != 0)
         return;
     qCInfo(lcSignalQuit) << "ending on signal" << number;
-#ifdef Q_OS_UNIX
     // A quit that hangs (a thread that never ends) still ends the program: a
     // child whose parent is gone gets no second signal.
     ::signal(SIGALRM, SIG_DFL);
     ::alarm(SignalQuit::kGraceSeconds);
-#endif
     if (g_quitContext && g_quit)
         g_quit();
     else
@@ -47,7 +46,6 @@ void quitNow(int number)
     again->start(SignalQuit::kRequitMs);
 }
 
-#ifdef Q_OS_UNIX
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int kSignalCount = int(sizeof kSignals / sizeof kSignals[0]);
 bool g_caught[kSignalCount] = {};
