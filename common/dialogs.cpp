@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <initializer_list>
+
 Q_LOGGING_CATEGORY(lcDialogs, "Dialogs")
 
 namespace corvalde {
@@ -29,6 +31,30 @@ bool nobodyAnswers(const QString &title, const QString &text)
         return false;
     qCWarning(lcDialogs).noquote() << "not shown while ending:" << title << "-" << text;
     return true;
+}
+
+// The button Escape gives in a QMessageBox of these buttons, by its own rule:
+// Cancel, a lone button, the one rejecting button, the one "no"; else none.
+QMessageBox::StandardButton escapeOf(QMessageBox::StandardButtons buttons)
+{
+    const auto alone = [buttons](std::initializer_list<QMessageBox::StandardButton> among) {
+        QMessageBox::StandardButton found = QMessageBox::NoButton;
+        for (QMessageBox::StandardButton b : among) {
+            if (!buttons.testFlag(b))
+                continue;
+            if (found != QMessageBox::NoButton)
+                return QMessageBox::NoButton;
+            found = b;
+        }
+        return found;
+    };
+    const int all = int(buttons);
+    if (buttons.testFlag(QMessageBox::Cancel))
+        return QMessageBox::Cancel;
+    if (all != 0 && (all & (all - 1)) == 0)
+        return QMessageBox::StandardButton(all);
+    const QMessageBox::StandardButton rejecting = alone({QMessageBox::Close, QMessageBox::Abort});
+    return rejecting != QMessageBox::NoButton ? rejecting : alone({QMessageBox::No, QMessageBox::NoToAll});
 }
 
 QMessageBox::Icon boxIcon(Dialogs::Icon icon)
@@ -238,10 +264,8 @@ QMessageBox::StandardButton WidgetDialogs::message(QWidget *parent, Icon icon, c
                                                    const QString &text, QMessageBox::StandardButtons buttons,
                                                    QMessageBox::StandardButton defaultButton)
 {
-    if (nobodyAnswers(title, text)) {
-        const int only = int(buttons);
-        return (only & (only - 1)) == 0 ? QMessageBox::StandardButton(only) : QMessageBox::NoButton;
-    }
+    if (nobodyAnswers(title, text))
+        return escapeOf(buttons);
     Box box(boxIcon(icon), title, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);

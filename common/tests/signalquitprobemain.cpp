@@ -1,8 +1,8 @@
 // The program tst_common_signalquit sends its signals to: an application with
 // SignalQuit installed, whose quit its first argument chooses:
 //   quit   none of its own: QCoreApplication::quit()
-//   ask    a question and a message box, then the quit; prints
-//          "answered <choice> <button>"
+//   ask    a question and two message boxes, then the quit; prints
+//          "answered <choice> <button> <button>"
 //   idle   prints "quitting" and leaves the event loop running
 //   hang   prints "hanging" and never returns, as a quit stuck in a wait
 // Prints "ready" once its event loop runs and, when it leaves it,
@@ -38,7 +38,11 @@ int main(int argc, char *argv[])
                                               3);
             const int button = dialogs.message(nullptr, corvalde::Dialogs::Icon::Critical, QStringLiteral("Probe"),
                                                QStringLiteral("The settings file cannot be written."));
-            say("answered " + QByteArray::number(choice) + ' ' + QByteArray::number(button));
+            const int yesNo = dialogs.message(nullptr, corvalde::Dialogs::Icon::Question, QStringLiteral("Probe"),
+                                              QStringLiteral("Write to the device?"),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+            say("answered " + QByteArray::number(choice) + ' ' + QByteArray::number(button) + ' '
+                + QByteArray::number(yesNo));
             QCoreApplication::quit();
         });
     } else if (mode == "idle") {

@@ -70,8 +70,8 @@ private slots:
         QCOMPARE(waitForLine(probe, "ended ", 1000), "ended 0 " + QByteArray::number(signal));
     }
 
-    // Its quit asks and tells: nobody answers, no box opens; the question
-    // gets its Escape answer, the box its only button.
+    // Its quit asks and tells: nobody answers, no box opens; each gets what
+    // Escape gives: the question's Escape answer, a notice's only button, "No".
     void asksNothing()
     {
         Probe probe;
@@ -79,7 +79,8 @@ private slots:
         probe.send(SIGTERM);
         QVERIFY(probe.waitForFinished(5000));
         QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(waitForLine(probe, "answered ", 1000), "answered 3 " + QByteArray::number(int(QMessageBox::Ok)));
+        QCOMPARE(waitForLine(probe, "answered ", 1000), "answered 3 " + QByteArray::number(int(QMessageBox::Ok)) + ' '
+                                                             + QByteArray::number(int(QMessageBox::No)));
     }
 
     // A quit that leaves the event loop running (as one that came in a loop
