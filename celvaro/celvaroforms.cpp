@@ -14,6 +14,7 @@
 #include "celvaro/ttstbviform.h"
 #include "celvaro/tzentorform.h"
 #include "common/designfonts.h"
+#include "common/signalquit.h"
 #include "common/vcl/vcl.h"
 #include "sentrel/forms/tfrmextunit.h"
 #include "sentrel/forms/tfrmwarning.h"
@@ -38,6 +39,13 @@ CelvaroForms::CelvaroForms(const CelvaroSetup &setup)
     FormZones->setGroupZoneDialog(FormGrZone);
     TstBviForm = new TTstBviForm(MainForm->ComPort, nullptr, MainForm);
     StartForm->show();
+    // Ended by a signal: what closing the window shown does, then the end.
+    TMainForm *main = MainForm;
+    corvalde::SignalQuit::setQuit(MainForm, [main] {
+        if (main->isVisible())
+            main->FormClose();
+        QCoreApplication::quit();
+    });
 }
 
 CelvaroForms::~CelvaroForms()

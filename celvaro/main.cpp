@@ -4,12 +4,14 @@
 #include "common/localecodec.h"
 #include "common/logpattern.h"
 #include "common/qttranslation.h"
+#include "common/signalquit.h"
 
 int main(int argc, char *argv[])
 {
     corvalde::useUtf8WhereLocaleIsAscii();
     corvalde::installLogPattern();
     QApplication app(argc, argv);
+    corvalde::SignalQuit::install();
     corvalde::setProgramLanguage(QStringLiteral("ru"));
     return RunCelvaro();
 }

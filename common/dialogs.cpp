@@ -1,21 +1,61 @@
 #include "common/dialogs.h"
 
 #include "common/screenfit.h"
+#include "common/signalquit.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 
+#include <initializer_list>
+
+Q_LOGGING_CATEGORY(lcDialogs, "Dialogs")
+
 namespace corvalde {
 
 namespace {
 Dialogs *g_installed = nullptr;
+
+// A program ending on a signal has nobody to answer it: no box opens, the
+// text goes to the log and the caller gets what closing the box gives.
+bool nobodyAnswers(const QString &title, const QString &text)
+{
+    if (!SignalQuit::received())
+        return false;
+    qCWarning(lcDialogs).noquote() << "not shown while ending:" << title << "-" << text;
+    return true;
+}
+
+// The button Escape gives in a QMessageBox of these buttons, by its own rule:
+// Cancel, a lone button, the one rejecting button, the one "no"; else none.
+QMessageBox::StandardButton escapeOf(QMessageBox::StandardButtons buttons)
+{
+    const auto alone = [buttons](std::initializer_list<QMessageBox::StandardButton> among) {
+        QMessageBox::StandardButton found = QMessageBox::NoButton;
+        for (QMessageBox::StandardButton b : among) {
+            if (!buttons.testFlag(b))
+                continue;
+            if (found != QMessageBox::NoButton)
+                return QMessageBox::NoButton;
+            found = b;
+        }
+        return found;
+    };
+    const int all = int(buttons);
+    if (buttons.testFlag(QMessageBox::Cancel))
+        return QMessageBox::Cancel;
+    if (all != 0 && (all & (all - 1)) == 0)
+        return QMessageBox::StandardButton(all);
+    const QMessageBox::StandardButton rejecting = alone({QMessageBox::Close, QMessageBox::Abort});
+    return rejecting != QMessageBox::NoButton ? rejecting : alone({QMessageBox::No, QMessageBox::NoToAll});
+}
 
 QMessageBox::Icon boxIcon(Dialogs::Icon icon)
 {
@@ -211,6 +251,8 @@ QMessageBox::StandardButton Dialogs::timedMessage(QWidget *parent, Icon icon, co
 QMessageBox::StandardButton WidgetDialogs::timedMessage(QWidget *parent, Icon icon, const QString &title,
                                                         const QString &text, int closeAfterMs)
 {
+    if (nobodyAnswers(title, text))
+        return QMessageBox::Ok;
     Box box(boxIcon(icon), title, text, QMessageBox::Ok, parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     // Started just before the box opens, so the time counts from its opening.
     QTimer::singleShot(closeAfterMs, &box, [&box] { box.done(QMessageBox::Ok); });
@@ -222,6 +264,8 @@ QMessageBox::StandardButton WidgetDialogs::message(QWidget *parent, Icon icon, c
                                                    const QString &text, QMessageBox::StandardButtons buttons,
                                                    QMessageBox::StandardButton defaultButton)
 {
+    if (nobodyAnswers(title, text))
+        return escapeOf(buttons);
     Box box(boxIcon(icon), title, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
@@ -231,12 +275,16 @@ QMessageBox::StandardButton WidgetDialogs::message(QWidget *parent, Icon icon, c
 QString WidgetDialogs::openFileName(QWidget *parent, const QString &title, const QString &dir,
                                     const QString &filter)
 {
+    if (nobodyAnswers(title, dir))
+        return QString();
     return QFileDialog::getOpenFileName(parent, title, dir, filter);
 }
 
 QString WidgetDialogs::saveFileName(QWidget *parent, const QString &title, const QString &dir,
                                     const QString &filter)
 {
+    if (nobodyAnswers(title, dir))
+        return QString();
     SaveFileDialog dialog(parent, title, dir, filter);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
@@ -245,11 +293,15 @@ QString WidgetDialogs::saveFileName(QWidget *parent, const QString &title, const
 
 QString WidgetDialogs::directory(QWidget *parent, const QString &title, const QString &dir)
 {
+    if (nobodyAnswers(title, dir))
+        return QString();
     return QFileDialog::getExistingDirectory(parent, title, dir);
 }
 
 bool WidgetDialogs::text(QWidget *parent, const QString &title, const QString &label, QString *value)
 {
+    if (nobodyAnswers(title, label))
+        return false;
     bool ok = false;
     const QString t = QInputDialog::getText(parent, title, label, QLineEdit::Normal, *value, &ok);
     if (ok)
@@ -259,6 +311,8 @@ bool WidgetDialogs::text(QWidget *parent, const QString &title, const QString &l
 
 bool WidgetDialogs::multiLineText(QWidget *parent, const QString &title, const QString &label, QString *value)
 {
+    if (nobodyAnswers(title, label))
+        return false;
     bool ok = false;
     const QString t = QInputDialog::getMultiLineText(parent, title, label, *value, &ok);
     if (ok)
@@ -269,6 +323,8 @@ bool WidgetDialogs::multiLineText(QWidget *parent, const QString &title, const Q
 bool WidgetDialogs::integer(QWidget *parent, const QString &title, const QString &label, int *value,
                             int minimum, int maximum)
 {
+    if (nobodyAnswers(title, label))
+        return false;
     bool ok = false;
     const int v = QInputDialog::getInt(parent, title, label, *value, minimum, maximum, 1, &ok);
     if (ok)
@@ -279,6 +335,8 @@ bool WidgetDialogs::integer(QWidget *parent, const QString &title, const QString
 int WidgetDialogs::choice(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons,
                           int escapeAnswer, const std::function<void(QMessageBox &)> &style)
 {
+    if (nobodyAnswers(title, text))
+        return escapeAnswer >= 1 && escapeAnswer <= buttons.size() ? escapeAnswer : 0;
     ChoiceBox box(parent, title, text);
     QList<QAbstractButton *> order;
     // One role for all: the box keeps the caller's order on every platform's layout.

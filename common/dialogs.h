@@ -62,6 +62,8 @@ public:
     static void setInstance(Dialogs *d);
 };
 
+// The real boxes. Once a signal has asked the program to quit (SignalQuit)
+// none opens: each answers what closing it gives, its text goes to the log.
 class WidgetDialogs : public Dialogs
 {
 public:

@@ -3,6 +3,7 @@
 
 #include "common/localecodec.h"
 #include "common/qttranslation.h"
+#include "common/signalquit.h"
 #include "drevick/sonvethwidget.h"
 
 int main(int argc, char *argv[])
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     corvalde::useUtf8WhereLocaleIsAscii();
     Q_INIT_RESOURCE(drevick);
     QApplication app(argc, argv);
+    corvalde::SignalQuit::install();
     corvalde::setProgramLanguage(QStringLiteral("ru"));
     setDrevickApplicationFont();
     app.setWindowIcon(QIcon(QStringLiteral(":/drevick.png")));

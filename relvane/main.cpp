@@ -2,6 +2,7 @@
 
 #include "common/localecodec.h"
 #include "common/logpattern.h"
+#include "common/signalquit.h"
 
 #include "relvane/ui/mainwindow.h"
 #include "relvane/ui/relvane_services.h"
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     corvalde::useUtf8WhereLocaleIsAscii();
     corvalde::installLogPattern();
     QApplication application(argc, argv);
+    corvalde::SignalQuit::install();
     Set_Application_Font();
     MainWindow window(argc, argv);
     QObject::connect(&window, &MainWindow::sig_Exit_Program, &application, &QCoreApplication::exit,

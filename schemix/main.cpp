@@ -3,6 +3,7 @@
 #include "common/localecodec.h"
 #include "common/logpattern.h"
 #include "common/qttranslation.h"
+#include "common/signalquit.h"
 #include "schemix/editor/mainwindow.h"
 
 int main(int argc, char *argv[])
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     corvalde::installLogPattern();
     cc::gui::kvo::setSchemixApplicationNames();
     QApplication app(argc, argv);
+    corvalde::SignalQuit::install();
     corvalde::setProgramLanguage(QStringLiteral("en"));
     cc::gui::kvo::setSchemixApplicationNames();
     cc::gui::kvo::setSchemixApplicationFont();

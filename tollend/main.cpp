@@ -3,6 +3,7 @@
 #include "common/localecodec.h"
 #include "common/logpattern.h"
 #include "common/qttranslation.h"
+#include "common/signalquit.h"
 #include "tollend/tform1.h"
 
 int main(int argc, char *argv[])
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     corvalde::useUtf8WhereLocaleIsAscii();
     corvalde::installLogPattern();
     QApplication app(argc, argv);
+    corvalde::SignalQuit::install();
     corvalde::setProgramLanguage(QStringLiteral("ru"));
     ApplyTollendFont();
     TForm1 form;

@@ -1,6 +1,7 @@
 #include "tollend/tform1.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -24,6 +25,7 @@
 #include "common/savefile.h"
 #include "common/screenfit.h"
 #include "common/serialports.h"
+#include "common/signalquit.h"
 #include "tollend/comport.h"
 
 Q_LOGGING_CATEGORY(lcForm, "TForm1")
@@ -47,6 +49,11 @@ TForm1::TForm1(const ExchangeTiming &timing, QWidget *parent) : QMainWindow(pare
     buildForm();
     Timer1->start(m_timing.pollIntervalMs); // enabled from the start, like the handshake
     FormCreate();
+    // Ended by a signal: what the close does, then the end.
+    corvalde::SignalQuit::setQuit(this, [this] {
+        FormClose();
+        QCoreApplication::quit();
+    });
 }
 
 TForm1::~TForm1()

@@ -3,6 +3,7 @@
 #include "common/localecodec.h"
 #include "common/logpattern.h"
 #include "common/qttranslation.h"
+#include "common/signalquit.h"
 #include "varnock/link/linkrecords.h"
 #include "varnock/ui/monitorwidget.h"
 #include "varnock/ui/varnockresources.h"
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     corvalde::useUtf8WhereLocaleIsAscii();
     corvalde::installLogPattern();
     QApplication application(argc, argv);
+    corvalde::SignalQuit::install();
     corvalde::setProgramLanguage(QStringLiteral("ru"));
     registerLinkRecords();
     setVarnockApplicationFont();

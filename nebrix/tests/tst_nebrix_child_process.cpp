@@ -289,7 +289,8 @@ private slots:
         peer.stop();
     }
 
-    // Varnock ended by a signal while its Nebrix runs: Nebrix goes with it.
+    // Varnock ended by a signal while its Nebrix runs: Nebrix goes with it,
+    // and the mailbox's segment with both.
     void nebrixEndsWithVarnock_data()
     {
         QTest::addColumn<int>("signal");
@@ -308,11 +309,20 @@ private slots:
         // Attached and shown, not just started.
         WindowDriver shown(folder->path(), QStringLiteral("Nebrix"));
         QTRY_VERIFY_WITH_TIMEOUT(shown.noted("shown MainWindow Адресный конфигуратор"), kStartMs);
+        const qint64 owner = varnock.processId();
+        const auto mailboxes = [owner] { return corvalde::testing::segmentsMadeBy(owner); };
+        QTRY_VERIFY_WITH_TIMEOUT(mailboxes().size() == 1 && mailboxes().first().attached == 2, kStartMs);
 
-        ::kill(pid_t(varnock.processId()), signal);
+        ::kill(pid_t(owner), signal);
         QVERIFY(varnock.waitForFinished(5000));
-        QVERIFY2(corvalde::testing::waitUntil([&] { return corvalde::testing::startTimeOf(nebrix) != since; }, 5000),
-                 "Nebrix outlived Varnock");
+        if (signal != SIGKILL) {
+            QCOMPARE(varnock.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(varnock.exitCode(), 0);
+        }
+        corvalde::testing::waitUntil(
+            [&] { return corvalde::testing::startTimeOf(nebrix) != since && mailboxes().isEmpty(); }, 5000);
+        QVERIFY2(corvalde::testing::startTimeOf(nebrix) != since, "Nebrix outlived Varnock");
+        QVERIFY2(mailboxes().isEmpty(), ("left: " + corvalde::testing::segmentsText(mailboxes())).constData());
     }
 
     // Nebrix shows the same device on its own port as through Varnock on the loop.

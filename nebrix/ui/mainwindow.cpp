@@ -15,6 +15,7 @@
 
 #include "common/designfonts.h"
 #include "common/dialogs.h"
+#include "common/signalquit.h"
 #include "common/workerthread.h"
 #include "nebrix/data/classmodel.h"
 #include "nebrix/data/datainformation.h"
@@ -208,6 +209,7 @@ MainWindow::MainWindow(int argc, char **argv, int runNumber, QWidget *parent)
     ui->label_11->hide();
     ui->labelCodeLiquid->hide();
     fitWindow();
+    corvalde::SignalQuit::setQuit(this, [this] { quitUnasked(); });
 }
 
 MainWindow::~MainWindow()
@@ -513,10 +515,24 @@ void MainWindow::closeEvent(QCloseEvent *event)
             return;
         }
     }
-    writeSetting();
-    emit sig_CloseDB();
+    finishWork();
     QCoreApplication::exit(exitCode);
     event->accept();
+}
+
+void MainWindow::finishWork()
+{
+    writeSetting();
+    emit sig_CloseDB();
+}
+
+void MainWindow::quitUnasked()
+{
+    // As a close without writing to the device; a pending restart is dropped.
+    if (!ashMode)
+        finishWork();
+    exitCode = 0;
+    QCoreApplication::exit(0);
 }
 
 // ---- Event-log database and view ----
@@ -591,7 +607,6 @@ int runMainWindows(int argc, char **argv)
 {
     setNebrixApplicationFont();
     int run = 0;
-    MainWindow::closeOnTerminate();
     for (;;) {
         ++run;
         auto *window = new MainWindow(argc, argv, run);

@@ -108,9 +108,9 @@ public:
     static const QByteArray kLoggerSequence;
     static const QByteArray kShowAllSequence;
     corvalde::SharedMemory *mailbox() const;
-    // A terminate request (SIGTERM off Windows) closes the main window as its
-    // title bar does. Once per process.
-    static void closeOnTerminate();
+    // The end on a signal: a close that asks nothing and writes nothing to
+    // the device, the settings stored as a close stores them.
+    void quitUnasked();
 
 signals:
     void sig_newPort(QString name);
@@ -214,6 +214,8 @@ private:
     void readSetting();
     void setDefaultSetting();
     void writeSetting();
+    // A close's own work once nothing is left to ask: the settings, the database closed.
+    void finishWork();
     QString initLanguages();
     void loadLanguage(const QString &path);
 

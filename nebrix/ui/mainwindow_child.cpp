@@ -4,14 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLoggingCategory>
-#include <QSocketNotifier>
 #include <QTextBrowser>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
 
 #include "common/ipc/sharedmemory.h"
 #include "common/workerthread.h"
@@ -44,41 +37,7 @@ quint32 u32At(const QByteArray &data, int at)
         | quint32(quint8(data.at(at + 2))) << 16 | quint32(quint8(data.at(at + 3))) << 24;
 }
 
-#ifdef Q_OS_UNIX
-int g_terminatePipe[2] = {-1, -1};
-
-void onTerminateSignal(int)
-{
-    const char byte = 1;
-    // Only a write is safe in a signal handler; the event loop does the rest.
-    (void)!::write(g_terminatePipe[0], &byte, 1);
-}
-#endif
-
 } // namespace
-
-void MainWindow::closeOnTerminate()
-{
-#ifdef Q_OS_UNIX
-    if (g_terminatePipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, g_terminatePipe) != 0)
-        return;
-    auto *notifier = new QSocketNotifier(g_terminatePipe[1], QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
-        char byte = 0;
-        (void)!::read(g_terminatePipe[1], &byte, 1);
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (auto *window = qobject_cast<MainWindow *>(top))
-                window->close();
-        }
-    });
-    struct sigaction action = {};
-    action.sa_handler = onTerminateSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-#endif
-    // Elsewhere a terminate reaches the window as a close by itself.
-}
 
 // Six keys each; a byte matches a released key by its Qt key code.
 const QByteArray MainWindow::kLoggerSequence = QByteArray("LOGGER");

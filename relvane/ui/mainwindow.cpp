@@ -35,6 +35,7 @@
 #include "common/dialogs.h"
 #include "common/qttranslation.h"
 #include "common/screenfit.h"
+#include "common/signalquit.h"
 #include "relvane/data/database.h"
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/data/eventlogparser.h"
@@ -369,6 +370,8 @@ void MainWindow::Construct(const QString &settingsFolder, int argc, char *argv[]
     if (Mode == Mode_Child)
         Build_Child_Link();
     Remember_Configuration();
+    // Ended by a signal: closed as the engine's "Exit" closes it, changes unasked.
+    corvalde::SignalQuit::setQuit(this, [this] { sl_Forced_CloseProgram(QString()); });
 }
 
 MainWindow::~MainWindow()

@@ -25,6 +25,7 @@
 #include "common/designfonts.h"
 #include "common/dialogs.h"
 #include "common/screenfit.h"
+#include "common/signalquit.h"
 #include "schemix/editor/channelseditor.h"
 #include "schemix/editor/channelsmodel.h"
 #include "schemix/editor/columnseditor.h"
@@ -145,6 +146,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(m_actionClone, &QAction::triggered, this, &MainWindow::clone);
     connect(m_actionOpen, &QAction::triggered, this, [this] { openProfile(QString()); });
     connect(m_actionExit, &QAction::triggered, this, &QWidget::close);
+    corvalde::SignalQuit::setQuit(this, [this] { quitUnasked(); });
 
     // The names follow their channels and terminals; the store is the one of
     // the scheme open when the signal comes. Made once: the models live as
@@ -754,6 +756,13 @@ QString MainWindow::saveSettings()
     const QString reason = probe.open(QIODevice::Append) ? tr("access error") : probe.errorString();
     qCWarning(lcMainWindow) << "settings not written" << settings.fileName() << reason;
     return tr("Could not write the settings file %1: %2").arg(QDir::toNativeSeparators(settings.fileName()), reason);
+}
+
+void MainWindow::quitUnasked()
+{
+    // What a close stores; a profile's unsaved edits are not written unasked.
+    saveSettings();
+    QCoreApplication::quit();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -60,6 +60,9 @@ public:
     QString profilesFolderPath() const;
     // True when the open profile differs from what was last opened or saved.
     bool hasUnsavedChanges();
+    // The program's end on a signal: the settings stored as a close stores
+    // them, nothing asked.
+    void quitUnasked();
 
 public slots:
     // False when nothing was saved, or not all of it.

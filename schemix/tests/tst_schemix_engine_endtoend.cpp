@@ -35,6 +35,7 @@ using corvalde::sim::RadioSystemSim;
 using corvalde::testing::commandLineOf;
 using corvalde::testing::parentOf;
 using corvalde::testing::processesOf;
+using corvalde::testing::segmentsMadeBy;
 using corvalde::testing::startTimeOf;
 using corvalde::testing::waitUntil;
 
@@ -295,7 +296,8 @@ private slots:
     }
 
     // The process that owns the engine killed while Relvane runs as its relay
-    // configurator: Relvane goes with it.
+    // configurator: Relvane goes with it, and the mailbox's segment with them
+    // (Relvane's detach is its last).
     void relayConfiguratorEndsWithTheEngine()
     {
         corvalde::testing::ChildProcess owner;
@@ -311,10 +313,22 @@ private slots:
         const quint64 since = startTimeOf(relvane);
         QVERIFY(since != 0);
         QCOMPARE(parentOf(relvane), owner.processId());
+        const qint64 ownerPid = owner.processId();
+        // Relvane on the mailbox: the 1024-byte segment the engine made, attached twice.
+        QVERIFY(waitUntil([&] {
+            for (const corvalde::testing::Segment &segment : segmentsMadeBy(ownerPid)) {
+                if (segment.size == 1024 && segment.attached == 2)
+                    return true;
+            }
+            return false;
+        }, 10000));
 
-        ::kill(pid_t(owner.processId()), SIGKILL);
+        ::kill(pid_t(ownerPid), SIGKILL);
         QVERIFY(owner.waitForFinished(5000));
-        QVERIFY2(waitUntil([&] { return startTimeOf(relvane) != since; }, 5000), "Relvane outlived the engine");
+        waitUntil([&] { return startTimeOf(relvane) != since && segmentsMadeBy(ownerPid).isEmpty(); }, 5000);
+        QVERIFY2(startTimeOf(relvane) != since, "Relvane outlived the engine");
+        QVERIFY2(segmentsMadeBy(ownerPid).isEmpty(),
+                 ("left: " + corvalde::testing::segmentsText(segmentsMadeBy(ownerPid))).constData());
     }
 
     void addressesInManualMode()

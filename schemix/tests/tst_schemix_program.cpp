@@ -2,6 +2,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSettings>
+
+#include <csignal>
 
 #include "common/serialports.h"
 #include "testing/sim/radio/radiosystemsim.h"
@@ -9,6 +12,7 @@
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowdriver.h"
 
 using corvalde::sim::RadioSystemSim;
 using corvalde::testing::builtProgram;
@@ -113,6 +117,45 @@ private slots:
         QVERIFY(sim.decodedRequests().isEmpty());
         look();
         QVERIFY2(segments.isEmpty(), qPrintable(segments.join(QLatin1Char(' '))));
+    }
+
+    // Ended by a signal, it stores its window's geometry and state as a close
+    // does, and asks nothing.
+    void signalStoresTheWindow()
+    {
+        TempFolder home;
+        QVERIFY(home.isValid());
+        const QString ini = home.filePath(QStringLiteral("config/Morvane/Vuvudizuvava Schemix.ini"));
+        corvalde::testing::ChildProcess schemix;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QString::fromLatin1(corvalde::kExtraPortsVariable), QString());
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        corvalde::testing::WindowDriver::load(&env, home.path());
+        schemix.setProcessEnvironment(env);
+        schemix.setWorkingDirectory(home.path());
+        schemix.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        schemix.start(builtProgram(QStringLiteral("Schemix")), QStringList());
+        QVERIFY2(schemix.waitForStarted(5000), qPrintable(schemix.errorString()));
+        corvalde::testing::WindowDriver driver(home.path(), QStringLiteral("Schemix"));
+        QVERIFY2(waitUntil([&] { return driver.noted("shown cc::gui::kvo::MainWindow Schemix v"); }, 20000),
+                 driver.notes().join('\n').constData());
+        QVERIFY(!QSettings(ini, QSettings::IniFormat).contains(QStringLiteral("main_window/window_geometry")));
+
+        ::kill(pid_t(schemix.processId()), SIGTERM);
+        QVERIFY(schemix.waitForFinished(10000));
+        QCOMPARE(schemix.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(schemix.exitCode(), 0);
+        QSettings stored(ini, QSettings::IniFormat);
+        // What saveGeometry() writes begins with its magic number.
+        QVERIFY(stored.value(QStringLiteral("main_window/window_geometry")).toByteArray().startsWith("\x01\xd9\xd0\xcb"));
+        QVERIFY(!stored.value(QStringLiteral("main_window/window_state")).toByteArray().isEmpty());
+        QVERIFY(stored.value(QStringLiteral("main_window/size")).toSize().isValid());
+        QCOMPARE(QDir(stored.value(QStringLiteral("last_profile")).toString()).canonicalPath(),
+                 QDir(corvalde::testing::binDir() + QStringLiteral("/profiles/default")).canonicalPath());
+        for (const QByteArray &line : driver.notes())
+            QVERIFY2(line.startsWith("shown cc::gui::kvo::MainWindow "), line.constData());
     }
 };
 

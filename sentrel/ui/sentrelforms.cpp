@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "common/designfonts.h"
+#include "common/signalquit.h"
 #include "common/vcl/vcl.h"
 #include "sentrel/ui/taboutform.h"
 #include "sentrel/ui/tformzones.h"
@@ -33,6 +34,13 @@ SentrelForms::SentrelForms(const SentrelSetup &setup)
     // A window of its own: it stays enabled while the main window is disabled.
     SelectPPKOForm = new TSelectPPKOForm(MainForm);
     StartForm->show();
+    // Ended by a signal: what closing the window shown does, then the end.
+    TMainForm *main = MainForm;
+    corvalde::SignalQuit::setQuit(MainForm, [main] {
+        if (main->isVisible())
+            main->FormClose();
+        QCoreApplication::quit();
+    });
 }
 
 SentrelForms::~SentrelForms()

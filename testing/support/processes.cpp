@@ -63,4 +63,40 @@ qint64 parentOf(qint64 pid)
     return fields.size() < 2 ? 0 : fields.at(1).toLongLong();
 }
 
+QList<Segment> segmentsMadeBy(qint64 creator)
+{
+    QList<Segment> found;
+    QFile file(QStringLiteral("/proc/sysvipc/shm"));
+    if (!file.open(QIODevice::ReadOnly))
+        return found;
+    QList<QByteArray> lines = file.readAll().split('\n');
+    if (lines.isEmpty())
+        return found;
+    // The columns by the names of the first line.
+    const QList<QByteArray> names = lines.takeFirst().simplified().split(' ');
+    const int idAt = names.indexOf("shmid");
+    const int sizeAt = names.indexOf("size");
+    const int creatorAt = names.indexOf("cpid");
+    const int attachedAt = names.indexOf("nattch");
+    if (idAt < 0 || sizeAt < 0 || creatorAt < 0 || attachedAt < 0)
+        return found;
+    for (const QByteArray &line : qAsConst(lines)) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < names.size() || fields.at(creatorAt).toLongLong() != creator)
+            continue;
+        found.append({fields.at(idAt).toInt(), fields.at(sizeAt).toLongLong(), creator,
+                      fields.at(attachedAt).toInt()});
+    }
+    return found;
+}
+
+QByteArray segmentsText(const QList<Segment> &segments)
+{
+    QByteArrayList texts;
+    for (const Segment &segment : segments)
+        texts << "id " + QByteArray::number(segment.id) + " size " + QByteArray::number(segment.size) + " attached "
+                     + QByteArray::number(segment.attached);
+    return texts.join("; ");
+}
+
 } // namespace corvalde::testing

@@ -19,4 +19,17 @@ quint64 startTimeOf(qint64 pid);
 // The process's parent; 0 when there is no such process.
 qint64 parentOf(qint64 pid);
 
+// A System V shared-memory segment, as /proc/sysvipc/shm shows it.
+struct Segment
+{
+    int id = -1;
+    qint64 size = 0;
+    qint64 creator = 0; // its creator's pid, also once that has ended
+    int attached = 0;
+};
+// The segments the process creator made that are still there, ended or not.
+QList<Segment> segmentsMadeBy(qint64 creator);
+// "id <id> size <size> attached <n>" for each, for a failure's message.
+QByteArray segmentsText(const QList<Segment> &segments);
+
 } // namespace corvalde::testing

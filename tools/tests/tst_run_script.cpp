@@ -229,7 +229,9 @@ private slots:
                 ::kill(pid_t(program.first()), SIGTERM);
             QVERIFY(script.waitForFinished(10000));
             QCOMPARE(script.exitStatus(), QProcess::NormalExit);
-            QCOMPARE(script.exitCode(), interrupt ? 130 : 128 + SIGTERM);
+            // The program alone sent SIGTERM ends as its own quit does, with 0,
+            // which the script hands on.
+            QCOMPARE(script.exitCode(), interrupt ? 130 : 0);
             QVERIFY(waitUntil([&] { return simulators().isEmpty() && programs().isEmpty(); }, 5000));
             if (run == 1)
                 QVERIFY(held.open());

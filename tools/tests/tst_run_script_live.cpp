@@ -275,24 +275,27 @@ private slots:
         QVERIFY2(!nameExists(run.port()), qPrintable(run.port()));
     }
 
-    // The program alone ended by a signal from outside (killed, crashed,
-    // sent SIGTERM): the script says so in one line that names the program
-    // and the signal, and nothing of bash's own job line ("line 412: 2386
-    // Killed ( cd ...)"); its simulator and port go, its temporary folder
-    // too, and its exit status is the program's, 128 + the signal's number.
+    // The program alone ended by a signal from outside (killed, crashed):
+    // the script says so in one line that names the program and the signal,
+    // and nothing of bash's own job line ("line 412: 2386 Killed ( cd ...)");
+    // its simulator and port go, its temporary folder too, and its exit
+    // status is the program's, 128 + the signal's number. Sent SIGTERM, the
+    // program ends as its own quit does, and the script with its status.
     void programEndedBySignal_data()
     {
         QTest::addColumn<int>("sig");
-        QTest::addColumn<QString>("said");
-        QTest::newRow("SIGKILL") << int(SIGKILL) << QStringLiteral("Tollend ended by signal KILL.");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("SIGKILL") << int(SIGKILL) << 128 + SIGKILL << QStringList{QStringLiteral("Tollend ended by signal KILL.")};
         // A crash by abort (an assert, qFatal); the sanitizers take SIGSEGV over to report it.
-        QTest::newRow("SIGABRT") << int(SIGABRT) << QStringLiteral("Tollend ended by signal ABRT.");
-        QTest::newRow("SIGTERM") << int(SIGTERM) << QStringLiteral("Tollend ended by signal TERM.");
+        QTest::newRow("SIGABRT") << int(SIGABRT) << 128 + SIGABRT << QStringList{QStringLiteral("Tollend ended by signal ABRT.")};
+        QTest::newRow("SIGTERM") << int(SIGTERM) << 0 << QStringList();
     }
     void programEndedBySignal()
     {
         QFETCH(int, sig);
-        QFETCH(QString, said);
+        QFETCH(int, status);
+        QFETCH(QStringList, said);
         TempFolder built;
         QVERIFY(layOutBuiltTree(built, {QStringLiteral("Tollend")}));
         TempFolder tmp;
@@ -313,7 +316,7 @@ private slots:
         QVERIFY2(run.script().waitForFinished(10000), qPrintable(run.output()));
         run.read();
         QCOMPARE(run.script().exitStatus(), QProcess::NormalExit);
-        QCOMPARE(run.script().exitCode(), 128 + sig);
+        QCOMPARE(run.script().exitCode(), status);
         const QStringList lines = (run.said() + QString::fromLocal8Bit(run.errors())).split(QLatin1Char('\n'));
         QStringList named;
         for (const QString &line : lines) {
@@ -324,7 +327,7 @@ private slots:
                          && !line.contains(QRegularExpression(QStringLiteral("\\b(Killed|Aborted|Segmentation fault|Terminated)\\b"))),
                      qPrintable(line));
         }
-        QCOMPARE(named, QStringList{said});
+        QCOMPARE(named, said);
         QVERIFY(run.programs().isEmpty());
         QVERIFY(run.simulators().isEmpty());
         QVERIFY2(!nameExists(run.port()), qPrintable(run.port()));

@@ -16,19 +16,25 @@ namespace {
 const char kProgram[] = "Drevick.exe";
 const char kDebugWord[] = "Debug";
 constexpr int kCodeLength = 3; // longest decimal byte
+// A child asked to end quits as its own quit does (its mailbox detached, the
+// last detach removing the segment); killed, it would leave the segment.
+constexpr int kOwnEndWaitMs = 3000;
 // A killed child ends at once; this only bounds a child the system holds.
 constexpr int kReapWaitMs = 3000;
 
-void killAndReap(QProcess *child)
+void endAndReap(QProcess *child)
 {
-    if (child->state() != QProcess::NotRunning) {
-        child->kill();
-        child->waitForFinished(kReapWaitMs);
-    }
+    if (child->state() == QProcess::NotRunning)
+        return;
+    child->terminate();
+    if (child->waitForFinished(kOwnEndWaitMs))
+        return;
+    child->kill();
+    child->waitForFinished(kReapWaitMs);
 }
 
 // The one owner of children that are ending, a child of the application:
-// what is still running when the application goes is killed and reaped then,
+// what is still running when the application goes is ended and reaped then,
 // so no child outlives its event loop unowned.
 class EndingChildren : public QObject
 {
@@ -40,7 +46,7 @@ public:
     ~EndingChildren() override
     {
         for (QProcess *child : findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly))
-            killAndReap(child);
+            endAndReap(child);
     }
 };
 
@@ -144,7 +150,7 @@ void releaseChildProcess(QProcess *child, int stopWaitMs)
     QCoreApplication *application = QCoreApplication::instance();
     if (!application || QCoreApplication::closingDown()) {
         // No event loop to wait in any more.
-        killAndReap(child);
+        endAndReap(child);
         delete child;
         return;
     }

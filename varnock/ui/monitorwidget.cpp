@@ -3,6 +3,7 @@
 #include "ui_monitorwidget.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <algorithm>
 #include <QDebug>
 #include <QDialog>
@@ -18,6 +19,7 @@
 
 #include "common/dialogs.h"
 #include "common/inifile.h"
+#include "common/signalquit.h"
 #include "varnock/link/comportwork.h"
 #include "varnock/link/connectionclass.h"
 #include "varnock/link/coordinatorwiring.h"
@@ -108,6 +110,7 @@ MonitorWidget::MonitorWidget(QWidget *parent, const LinkTimings &linkTimings)
 
     setAddressButtonsEnabled(false);
     emit ui->UpdateBut->clicked(false);
+    corvalde::SignalQuit::setQuit(this, [this] { quitUnasked(); });
 }
 
 MonitorWidget::~MonitorWidget()
@@ -206,12 +209,23 @@ void MonitorWidget::closeEvent(QCloseEvent *event)
         });
     if (answer != 1)
         return;
+    finishWork();
+    event->accept();
+}
+
+void MonitorWidget::finishWork()
+{
     for (const CoordConnection &entry : qAsConst(connections))
         delete entry.coordWidget.data();
     corvalde::IniFile settings(QString::fromLatin1(kSettingsFile));
     if (!settings.writeString(kSection, kPortKey, ui->COMcomboBox->currentText()))
         qWarning() << "cannot save" << kSettingsFile << settings.errorString();
-    event->accept();
+}
+
+void MonitorWidget::quitUnasked()
+{
+    finishWork();
+    QCoreApplication::quit();
 }
 
 void MonitorWidget::connectPanel(ConnectionClass *c, CoordWidget *w)

@@ -50,6 +50,8 @@ public:
     };
     const QList<CoordConnection> &coordConnections() const { return connections; }
     CoordWidget *panel() const;
+    // The end on a signal: what the confirmed close does, without its question.
+    void quitUnasked();
 
 signals:
     void ChangePort(QString portName);
@@ -84,6 +86,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The confirmed close's work: the coordinators' own windows closed, the port stored.
+    void finishWork();
     void deleteAllConnections();
     // Drops one set: its objects go by deleteLater, the link in its own thread.
     void dropConnection(const CoordConnection &entry);
