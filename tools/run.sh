@@ -197,11 +197,7 @@ work=""
 # the system hands its number out again only after all the others.)
 end_child() {
     local pid="$1" signal="$2"
-    if ! kill -s "$signal" "$pid" 2>/dev/null; then
-        # Gone already: reaped here, so that bash has no job message left for it.
-        wait "$pid" 2>/dev/null || true
-        return 0
-    fi
+    kill -s "$signal" "$pid" 2>/dev/null || return 0
     for _ in $(seq 30); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
@@ -242,6 +238,10 @@ end_build() {
     wait "$pid" 2>/dev/null || true
 }
 stop_simulator() {
+    # Whatever the script says is said by now: bash's job lines for children
+    # that a signal ended while it ends (its own wait for one that has gone
+    # already could hang inside a trap) are not.
+    exec 2>/dev/null
     if [ -n "$build_pid" ]; then
         end_build
     fi
