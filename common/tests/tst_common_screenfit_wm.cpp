@@ -1,5 +1,7 @@
+#include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTableWidget>
@@ -68,10 +70,18 @@ enum class Manager {
     None,   // never: no frame at all
 };
 
+// What opens over a shown window.
+enum class Opening {
+    Box,    // a message box of the dialogs seam
+    Dialog, // a program's dialog centred over its parent as it is made
+    Input,  // one of Qt's input dialogs through the dialogs seam
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Placing)
 Q_DECLARE_METATYPE(Manager)
+Q_DECLARE_METATYPE(Opening)
 
 // Windows placed on a desktop with a real window manager: their frames as the
 // X server has them, centred or kept where they were stored, within the work area.
@@ -254,19 +264,24 @@ private slots:
         }
     }
 
-    // A box opens centred over the shown window it belongs to, its real frame
-    // counted, also where that window lies at the screen's top.
-    void boxOverTheVisibleWindow_data()
+    // A box or dialog opens centred over the shown window it belongs to,
+    // its real frame counted, also where that window lies at the screen's
+    // top, and again over it where it is opened again after the window moved.
+    void dialogOverTheVisibleWindow_data()
     {
+        QTest::addColumn<Opening>("opening");
         QTest::addColumn<bool>("hiddenParent");
         QTest::addColumn<QRect>("owner");
-        QTest::newRow("over its parent") << false << QRect(300, 200, 700, 400);
-        QTest::newRow("over its parent at the screen's top") << false << QRect(0, 0, 700, 200);
-        QTest::newRow("over the shown window of a hidden parent") << true << QRect(300, 200, 700, 400);
+        QTest::newRow("box over its parent") << Opening::Box << false << QRect(300, 200, 700, 400);
+        QTest::newRow("box over its parent at the screen's top") << Opening::Box << false << QRect(0, 0, 700, 200);
+        QTest::newRow("box over the shown window of a hidden parent") << Opening::Box << true << QRect(300, 200, 700, 400);
+        QTest::newRow("dialog over its parent at the screen's top") << Opening::Dialog << false << QRect(0, 0, 700, 200);
+        QTest::newRow("text input over its parent") << Opening::Input << false << QRect(300, 200, 700, 400);
     }
 
-    void boxOverTheVisibleWindow()
+    void dialogOverTheVisibleWindow()
     {
+        QFETCH(Opening, opening);
         QFETCH(bool, hiddenParent);
         QFETCH(QRect, owner);
         QVERIFY(useManager(true));
@@ -276,37 +291,48 @@ private slots:
         corvalde::keepOnScreen(main.get());
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-        const XWindow ownerSeen = seenOnceSettled(*main, true, [&](const XWindow &seen) { return seen.frame.topLeft() == owner.topLeft(); });
-        QCOMPARE(ownerSeen.frame.topLeft(), owner.topLeft());
         QWidget *parent = main.get();
         if (hiddenParent)
             parent = new QWidget(main.get(), Qt::Dialog);
-        XWindow boxSeen;
-        bool looked = false;
-        std::function<void()> look = [&] {
-            QMessageBox *box = nullptr;
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
-                    box = b;
+        QDialog dialog(parent);
+        dialog.setWindowTitle(QStringLiteral("dialog"));
+        (new QHBoxLayout(&dialog))->addWidget(new QLabel(QStringLiteral("Настройка параметров внешних шлейфов")));
+        corvalde::centreOver(&dialog, parent);
+        // Opened twice, the window moved in between.
+        for (const QPoint &at : {owner.topLeft(), owner.topLeft() + QPoint(200, 100)}) {
+            if (at != owner.topLeft())
+                main->move(at);
+            const XWindow ownerSeen = seenOnceSettled(*main, true, [&](const XWindow &seen) { return seen.frame.topLeft() == at; });
+            QCOMPARE(ownerSeen.frame.topLeft(), at);
+            XWindow seen;
+            bool looked = false;
+            std::function<void()> look = [&] {
+                auto *shown = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                if (!shown || !shown->windowHandle() || !shown->windowHandle()->isExposed()) {
+                    QTimer::singleShot(20, look);
+                    return;
+                }
+                seen = seenOnceSettled(*shown, true, [&](const XWindow &s) {
+                    return available().contains(s.frame) && (s.frame.center() - ownerSeen.frame.center()).manhattanLength() <= kCentreSlack;
+                });
+                looked = true;
+                shown->reject();
+            };
+            QTimer::singleShot(20, look);
+            if (opening == Opening::Box) {
+                corvalde::Dialogs::instance().message(parent, corvalde::Dialogs::Icon::Information, QStringLiteral("box"),
+                                                      QStringLiteral("Конфигурация успешно считана из прибора"));
+            } else if (opening == Opening::Dialog) {
+                dialog.exec();
+            } else {
+                QString text = QStringLiteral("Датчик 01");
+                corvalde::Dialogs::instance().text(parent, QStringLiteral("text"), QStringLiteral("Имя"), &text);
             }
-            if (!box || !box->windowHandle() || !box->windowHandle()->isExposed()) {
-                QTimer::singleShot(20, look);
-                return;
-            }
-            boxSeen = seenOnceSettled(*box, true, [&](const XWindow &seen) {
-                return available().contains(seen.frame)
-                    && (seen.frame.center() - ownerSeen.frame.center()).manhattanLength() <= kCentreSlack;
-            });
-            looked = true;
-            box->done(QMessageBox::Ok);
-        };
-        QTimer::singleShot(20, look);
-        corvalde::Dialogs::instance().message(parent, corvalde::Dialogs::Icon::Information, QStringLiteral("box"),
-                                              QStringLiteral("Конфигурация успешно считана из прибора"));
-        QVERIFY(looked);
-        const QString told = QStringLiteral("box %1 over the window's frame %2").arg(seenText(boxSeen), rectText(ownerSeen.frame));
-        QVERIFY2(available().contains(boxSeen.frame), qPrintable(told));
-        QVERIFY2((boxSeen.frame.center() - ownerSeen.frame.center()).manhattanLength() <= kCentreSlack, qPrintable(told));
+            QVERIFY(looked);
+            const QString told = QStringLiteral("%1 over the window's frame %2").arg(seenText(seen), rectText(ownerSeen.frame));
+            QVERIFY2(available().contains(seen.frame), qPrintable(told));
+            QVERIFY2((seen.frame.center() - ownerSeen.frame.center()).manhattanLength() <= kCentreSlack, qPrintable(told));
+        }
     }
 };
 
