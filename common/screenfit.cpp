@@ -143,8 +143,8 @@ constexpr int kFrameWaitMs = 10000;
 
 // Puts a window's frame where it is meant to be (centred on its screen, at a
 // stored place, over its owner) once the frame is known, and again whenever
-// the frame changes (a window manager started or restarted later), within
-// its screen's available geometry. The frame may become known before the
+// a frame comes or goes (a window manager started, restarted or ended
+// later), within its screen's available geometry. The frame may become known before the
 // window is exposed, after it, or never (no window manager, a frameless
 // window: the client then goes where the frame was meant to be). A move or
 // resize by the user afterwards is left alone; a widening by the program (a
@@ -317,8 +317,30 @@ private:
         }
         if (!m_pending && margins == m_placedFor)
             return false;
+        if (!m_pending && !margins.isNull() && !m_placedFor.isNull()) {
+            // Another frame of the same window manager (maximized and back):
+            // the window stays where it put it, within the screen.
+            m_placedFor = margins;
+            keepWithin(margins, m_window->size());
+            return false;
+        }
         place(margins);
         return true;
+    }
+
+    // Moves the frame back within the available geometry where it lies partly off it.
+    void keepWithin(const QMargins &margins, const QSize &size)
+    {
+        const QScreen *screen = screenOf(m_window);
+        if (!screen)
+            return;
+        const QRect frame = m_window->geometry().marginsAdded(margins);
+        const QRect wanted = within(frame, screen->availableGeometry());
+        if (wanted.topLeft() != frame.topLeft()) {
+            const QScopedValueRollback<bool> busy(m_busy, true);
+            setFrameGeometry(m_window, wanted.topLeft(), size, margins);
+            m_lastFrame = wanted.topLeft();
+        }
     }
 
     // The nearest shown window of the owner's chain.
@@ -406,17 +428,9 @@ private:
         const QSize old = event.oldSize();
         const bool wider = old.isValid() && size.width() > old.width() && size.width() == m_window->minimumWidth();
         const bool higher = old.isValid() && size.height() > old.height() && size.height() == m_window->minimumHeight();
-        const QScreen *screen = screenOf(m_window);
-        if ((!wider && !higher) || !screen)
+        if (!wider && !higher)
             return;
-        const QMargins margins = m_window->windowHandle()->frameMargins();
-        const QRect frame = m_window->geometry().marginsAdded(margins);
-        const QRect wanted = within(frame, screen->availableGeometry());
-        if (wanted.topLeft() != frame.topLeft()) {
-            const QScopedValueRollback<bool> busy(m_busy, true);
-            setFrameGeometry(m_window, wanted.topLeft(), size, margins);
-            m_lastFrame = wanted.topLeft();
-        }
+        keepWithin(m_window->windowHandle()->frameMargins(), size);
         m_setSize = size;
     }
 

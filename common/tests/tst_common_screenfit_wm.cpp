@@ -264,6 +264,27 @@ private slots:
         }
     }
 
+    // A fitted window maximized fills the work area, and restored (its frame
+    // changing each time) is back where its frame was.
+    void maximizedAndBack()
+    {
+        QVERIFY(useManager(true));
+        std::unique_ptr<QWidget> window = fixture(QStringLiteral("fixture"));
+        corvalde::fitToScreen(window.get(), QSize(1000, 700));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QRect work = x()->workArea();
+        const XWindow before = seenOnceSettled(*window, true, [&](const XWindow &seen) { return centred(seen.frame, work); });
+        QVERIFY2(centred(before.frame, work), qPrintable(seenText(before)));
+        window->showMaximized();
+        const XWindow maximized = seenOnceSettled(*window, true, [&](const XWindow &seen) { return seen.maximized() && seen.frame == work; });
+        QVERIFY2(maximized.maximized() && maximized.frame == work, qPrintable(seenText(maximized)));
+        window->showNormal();
+        const XWindow after = seenOnceSettled(*window, true, [&](const XWindow &seen) { return !seen.maximized() && seen.frame == before.frame; });
+        QVERIFY2(!after.maximized() && after.frame == before.frame,
+                 qPrintable(QStringLiteral("%1, before %2").arg(seenText(after), seenText(before))));
+    }
+
     // A box or dialog opens centred over the shown window it belongs to,
     // its real frame counted, also where that window lies at the screen's
     // top, and again over it where it is opened again after the window moved.
