@@ -59,6 +59,7 @@ enum class Placing {
     Refit,    // fitToScreen again once shown, at another size (after a read)
     FitLarge, // fitToScreen at a size larger than the screen
     Keep,     // keepOnScreen at a stored geometry within the screen, start after start
+    Corner,   // keepOnScreen at the work area's top left corner (a first start's place), start after start
     Widen,    // keepOnScreen near the screen's right edge, a table widening it as it is shown
     Large,    // keepOnScreen at a stored geometry larger than the screen
 };
@@ -175,6 +176,7 @@ private slots:
         QTest::newRow("fitted, panels") << Placing::Fit << Manager::Before << panels << false;
         QTest::newRow("fitted larger, panels") << Placing::FitLarge << Manager::Before << panels << false;
         QTest::newRow("stored, panels") << Placing::Keep << Manager::Before << panels << false;
+        QTest::newRow("stored at the corner, panels") << Placing::Corner << Manager::Before << panels << false;
         QTest::newRow("widened near the right edge, panels") << Placing::Widen << Manager::Before << panels << false;
         QTest::newRow("stored larger, panels") << Placing::Large << Manager::Before << panels << false;
         QTest::newRow("fitted, no window manager") << Placing::Fit << Manager::None << none << false;
@@ -184,6 +186,7 @@ private slots:
         QTest::newRow("fitted again, frame known late") << Placing::Refit << Manager::After << none << false;
         QTest::newRow("fitted larger, frame known late") << Placing::FitLarge << Manager::After << none << false;
         QTest::newRow("stored, frame known late") << Placing::Keep << Manager::After << none << false;
+        QTest::newRow("stored at the corner, frame known late") << Placing::Corner << Manager::After << none << false;
         QTest::newRow("widened, frame known late") << Placing::Widen << Manager::After << none << false;
         QTest::newRow("stored larger, frame known late") << Placing::Large << Manager::After << none << false;
     }
@@ -198,12 +201,13 @@ private slots:
         // Where the window was stored, and restored from at the next start.
         QPoint storedPos;
         QSize storedSize;
-        const int starts = placing == Placing::Keep ? 3 : 1;
+        const bool stored = placing == Placing::Keep || placing == Placing::Corner;
+        const int starts = stored ? 3 : 1;
         for (int start = 0; start < starts; ++start) {
             QVERIFY(useManager(manager == Manager::Before, panels));
             const QRect area = available();
             if (start == 0) {
-                storedPos = area.topLeft() + QPoint(100, 80);
+                storedPos = area.topLeft() + (placing == Placing::Corner ? QPoint() : QPoint(100, 80));
                 storedSize = QSize(800, 500);
                 if (placing == Placing::Widen) {
                     storedPos = QPoint(area.right() - 450, area.top() + 100);
@@ -240,14 +244,14 @@ private slots:
             std::function<bool(const XWindow &)> meant;
             if (placing == Placing::Fit || placing == Placing::Refit || placing == Placing::FitLarge)
                 meant = [&](const XWindow &seen) { return within(seen) && centred(seen.frame, work); };
-            else if (placing == Placing::Keep)
+            else if (stored)
                 meant = [&](const XWindow &seen) { return within(seen) && seen.frame.topLeft() == storedPos; };
             else if (placing == Placing::Large)
                 meant = [&](const XWindow &seen) { return seen.frame == work; };
             else
                 meant = within;
             const XWindow seen = seenOnceSettled(*window, framed, meant);
-            const QString aimed = placing == Placing::Keep ? QStringLiteral("stored at %1").arg(rectText(QRect(storedPos, storedSize)))
+            const QString aimed = stored ? QStringLiteral("stored at %1").arg(rectText(QRect(storedPos, storedSize)))
                 : placing == Placing::Widen || placing == Placing::Large ? QStringLiteral("whole in it")
                                                                          : QStringLiteral("centred in it");
             const QString told = QStringLiteral("start %1: %2 in the work area %3, meant %4")
