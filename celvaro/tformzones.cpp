@@ -494,7 +494,7 @@ void TFormZones::showGroupZoneDialog()
 {
     // Over the centre of its owner, the main window.
     if (!m_groupZone->isVisible() && m_groupZone->parentWidget())
-        m_groupZone->move(m_groupZone->parentWidget()->geometry().center() - m_groupZone->rect().center());
+        corvalde::centreOver(m_groupZone, m_groupZone->parentWidget()->window());
     m_groupZone->show();
     m_groupZone->raise();
     m_groupZone->activateWindow();

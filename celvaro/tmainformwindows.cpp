@@ -6,6 +6,7 @@
 #include "celvaro/tformzones.h"
 #include "celvaro/tmainform.h"
 #include "celvaro/tzentorform.h"
+#include "common/screenfit.h"
 
 namespace {
 constexpr quint8 kModeRadioExpander = 0x20; // bit 5: the panel's radio-expander type
@@ -30,7 +31,7 @@ void TMainForm::Button1Click()
             tree->setCurrentItem(node);
     }
     if (!zentor->isVisible())
-        zentor->move(geometry().center() - zentor->rect().center());
+        corvalde::centreOver(zentor, this);
     zentor->show();
     zentor->raise();
     zentor->activateWindow();

@@ -11,7 +11,6 @@
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTimer>
 
 #include <initializer_list>
@@ -79,9 +78,10 @@ QWidget *visibleOwner(QWidget *parent)
     return QApplication::activeWindow();
 }
 
-// A box given a hidden parent opens centred over the nearest visible window
-// of that parent's chain: Qt centres it over the hidden parent, which may
-// never have been placed and lies in the screen's corner.
+// A box opens centred over the nearest visible window of its parent's chain
+// (over the screen without a parent), its real frame counted once known: Qt
+// centres it over the parent, which may be hidden and never placed, and on
+// X11 puts the client where the frame was meant until the frame is known.
 class Box : public QMessageBox
 {
 public:
@@ -91,25 +91,8 @@ protected:
     void showEvent(QShowEvent *event) override
     {
         QMessageBox::showEvent(event); // gives the box its size
-        QWidget *parent = parentWidget();
-        if (!parent || parent->window()->isVisible())
-            return;
-        QWidget *owner = visibleOwner(parent);
-        if (!owner || owner == this)
-            return;
-        // Its frame not drawn yet, the box takes its owner's.
-        const QMargins frame = frameMargins(owner);
-        QRect placed(QPoint(), size().grownBy(frame));
-        placed.moveCenter(owner->frameGeometry().center());
-        const QScreen *screen = owner->screen();
-        if (screen) {
-            const QRect available = screen->availableGeometry();
-            placed.moveRight(qMin(placed.right(), available.right()));
-            placed.moveBottom(qMin(placed.bottom(), available.bottom()));
-            placed.moveLeft(qMax(placed.left(), available.left()));
-            placed.moveTop(qMax(placed.top(), available.top()));
-        }
-        move(placed.topLeft() + QPoint(frame.left(), frame.top()));
+        QWidget *owner = parentWidget() ? visibleOwner(parentWidget()) : nullptr;
+        centreOver(this, owner == this ? nullptr : owner);
     }
 };
 
@@ -272,12 +255,19 @@ QMessageBox::StandardButton WidgetDialogs::message(QWidget *parent, Icon icon, c
     return QMessageBox::StandardButton(box.exec());
 }
 
+// Qt's own dialogs are made here as their static functions make them, so
+// that they open over the visible window they belong to, as the boxes do.
 QString WidgetDialogs::openFileName(QWidget *parent, const QString &title, const QString &dir,
                                     const QString &filter)
 {
     if (nobodyAnswers(title, dir))
         return QString();
-    return QFileDialog::getOpenFileName(parent, title, dir, filter);
+    QFileDialog dialog(parent, title, dir, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    centreOver(&dialog, visibleOwner(parent));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 QString WidgetDialogs::saveFileName(QWidget *parent, const QString &title, const QString &dir,
@@ -286,6 +276,7 @@ QString WidgetDialogs::saveFileName(QWidget *parent, const QString &title, const
     if (nobodyAnswers(title, dir))
         return QString();
     SaveFileDialog dialog(parent, title, dir, filter);
+    centreOver(&dialog, visibleOwner(parent));
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.chosen();
@@ -295,29 +286,51 @@ QString WidgetDialogs::directory(QWidget *parent, const QString &title, const QS
 {
     if (nobodyAnswers(title, dir))
         return QString();
-    return QFileDialog::getExistingDirectory(parent, title, dir);
+    QFileDialog dialog(parent, title, dir);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    centreOver(&dialog, visibleOwner(parent));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
+
+namespace {
+
+// An input dialog of Qt's, its title and label given.
+bool runInput(QInputDialog &dialog, QWidget *parent, const QString &title, const QString &label)
+{
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    centreOver(&dialog, visibleOwner(parent));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
 
 bool WidgetDialogs::text(QWidget *parent, const QString &title, const QString &label, QString *value)
 {
     if (nobodyAnswers(title, label))
         return false;
-    bool ok = false;
-    const QString t = QInputDialog::getText(parent, title, label, QLineEdit::Normal, *value, &ok);
-    if (ok)
-        *value = t;
-    return ok;
+    QInputDialog dialog(parent);
+    dialog.setTextValue(*value);
+    if (!runInput(dialog, parent, title, label))
+        return false;
+    *value = dialog.textValue();
+    return true;
 }
 
 bool WidgetDialogs::multiLineText(QWidget *parent, const QString &title, const QString &label, QString *value)
 {
     if (nobodyAnswers(title, label))
         return false;
-    bool ok = false;
-    const QString t = QInputDialog::getMultiLineText(parent, title, label, *value, &ok);
-    if (ok)
-        *value = t;
-    return ok;
+    QInputDialog dialog(parent);
+    dialog.setOption(QInputDialog::UsePlainTextEditForTextInput);
+    dialog.setTextValue(*value);
+    if (!runInput(dialog, parent, title, label))
+        return false;
+    *value = dialog.textValue();
+    return true;
 }
 
 bool WidgetDialogs::integer(QWidget *parent, const QString &title, const QString &label, int *value,
@@ -325,11 +338,14 @@ bool WidgetDialogs::integer(QWidget *parent, const QString &title, const QString
 {
     if (nobodyAnswers(title, label))
         return false;
-    bool ok = false;
-    const int v = QInputDialog::getInt(parent, title, label, *value, minimum, maximum, 1, &ok);
-    if (ok)
-        *value = v;
-    return ok;
+    QInputDialog dialog(parent);
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(minimum, maximum);
+    dialog.setIntValue(*value);
+    if (!runInput(dialog, parent, title, label))
+        return false;
+    *value = dialog.intValue();
+    return true;
 }
 
 int WidgetDialogs::choice(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons,

@@ -53,54 +53,82 @@ QList<qint64> numbers(const QByteArray &line)
     return found;
 }
 
-// A field of xwininfo's report ("  Absolute upper-left X:  12").
-int field(const QByteArray &report, const char *name)
-{
-    const QByteArray key = QByteArray(name) + ':';
-    for (const QByteArray &line : report.split('\n')) {
-        const QByteArray trimmed = line.trimmed();
-        if (trimmed.startsWith(key))
-            return trimmed.mid(key.size()).trimmed().toInt();
-    }
-    return 0;
-}
-
 QString windowId(quint32 id)
 {
     return QStringLiteral("0x%1").arg(id, 0, 16);
 }
 
-// A window's place on the root window with its border, and whether it is viewable.
-QRect placeOf(const QString &display, quint32 id, bool *viewable = nullptr)
+// A window of the server's tree, as xwininfo -root -tree lists it.
+struct TreeNode
 {
-    const QByteArray info = xQuery(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId(id)});
-    if (viewable)
-        *viewable = info.contains("Map State: IsViewable");
-    const int border = field(info, "Border width");
-    return QRect(field(info, "Absolute upper-left X") - border, field(info, "Absolute upper-left Y") - border,
-                 field(info, "Width") + 2 * border, field(info, "Height") + 2 * border);
+    quint32 id = 0;
+    int parent = -1;      // index in the tree; -1 for the root's children
+    bool hasClass = false; // WM_CLASS set: a client's own window
+    QRect rect;            // on the root window, with its border
+    QPoint inner;          // its origin inside the border, on the root window
+    QList<int> children;   // top first, as xwininfo lists them
+};
+
+// The whole tree below the root in one query; empty when it failed.
+QList<TreeNode> readTree(const QString &display)
+{
+    const QByteArray out = xQuery(display, QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    // "     0x400007 "name": ("class" "Class")  600x400+1+20  +101+120": size, place in the parent (its
+    // border's outer corner), origin on the root window; three more spaces of indent per level.
+    static const QRegularExpression line(
+        QStringLiteral("^( +)(0x[0-9a-f]+) (.*)  (\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)  \\+(-?\\d+)\\+(-?\\d+)\\s*$"));
+    QList<TreeNode> nodes;
+    QList<QPair<int, int>> open; // indent, node
+    bool inChildren = false;
+    for (const QByteArray &raw : out.split('\n')) {
+        const QString text = QString::fromUtf8(raw);
+        // The root's own lines come first; its children follow its "N children:" line.
+        if (!inChildren) {
+            inChildren = text.trimmed().endsWith(QLatin1String("children:"))
+                || text.trimmed().endsWith(QLatin1String("child:"));
+            continue;
+        }
+        const QRegularExpressionMatch m = line.match(text);
+        if (!m.hasMatch())
+            continue;
+        const int indent = m.capturedLength(1);
+        while (!open.isEmpty() && open.last().first >= indent)
+            open.removeLast();
+        TreeNode node;
+        node.id = m.captured(2).mid(2).toUInt(nullptr, 16);
+        node.parent = open.isEmpty() ? -1 : open.last().second;
+        node.hasClass = !m.captured(3).endsWith(QLatin1String(": ()"));
+        const QPoint origin = node.parent < 0 ? QPoint() : nodes.at(node.parent).inner;
+        const QPoint outer = origin + QPoint(m.captured(6).toInt(), m.captured(7).toInt());
+        node.inner = QPoint(m.captured(8).toInt(), m.captured(9).toInt());
+        const int border = node.inner.x() - outer.x();
+        node.rect = QRect(outer, QSize(m.captured(4).toInt() + 2 * border, m.captured(5).toInt() + 2 * border));
+        const int index = nodes.size();
+        if (node.parent >= 0)
+            nodes[node.parent].children.append(index);
+        nodes.append(node);
+        open.append({indent, index});
+    }
+    return nodes;
 }
 
-// The children of a window (xwininfo -children), bottom first, and its parent.
-QList<quint32> childrenOf(const QString &display, const QString &of, quint32 *parent = nullptr)
+// The client a top-level window holds: itself or its first descendant with a class.
+int clientIn(const QList<TreeNode> &nodes, int top)
 {
-    const QStringList args = of == QLatin1String("root")
-        ? QStringList{QStringLiteral("-root"), QStringLiteral("-children")}
-        : QStringList{QStringLiteral("-id"), of, QStringLiteral("-children")};
-    const QByteArray out = xQuery(display, QStringLiteral("xwininfo"), args);
-    QList<quint32> found;
-    static const QRegularExpression child(QStringLiteral("^\\s+(0x[0-9a-f]+) "));
-    static const QRegularExpression parentLine(QStringLiteral("Parent window id: (0x[0-9a-f]+)"));
-    for (const QByteArray &line : out.split('\n')) {
-        const QString text = QString::fromUtf8(line);
-        const QRegularExpressionMatch m = child.match(text);
-        if (m.hasMatch())
-            found.prepend(m.captured(1).mid(2).toUInt(nullptr, 16)); // xwininfo lists the top first
-        const QRegularExpressionMatch p = parentLine.match(text);
-        if (p.hasMatch() && parent)
-            *parent = p.captured(1).mid(2).toUInt(nullptr, 16);
+    QList<int> candidates{top};
+    for (int i = 0; i < candidates.size(); ++i) {
+        if (nodes.at(candidates.at(i)).hasClass)
+            return candidates.at(i);
+        candidates += nodes.at(candidates.at(i)).children;
     }
-    return found;
+    return -1;
+}
+
+// Whether a window is mapped, and all that hold it.
+bool viewable(const QString &display, quint32 id)
+{
+    return xQuery(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId(id)})
+        .contains("Map State: IsViewable");
 }
 
 // The properties of a client window; false where the window is none (no WM_CLASS: a frame's own window).
@@ -245,14 +273,22 @@ QString XSession::startWindowManager(const QMargins &margins)
     m_manager->start(QStringLiteral("openbox"), {QStringLiteral("--config-file"), configFile, QStringLiteral("--sm-disable")});
     if (!m_manager->waitForStarted(kManagerStartMs))
         return QStringLiteral("openbox did not start: %1").arg(m_manager->errorString());
-    // It manages the screen once it names itself on the root window and sets the work area.
+    // It manages the screen once it names itself on the root window and sets
+    // the work area its margins leave (it may set the whole screen first).
+    const QRect area = QRect(QPoint(0, 0), m_screen).marginsRemoved(margins);
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < kManagerStartMs && m_manager->state() == QProcess::Running) {
         const QByteArray out = xQuery(m_display, QStringLiteral("xprop"),
                                       {QStringLiteral("-root"), QStringLiteral("-notype"),
                                        QStringLiteral("_NET_SUPPORTING_WM_CHECK"), QStringLiteral("_NET_WORKAREA")});
-        if (out.contains("_NET_SUPPORTING_WM_CHECK: window id") && out.contains("_NET_WORKAREA ="))
+        QList<qint64> set;
+        for (const QByteArray &line : out.split('\n')) {
+            if (line.startsWith("_NET_WORKAREA ="))
+                set = numbers(line);
+        }
+        if (out.contains("_NET_SUPPORTING_WM_CHECK: window id") && set.size() >= 4
+            && QRect(int(set.at(0)), int(set.at(1)), int(set.at(2)), int(set.at(3))) == area)
             return QString();
         QThread::msleep(kPollMs);
     }
@@ -271,6 +307,12 @@ void XSession::stopWindowManager()
         }
     }
     m_manager.reset();
+    // A desktop without a window manager has no work area: the one left
+    // would still bound the windows of programs that read it.
+    for (const char *property : {"_NET_WORKAREA", "_NET_SUPPORTING_WM_CHECK"}) {
+        xQuery(m_display, QStringLiteral("xprop"),
+               {QStringLiteral("-root"), QStringLiteral("-remove"), QLatin1String(property)});
+    }
 }
 
 bool XSession::windowManagerRunning() const
@@ -305,27 +347,42 @@ QRect XSession::workArea() const
 QList<XWindow> XSession::windows() const
 {
     QList<XWindow> found;
-    const QList<quint32> tops = childrenOf(m_display, QStringLiteral("root"));
-    for (quint32 top : tops) {
-        bool viewable = false;
-        const QRect frame = placeOf(m_display, top, &viewable);
-        if (!viewable)
-            continue;
+    const QList<TreeNode> nodes = readTree(m_display);
+    QList<int> tops;
+    for (int i = 0; i < nodes.size(); ++i) {
+        if (nodes.at(i).parent < 0)
+            tops.prepend(i); // xwininfo lists the top first
+    }
+    for (int top : qAsConst(tops)) {
         // A window manager's frame holds the client, as a child or deeper.
-        QList<quint32> candidates{top};
-        for (int i = 0; i < candidates.size() && i < 64; ++i) {
-            XWindow window;
-            if (!readClient(m_display, candidates.at(i), &window)) {
-                candidates += childrenOf(m_display, windowId(candidates.at(i)));
-                continue;
-            }
-            window.client = placeOf(m_display, window.id);
-            window.frame = frame;
-            found.append(window);
-            break;
-        }
+        const int client = clientIn(nodes, top);
+        XWindow window;
+        if (client < 0 || !viewable(m_display, nodes.at(top).id) || !readClient(m_display, nodes.at(client).id, &window))
+            continue;
+        window.client = nodes.at(client).rect;
+        window.frame = nodes.at(top).rect;
+        found.append(window);
     }
     return found;
+}
+
+XWindow XSession::window(quint32 id) const
+{
+    const QList<TreeNode> nodes = readTree(m_display);
+    for (int i = 0; i < nodes.size(); ++i) {
+        if (nodes.at(i).id != id)
+            continue;
+        int top = i;
+        while (nodes.at(top).parent >= 0)
+            top = nodes.at(top).parent;
+        XWindow window;
+        if (!viewable(m_display, id) || !readClient(m_display, id, &window))
+            return XWindow();
+        window.client = nodes.at(i).rect;
+        window.frame = nodes.at(top).rect;
+        return window;
+    }
+    return XWindow();
 }
 
 XWindow XSession::window(const QString &title) const

@@ -50,6 +50,7 @@ public:
     // keep room free at the screen's edges, as a desktop's panels do. Empty
     // when it runs, else why.
     QString startWindowManager(const QMargins &margins = QMargins());
+    // Ends it; the root window is left without its work area, as a desktop without one is.
     void stopWindowManager();
     bool windowManagerRunning() const;
 
@@ -67,6 +68,9 @@ public:
     QList<XWindow> windows() const;
     // The first of windows() whose title is title; id 0 when none.
     XWindow window(const QString &title) const;
+    // The mapped client window id (a QWidget's winId()) as the server shows it, read in fewer
+    // queries than windows(); id 0 when it is not mapped.
+    XWindow window(quint32 id) const;
     // Saves what the screen shows as a PNG file (ImageMagick's import); false where it cannot.
     bool screenshot(const QString &file) const;
 
