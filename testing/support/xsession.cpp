@@ -1,5 +1,7 @@
 #include "testing/support/xsession.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -70,49 +72,74 @@ QString windowId(quint32 id)
     return QStringLiteral("0x%1").arg(id, 0, 16);
 }
 
-// A window's place on the root window with its border, and whether it is viewable.
-QRect placeOf(const QString &display, quint32 id, bool *viewable = nullptr)
+// A window of the root window's tree as xwininfo -tree reports it.
+struct TreeNode
 {
-    const QByteArray info = xQuery(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId(id)});
-    if (viewable)
-        *viewable = info.contains("Map State: IsViewable");
-    const int border = field(info, "Border width");
-    return QRect(field(info, "Absolute upper-left X") - border, field(info, "Absolute upper-left Y") - border,
-                 field(info, "Width") + 2 * border, field(info, "Height") + 2 * border);
-}
+    quint32 id = 0;
+    int parent = -1; // index in the tree, -1 for a child of the root
+    bool client = false; // it has a WM_CLASS with a class name: a program's window
+    QString name;
+    QSize size;          // inside its border
+    QPoint relative;     // its border's corner in its parent
+    QPoint absolute;     // its border's corner on the root window
+    int border = -1;     // -1 where no child tells it
+};
 
-// The children of a window (xwininfo -children), bottom first, and its parent.
-QList<quint32> childrenOf(const QString &display, const QString &of, quint32 *parent = nullptr)
+// The whole tree in one query: "     0x400006 "Title": ("res" "Class")  1026x713+1+20  +171+59", three
+// spaces deeper per level, each child's corner given with its border.
+QList<TreeNode> readTree(const QString &display)
 {
-    const QStringList args = of == QLatin1String("root")
-        ? QStringList{QStringLiteral("-root"), QStringLiteral("-children")}
-        : QStringList{QStringLiteral("-id"), of, QStringLiteral("-children")};
-    const QByteArray out = xQuery(display, QStringLiteral("xwininfo"), args);
-    QList<quint32> found;
-    static const QRegularExpression child(QStringLiteral("^\\s+(0x[0-9a-f]+) "));
-    static const QRegularExpression parentLine(QStringLiteral("Parent window id: (0x[0-9a-f]+)"));
-    for (const QByteArray &line : out.split('\n')) {
-        const QString text = QString::fromUtf8(line);
-        const QRegularExpressionMatch m = child.match(text);
-        if (m.hasMatch())
-            found.prepend(m.captured(1).mid(2).toUInt(nullptr, 16)); // xwininfo lists the top first
-        const QRegularExpressionMatch p = parentLine.match(text);
-        if (p.hasMatch() && parent)
-            *parent = p.captured(1).mid(2).toUInt(nullptr, 16);
+    const QByteArray out = xQuery(display, QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    static const QRegularExpression line(QStringLiteral(
+        "^( +)0x([0-9a-f]+) (\\(has no name\\)|\"(.*)\"): \\((.*)\\) +(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+) +\\+(-?\\d+)\\+(-?\\d+)$"));
+    static const QRegularExpression withClass(QStringLiteral("^\"[^\"]*\" \"[^\"]+\"$"));
+    QList<TreeNode> tree;
+    QList<QPair<int, int>> open; // indentation and index of the windows above the current line
+    int rootIndent = -1;
+    for (const QByteArray &raw : out.split('\n')) {
+        const QRegularExpressionMatch m = line.match(QString::fromUtf8(raw));
+        if (!m.hasMatch())
+            continue;
+        const int indent = m.capturedLength(1);
+        if (rootIndent < 0)
+            rootIndent = indent;
+        while (!open.isEmpty() && open.last().first >= indent)
+            open.removeLast();
+        TreeNode node;
+        node.id = m.captured(2).toUInt(nullptr, 16);
+        node.parent = indent > rootIndent && !open.isEmpty() ? open.last().second : -1;
+        node.name = m.captured(4);
+        node.client = withClass.match(m.captured(5)).hasMatch();
+        node.size = QSize(m.captured(6).toInt(), m.captured(7).toInt());
+        node.relative = QPoint(m.captured(8).toInt(), m.captured(9).toInt());
+        node.absolute = QPoint(m.captured(10).toInt(), m.captured(11).toInt());
+        if (node.parent >= 0) {
+            // The parent's inside begins its border's width in from its corner.
+            TreeNode &parent = tree[node.parent];
+            parent.border = node.absolute.x() - parent.absolute.x() - node.relative.x();
+        }
+        open.append({indent, int(tree.size())});
+        tree.append(node);
     }
-    return found;
+    return tree;
 }
 
-// The properties of a client window; false where the window is none (no WM_CLASS: a frame's own window).
-bool readClient(const QString &display, quint32 id, XWindow *window)
+QRect outer(const TreeNode &node, int border)
+{
+    return QRect(node.absolute, node.size + QSize(2 * border, 2 * border));
+}
+
+// The properties of a client window; false where it has gone.
+bool readClient(const QString &display, quint32 id, XWindow *window, bool *normalState)
 {
     const QByteArray out = xQuery(display, QStringLiteral("xprop"),
-                                  {QStringLiteral("-id"), windowId(id), QStringLiteral("-notype"), QStringLiteral("WM_CLASS"),
+                                  {QStringLiteral("-id"), windowId(id), QStringLiteral("-notype"), QStringLiteral("WM_STATE"),
                                    QStringLiteral("_NET_WM_NAME"), QStringLiteral("WM_NAME"),
                                    QStringLiteral("_NET_FRAME_EXTENTS"), QStringLiteral("_NET_WM_STATE")});
-    if (!out.contains("WM_CLASS = "))
+    if (out.isEmpty())
         return false;
     window->id = id;
+    *normalState = out.contains("window state: Normal");
     bool titled = false;
     for (const QByteArray &line : out.split('\n')) {
         const int quote = line.indexOf('"');
@@ -139,6 +166,20 @@ bool readClient(const QString &display, quint32 id, XWindow *window)
         }
     }
     return true;
+}
+
+// The shown client windows outside a frame that a window manager would frame (not a menu's or a tooltip's).
+int unframedWindows(const QString &display)
+{
+    int count = 0;
+    for (const TreeNode &node : readTree(display)) {
+        if (!node.client || node.parent >= 0)
+            continue;
+        const QByteArray info = xQuery(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId(node.id)});
+        if (info.contains("Map State: IsViewable") && info.contains("Override Redirect State: no"))
+            ++count;
+    }
+    return count;
 }
 
 } // namespace
@@ -245,15 +286,24 @@ QString XSession::startWindowManager(const QMargins &margins)
     m_manager->start(QStringLiteral("openbox"), {QStringLiteral("--config-file"), configFile, QStringLiteral("--sm-disable")});
     if (!m_manager->waitForStarted(kManagerStartMs))
         return QStringLiteral("openbox did not start: %1").arg(m_manager->errorString());
-    // It manages the screen once it names itself on the root window and sets the work area.
+    // It manages the screen once it names itself on the root window (a
+    // window of its own that names itself too: one that stopped before leaves
+    // its name behind), sets the work area and has framed the windows shown
+    // before it came.
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < kManagerStartMs && m_manager->state() == QProcess::Running) {
         const QByteArray out = xQuery(m_display, QStringLiteral("xprop"),
                                       {QStringLiteral("-root"), QStringLiteral("-notype"),
                                        QStringLiteral("_NET_SUPPORTING_WM_CHECK"), QStringLiteral("_NET_WORKAREA")});
-        if (out.contains("_NET_SUPPORTING_WM_CHECK: window id") && out.contains("_NET_WORKAREA ="))
-            return QString();
+        const QList<qint64> check = numbers(out.left(out.indexOf('\n')));
+        if (out.startsWith("_NET_SUPPORTING_WM_CHECK: window id") && out.contains("_NET_WORKAREA =") && check.size() == 1) {
+            const QByteArray own = xQuery(m_display, QStringLiteral("xprop"),
+                                          {QStringLiteral("-id"), windowId(quint32(check.first())), QStringLiteral("-notype"),
+                                           QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            if (numbers(own.trimmed()) == check && unframedWindows(m_display) == 0)
+                return QString();
+        }
         QThread::msleep(kPollMs);
     }
     return QStringLiteral("openbox did not take the screen within %1 s").arg(kManagerStartMs / 1000);
@@ -304,27 +354,39 @@ QRect XSession::workArea() const
 
 QList<XWindow> XSession::windows() const
 {
+    // One read of the tree, then only what it cannot tell: whether a window
+    // outside a frame is mapped, and each shown client's properties.
+    const QList<TreeNode> tree = readTree(m_display);
     QList<XWindow> found;
-    const QList<quint32> tops = childrenOf(m_display, QStringLiteral("root"));
-    for (quint32 top : tops) {
-        bool viewable = false;
-        const QRect frame = placeOf(m_display, top, &viewable);
-        if (!viewable)
+    for (int i = 0; i < tree.size(); ++i) {
+        const TreeNode &node = tree.at(i);
+        if (!node.client)
             continue;
-        // A window manager's frame holds the client, as a child or deeper.
-        QList<quint32> candidates{top};
-        for (int i = 0; i < candidates.size() && i < 64; ++i) {
-            XWindow window;
-            if (!readClient(m_display, candidates.at(i), &window)) {
-                candidates += childrenOf(m_display, windowId(candidates.at(i)));
+        int top = i;
+        while (tree.at(top).parent >= 0)
+            top = tree.at(top).parent;
+        XWindow window;
+        bool normalState = false;
+        if (top == i) {
+            // Not framed: unmapped, or shown where no window manager frames it (a menu, a bare server).
+            const QByteArray info = xQuery(m_display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId(node.id)});
+            if (!info.contains("Map State: IsViewable") || !readClient(m_display, node.id, &window, &normalState))
                 continue;
-            }
-            window.client = placeOf(m_display, window.id);
-            window.frame = frame;
-            found.append(window);
-            break;
+            window.client = outer(node, field(info, "Border width"));
+            window.frame = window.client;
+        } else {
+            // A window manager's frame holds it; the frame is shown while the client is in its normal state.
+            if (!readClient(m_display, node.id, &window, &normalState) || !normalState)
+                continue;
+            window.client = QRect(node.absolute, node.size);
+            window.frame = outer(tree.at(top), qMax(0, tree.at(top).border));
         }
+        if (window.title.isEmpty())
+            window.title = node.name;
+        found.append(window);
     }
+    // xwininfo lists the top of the stack first.
+    std::reverse(found.begin(), found.end());
     return found;
 }
 
@@ -335,6 +397,21 @@ XWindow XSession::window(const QString &title) const
             return w;
     }
     return XWindow();
+}
+
+QString XSession::closeWindow(quint32 id) const
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("wmctrl")).isEmpty())
+        return missing(QStringLiteral("wmctrl"), QStringLiteral("wmctrl"));
+    if (!windowManagerRunning())
+        return QStringLiteral("no window manager runs to close the window");
+    corvalde::ChildProcess process;
+    process.setProcessEnvironment(utilityEnvironment(m_display));
+    process.start(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), windowId(id)});
+    if (!process.waitForFinished(kQueryMs) || process.exitCode() != 0)
+        return QStringLiteral("wmctrl could not ask to close %1: %2")
+            .arg(windowId(id), QString::fromLocal8Bit(process.readAllStandardError().trimmed()));
+    return QString();
 }
 
 bool XSession::screenshot(const QString &file) const

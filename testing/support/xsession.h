@@ -46,7 +46,8 @@ public:
 
     // Starts the server; empty when it runs, else why (naming the package to install).
     QString start();
-    // Starts the window manager and waits until it manages the screen; margins
+    // Starts the window manager and waits until it manages the screen, the
+    // windows already shown framed (also after one stopped before); margins
     // keep room free at the screen's edges, as a desktop's panels do. Empty
     // when it runs, else why.
     QString startWindowManager(const QMargins &margins = QMargins());
@@ -63,10 +64,17 @@ public:
 
     // The work area the window manager leaves (_NET_WORKAREA), the whole screen without one.
     QRect workArea() const;
-    // Every mapped top-level window of a client, in stacking order (bottom first).
+    // Every mapped top-level window of a client (a window with a WM_CLASS
+    // class name; the window manager's own have none), in stacking order
+    // (bottom first). One read of the window tree, and a query of each
+    // client's properties, so that a window shown for a moment is seen too.
     QList<XWindow> windows() const;
     // The first of windows() whose title is title; id 0 when none.
     XWindow window(const QString &title) const;
+    // Asks the window manager to close the window, as its title bar's close
+    // button does (the program gets WM_DELETE_WINDOW). Empty when asked, else
+    // why (naming the package to install).
+    QString closeWindow(quint32 id) const;
     // Saves what the screen shows as a PNG file (ImageMagick's import); false where it cannot.
     bool screenshot(const QString &file) const;
 
