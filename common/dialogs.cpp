@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTimer>
 
 namespace corvalde {
@@ -39,9 +38,10 @@ QWidget *visibleOwner(QWidget *parent)
     return QApplication::activeWindow();
 }
 
-// A box given a hidden parent opens centred over the nearest visible window
-// of that parent's chain: Qt centres it over the hidden parent, which may
-// never have been placed and lies in the screen's corner.
+// A box opens centred over the nearest visible window of its parent's chain
+// (over the screen without a parent), its real frame counted once known: Qt
+// centres it over the parent, which may be hidden and never placed, and on
+// X11 puts the client where the frame was meant until the frame is known.
 class Box : public QMessageBox
 {
 public:
@@ -51,25 +51,8 @@ protected:
     void showEvent(QShowEvent *event) override
     {
         QMessageBox::showEvent(event); // gives the box its size
-        QWidget *parent = parentWidget();
-        if (!parent || parent->window()->isVisible())
-            return;
-        QWidget *owner = visibleOwner(parent);
-        if (!owner || owner == this)
-            return;
-        // Its frame not drawn yet, the box takes its owner's.
-        const QMargins frame = frameMargins(owner);
-        QRect placed(QPoint(), size().grownBy(frame));
-        placed.moveCenter(owner->frameGeometry().center());
-        const QScreen *screen = owner->screen();
-        if (screen) {
-            const QRect available = screen->availableGeometry();
-            placed.moveRight(qMin(placed.right(), available.right()));
-            placed.moveBottom(qMin(placed.bottom(), available.bottom()));
-            placed.moveLeft(qMax(placed.left(), available.left()));
-            placed.moveTop(qMax(placed.top(), available.top()));
-        }
-        move(placed.topLeft() + QPoint(frame.left(), frame.top()));
+        QWidget *owner = parentWidget() ? visibleOwner(parentWidget()) : nullptr;
+        centreOver(this, owner == this ? nullptr : owner);
     }
 };
 

@@ -1,14 +1,19 @@
 #include "common/screenfit.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
+#include <QPointer>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -54,118 +59,346 @@ QRect within(QRect frame, const QRect &available)
     return frame;
 }
 
-// A shown window's move places its frame; before it is shown a platform may
-// take the position as the client area's (X11 does), so the client goes
-// inside the frame the allowance gives.
-void placeFrame(QWidget *window, const QPoint &frameTopLeft, const QMargins &frame)
+bool framed(const QWidget *window)
 {
-    if (window->isVisible())
+    return !window->windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+// The frame the window system reports around a shown window now. Qt reads it
+// again once the window manager announces a new one (_NET_FRAME_EXTENTS on
+// X11), which the widget's frameGeometry() follows only at its next move.
+// Null where the window has none, or none is known yet.
+QMargins knownMargins(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    return handle && handle->handle() && window->isVisible() ? handle->frameMargins() : QMargins();
+}
+
+// The frame a window not shown yet is likely to get: a window manager frames
+// a program's windows alike, so a shown one's, else the allowance.
+QMargins expectedMargins(const QWidget *window)
+{
+    if (!framed(window))
+        return QMargins();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget *other : windows) {
+        const Qt::WindowType type = other->windowType();
+        if (other == window || (type != Qt::Window && type != Qt::Dialog) || !framed(other) || other->isMaximized()
+            || other->isFullScreen())
+            continue;
+        const QMargins margins = knownMargins(other);
+        if (!margins.isNull())
+            return margins;
+    }
+    return allowanceMargins();
+}
+
+// Puts a window's frame at frameTopLeft, as far as its frame is known.
+void placeFrame(QWidget *window, const QPoint &frameTopLeft, const QMargins &margins)
+{
+    QWindow *handle = window->windowHandle();
+    if (handle && handle->isVisible()) {
+        // The window manager puts the frame there (north-west gravity on
+        // X11), whatever frame Qt knows of; a widget's move would put the
+        // client where Qt's idea of the frame, maybe none yet, leaves it.
+        handle->setFramePosition(frameTopLeft);
+    } else if (window->isVisible()) {
+        // Being shown: Qt maps the client where a move puts it, inside the
+        // frame Qt knows of, and the window manager frames it there.
+        const QPoint strut = window->geometry().topLeft() - window->pos();
+        window->move(frameTopLeft + QPoint(margins.left(), margins.top()) - strut);
+    } else {
+        // Before it is shown, Qt takes a window's position as its frame's.
         window->move(frameTopLeft);
-    else
-        window->move(frameTopLeft + QPoint(frame.left(), frame.top()));
+    }
 }
 
 const char kScreenKeeperName[] = "corvalde_screenKeeper";
+// A window manager may frame a window some time after it is exposed, and Qt
+// tells no event when it learns of the frame: looked for at this pace for a
+// while after each exposure.
+constexpr int kFramePollMs = 200;
+constexpr int kFrameWaitMs = 10000;
 
-// Keeps a window a stored geometry placed on its screen: once the shown
-// window's real frame is known (none, where it is exposed without one), puts
-// that frame where the allowance's was meant to be, so that a stored position stays as it was stored from start
-// to start; later, where its layout widens it (a tab opened), moves it back
-// within the screen. A window manager reparents a window before it is
-// exposed and may leave its client where it was: the exposure is watched as
-// well as the widget's moves.
+// Puts a window's frame where it is meant to be (centred on its screen, at a
+// stored place, over its owner) once the frame is known, and again whenever
+// the frame changes (a window manager started or restarted later), within
+// its screen's available geometry. The frame may become known before the
+// window is exposed, after it, or never (no window manager, a frameless
+// window: the client then goes where the frame was meant to be). A move or
+// resize by the user afterwards is left alone; a widening by the program (a
+// tab opened) is moved back within the screen.
 class ScreenKeeper : public QObject
 {
 public:
-    explicit ScreenKeeper(QWidget *window) : QObject(window), m_window(window)
+    enum class Aim { Centre, At, Over };
+
+    static ScreenKeeper *of(QWidget *window)
     {
-        setObjectName(QLatin1String(kScreenKeeperName));
-        window->installEventFilter(this);
+        auto *keeper = static_cast<ScreenKeeper *>(
+            window->findChild<QObject *>(QLatin1String(kScreenKeeperName), Qt::FindDirectChildrenOnly));
+        return keeper ? keeper : new ScreenKeeper(window);
     }
 
-    // Where the frame goes once known, the size asked for, and where the
-    // client was put till then.
-    void expect(const QPoint &frameTopLeft, const QSize &size, const QRect &client)
+    // The frame meant centred, at frameTopLeft or over owner's frame, the
+    // client asked at size; placed at once as far as its frame is known.
+    void aim(Aim aim, const QPoint &frameTopLeft, const QSize &size, const QWidget *owner = nullptr)
     {
+        m_aim = aim;
         m_frameTopLeft = frameTopLeft;
         m_size = size;
-        m_client = client;
-        m_placed = false;
+        m_owner = const_cast<QWidget *>(owner);
+        m_pending = true;
+        m_moved = false;
+        // A mapped window's frame is what is known of it (none without a
+        // window manager); one not mapped yet likely gets its siblings'.
+        const QWindow *handle = m_window->windowHandle();
+        const QMargins known = knownMargins(m_window);
+        const QMargins guess = (handle && handle->isVisible()) || !known.isNull() ? known : expectedMargins(m_window);
+        const QRect frame = meantFrame(guess, m_window->size());
+        {
+            const QScopedValueRollback<bool> busy(m_busy, true);
+            placeFrame(m_window, frame.topLeft(), guess);
+        }
+        m_setPos = m_window->pos();
+        m_setSize = m_window->size();
+        check();
     }
 
     // The frame's position and the size meant while the window, not shown
     // yet, still stands where it was put.
-    QPoint meantTopLeft(const QWidget *window) const
+    QPoint meantTopLeft() const
     {
-        return !m_placed && window->geometry() == m_client ? m_frameTopLeft : window->pos();
+        return m_pending && m_aim == Aim::At && m_window->pos() == m_setPos ? m_frameTopLeft : m_window->pos();
     }
-    QSize meantSize(const QWidget *window) const
-    {
-        return !m_placed && window->geometry() == m_client ? m_size : window->size();
-    }
+    QSize meantSize() const { return m_pending && m_window->size() == m_setSize ? m_size : m_window->size(); }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        const QEvent::Type type = event->type();
-        if (type == QEvent::Show && watched == m_window && m_window->windowHandle())
-            m_window->windowHandle()->installEventFilter(this);
-        if (!m_placed && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize || type == QEvent::Expose))
-            place();
-        else if (m_placed && type == QEvent::Resize && watched == m_window)
-            keepGrown(*static_cast<QResizeEvent *>(event));
+        const bool own = watched == m_window;
+        switch (event->type()) {
+        case QEvent::Show:
+            if (own) {
+                watchHandle();
+                // Moved by the program since: meant where it was moved to.
+                if (m_pending && m_window->pos() != m_setPos) {
+                    m_aim = Aim::At;
+                    m_frameTopLeft = m_window->pos();
+                    m_setPos = m_window->pos();
+                }
+            }
+            break;
+        case QEvent::Hide:
+            if (own)
+                m_poll.stop();
+            break;
+        case QEvent::Expose:
+            if (!own)
+                watch();
+            break;
+        case QEvent::Move:
+            if (own)
+                moved();
+            break;
+        case QEvent::Resize:
+            if (own)
+                resized(*static_cast<QResizeEvent *>(event));
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
 private:
-    bool movable() const { return m_window->isVisible() && !m_window->isMaximized() && !m_window->isFullScreen(); }
-
-    void place()
+    explicit ScreenKeeper(QWidget *window) : QObject(window), m_window(window)
     {
-        const QRect frame = m_window->frameGeometry();
-        if (!m_window->isVisible())
+        setObjectName(QLatin1String(kScreenKeeperName));
+        m_poll.setInterval(kFramePollMs);
+        connect(&m_poll, &QTimer::timeout, this, [this] { check(); });
+        window->installEventFilter(this);
+        watchHandle();
+    }
+
+    void watchHandle()
+    {
+        QWindow *handle = m_window->windowHandle();
+        if (!handle || handle == m_handle)
             return;
-        // A window manager frames a window before it is exposed: one exposed
-        // without a frame (no window manager, a frameless window) gets none,
-        // and its client goes where the frame was meant to be.
-        const bool exposed = m_window->windowHandle() && m_window->windowHandle()->isExposed();
-        if (frame == m_window->geometry() && !exposed)
+        m_handle = handle;
+        handle->installEventFilter(this);
+        connect(handle, &QWindow::screenChanged, this, &ScreenKeeper::watchScreen);
+        watchScreen(handle->screen());
+    }
+
+    void watchScreen(QScreen *screen)
+    {
+        disconnect(m_screenWatch);
+        // A window manager started later sets its work area as it frames the window.
+        if (screen)
+            m_screenWatch = connect(screen, &QScreen::availableGeometryChanged, this, [this] {
+                if (!m_moved)
+                    m_pending = true;
+                watch();
+            });
+    }
+
+    // Looks for the frame now, and for a while after.
+    void watch()
+    {
+        m_waited.start();
+        check();
+    }
+
+    bool exposed() const
+    {
+        const QWindow *handle = m_window->windowHandle();
+        return m_window->isVisible() && handle && handle->isExposed();
+    }
+
+    bool movable() const
+    {
+        return exposed() && !m_window->isMaximized() && !m_window->isFullScreen() && !m_window->isMinimized();
+    }
+
+    // Places the window where the frame now known wants it; true where it did.
+    bool check()
+    {
+        if (m_busy)
+            return false;
+        if (!exposed()) {
+            m_poll.stop();
+            return false;
+        }
+        const QMargins margins = m_window->windowHandle()->frameMargins();
+        if (framed(m_window) && margins.isNull() && m_waited.isValid() && m_waited.elapsed() < kFrameWaitMs) {
+            if (!m_poll.isActive())
+                m_poll.start();
+        } else {
+            m_poll.stop();
+        }
+        // A maximized window fills the available geometry as its window manager gives it.
+        if (!movable()) {
+            if (!m_window->isMinimized()) {
+                m_pending = false;
+                m_placedFor = margins;
+            }
+            return false;
+        }
+        if (!m_pending && margins == m_placedFor)
+            return false;
+        place(margins);
+        return true;
+    }
+
+    QScreen *screen(const QRect &frame) const
+    {
+        if (m_aim == Aim::At) {
+            if (QScreen *s = QGuiApplication::screenAt(frame.center()))
+                return s;
+        }
+        if (m_aim == Aim::Over && m_owner && m_owner->isVisible())
+            return screenOf(m_owner);
+        return screenOf(m_window);
+    }
+
+    // The frame meant for the client size asked, within the available geometry.
+    QRect meantFrame(const QMargins &margins, QSize size) const
+    {
+        QRect frame(m_frameTopLeft, size + sizeOf(margins));
+        const QScreen *screen = this->screen(frame);
+        if (!screen)
+            return frame;
+        const QRect available = screen->availableGeometry();
+        size = size.boundedTo(available.size() - sizeOf(margins))
+                   .expandedTo(m_window->minimumSize())
+                   .boundedTo(m_window->maximumSize());
+        frame.setSize(size + sizeOf(margins));
+        if (m_aim == Aim::Centre) {
+            frame.moveCenter(available.center());
+        } else if (m_aim == Aim::Over) {
+            if (m_owner && m_owner->isVisible())
+                frame.moveCenter(m_owner->geometry().marginsAdded(knownMargins(m_owner)).center());
+            else
+                frame.moveCenter(available.center());
+        }
+        return within(frame, available);
+    }
+
+    void place(const QMargins &margins)
+    {
+        const QScopedValueRollback<bool> busy(m_busy, true);
+        // A size the program or the user gave since is kept.
+        const QSize asked = m_window->size() == m_setSize && m_size.isValid() ? m_size : m_window->size();
+        const QRect frame = meantFrame(margins, asked);
+        const QSize size = frame.size() - sizeOf(margins);
+        if (size != m_window->size())
+            m_window->resize(size);
+        QWindow *handle = m_window->windowHandle();
+        if (handle->geometry().topLeft() - QPoint(margins.left(), margins.top()) != frame.topLeft())
+            handle->setFramePosition(frame.topLeft());
+        m_placedFor = margins;
+        m_lastFrame = frame.topLeft();
+        m_setSize = m_window->size();
+        m_pending = false;
+    }
+
+    void moved()
+    {
+        if (m_busy || check() || m_pending || !movable())
             return;
-        m_placed = true;
-        const QScreen *screen = screenOf(m_window);
-        if (!screen || !movable())
+        const QMargins margins = m_window->windowHandle()->frameMargins();
+        if (margins != m_placedFor || margins.isNull())
             return;
-        // The real frame may leave more room than the allowance did.
-        const QSize margins = frame.size() - m_window->size();
-        const QSize size = m_size.expandedTo(m_window->minimumSize()).boundedTo(m_window->maximumSize());
-        const QRect wanted = within(QRect(m_frameTopLeft, size + margins), screen->availableGeometry());
-        if (wanted.size() != frame.size())
-            m_window->resize(wanted.size() - margins);
-        if (wanted.topLeft() != frame.topLeft())
-            m_window->move(wanted.topLeft());
+        // Moved by its user through the window manager's frame: kept there.
+        const QPoint frameTopLeft = m_window->geometry().topLeft() - QPoint(margins.left(), margins.top());
+        if (frameTopLeft != m_lastFrame) {
+            m_aim = Aim::At;
+            m_frameTopLeft = frameTopLeft;
+            m_lastFrame = frameTopLeft;
+            m_moved = true;
+        }
     }
 
     // A layout widens a window to its new least size; a user's drag rarely
     // ends there, and is left alone.
-    void keepGrown(const QResizeEvent &event)
+    void resized(const QResizeEvent &event)
     {
+        if (m_busy || m_pending || !movable())
+            return;
         const QSize size = event.size();
         const QSize old = event.oldSize();
         const bool wider = old.isValid() && size.width() > old.width() && size.width() == m_window->minimumWidth();
         const bool higher = old.isValid() && size.height() > old.height() && size.height() == m_window->minimumHeight();
         const QScreen *screen = screenOf(m_window);
-        if ((!wider && !higher) || !screen || !movable())
+        if ((!wider && !higher) || !screen)
             return;
-        const QRect frame = m_window->frameGeometry();
+        const QMargins margins = m_window->windowHandle()->frameMargins();
+        const QRect frame = m_window->geometry().marginsAdded(margins);
         const QRect wanted = within(frame, screen->availableGeometry());
-        if (wanted.topLeft() != frame.topLeft())
-            m_window->move(wanted.topLeft());
+        if (wanted.topLeft() != frame.topLeft()) {
+            m_window->windowHandle()->setFramePosition(wanted.topLeft());
+            m_lastFrame = wanted.topLeft();
+        }
+        m_setSize = size;
     }
 
     QWidget *m_window;
+    QPointer<QWindow> m_handle;
+    QPointer<QWidget> m_owner;
+    QMetaObject::Connection m_screenWatch;
+    QTimer m_poll;
+    QElapsedTimer m_waited;
+    Aim m_aim = Aim::At;
     QPoint m_frameTopLeft;
     QSize m_size;
-    QRect m_client;
-    bool m_placed = true;
+    QPoint m_setPos;      // where the window was put before it was shown
+    QSize m_setSize;      // the size it was last given
+    QPoint m_lastFrame;   // where its frame was last put
+    QMargins m_placedFor; // the frame it was last placed for
+    bool m_pending = false;
+    bool m_moved = false;
+    bool m_busy = false;
 };
 
 // Its size hint is the content's whole, with room for the scroll bars.
@@ -189,43 +422,29 @@ public:
 
 QMargins frameMargins(const QWidget *window)
 {
-    if (window->isVisible()) {
-        const QRect frame = window->frameGeometry();
-        const QRect client = window->geometry();
-        if (frame != client) {
-            return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                            frame.bottom() - client.bottom());
-        }
-    }
-    return allowanceMargins();
+    const QMargins known = knownMargins(window);
+    return known.isNull() ? allowanceMargins() : known;
 }
 
 void keepOnScreen(QWidget *window)
 {
-    auto *keeper = static_cast<ScreenKeeper *>(
-        window->findChild<QObject *>(QLatin1String(kScreenKeeperName), Qt::FindDirectChildrenOnly));
-    if (!keeper)
-        keeper = new ScreenKeeper(window);
+    ScreenKeeper *keeper = ScreenKeeper::of(window);
     if (window->isMaximized() || window->isFullScreen())
         return;
     const bool shown = window->isVisible();
-    const QPoint topLeft = shown ? window->frameGeometry().topLeft() : keeper->meantTopLeft(window);
-    const QSize asked = shown ? window->size() : keeper->meantSize(window);
+    const QMargins known = knownMargins(window);
+    const QPoint topLeft = shown ? window->geometry().topLeft() - QPoint(known.left(), known.top()) : keeper->meantTopLeft();
+    const QSize asked = shown ? window->size() : keeper->meantSize();
     QScreen *screen = QGuiApplication::screenAt(QRect(topLeft, asked).center());
     if (!screen)
         screen = screenOf(window);
     if (!screen)
         return;
-    const QRect available = screen->availableGeometry();
-    const QMargins frame = frameMargins(window);
-    const QSize size = asked.boundedTo(available.size() - sizeOf(frame));
-    const QRect placed = within(QRect(topLeft, size + sizeOf(frame)), available);
+    const QSize size = asked.boundedTo(screen->availableGeometry().size() - sizeOf(frameMargins(window)));
     window->resize(size);
-    placeFrame(window, placed.topLeft(), frame);
-    // The real frame, brought within the screen once known, may need less
-    // room than the allowance: the frame is meant where it was stored.
-    if (!shown)
-        keeper->expect(topLeft, asked, window->geometry());
+    // The real frame, once known, may need less room than the allowance: the
+    // frame is meant where it was stored, at the size asked.
+    keeper->aim(ScreenKeeper::Aim::At, topLeft, asked);
 }
 
 void fitToScreen(QWidget *window, const QSize &wanted)
@@ -245,13 +464,15 @@ void fitToScreen(QWidget *window, const QSize &wanted)
         return;
     }
     const QRect available = screen->availableGeometry();
-    const QMargins margins = frameMargins(window);
-    const QSize frame = sizeOf(margins).expandedTo(QSize(kFrameAllowanceWidth, kFrameAllowanceHeight));
+    const QSize frame = sizeOf(frameMargins(window)).expandedTo(QSize(kFrameAllowanceWidth, kFrameAllowanceHeight));
     size = size.boundedTo(available.size() - frame);
     window->resize(size);
-    QRect placed(QPoint(), size + frame);
-    placed.moveCenter(available.center());
-    placeFrame(window, placed.topLeft(), margins);
+    ScreenKeeper::of(window)->aim(ScreenKeeper::Aim::Centre, QPoint(), size);
+}
+
+void centreOver(QWidget *window, const QWidget *owner)
+{
+    ScreenKeeper::of(window)->aim(ScreenKeeper::Aim::Over, QPoint(), QSize(), owner);
 }
 
 QScrollArea *scrollable(QWidget *content, QWidget *parent)

@@ -23,16 +23,24 @@ QMargins frameMargins(const QWidget *window);
 // screen's available geometry with its frame counted: no larger than that
 // room and moved onto it where it lies partly or wholly off it. Before the
 // window is shown its position is taken as its frame's, as it is stored;
-// where the real frame then differs from the allowance, the window is put
-// where that frame was meant to be once it is shown. From then on, where
-// its layout widens it past the screen's edge (a tab opened), it is moved
-// back within.
+// once it is shown and its real frame is known (or known to be none), the
+// frame is put where it was meant to be, as far as the screen has the room,
+// and again where the frame changes later (a window manager started or
+// restarted). From then on, where its layout widens it past the screen's
+// edge (a tab opened), it is moved back within; a move by its user is kept.
 void keepOnScreen(QWidget *window);
 
 // Sizes a top-level window to wanted (its size hint when empty), at least its
 // minimum size and at most the available geometry of its screen less the
-// frame, and centres it on that geometry.
+// frame, and centres its frame on that geometry: once shown, with its real
+// frame (none without a window manager: then its client area), whenever the
+// frame becomes known. From then on it is kept as keepOnScreen keeps it.
 void fitToScreen(QWidget *window, const QSize &wanted = QSize());
+
+// Centres a top-level window's frame over owner's (over its screen where
+// owner is not shown), within the screen's available geometry, with its real
+// frame once known; for a box or dialog that opens over a shown window.
+void centreOver(QWidget *window, const QWidget *owner);
 
 // The width table takes to show all of its columns: the columns, its row
 // header, its frame and, where it may show one, its vertical scroll bar.

@@ -1,8 +1,16 @@
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMessageBox>
 #include <QScreen>
+#include <QTableWidget>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <functional>
+#include <memory>
+
+#include "common/dialogs.h"
 #include "common/screenfit.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/xsession.h"
@@ -10,32 +18,295 @@
 using corvalde::testing::XSession;
 using corvalde::testing::XWindow;
 
+Q_DECLARE_METATYPE(QMargins)
+
 namespace {
+
+// The X server and window manager answer slowly on a loaded machine.
+constexpr int kPlacedMs = 20000;
+// A frame this far from where it is meant counts as there.
+constexpr int kCentreSlack = 8;
+
 QString rectText(const QRect &r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
+
+QString seenText(const XWindow &w)
+{
+    return QStringLiteral("client %1, frame %2, extents %3 %4 %5 %6")
+        .arg(rectText(w.client), rectText(w.frame))
+        .arg(w.extents.left())
+        .arg(w.extents.top())
+        .arg(w.extents.right())
+        .arg(w.extents.bottom());
+}
+
+// frame centred on available along each side, or filling it where it is as large.
+bool centred(const QRect &frame, const QRect &available)
+{
+    const QPoint off = frame.center() - available.center();
+    const bool across = frame.width() >= available.width() ? frame.left() == available.left() : qAbs(off.x()) <= kCentreSlack;
+    const bool down = frame.height() >= available.height() ? frame.top() == available.top() : qAbs(off.y()) <= kCentreSlack;
+    return across && down;
+}
+
+// How the test window is placed, as the programs place theirs.
+enum class Placing {
+    Fit,      // fitToScreen at a size the screen has the room for
+    Refit,    // fitToScreen again once shown, at another size (after a read)
+    FitLarge, // fitToScreen at a size larger than the screen
+    Keep,     // keepOnScreen at a stored geometry within the screen, start after start
+    Widen,    // keepOnScreen near the screen's right edge, a table widening it as it is shown
+    Large,    // keepOnScreen at a stored geometry larger than the screen
+};
+
+// When the window manager frames the window.
+enum class Manager {
+    Before, // running when the window is shown
+    After,  // started once the window is shown: the frame known only after its first exposure
+    None,   // never: no frame at all
+};
+
 } // namespace
 
+Q_DECLARE_METATYPE(Placing)
+Q_DECLARE_METATYPE(Manager)
+
+// Windows placed on a desktop with a real window manager: their frames as the
+// X server has them, centred or kept where they were stored, within the work area.
 class TestCommonScreenFitWm : public QObject
 {
     Q_OBJECT
-private slots:
-    void experiment()
+
+    XSession *x() const { return XSession::current(); }
+    QRect available() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+    // The window manager as a case wants it, and Qt reading its work area.
+    bool useManager(bool running, const QMargins &margins = QMargins())
     {
-        XSession *x = XSession::current();
-        QVERIFY(x);
-        QCOMPARE(x->startWindowManager(), QString());
-        QWidget w;
-        w.setWindowTitle(QStringLiteral("fixture"));
-        corvalde::fitToScreen(&w, QSize(1000, 700));
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        corvalde::testing::settle(1000);
-        const XWindow seen = x->window(QStringLiteral("fixture"));
-        qInfo() << "work" << rectText(x->workArea()) << "client" << rectText(seen.client) << "frame" << rectText(seen.frame)
-                << "extents" << seen.extents << "qt frame" << rectText(w.frameGeometry()) << rectText(w.geometry());
-        QVERIFY(seen.id);
+        if (x()->windowManagerRunning() && (!running || margins != m_margins))
+            x()->stopWindowManager();
+        if (running && !x()->windowManagerRunning()) {
+            const QString failed = x()->startWindowManager(margins);
+            if (!failed.isEmpty()) {
+                qWarning("%s", qPrintable(failed));
+                return false;
+            }
+            m_margins = margins;
+        }
+        const bool read = corvalde::testing::waitUntil([this] { return available() == x()->workArea(); }, kPlacedMs);
+        if (!read)
+            qWarning("Qt's available geometry %s, the work area %s", qPrintable(rectText(available())),
+                     qPrintable(rectText(x()->workArea())));
+        return read;
+    }
+
+    // What the server shows of window once what holds holds, and still a moment later.
+    XWindow seenOnceSettled(const QWidget &window, bool framed, const std::function<bool(const XWindow &)> &holds)
+    {
+        const auto id = quint32(window.winId());
+        XWindow seen;
+        const auto look = [&] {
+            seen = x()->window(id);
+            // With a window manager, only once it has framed the window.
+            return seen.id && (!framed || (seen.hasExtents && seen.frame != seen.client)) && holds(seen);
+        };
+        if (corvalde::testing::waitUntil(look, kPlacedMs)) {
+            corvalde::testing::settle(300);
+            look();
+        }
+        return seen;
+    }
+
+    static std::unique_ptr<QWidget> fixture(const QString &title, QTableWidget **table = nullptr, bool frameless = false)
+    {
+        auto window = std::make_unique<QWidget>();
+        window->setObjectName(QStringLiteral("fixture"));
+        window->setWindowTitle(title);
+        window->setWindowFlag(Qt::FramelessWindowHint, frameless);
+        if (table) {
+            *table = new QTableWidget(3, 6);
+            for (int c = 0; c < 6; ++c)
+                (*table)->setColumnWidth(c, 100);
+            auto *layout = new QHBoxLayout(window.get());
+            layout->addWidget(*table);
+        }
+        return window;
+    }
+
+    QMargins m_margins;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(x());
+        QCOMPARE(x()->screenSize(), corvalde::testing::kSmallScreen);
+    }
+
+    // A window fitted or kept on the screen: its frame centred, or at its
+    // stored place, and whole in the work area, whenever the frame is known.
+    void frameWithinTheWorkArea_data()
+    {
+        QTest::addColumn<Placing>("placing");
+        QTest::addColumn<Manager>("manager");
+        QTest::addColumn<QMargins>("panels");
+        QTest::addColumn<bool>("frameless");
+        const QMargins none;
+        const QMargins panels(60, 30, 0, 40);
+        // Grouped by desktop, so that the window manager restarts seldom.
+        QTest::newRow("fitted") << Placing::Fit << Manager::Before << none << false;
+        QTest::newRow("fitted again at another size") << Placing::Refit << Manager::Before << none << false;
+        QTest::newRow("fitted larger than the screen") << Placing::FitLarge << Manager::Before << none << false;
+        QTest::newRow("stored") << Placing::Keep << Manager::Before << none << false;
+        QTest::newRow("stored, frameless") << Placing::Keep << Manager::Before << none << true;
+        QTest::newRow("widened near the right edge") << Placing::Widen << Manager::Before << none << false;
+        QTest::newRow("stored larger than the screen") << Placing::Large << Manager::Before << none << false;
+        QTest::newRow("fitted, panels") << Placing::Fit << Manager::Before << panels << false;
+        QTest::newRow("fitted larger, panels") << Placing::FitLarge << Manager::Before << panels << false;
+        QTest::newRow("stored, panels") << Placing::Keep << Manager::Before << panels << false;
+        QTest::newRow("widened near the right edge, panels") << Placing::Widen << Manager::Before << panels << false;
+        QTest::newRow("stored larger, panels") << Placing::Large << Manager::Before << panels << false;
+        QTest::newRow("fitted, no window manager") << Placing::Fit << Manager::None << none << false;
+        QTest::newRow("stored, no window manager") << Placing::Keep << Manager::None << none << false;
+        QTest::newRow("fitted, frame known late") << Placing::Fit << Manager::After << none << false;
+        QTest::newRow("fitted, frame known late, panels") << Placing::Fit << Manager::After << panels << false;
+        QTest::newRow("fitted again, frame known late") << Placing::Refit << Manager::After << none << false;
+        QTest::newRow("fitted larger, frame known late") << Placing::FitLarge << Manager::After << none << false;
+        QTest::newRow("stored, frame known late") << Placing::Keep << Manager::After << none << false;
+        QTest::newRow("widened, frame known late") << Placing::Widen << Manager::After << none << false;
+        QTest::newRow("stored larger, frame known late") << Placing::Large << Manager::After << none << false;
+    }
+
+    void frameWithinTheWorkArea()
+    {
+        QFETCH(Placing, placing);
+        QFETCH(Manager, manager);
+        QFETCH(QMargins, panels);
+        QFETCH(bool, frameless);
+        const bool framed = manager != Manager::None && !frameless;
+        // Where the window was stored, and restored from at the next start.
+        QPoint storedPos;
+        QSize storedSize;
+        const int starts = placing == Placing::Keep ? 3 : 1;
+        for (int start = 0; start < starts; ++start) {
+            QVERIFY(useManager(manager == Manager::Before, panels));
+            const QRect area = available();
+            if (start == 0) {
+                storedPos = area.topLeft() + QPoint(100, 80);
+                storedSize = QSize(800, 500);
+                if (placing == Placing::Widen) {
+                    storedPos = QPoint(area.right() - 450, area.top() + 100);
+                    storedSize = QSize(400, 300);
+                } else if (placing == Placing::Large) {
+                    storedPos = area.topLeft() + QPoint(500, 400);
+                    storedSize = QSize(1600, 900);
+                }
+            }
+            QTableWidget *table = nullptr;
+            std::unique_ptr<QWidget> window = fixture(QStringLiteral("fixture"), placing == Placing::Widen ? &table : nullptr, frameless);
+            if (table)
+                corvalde::widenToColumns(table);
+            if (placing == Placing::Fit || placing == Placing::Refit)
+                corvalde::fitToScreen(window.get(), QSize(1000, 700));
+            else if (placing == Placing::FitLarge)
+                corvalde::fitToScreen(window.get(), QSize(2000, 1200));
+            else {
+                window->move(storedPos);
+                window->resize(storedSize);
+                corvalde::keepOnScreen(window.get());
+            }
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            if (manager == Manager::After)
+                QVERIFY(useManager(true, panels));
+            if (placing == Placing::Refit) {
+                QVERIFY(corvalde::testing::waitUntil(
+                    [&] { return centred(window->frameGeometry(), available()); }, kPlacedMs));
+                corvalde::fitToScreen(window.get(), QSize(1100, 720));
+            }
+            const QRect work = x()->workArea();
+            const auto within = [&](const XWindow &seen) { return work.contains(seen.frame) && work.contains(seen.client); };
+            std::function<bool(const XWindow &)> meant;
+            if (placing == Placing::Fit || placing == Placing::Refit || placing == Placing::FitLarge)
+                meant = [&](const XWindow &seen) { return within(seen) && centred(seen.frame, work); };
+            else if (placing == Placing::Keep)
+                meant = [&](const XWindow &seen) { return within(seen) && seen.frame.topLeft() == storedPos; };
+            else if (placing == Placing::Large)
+                meant = [&](const XWindow &seen) { return seen.frame == work; };
+            else
+                meant = within;
+            const XWindow seen = seenOnceSettled(*window, framed, meant);
+            const QString aimed = placing == Placing::Keep ? QStringLiteral("stored at %1").arg(rectText(QRect(storedPos, storedSize)))
+                : placing == Placing::Widen || placing == Placing::Large ? QStringLiteral("whole in it")
+                                                                         : QStringLiteral("centred in it");
+            const QString told = QStringLiteral("start %1: %2 in the work area %3, meant %4")
+                                     .arg(start + 1)
+                                     .arg(seenText(seen), rectText(work), aimed);
+            QVERIFY2(seen.id, qPrintable(told));
+            QVERIFY2(!framed || seen.frame != seen.client, qPrintable(told));
+            QVERIFY2(meant(seen), qPrintable(told));
+            if (table)
+                QVERIFY2(table->width() >= corvalde::columnsWidth(table), qPrintable(told));
+            // Stored as a program stores it at its end.
+            storedPos = window->pos();
+            storedSize = window->size();
+        }
+    }
+
+    // A box opens centred over the shown window it belongs to, its real frame
+    // counted, also where that window lies at the screen's top.
+    void boxOverTheVisibleWindow_data()
+    {
+        QTest::addColumn<bool>("hiddenParent");
+        QTest::addColumn<QRect>("owner");
+        QTest::newRow("over its parent") << false << QRect(300, 200, 700, 400);
+        QTest::newRow("over its parent at the screen's top") << false << QRect(0, 0, 700, 200);
+        QTest::newRow("over the shown window of a hidden parent") << true << QRect(300, 200, 700, 400);
+    }
+
+    void boxOverTheVisibleWindow()
+    {
+        QFETCH(bool, hiddenParent);
+        QFETCH(QRect, owner);
+        QVERIFY(useManager(true));
+        std::unique_ptr<QWidget> main = fixture(QStringLiteral("owner"));
+        main->move(owner.topLeft());
+        main->resize(owner.size());
+        corvalde::keepOnScreen(main.get());
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        const XWindow ownerSeen = seenOnceSettled(*main, true, [&](const XWindow &seen) { return seen.frame.topLeft() == owner.topLeft(); });
+        QCOMPARE(ownerSeen.frame.topLeft(), owner.topLeft());
+        QWidget *parent = main.get();
+        if (hiddenParent)
+            parent = new QWidget(main.get(), Qt::Dialog);
+        XWindow boxSeen;
+        bool looked = false;
+        std::function<void()> look = [&] {
+            QMessageBox *box = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
+                    box = b;
+            }
+            if (!box || !box->windowHandle() || !box->windowHandle()->isExposed()) {
+                QTimer::singleShot(20, look);
+                return;
+            }
+            boxSeen = seenOnceSettled(*box, true, [&](const XWindow &seen) {
+                return available().contains(seen.frame)
+                    && (seen.frame.center() - ownerSeen.frame.center()).manhattanLength() <= kCentreSlack;
+            });
+            looked = true;
+            box->done(QMessageBox::Ok);
+        };
+        QTimer::singleShot(20, look);
+        corvalde::Dialogs::instance().message(parent, corvalde::Dialogs::Icon::Information, QStringLiteral("box"),
+                                              QStringLiteral("Конфигурация успешно считана из прибора"));
+        QVERIFY(looked);
+        const QString told = QStringLiteral("box %1 over the window's frame %2").arg(seenText(boxSeen), rectText(ownerSeen.frame));
+        QVERIFY2(available().contains(boxSeen.frame), qPrintable(told));
+        QVERIFY2((boxSeen.frame.center() - ownerSeen.frame.center()).manhattanLength() <= kCentreSlack, qPrintable(told));
     }
 };
 

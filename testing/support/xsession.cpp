@@ -1,7 +1,5 @@
 #include "testing/support/xsession.h"
 
-#include <algorithm>
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -55,91 +53,109 @@ QList<qint64> numbers(const QByteArray &line)
     return found;
 }
 
-// A field of xwininfo's report ("  Absolute upper-left X:  12").
-int field(const QByteArray &report, const char *name)
-{
-    const QByteArray key = QByteArray(name) + ':';
-    for (const QByteArray &line : report.split('\n')) {
-        const QByteArray trimmed = line.trimmed();
-        if (trimmed.startsWith(key))
-            return trimmed.mid(key.size()).trimmed().toInt();
-    }
-    return 0;
-}
-
 QString windowId(quint32 id)
 {
     return QStringLiteral("0x%1").arg(id, 0, 16);
 }
 
-// A window of the root window's tree as xwininfo -tree reports it.
+// A window of the server's tree, as xwininfo -root -tree lists it.
 struct TreeNode
 {
     quint32 id = 0;
-    int parent = -1; // index in the tree, -1 for a child of the root
-    bool client = false; // it has a WM_CLASS with a class name: a program's window
-    QString name;
-    QSize size;          // inside its border
-    QPoint relative;     // its border's corner in its parent
-    QPoint absolute;     // its border's corner on the root window
-    int border = -1;     // -1 where no child tells it
+    int parent = -1;      // index in the tree; -1 for the root's children
+    bool hasClass = false; // WM_CLASS set with a class name: a client's own window (a window manager's own have none)
+    QRect rect;            // on the root window, with its border
+    QPoint inner;          // its origin inside the border, on the root window
+    QList<int> children;   // top first, as xwininfo lists them
 };
 
-// The whole tree in one query: "     0x400006 "Title": ("res" "Class")  1026x713+1+20  +171+59", three
-// spaces deeper per level, each child's corner given with its border.
+// The whole tree below the root in one query; empty when it failed.
 QList<TreeNode> readTree(const QString &display)
 {
     const QByteArray out = xQuery(display, QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    static const QRegularExpression line(QStringLiteral(
-        "^( +)0x([0-9a-f]+) (\\(has no name\\)|\"(.*)\"): \\((.*)\\) +(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+) +\\+(-?\\d+)\\+(-?\\d+)$"));
-    static const QRegularExpression withClass(QStringLiteral("^\"[^\"]*\" \"[^\"]+\"$"));
-    QList<TreeNode> tree;
-    QList<QPair<int, int>> open; // indentation and index of the windows above the current line
-    int rootIndent = -1;
+    // "     0x400007 "name": ("class" "Class")  600x400+1+20  +101+120": size, place in the parent (its
+    // border's outer corner), origin on the root window; three more spaces of indent per level.
+    static const QRegularExpression line(
+        QStringLiteral("^( +)(0x[0-9a-f]+) (.*)  (\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)  \\+(-?\\d+)\\+(-?\\d+)\\s*$"));
+    QList<TreeNode> nodes;
+    QList<QPair<int, int>> open; // indent, node
+    bool inChildren = false;
     for (const QByteArray &raw : out.split('\n')) {
-        const QRegularExpressionMatch m = line.match(QString::fromUtf8(raw));
+        const QString text = QString::fromUtf8(raw);
+        // The root's own lines come first; its children follow its "N children:" line.
+        if (!inChildren) {
+            inChildren = text.trimmed().endsWith(QLatin1String("children:"))
+                || text.trimmed().endsWith(QLatin1String("child:"));
+            continue;
+        }
+        const QRegularExpressionMatch m = line.match(text);
         if (!m.hasMatch())
             continue;
         const int indent = m.capturedLength(1);
-        if (rootIndent < 0)
-            rootIndent = indent;
         while (!open.isEmpty() && open.last().first >= indent)
             open.removeLast();
         TreeNode node;
-        node.id = m.captured(2).toUInt(nullptr, 16);
-        node.parent = indent > rootIndent && !open.isEmpty() ? open.last().second : -1;
-        node.name = m.captured(4);
-        node.client = withClass.match(m.captured(5)).hasMatch();
-        node.size = QSize(m.captured(6).toInt(), m.captured(7).toInt());
-        node.relative = QPoint(m.captured(8).toInt(), m.captured(9).toInt());
-        node.absolute = QPoint(m.captured(10).toInt(), m.captured(11).toInt());
-        if (node.parent >= 0) {
-            // The parent's inside begins its border's width in from its corner.
-            TreeNode &parent = tree[node.parent];
-            parent.border = node.absolute.x() - parent.absolute.x() - node.relative.x();
-        }
-        open.append({indent, int(tree.size())});
-        tree.append(node);
+        node.id = m.captured(2).mid(2).toUInt(nullptr, 16);
+        node.parent = open.isEmpty() ? -1 : open.last().second;
+        static const QRegularExpression named(QStringLiteral(": \\(\"[^\"]*\" \"[^\"]+\"\\)$"));
+        node.hasClass = named.match(m.captured(3)).hasMatch();
+        const QPoint origin = node.parent < 0 ? QPoint() : nodes.at(node.parent).inner;
+        const QPoint outer = origin + QPoint(m.captured(6).toInt(), m.captured(7).toInt());
+        node.inner = QPoint(m.captured(8).toInt(), m.captured(9).toInt());
+        const int border = node.inner.x() - outer.x();
+        node.rect = QRect(outer, QSize(m.captured(4).toInt() + 2 * border, m.captured(5).toInt() + 2 * border));
+        const int index = nodes.size();
+        if (node.parent >= 0)
+            nodes[node.parent].children.append(index);
+        nodes.append(node);
+        open.append({indent, index});
     }
-    return tree;
+    return nodes;
 }
 
-QRect outer(const TreeNode &node, int border)
+// The client a top-level window holds: itself or its first descendant with a class.
+int clientIn(const QList<TreeNode> &nodes, int top)
 {
-    return QRect(node.absolute, node.size + QSize(2 * border, 2 * border));
+    QList<int> candidates{top};
+    for (int i = 0; i < candidates.size(); ++i) {
+        if (nodes.at(candidates.at(i)).hasClass)
+            return candidates.at(i);
+        candidates += nodes.at(candidates.at(i)).children;
+    }
+    return -1;
 }
 
-// The properties of a client window; false where it has gone.
-bool readClient(const QString &display, quint32 id, XWindow *window, bool *normalState)
+// Whether a window is mapped, and all that hold it.
+bool viewable(const QString &display, quint32 id)
+{
+    return xQuery(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId(id)})
+        .contains("Map State: IsViewable");
+}
+
+// The shown client windows outside a frame that a window manager would frame (not a menu's or a tooltip's).
+int unframedWindows(const QString &display)
+{
+    int count = 0;
+    for (const TreeNode &node : readTree(display)) {
+        if (!node.hasClass || node.parent >= 0)
+            continue;
+        const QByteArray info = xQuery(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId(node.id)});
+        if (info.contains("Map State: IsViewable") && info.contains("Override Redirect State: no"))
+            ++count;
+    }
+    return count;
+}
+
+// The properties of a client window; false where the window is none (no WM_CLASS: a frame's own window).
+bool readClient(const QString &display, quint32 id, XWindow *window)
 {
     const QByteArray out = xQuery(display, QStringLiteral("xprop"),
-                                  {QStringLiteral("-id"), windowId(id), QStringLiteral("-notype"), QStringLiteral("WM_STATE"),
+                                  {QStringLiteral("-id"), windowId(id), QStringLiteral("-notype"), QStringLiteral("WM_CLASS"),
                                    QStringLiteral("_NET_WM_NAME"), QStringLiteral("WM_NAME"),
                                    QStringLiteral("_NET_FRAME_EXTENTS"), QStringLiteral("_NET_WM_STATE")});
-    if (out.isEmpty())
+    if (!out.contains("WM_CLASS = "))
         return false;
     window->id = id;
-    *normalState = out.contains("window state: Normal");
     bool titled = false;
     for (const QByteArray &line : out.split('\n')) {
         const int quote = line.indexOf('"');
@@ -166,20 +182,6 @@ bool readClient(const QString &display, quint32 id, XWindow *window, bool *norma
         }
     }
     return true;
-}
-
-// The shown client windows outside a frame that a window manager would frame (not a menu's or a tooltip's).
-int unframedWindows(const QString &display)
-{
-    int count = 0;
-    for (const TreeNode &node : readTree(display)) {
-        if (!node.client || node.parent >= 0)
-            continue;
-        const QByteArray info = xQuery(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId(node.id)});
-        if (info.contains("Map State: IsViewable") && info.contains("Override Redirect State: no"))
-            ++count;
-    }
-    return count;
 }
 
 } // namespace
@@ -286,24 +288,25 @@ QString XSession::startWindowManager(const QMargins &margins)
     m_manager->start(QStringLiteral("openbox"), {QStringLiteral("--config-file"), configFile, QStringLiteral("--sm-disable")});
     if (!m_manager->waitForStarted(kManagerStartMs))
         return QStringLiteral("openbox did not start: %1").arg(m_manager->errorString());
-    // It manages the screen once it names itself on the root window (a
-    // window of its own that names itself too: one that stopped before leaves
-    // its name behind), sets the work area and has framed the windows shown
-    // before it came.
+    // It manages the screen once it names itself on the root window, sets
+    // the work area its margins leave (it may set the whole screen first)
+    // and has framed the windows shown before it came.
+    const QRect area = QRect(QPoint(0, 0), m_screen).marginsRemoved(margins);
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < kManagerStartMs && m_manager->state() == QProcess::Running) {
         const QByteArray out = xQuery(m_display, QStringLiteral("xprop"),
                                       {QStringLiteral("-root"), QStringLiteral("-notype"),
                                        QStringLiteral("_NET_SUPPORTING_WM_CHECK"), QStringLiteral("_NET_WORKAREA")});
-        const QList<qint64> check = numbers(out.left(out.indexOf('\n')));
-        if (out.startsWith("_NET_SUPPORTING_WM_CHECK: window id") && out.contains("_NET_WORKAREA =") && check.size() == 1) {
-            const QByteArray own = xQuery(m_display, QStringLiteral("xprop"),
-                                          {QStringLiteral("-id"), windowId(quint32(check.first())), QStringLiteral("-notype"),
-                                           QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-            if (numbers(own.trimmed()) == check && unframedWindows(m_display) == 0)
-                return QString();
+        QList<qint64> set;
+        for (const QByteArray &line : out.split('\n')) {
+            if (line.startsWith("_NET_WORKAREA ="))
+                set = numbers(line);
         }
+        if (out.contains("_NET_SUPPORTING_WM_CHECK: window id") && set.size() >= 4
+            && QRect(int(set.at(0)), int(set.at(1)), int(set.at(2)), int(set.at(3))) == area
+            && unframedWindows(m_display) == 0)
+            return QString();
         QThread::msleep(kPollMs);
     }
     return QStringLiteral("openbox did not take the screen within %1 s").arg(kManagerStartMs / 1000);
@@ -321,6 +324,12 @@ void XSession::stopWindowManager()
         }
     }
     m_manager.reset();
+    // A desktop without a window manager has no work area: the one left
+    // would still bound the windows of programs that read it.
+    for (const char *property : {"_NET_WORKAREA", "_NET_SUPPORTING_WM_CHECK"}) {
+        xQuery(m_display, QStringLiteral("xprop"),
+               {QStringLiteral("-root"), QStringLiteral("-remove"), QLatin1String(property)});
+    }
 }
 
 bool XSession::windowManagerRunning() const
@@ -354,40 +363,43 @@ QRect XSession::workArea() const
 
 QList<XWindow> XSession::windows() const
 {
-    // One read of the tree, then only what it cannot tell: whether a window
-    // outside a frame is mapped, and each shown client's properties.
-    const QList<TreeNode> tree = readTree(m_display);
     QList<XWindow> found;
-    for (int i = 0; i < tree.size(); ++i) {
-        const TreeNode &node = tree.at(i);
-        if (!node.client)
-            continue;
-        int top = i;
-        while (tree.at(top).parent >= 0)
-            top = tree.at(top).parent;
+    const QList<TreeNode> nodes = readTree(m_display);
+    QList<int> tops;
+    for (int i = 0; i < nodes.size(); ++i) {
+        if (nodes.at(i).parent < 0)
+            tops.prepend(i); // xwininfo lists the top first
+    }
+    for (int top : qAsConst(tops)) {
+        // A window manager's frame holds the client, as a child or deeper.
+        const int client = clientIn(nodes, top);
         XWindow window;
-        bool normalState = false;
-        if (top == i) {
-            // Not framed: unmapped, or shown where no window manager frames it (a menu, a bare server).
-            const QByteArray info = xQuery(m_display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId(node.id)});
-            if (!info.contains("Map State: IsViewable") || !readClient(m_display, node.id, &window, &normalState))
-                continue;
-            window.client = outer(node, field(info, "Border width"));
-            window.frame = window.client;
-        } else {
-            // A window manager's frame holds it; the frame is shown while the client is in its normal state.
-            if (!readClient(m_display, node.id, &window, &normalState) || !normalState)
-                continue;
-            window.client = QRect(node.absolute, node.size);
-            window.frame = outer(tree.at(top), qMax(0, tree.at(top).border));
-        }
-        if (window.title.isEmpty())
-            window.title = node.name;
+        if (client < 0 || !viewable(m_display, nodes.at(top).id) || !readClient(m_display, nodes.at(client).id, &window))
+            continue;
+        window.client = nodes.at(client).rect;
+        window.frame = nodes.at(top).rect;
         found.append(window);
     }
-    // xwininfo lists the top of the stack first.
-    std::reverse(found.begin(), found.end());
     return found;
+}
+
+XWindow XSession::window(quint32 id) const
+{
+    const QList<TreeNode> nodes = readTree(m_display);
+    for (int i = 0; i < nodes.size(); ++i) {
+        if (nodes.at(i).id != id)
+            continue;
+        int top = i;
+        while (nodes.at(top).parent >= 0)
+            top = nodes.at(top).parent;
+        XWindow window;
+        if (!viewable(m_display, id) || !readClient(m_display, id, &window))
+            return XWindow();
+        window.client = nodes.at(i).rect;
+        window.frame = nodes.at(top).rect;
+        return window;
+    }
+    return XWindow();
 }
 
 XWindow XSession::window(const QString &title) const

@@ -47,10 +47,10 @@ public:
     // Starts the server; empty when it runs, else why (naming the package to install).
     QString start();
     // Starts the window manager and waits until it manages the screen, the
-    // windows already shown framed (also after one stopped before); margins
-    // keep room free at the screen's edges, as a desktop's panels do. Empty
-    // when it runs, else why.
+    // windows already shown framed; margins keep room free at the screen's
+    // edges, as a desktop's panels do. Empty when it runs, else why.
     QString startWindowManager(const QMargins &margins = QMargins());
+    // Ends it; the root window is left without its work area, as a desktop without one is.
     void stopWindowManager();
     bool windowManagerRunning() const;
 
@@ -66,11 +66,13 @@ public:
     QRect workArea() const;
     // Every mapped top-level window of a client (a window with a WM_CLASS
     // class name; the window manager's own have none), in stacking order
-    // (bottom first). One read of the window tree, and a query of each
-    // client's properties, so that a window shown for a moment is seen too.
+    // (bottom first).
     QList<XWindow> windows() const;
     // The first of windows() whose title is title; id 0 when none.
     XWindow window(const QString &title) const;
+    // The mapped client window id (a QWidget's winId()) as the server shows it, read in fewer
+    // queries than windows(); id 0 when it is not mapped.
+    XWindow window(quint32 id) const;
     // Asks the window manager to close the window, as its title bar's close
     // button does (the program gets WM_DELETE_WINDOW). Empty when asked, else
     // why (naming the package to install).
