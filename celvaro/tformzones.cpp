@@ -493,8 +493,8 @@ void TFormZones::SubMnuDelZoneClick()
 void TFormZones::showGroupZoneDialog()
 {
     // Over the centre of its owner, the main window.
-    if (!m_groupZone->isVisible() && m_groupZone->parentWidget())
-        m_groupZone->move(m_groupZone->parentWidget()->geometry().center() - m_groupZone->rect().center());
+    if (!m_groupZone->isVisible())
+        m_mainForm->PlaceOver(m_groupZone);
     m_groupZone->show();
     m_groupZone->raise();
     m_groupZone->activateWindow();

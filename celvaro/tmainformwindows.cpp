@@ -1,4 +1,5 @@
-// The main window's two buttons that bring up the radio loops window and the zones window.
+// The main window's two buttons that bring up the radio loops window and the zones window, and where its windows open.
+#include <QLayout>
 #include <QTreeWidget>
 
 #include "celvaro/celvaroforms.h"
@@ -6,9 +7,18 @@
 #include "celvaro/tformzones.h"
 #include "celvaro/tmainform.h"
 #include "celvaro/tzentorform.h"
+#include "common/screenfit.h"
 
 namespace {
 constexpr quint8 kModeRadioExpander = 0x20; // bit 5: the panel's radio-expander type
+}
+
+void TMainForm::PlaceOver(QWidget *window) const
+{
+    // A fixed-size layout gives the window its size only once it runs.
+    if (window->layout())
+        window->layout()->activate();
+    corvalde::centreOver(window, this);
 }
 
 void TMainForm::Button1Click()
@@ -30,7 +40,7 @@ void TMainForm::Button1Click()
             tree->setCurrentItem(node);
     }
     if (!zentor->isVisible())
-        zentor->move(geometry().center() - zentor->rect().center());
+        PlaceOver(zentor);
     zentor->show();
     zentor->raise();
     zentor->activateWindow();

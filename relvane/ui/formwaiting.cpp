@@ -1,14 +1,13 @@
 #include "relvane/ui/formwaiting.h"
 
 #include <QGraphicsDropShadowEffect>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/screenfit.h"
 #include "relvane/ui/relvane_services.h"
 
 FormWaiting::FormWaiting(QWidget *parent)
@@ -81,10 +80,8 @@ void FormWaiting::Set_Text(const QString &text)
 
 void FormWaiting::showEvent(QShowEvent *event)
 {
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect r = frameGeometry();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    // Centred on its screen at every showing, with the frame its window
+    // manager gives it once known: before the first showing none is known.
+    corvalde::centreOver(this, nullptr);
     QWidget::showEvent(event);
 }

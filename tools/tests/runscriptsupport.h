@@ -158,11 +158,16 @@ public:
     // The environment the script starts with (before start()).
     QProcessEnvironment &environment() { return m_env; }
 
+    // What start() waits for against a simulator: its first request from the
+    // program, or the program running (one that asks its device nothing
+    // before its user does).
+    enum class Until { FirstRequest, ProgramRuns };
+
     // Starts the script and waits until the program runs: against its
-    // simulator once the script said where the simulator's port is and the
-    // simulator took the program's first request; started alone (no
-    // simulator) once the script became the program.
-    bool start()
+    // simulator once the script said where the simulator's port is and, as
+    // asked, the simulator took the program's first request; started alone
+    // (no simulator) once the script became the program.
+    bool start(Until until = Until::FirstRequest)
     {
         m_script.setProcessEnvironment(m_env);
         m_script.start(QStringLiteral("setsid"), QStringList{scriptFile(), m_program} + m_args);
@@ -174,21 +179,12 @@ public:
             read();
             m_port = said.match(QString::fromLocal8Bit(m_output)).captured(1);
             alone = m_port.isEmpty() && runsProgram(m_script.processId());
-            return m_script.state() == QProcess::NotRunning || alone || (!m_port.isEmpty() && requested());
+            if (m_script.state() == QProcess::NotRunning || alone)
+                return true;
+            return !m_port.isEmpty() && (until == Until::FirstRequest ? requested() : !childPrograms().isEmpty());
         }, 60000) && m_script.state() == QProcess::Running;
         // This run's program: the script itself, or the script's child (another run may share the run folder).
-        m_programPids.clear();
-        if (alone) {
-            m_programPids << m_script.processId();
-        } else {
-            const QString runHere = QFileInfo(m_runFolder).canonicalFilePath();
-            for (qint64 pid : processes([&](const QStringList &c, const QString &cwd) {
-                     return cwd == runHere && QFileInfo(c.value(0)).canonicalFilePath() == m_programFile;
-                 })) {
-                if (corvalde::testing::parentOf(pid) == m_script.processId())
-                    m_programPids << pid;
-            }
-        }
+        m_programPids = alone ? QList<qint64>{m_script.processId()} : childPrograms();
         return started;
     }
     // The signal to the script's own process, not its group; true once the
@@ -202,7 +198,8 @@ public:
     // user, or a signal sent), its program and simulator gone.
     bool ended(int ms = 10000)
     {
-        const bool finished = m_script.waitForFinished(ms);
+        // waitForFinished() says false for a script that has ended already.
+        const bool finished = m_script.state() == QProcess::NotRunning || m_script.waitForFinished(ms);
         read();
         return finished && programs().isEmpty() && simulators().isEmpty();
     }
@@ -240,6 +237,19 @@ public:
     QProcess &script() { return m_script; }
 
 private:
+    // The script's children in the run folder running the program.
+    QList<qint64> childPrograms() const
+    {
+        const QString runHere = QFileInfo(m_runFolder).canonicalFilePath();
+        QList<qint64> found;
+        for (qint64 pid : processes([&](const QStringList &c, const QString &cwd) {
+                 return cwd == runHere && QFileInfo(c.value(0)).canonicalFilePath() == m_programFile;
+             })) {
+            if (corvalde::testing::parentOf(pid) == m_script.processId())
+                found << pid;
+        }
+        return found;
+    }
     static QString scriptFile() { return QStringLiteral(CORVALDE_SOURCE_DIR "/tools/run.sh"); }
     bool runsProgram(qint64 pid) const
     {

@@ -290,7 +290,7 @@ class TestRunScriptScreen : public QObject
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
         x.apply(&env);
-        if (!run.start()) {
+        if (!run.start(LiveRun::Until::ProgramRuns)) {
             *failure = QStringLiteral("%1: the program did not start\n%2").arg(label, run.output());
             return false;
         }
@@ -359,20 +359,26 @@ class TestRunScriptScreen : public QObject
                 *faults += watch.judge(label + QStringLiteral(", ") + step, c.placements);
             }
         }
-        // Closed as its user closes it, answering what its close asks.
-        const XWindow main = watch.shownNow(QString::fromUtf8(c.mainTitle));
-        const QString why = main.id ? x.closeWindow(main.id) : QStringLiteral("the main window does not show");
-        if (!why.isEmpty())
-            return fail(QStringLiteral("close"), why);
-        if (c.closeAnswer
-            && !give(driver(QString::fromUtf8(c.program)), QByteArray("press ") + c.closeAnswer))
-            return fail(QStringLiteral("close"), QStringLiteral("its question was not answered"));
-        if (!run.ended(kStepMs)) {
-            QStringList left{QString::number(main.id, 16), QString::fromUtf8(corvalde::testing::xQuery(x.display(), "wmctrl", {"-l", "-p"}))};
+        // Closed as its user closes it, answering what its close asks, and
+        // asked again while it is busy with a window of its own that keeps
+        // the main window from closing.
+        QElapsedTimer closing;
+        closing.start();
+        while (run.script().state() != QProcess::NotRunning && closing.elapsed() < kStepMs) {
+            const XWindow main = watch.shownNow(QString::fromUtf8(c.mainTitle));
+            const QString why = main.id ? x.closeWindow(main.id) : QString();
+            if (!why.isEmpty())
+                return fail(QStringLiteral("close"), why);
+            if (c.closeAnswer)
+                driver(QString::fromUtf8(c.program)).order(QByteArray("press ") + c.closeAnswer, {"pressed ", "cannot-press "}, 5000);
+            waitUntil([&] { return run.script().state() == QProcess::NotRunning; }, 5000);
+        }
+        if (!run.ended(5000)) {
+            QStringList left;
             for (const XWindow &w : x.windows())
                 left << QStringLiteral("\"%1\" %2").arg(w.title, rectText(w.frame));
-            return fail(QStringLiteral("close"), QStringLiteral("the program or the script did not end; shown: %1 (%2 program, %3 simulator)")
-                                                     .arg(left.join(QStringLiteral(", "))).arg(run.programs().size()).arg(run.simulators().size()));
+            return fail(QStringLiteral("close"), QStringLiteral("the program or the script did not end; shown: %1")
+                                                     .arg(left.join(QStringLiteral(", "))));
         }
         watch.sample();
         *faults += watch.judge(label + QStringLiteral(", close"), c.placements);
