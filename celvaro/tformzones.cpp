@@ -493,8 +493,8 @@ void TFormZones::SubMnuDelZoneClick()
 void TFormZones::showGroupZoneDialog()
 {
     // Over the centre of its owner, the main window.
-    if (!m_groupZone->isVisible())
-        m_mainForm->PlaceOver(m_groupZone);
+    if (!m_groupZone->isVisible() && m_groupZone->parentWidget())
+        corvalde::centreOver(m_groupZone, m_groupZone->parentWidget()->window());
     m_groupZone->show();
     m_groupZone->raise();
     m_groupZone->activateWindow();

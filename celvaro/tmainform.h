@@ -77,9 +77,6 @@ public:
     // "Внешние шлейфы" and "Програмирование зон": the radio loops window and the zones window.
     void Button1Click();
     void Button2Click();
-    // Where one of its windows not shown yet (the radio loops window, the
-    // group-zone dialog) opens: centred over it, within the screen.
-    void PlaceOver(QWidget *window) const;
     // The settings the variant dialog and the variant layout both apply.
     void ApplyCommunicatorLayout();
 

@@ -1,5 +1,4 @@
-// The main window's two buttons that bring up the radio loops window and the zones window, and where its windows open.
-#include <QLayout>
+// The main window's two buttons that bring up the radio loops window and the zones window.
 #include <QTreeWidget>
 
 #include "celvaro/celvaroforms.h"
@@ -11,14 +10,6 @@
 
 namespace {
 constexpr quint8 kModeRadioExpander = 0x20; // bit 5: the panel's radio-expander type
-}
-
-void TMainForm::PlaceOver(QWidget *window) const
-{
-    // A fixed-size layout gives the window its size only once it runs.
-    if (window->layout())
-        window->layout()->activate();
-    corvalde::centreOver(window, this);
 }
 
 void TMainForm::Button1Click()
@@ -40,7 +31,7 @@ void TMainForm::Button1Click()
             tree->setCurrentItem(node);
     }
     if (!zentor->isVisible())
-        PlaceOver(zentor);
+        corvalde::centreOver(zentor, this);
     zentor->show();
     zentor->raise();
     zentor->activateWindow();

@@ -93,6 +93,27 @@ QMargins expectedMargins(const QWidget *window)
     return allowanceMargins();
 }
 
+// Puts a shown window's frame at frameTopLeft, its client at size.
+void setFrameGeometry(QWidget *window, const QPoint &frameTopLeft, const QSize &size, const QMargins &margins)
+{
+    if (!margins.isNull()) {
+        // The frame known, the client goes inside it, its place and size in
+        // one request: a window manager may take two requests in a row as
+        // one, with the gravity of either (X11).
+        const QRect client(frameTopLeft + QPoint(margins.left(), margins.top()), size);
+        if (window->geometry() != client)
+            window->setGeometry(client);
+        return;
+    }
+    if (window->size() != size)
+        window->resize(size);
+    // No frame known: the window manager, where one frames it after all,
+    // puts the frame there (north-west gravity on X11); without one the
+    // client goes there.
+    if (window->windowHandle()->position() != frameTopLeft)
+        window->windowHandle()->setFramePosition(frameTopLeft);
+}
+
 // Puts a window's frame at frameTopLeft, as far as its frame is known.
 void placeFrame(QWidget *window, const QPoint &frameTopLeft, const QMargins &margins)
 {
@@ -155,10 +176,10 @@ public:
         const QWindow *handle = m_window->windowHandle();
         const QMargins known = knownMargins(m_window);
         const QMargins guess = (handle && handle->isVisible()) || !known.isNull() ? known : expectedMargins(m_window);
-        const QRect frame = meantFrame(guess, m_window->size());
-        {
+        // A shown window is placed by check() below, in one step.
+        if (!exposed()) {
             const QScopedValueRollback<bool> busy(m_busy, true);
-            placeFrame(m_window, frame.topLeft(), guess);
+            placeFrame(m_window, meantFrame(guess, m_window->size()).topLeft(), guess);
         }
         m_setPos = m_window->pos();
         m_setSize = m_window->size();
@@ -331,12 +352,7 @@ private:
         // A size the program or the user gave since is kept.
         const QSize asked = m_window->size() == m_setSize && m_size.isValid() ? m_size : m_window->size();
         const QRect frame = meantFrame(margins, asked);
-        const QSize size = frame.size() - sizeOf(margins);
-        if (size != m_window->size())
-            m_window->resize(size);
-        QWindow *handle = m_window->windowHandle();
-        if (handle->geometry().topLeft() - QPoint(margins.left(), margins.top()) != frame.topLeft())
-            handle->setFramePosition(frame.topLeft());
+        setFrameGeometry(m_window, frame.topLeft(), frame.size() - sizeOf(margins), margins);
         m_placedFor = margins;
         m_lastFrame = frame.topLeft();
         m_setSize = m_window->size();
@@ -377,7 +393,8 @@ private:
         const QRect frame = m_window->geometry().marginsAdded(margins);
         const QRect wanted = within(frame, screen->availableGeometry());
         if (wanted.topLeft() != frame.topLeft()) {
-            m_window->windowHandle()->setFramePosition(wanted.topLeft());
+            const QScopedValueRollback<bool> busy(m_busy, true);
+            setFrameGeometry(m_window, wanted.topLeft(), size, margins);
             m_lastFrame = wanted.topLeft();
         }
         m_setSize = size;

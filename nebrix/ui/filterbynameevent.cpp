@@ -3,15 +3,14 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QGraphicsDropShadowEffect>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QTimer>
 #include <QToolTip>
 
 #include <functional>
 
+#include "common/screenfit.h"
 #include "nebrix/ui/filterbynameeventform.h"
 #include "nebrix/ui/widgets/circledateedit.h"
 #include "nebrix/ui/widgets/circletimeedit.h"
@@ -497,11 +496,8 @@ void FilterByNameEvent::sl_TimeComponentFocusOutBack(QWidget *timeComponent)
 void FilterByNameEvent::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // The default screen's size, not its origin; both divisions truncate.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QSize area = screen->size();
-        move((area.width() - width()) / 2, (area.height() - height()) / 2);
-    }
+    // Centred on its screen, its frame counted.
+    corvalde::centreOver(this, nullptr);
     filterApplied = false;
     saveFilterState();
 }

@@ -13,6 +13,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
 
+#include "common/screenfit.h"
 #include "nebrix/ui/mainwindow.h"
 #include "nebrix/ui/mainwindow_form.h"
 #include "nebrix/ui/timetablerow.h"
@@ -20,9 +21,6 @@
 #include "nebrix/ui/widgets/circlespinbox.h"
 
 namespace {
-
-// Room kept for the title bar when the window is sized to its screen.
-constexpr int kTitleBarAllowance = 40;
 
 // The design widths of a timetable row's controls.
 constexpr int kStatusWidth = 195;
@@ -221,17 +219,17 @@ void MainWindow::fitWindow()
     ensurePolished();
     QSize size = ashMode ? sizeHint() : this->size();
     if (const QScreen *s = screen()) {
-        const QSize room = s->availableGeometry().adjusted(0, 0, 0, -kTitleBarAllowance).size();
+        const QSize room = s->availableGeometry().size()
+            - QSize(corvalde::kFrameAllowanceWidth, corvalde::kFrameAllowanceHeight);
         // A page cut in height scrolls: its bar takes width.
         if (ashMode && size.height() > room.height())
             size.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         size = size.boundedTo(room);
-        resize(size);
-        if (!ashMode) {
-            QRect placed(QPoint(), size + QSize(0, kTitleBarAllowance));
-            placed.moveCenter(s->availableGeometry().center());
-            move(placed.topLeft());
-        }
+        // The child window goes where the window manager puts it.
+        if (ashMode)
+            resize(size);
+        else
+            corvalde::fitToScreen(this, size);
         return;
     }
     resize(size);

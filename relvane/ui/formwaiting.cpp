@@ -80,8 +80,7 @@ void FormWaiting::Set_Text(const QString &text)
 
 void FormWaiting::showEvent(QShowEvent *event)
 {
-    // Centred on its screen at every showing, with the frame its window
-    // manager gives it once known: before the first showing none is known.
+    // Centred on its screen, its frame counted.
     corvalde::centreOver(this, nullptr);
     QWidget::showEvent(event);
 }
