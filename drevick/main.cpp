@@ -2,6 +2,7 @@
 #include <QIcon>
 
 #include "common/qttranslation.h"
+#include "common/screenfit.h"
 #include "drevick/sonvethwidget.h"
 
 int main(int argc, char *argv[])
@@ -13,6 +14,9 @@ int main(int argc, char *argv[])
     app.setWindowIcon(QIcon(QStringLiteral(":/drevick.png")));
     SonvethWidget widget(argc, argv);
     QObject::connect(&widget, &SonvethWidget::closeWidget, &app, &QApplication::quit);
+    // Centred by its own placement, which also brings its frame onto the
+    // screen where a window manager frames it only later.
+    corvalde::fitToScreen(&widget, widget.size());
     widget.show();
     return app.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "common/logpattern.h"
 #include "common/qttranslation.h"
+#include "common/screenfit.h"
 #include "varnock/link/linkrecords.h"
 #include "varnock/ui/monitorwidget.h"
 #include "varnock/ui/varnockresources.h"
@@ -16,6 +17,9 @@ int main(int argc, char *argv[])
     int code = 0;
     {
         MonitorWidget window;
+        // Centred by its own placement, which also brings its frame onto the
+        // screen where a window manager frames it only later.
+        corvalde::fitToScreen(&window, window.size());
         window.show();
         code = application.exec();
     }

@@ -125,11 +125,13 @@ int clientIn(const QList<TreeNode> &nodes, int top)
     return -1;
 }
 
-// Whether a window is mapped, and all that hold it.
-bool viewable(const QString &display, quint32 id)
+// Whether a window is mapped, and all that hold it; and whether no window manager may frame it (a menu, a tooltip).
+bool viewable(const QString &display, quint32 id, bool *overrideRedirect = nullptr)
 {
-    return xQuery(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId(id)})
-        .contains("Map State: IsViewable");
+    const QByteArray info = xQuery(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId(id)});
+    if (overrideRedirect)
+        *overrideRedirect = info.contains("Override Redirect State: yes");
+    return info.contains("Map State: IsViewable");
 }
 
 // The shown client windows outside a frame that a window manager would frame (not a menu's or a tooltip's).
@@ -374,10 +376,14 @@ QList<XWindow> XSession::windows() const
         // A window manager's frame holds the client, as a child or deeper.
         const int client = clientIn(nodes, top);
         XWindow window;
-        if (client < 0 || !viewable(m_display, nodes.at(top).id) || !readClient(m_display, nodes.at(client).id, &window))
+        bool unmanaged = false;
+        if (client < 0 || !viewable(m_display, nodes.at(top).id, &unmanaged)
+            || !readClient(m_display, nodes.at(client).id, &window))
             continue;
         window.client = nodes.at(client).rect;
         window.frame = nodes.at(top).rect;
+        window.framed = client != top;
+        window.overrideRedirect = unmanaged && !window.framed;
         found.append(window);
     }
     return found;
@@ -393,10 +399,13 @@ XWindow XSession::window(quint32 id) const
         while (nodes.at(top).parent >= 0)
             top = nodes.at(top).parent;
         XWindow window;
-        if (!viewable(m_display, id) || !readClient(m_display, id, &window))
+        bool unmanaged = false;
+        if (!viewable(m_display, id, &unmanaged) || !readClient(m_display, id, &window))
             return XWindow();
         window.client = nodes.at(i).rect;
         window.frame = nodes.at(top).rect;
+        window.framed = i != top;
+        window.overrideRedirect = unmanaged && !window.framed;
         return window;
     }
     return XWindow();

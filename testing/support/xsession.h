@@ -29,6 +29,8 @@ struct XWindow
     QMargins extents;     // _NET_FRAME_EXTENTS (left, top, right, bottom) where set
     bool hasExtents = false;
     QStringList states;   // _NET_WM_STATE, without its prefix ("MAXIMIZED_VERT", ...)
+    bool framed = false;  // held in a window manager's frame
+    bool overrideRedirect = false; // one no window manager frames (a menu, a tooltip)
     bool maximized() const { return states.contains(QLatin1String("MAXIMIZED_VERT")) && states.contains(QLatin1String("MAXIMIZED_HORZ")); }
 };
 

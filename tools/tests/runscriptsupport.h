@@ -91,8 +91,9 @@ inline QString programFile(const QString &program)
 // A built tree of the test's own holding the programs built here and the
 // simulator runner, so that its run folders are the test's: links to them,
 // but copies of the programs that keep files beside themselves (Relvane its
-// settings folder and event log's lock, with its translation; Sentrel and
-// Celvaro the ini file naming their port), so that they start with none.
+// settings folder and event log's lock, laid out with its translation and
+// factory settings; Sentrel and Celvaro the ini file naming their port), so
+// that they start with none stored.
 inline bool layOutBuiltTree(const corvalde::testing::TempFolder &built, const QStringList &programs)
 {
     for (const QString &name : programs + QStringList{QStringLiteral("corvalde-sim")}) {
@@ -110,10 +111,17 @@ inline bool layOutBuiltTree(const corvalde::testing::TempFolder &built, const QS
             return false;
         if (name != QLatin1String("Relvane"))
             continue;
-        const QString translation = QStringLiteral("Setting_ZOD/Translations/ZOD_RU.qm");
-        if (!QDir().mkpath(built.filePath(QStringLiteral("bin/Setting_ZOD/Translations")))
-            || !QFile::copy(QFileInfo(source).dir().filePath(translation), built.filePath(QStringLiteral("bin/") + translation)))
+        // Its settings folder as the build lays it out: the translation and the factory settings.
+        const QDir from(QFileInfo(source).dir().filePath(QStringLiteral("Setting_ZOD")));
+        const QDir to(built.filePath(QStringLiteral("bin/Setting_ZOD")));
+        QStringList files = from.entryList({QStringLiteral("Default_Setting_*.config")}, QDir::Files);
+        files << QStringLiteral("Translations/ZOD_RU.qm");
+        if (!to.mkpath(QStringLiteral("Translations")))
             return false;
+        for (const QString &file : files) {
+            if (!QFile::copy(from.filePath(file), to.filePath(file)))
+                return false;
+        }
     }
     return true;
 }

@@ -76,8 +76,10 @@ const QList<ScreenCase> &screenCases()
          {"window Конфигуратор Brivon-VOD4 V2", "Celvaro: click btmOkStartForm", "window Конфигуратор Brivon-VOD4 v2", "wm",
           "Celvaro: click ButtonRead", "Celvaro: text Brivon-VOD4 исп.GSM-PK V2", "Celvaro: tabs", "Celvaro: click Button1",
           "window Настройка параметров внешних шлейфов", "close Настройка параметров внешних шлейфов",
-          "Celvaro: click Button2", "window Програмирование зон", "close Програмирование зон"},
-         {{"Конфигуратор Brivon-VOD4 v2", Place::Centred}, {"Програмирование зон", Place::Centred}},
+          "Celvaro: click Button2", "window Програмирование зон", "close Програмирование зон",
+          "Celvaro: action submnuTestBVI", "window Тест БВИ-УД", "close Тест БВИ-УД"},
+         {{"Конфигуратор Brivon-VOD4 v2", Place::Centred}, {"Програмирование зон", Place::Centred},
+          {"Тест БВИ-УД", Place::Centred}},
          "Конфигуратор Brivon-VOD4 v2", nullptr},
         {"Varnock", "Varnock", {},
          {"window Конфигуратор Morvane-ZEZ", "wm", "Varnock: menu settingsTable 11 Открыть конфигуратор",
@@ -155,7 +157,9 @@ public:
         QSet<quint32> shown;
         for (const XWindow &w : now) {
             shown.insert(w.id);
-            if (!managed)
+            // Under a window manager a window outside a frame that is no
+            // menu is being framed or let go (shown or hidden) this moment.
+            if (!managed || (!w.framed && !w.overrideRedirect))
                 continue;
             Track &t = m_tracks[w.id];
             if (t.shown && t.last.frame == w.frame && t.last.client == w.client) {
