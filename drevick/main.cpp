@@ -14,7 +14,7 @@ int main(int argc, char *argv[])
     app.setWindowIcon(QIcon(QStringLiteral(":/drevick.png")));
     SonvethWidget widget(argc, argv);
     QObject::connect(&widget, &SonvethWidget::closeWidget, &app, &QApplication::quit);
-    // Centred by its own placement, which also brings its frame onto the
+    // Centred by the shared placement, which also brings its frame onto the
     // screen where a window manager frames it only later.
     corvalde::fitToScreen(&widget, widget.size());
     widget.show();

@@ -17,8 +17,8 @@ int main(int argc, char *argv[])
     int code = 0;
     {
         MonitorWidget window;
-        // Centred by its own placement, which also brings its frame onto the
-        // screen where a window manager frames it only later.
+        // Centred at its first size by the shared placement, which also brings
+        // its frame onto the screen where a window manager frames it only later.
         corvalde::fitToScreen(&window, window.size());
         window.show();
         code = application.exec();

@@ -104,7 +104,7 @@ QList<DrivenTabs> WindowDriver::tabs(int ms)
         tabs.name = QString::fromUtf8(parts.at(1));
         tabs.current = parts.at(2).toInt();
         for (char state : parts.value(3))
-            tabs.enabled.append(state == '+');
+            tabs.openable.append(state == '+');
         found.append(tabs);
     }
     return found;

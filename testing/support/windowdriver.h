@@ -10,12 +10,12 @@
 namespace corvalde::testing {
 
 // A shown tab widget as the driver tells it: its name (#<n> without one),
-// its current tab and which of its tabs are enabled.
+// its current tab and which of its tabs its user can open (enabled, shown).
 struct DrivenTabs
 {
     QString name;
     int current = -1;
-    QList<bool> enabled;
+    QList<bool> openable;
 };
 
 // The window driver of a built program a test starts (the plugin of

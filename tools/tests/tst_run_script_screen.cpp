@@ -411,9 +411,9 @@ class TestRunScriptScreen : public QObject
             QString next;
             for (const auto &t : tabs) {
                 opened.insert(QStringLiteral("%1 %2").arg(t.name).arg(t.current));
-                for (int i = 0; i < t.enabled.size() && next.isEmpty(); ++i) {
+                for (int i = 0; i < t.openable.size() && next.isEmpty(); ++i) {
                     const QString tab = QStringLiteral("%1 %2").arg(t.name).arg(i);
-                    if (t.enabled.at(i) && !opened.contains(tab))
+                    if (t.openable.at(i) && !opened.contains(tab))
                         next = tab;
                 }
             }

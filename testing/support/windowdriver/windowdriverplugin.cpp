@@ -22,9 +22,9 @@
 //   tabs                     notes "tabs <tabs> <current> <states>" for every
 //                            shown tab widget, <tabs> its name (or #<n>, the
 //                            nth without one, from 0), <states> a "+" for each
-//                            enabled tab and a "-" for each disabled one, then
-//                            "tabs-end"
-//   tab <tabs> <index>       opens the enabled tab (from 0) of that tab widget,
+//                            tab its user can open and a "-" for each disabled
+//                            or hidden one, then "tabs-end"
+//   tab <tabs> <index>       opens such a tab (from 0) of that tab widget,
 //                            as a click on its title does: "opened <tabs>
 //                            <index>", else "cannot-open <tabs> <index>"
 // A button, an action or a tab is worked once the order is done with, so that
@@ -194,7 +194,7 @@ private:
         for (const auto &[name, widget] : tabWidgets()) {
             QByteArray states;
             for (int i = 0; i < widget->count(); ++i)
-                states += widget->isTabEnabled(i) ? '+' : '-';
+                states += widget->isTabEnabled(i) && widget->isTabVisible(i) ? '+' : '-';
             note("tabs " + name.toUtf8() + ' ' + QByteArray::number(widget->currentIndex()) + ' ' + states);
         }
         note("tabs-end");
@@ -207,7 +207,7 @@ private:
         const QByteArray which = name.toUtf8() + ' ' + indexText.toUtf8();
         for (const auto &[ref, widget] : tabWidgets()) {
             if (ref != name || !ok || index < 0 || index >= widget->count() || !widget->isTabEnabled(index)
-                || !widget->isEnabled() || !widget->window()->isEnabled())
+                || !widget->isTabVisible(index) || !widget->isEnabled() || !widget->window()->isEnabled())
                 continue;
             note("opened " + which);
             QTimer::singleShot(0, widget, [widget = widget, index] { widget->setCurrentIndex(index); });
