@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "celvaro/celvaropictures.h"
+#include "common/screenfit.h"
 #include "common/vcl/vcl.h"
 
 using corvalde::vcl::named;
@@ -48,4 +49,5 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     grid->addWidget(lblDatePO, 4, 1);
     grid->addWidget(Label5, 5, 0, 1, 2);
     grid->setSizeConstraint(QLayout::SetFixedSize);
+    corvalde::centreOver(this, parent);
 }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "celvaro/celvaropictures.h"
+#include "common/screenfit.h"
 #include "common/vcl/vcl.h"
 
 using corvalde::vcl::named;
@@ -58,6 +59,7 @@ TStartForm::TStartForm(std::function<void()> terminate, QWidget *parent)
     form->addWidget(GroupBox1);
     form->addWidget(btmOkStartForm, 0, Qt::AlignHCenter);
     form->setSizeConstraint(QLayout::SetFixedSize);
+    corvalde::centreOver(this, parent);
 }
 
 void TStartForm::btmOkStartFormClick()

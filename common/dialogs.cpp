@@ -211,16 +211,24 @@ QMessageBox::StandardButton WidgetDialogs::message(QWidget *parent, Icon icon, c
     return QMessageBox::StandardButton(box.exec());
 }
 
+// Qt's own dialogs are made here as their static functions make them, so
+// that they open over the visible window they belong to, as the boxes do.
 QString WidgetDialogs::openFileName(QWidget *parent, const QString &title, const QString &dir,
                                     const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent, title, dir, filter);
+    QFileDialog dialog(parent, title, dir, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    centreOver(&dialog, visibleOwner(parent));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 QString WidgetDialogs::saveFileName(QWidget *parent, const QString &title, const QString &dir,
                                     const QString &filter)
 {
     SaveFileDialog dialog(parent, title, dir, filter);
+    centreOver(&dialog, visibleOwner(parent));
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.chosen();
@@ -228,35 +236,60 @@ QString WidgetDialogs::saveFileName(QWidget *parent, const QString &title, const
 
 QString WidgetDialogs::directory(QWidget *parent, const QString &title, const QString &dir)
 {
-    return QFileDialog::getExistingDirectory(parent, title, dir);
+    QFileDialog dialog(parent, title, dir);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    centreOver(&dialog, visibleOwner(parent));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
+
+namespace {
+
+// An input dialog of Qt's, its title and label given.
+bool runInput(QInputDialog &dialog, QWidget *parent, const QString &title, const QString &label)
+{
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    centreOver(&dialog, visibleOwner(parent));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
 
 bool WidgetDialogs::text(QWidget *parent, const QString &title, const QString &label, QString *value)
 {
-    bool ok = false;
-    const QString t = QInputDialog::getText(parent, title, label, QLineEdit::Normal, *value, &ok);
-    if (ok)
-        *value = t;
-    return ok;
+    QInputDialog dialog(parent);
+    dialog.setTextValue(*value);
+    if (!runInput(dialog, parent, title, label))
+        return false;
+    *value = dialog.textValue();
+    return true;
 }
 
 bool WidgetDialogs::multiLineText(QWidget *parent, const QString &title, const QString &label, QString *value)
 {
-    bool ok = false;
-    const QString t = QInputDialog::getMultiLineText(parent, title, label, *value, &ok);
-    if (ok)
-        *value = t;
-    return ok;
+    QInputDialog dialog(parent);
+    dialog.setOption(QInputDialog::UsePlainTextEditForTextInput);
+    dialog.setTextValue(*value);
+    if (!runInput(dialog, parent, title, label))
+        return false;
+    *value = dialog.textValue();
+    return true;
 }
 
 bool WidgetDialogs::integer(QWidget *parent, const QString &title, const QString &label, int *value,
                             int minimum, int maximum)
 {
-    bool ok = false;
-    const int v = QInputDialog::getInt(parent, title, label, *value, minimum, maximum, 1, &ok);
-    if (ok)
-        *value = v;
-    return ok;
+    QInputDialog dialog(parent);
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(minimum, maximum);
+    dialog.setIntValue(*value);
+    if (!runInput(dialog, parent, title, label))
+        return false;
+    *value = dialog.intValue();
+    return true;
 }
 
 int WidgetDialogs::choice(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons,

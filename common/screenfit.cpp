@@ -143,8 +143,8 @@ constexpr int kFrameWaitMs = 10000;
 
 // Puts a window's frame where it is meant to be (centred on its screen, at a
 // stored place, over its owner) once the frame is known, and again whenever
-// the frame changes (a window manager started or restarted later), within
-// its screen's available geometry. The frame may become known before the
+// a frame comes or goes (a window manager started, restarted or ended
+// later), within its screen's available geometry. The frame may become known before the
 // window is exposed, after it, or never (no window manager, a frameless
 // window: the client then goes where the frame was meant to be). A move or
 // resize by the user afterwards is left alone; a widening by the program (a
@@ -161,28 +161,16 @@ public:
         return keeper ? keeper : new ScreenKeeper(window);
     }
 
-    // The frame meant centred, at frameTopLeft or over owner's frame, the
-    // client asked at size; placed at once as far as its frame is known.
+    // The frame meant centred, at frameTopLeft or over owner's frame (each
+    // time the window is shown), the client asked at size; placed at once as
+    // far as its frame is known.
     void aim(Aim aim, const QPoint &frameTopLeft, const QSize &size, const QWidget *owner = nullptr)
     {
         m_aim = aim;
         m_frameTopLeft = frameTopLeft;
         m_size = size;
         m_owner = const_cast<QWidget *>(owner);
-        m_pending = true;
-        m_moved = false;
-        // A mapped window's frame is what is known of it (none without a
-        // window manager); one not mapped yet likely gets its siblings'.
-        const QWindow *handle = m_window->windowHandle();
-        const QMargins known = knownMargins(m_window);
-        const QMargins guess = (handle && handle->isVisible()) || !known.isNull() ? known : expectedMargins(m_window);
-        // A shown window is placed by check() below, in one step.
-        if (!exposed()) {
-            const QScopedValueRollback<bool> busy(m_busy, true);
-            placeFrame(m_window, meantFrame(guess, m_window->size()).topLeft(), guess);
-        }
-        m_setPos = m_window->pos();
-        m_setSize = m_window->size();
+        arm();
         check();
     }
 
@@ -201,8 +189,10 @@ public:
         case QEvent::Show:
             if (own) {
                 watchHandle();
-                // Moved by the program since: meant where it was moved to.
-                if (m_pending && m_window->pos() != m_setPos) {
+                if (m_aim == Aim::Over) {
+                    arm();
+                } else if (m_pending && m_window->pos() != m_setPos) {
+                    // Moved by the program since: meant where it was moved to.
                     m_aim = Aim::At;
                     m_frameTopLeft = m_window->pos();
                     m_setPos = m_window->pos();
@@ -239,6 +229,25 @@ private:
         connect(&m_poll, &QTimer::timeout, this, [this] { check(); });
         window->installEventFilter(this);
         watchHandle();
+    }
+
+    // Placed where meant once the frame is known, and till then as far as known.
+    void arm()
+    {
+        m_pending = true;
+        m_moved = false;
+        // A mapped window's frame is what is known of it (none without a
+        // window manager); one not mapped yet likely gets its siblings'.
+        const QWindow *handle = m_window->windowHandle();
+        const QMargins known = knownMargins(m_window);
+        const QMargins guess = (handle && handle->isVisible()) || !known.isNull() ? known : expectedMargins(m_window);
+        // An exposed window is placed by check(), in one step.
+        if (!exposed()) {
+            const QScopedValueRollback<bool> busy(m_busy, true);
+            placeFrame(m_window, meantFrame(guess, m_window->size()).topLeft(), guess);
+        }
+        m_setPos = m_window->pos();
+        m_setSize = m_window->size();
     }
 
     void watchHandle()
@@ -308,8 +317,41 @@ private:
         }
         if (!m_pending && margins == m_placedFor)
             return false;
+        if (!m_pending && !margins.isNull() && !m_placedFor.isNull()) {
+            // Another frame of the same window manager (maximized and back):
+            // the window stays where it put it, within the screen.
+            m_placedFor = margins;
+            keepWithin(margins, m_window->size());
+            return false;
+        }
         place(margins);
         return true;
+    }
+
+    // Moves the frame back within the available geometry where it lies partly off it.
+    void keepWithin(const QMargins &margins, const QSize &size)
+    {
+        const QScreen *screen = screenOf(m_window);
+        if (!screen)
+            return;
+        const QRect frame = m_window->geometry().marginsAdded(margins);
+        const QRect wanted = within(frame, screen->availableGeometry());
+        if (wanted.topLeft() != frame.topLeft()) {
+            const QScopedValueRollback<bool> busy(m_busy, true);
+            setFrameGeometry(m_window, wanted.topLeft(), size, margins);
+            m_lastFrame = wanted.topLeft();
+        }
+    }
+
+    // The nearest shown window of the owner's chain.
+    const QWidget *shownOwner() const
+    {
+        for (const QWidget *w = m_owner ? m_owner->window() : nullptr; w;
+             w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+            if (w != m_window && w->isVisible() && !w->isMinimized())
+                return w;
+        }
+        return nullptr;
     }
 
     QScreen *screen(const QRect &frame) const
@@ -318,8 +360,8 @@ private:
             if (QScreen *s = QGuiApplication::screenAt(frame.center()))
                 return s;
         }
-        if (m_aim == Aim::Over && m_owner && m_owner->isVisible())
-            return screenOf(m_owner);
+        if (const QWidget *owner = m_aim == Aim::Over ? shownOwner() : nullptr)
+            return screenOf(owner);
         return screenOf(m_window);
     }
 
@@ -338,8 +380,8 @@ private:
         if (m_aim == Aim::Centre) {
             frame.moveCenter(available.center());
         } else if (m_aim == Aim::Over) {
-            if (m_owner && m_owner->isVisible())
-                frame.moveCenter(m_owner->geometry().marginsAdded(knownMargins(m_owner)).center());
+            if (const QWidget *owner = shownOwner())
+                frame.moveCenter(owner->geometry().marginsAdded(knownMargins(owner)).center());
             else
                 frame.moveCenter(available.center());
         }
@@ -386,17 +428,9 @@ private:
         const QSize old = event.oldSize();
         const bool wider = old.isValid() && size.width() > old.width() && size.width() == m_window->minimumWidth();
         const bool higher = old.isValid() && size.height() > old.height() && size.height() == m_window->minimumHeight();
-        const QScreen *screen = screenOf(m_window);
-        if ((!wider && !higher) || !screen)
+        if (!wider && !higher)
             return;
-        const QMargins margins = m_window->windowHandle()->frameMargins();
-        const QRect frame = m_window->geometry().marginsAdded(margins);
-        const QRect wanted = within(frame, screen->availableGeometry());
-        if (wanted.topLeft() != frame.topLeft()) {
-            const QScopedValueRollback<bool> busy(m_busy, true);
-            setFrameGeometry(m_window, wanted.topLeft(), size, margins);
-            m_lastFrame = wanted.topLeft();
-        }
+        keepWithin(m_window->windowHandle()->frameMargins(), size);
         m_setSize = size;
     }
 

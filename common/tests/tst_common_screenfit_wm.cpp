@@ -1,5 +1,7 @@
+#include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTableWidget>
@@ -57,6 +59,7 @@ enum class Placing {
     Refit,    // fitToScreen again once shown, at another size (after a read)
     FitLarge, // fitToScreen at a size larger than the screen
     Keep,     // keepOnScreen at a stored geometry within the screen, start after start
+    Corner,   // keepOnScreen at the work area's top left corner (a first start's place), start after start
     Widen,    // keepOnScreen near the screen's right edge, a table widening it as it is shown
     Large,    // keepOnScreen at a stored geometry larger than the screen
 };
@@ -68,10 +71,18 @@ enum class Manager {
     None,   // never: no frame at all
 };
 
+// What opens over a shown window.
+enum class Opening {
+    Box,    // a message box of the dialogs seam
+    Dialog, // a program's dialog centred over its parent as it is made
+    Input,  // one of Qt's input dialogs through the dialogs seam
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Placing)
 Q_DECLARE_METATYPE(Manager)
+Q_DECLARE_METATYPE(Opening)
 
 // Windows placed on a desktop with a real window manager: their frames as the
 // X server has them, centred or kept where they were stored, within the work area.
@@ -165,6 +176,7 @@ private slots:
         QTest::newRow("fitted, panels") << Placing::Fit << Manager::Before << panels << false;
         QTest::newRow("fitted larger, panels") << Placing::FitLarge << Manager::Before << panels << false;
         QTest::newRow("stored, panels") << Placing::Keep << Manager::Before << panels << false;
+        QTest::newRow("stored at the corner, panels") << Placing::Corner << Manager::Before << panels << false;
         QTest::newRow("widened near the right edge, panels") << Placing::Widen << Manager::Before << panels << false;
         QTest::newRow("stored larger, panels") << Placing::Large << Manager::Before << panels << false;
         QTest::newRow("fitted, no window manager") << Placing::Fit << Manager::None << none << false;
@@ -174,6 +186,7 @@ private slots:
         QTest::newRow("fitted again, frame known late") << Placing::Refit << Manager::After << none << false;
         QTest::newRow("fitted larger, frame known late") << Placing::FitLarge << Manager::After << none << false;
         QTest::newRow("stored, frame known late") << Placing::Keep << Manager::After << none << false;
+        QTest::newRow("stored at the corner, frame known late") << Placing::Corner << Manager::After << none << false;
         QTest::newRow("widened, frame known late") << Placing::Widen << Manager::After << none << false;
         QTest::newRow("stored larger, frame known late") << Placing::Large << Manager::After << none << false;
     }
@@ -188,12 +201,13 @@ private slots:
         // Where the window was stored, and restored from at the next start.
         QPoint storedPos;
         QSize storedSize;
-        const int starts = placing == Placing::Keep ? 3 : 1;
+        const bool stored = placing == Placing::Keep || placing == Placing::Corner;
+        const int starts = stored ? 3 : 1;
         for (int start = 0; start < starts; ++start) {
             QVERIFY(useManager(manager == Manager::Before, panels));
             const QRect area = available();
             if (start == 0) {
-                storedPos = area.topLeft() + QPoint(100, 80);
+                storedPos = area.topLeft() + (placing == Placing::Corner ? QPoint() : QPoint(100, 80));
                 storedSize = QSize(800, 500);
                 if (placing == Placing::Widen) {
                     storedPos = QPoint(area.right() - 450, area.top() + 100);
@@ -230,14 +244,14 @@ private slots:
             std::function<bool(const XWindow &)> meant;
             if (placing == Placing::Fit || placing == Placing::Refit || placing == Placing::FitLarge)
                 meant = [&](const XWindow &seen) { return within(seen) && centred(seen.frame, work); };
-            else if (placing == Placing::Keep)
+            else if (stored)
                 meant = [&](const XWindow &seen) { return within(seen) && seen.frame.topLeft() == storedPos; };
             else if (placing == Placing::Large)
                 meant = [&](const XWindow &seen) { return seen.frame == work; };
             else
                 meant = within;
             const XWindow seen = seenOnceSettled(*window, framed, meant);
-            const QString aimed = placing == Placing::Keep ? QStringLiteral("stored at %1").arg(rectText(QRect(storedPos, storedSize)))
+            const QString aimed = stored ? QStringLiteral("stored at %1").arg(rectText(QRect(storedPos, storedSize)))
                 : placing == Placing::Widen || placing == Placing::Large ? QStringLiteral("whole in it")
                                                                          : QStringLiteral("centred in it");
             const QString told = QStringLiteral("start %1: %2 in the work area %3, meant %4")
@@ -254,19 +268,45 @@ private slots:
         }
     }
 
-    // A box opens centred over the shown window it belongs to, its real frame
-    // counted, also where that window lies at the screen's top.
-    void boxOverTheVisibleWindow_data()
+    // A fitted window maximized fills the work area, and restored (its frame
+    // changing each time) is back where its frame was.
+    void maximizedAndBack()
     {
-        QTest::addColumn<bool>("hiddenParent");
-        QTest::addColumn<QRect>("owner");
-        QTest::newRow("over its parent") << false << QRect(300, 200, 700, 400);
-        QTest::newRow("over its parent at the screen's top") << false << QRect(0, 0, 700, 200);
-        QTest::newRow("over the shown window of a hidden parent") << true << QRect(300, 200, 700, 400);
+        QVERIFY(useManager(true));
+        std::unique_ptr<QWidget> window = fixture(QStringLiteral("fixture"));
+        corvalde::fitToScreen(window.get(), QSize(1000, 700));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QRect work = x()->workArea();
+        const XWindow before = seenOnceSettled(*window, true, [&](const XWindow &seen) { return centred(seen.frame, work); });
+        QVERIFY2(centred(before.frame, work), qPrintable(seenText(before)));
+        window->showMaximized();
+        const XWindow maximized = seenOnceSettled(*window, true, [&](const XWindow &seen) { return seen.maximized() && seen.frame == work; });
+        QVERIFY2(maximized.maximized() && maximized.frame == work, qPrintable(seenText(maximized)));
+        window->showNormal();
+        const XWindow after = seenOnceSettled(*window, true, [&](const XWindow &seen) { return !seen.maximized() && seen.frame == before.frame; });
+        QVERIFY2(!after.maximized() && after.frame == before.frame,
+                 qPrintable(QStringLiteral("%1, before %2").arg(seenText(after), seenText(before))));
     }
 
-    void boxOverTheVisibleWindow()
+    // A box or dialog opens centred over the shown window it belongs to,
+    // its real frame counted, also where that window lies at the screen's
+    // top, and again over it where it is opened again after the window moved.
+    void dialogOverTheVisibleWindow_data()
     {
+        QTest::addColumn<Opening>("opening");
+        QTest::addColumn<bool>("hiddenParent");
+        QTest::addColumn<QRect>("owner");
+        QTest::newRow("box over its parent") << Opening::Box << false << QRect(300, 200, 700, 400);
+        QTest::newRow("box over its parent at the screen's top") << Opening::Box << false << QRect(0, 0, 700, 200);
+        QTest::newRow("box over the shown window of a hidden parent") << Opening::Box << true << QRect(300, 200, 700, 400);
+        QTest::newRow("dialog over its parent at the screen's top") << Opening::Dialog << false << QRect(0, 0, 700, 200);
+        QTest::newRow("text input over its parent") << Opening::Input << false << QRect(300, 200, 700, 400);
+    }
+
+    void dialogOverTheVisibleWindow()
+    {
+        QFETCH(Opening, opening);
         QFETCH(bool, hiddenParent);
         QFETCH(QRect, owner);
         QVERIFY(useManager(true));
@@ -276,37 +316,48 @@ private slots:
         corvalde::keepOnScreen(main.get());
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-        const XWindow ownerSeen = seenOnceSettled(*main, true, [&](const XWindow &seen) { return seen.frame.topLeft() == owner.topLeft(); });
-        QCOMPARE(ownerSeen.frame.topLeft(), owner.topLeft());
         QWidget *parent = main.get();
         if (hiddenParent)
             parent = new QWidget(main.get(), Qt::Dialog);
-        XWindow boxSeen;
-        bool looked = false;
-        std::function<void()> look = [&] {
-            QMessageBox *box = nullptr;
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
-                    box = b;
+        QDialog dialog(parent);
+        dialog.setWindowTitle(QStringLiteral("dialog"));
+        (new QHBoxLayout(&dialog))->addWidget(new QLabel(QStringLiteral("Настройка параметров внешних шлейфов")));
+        corvalde::centreOver(&dialog, parent);
+        // Opened twice, the window moved in between.
+        for (const QPoint &at : {owner.topLeft(), owner.topLeft() + QPoint(200, 100)}) {
+            if (at != owner.topLeft())
+                main->move(at);
+            const XWindow ownerSeen = seenOnceSettled(*main, true, [&](const XWindow &seen) { return seen.frame.topLeft() == at; });
+            QCOMPARE(ownerSeen.frame.topLeft(), at);
+            XWindow seen;
+            bool looked = false;
+            std::function<void()> look = [&] {
+                auto *shown = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                if (!shown || !shown->windowHandle() || !shown->windowHandle()->isExposed()) {
+                    QTimer::singleShot(20, look);
+                    return;
+                }
+                seen = seenOnceSettled(*shown, true, [&](const XWindow &s) {
+                    return available().contains(s.frame) && (s.frame.center() - ownerSeen.frame.center()).manhattanLength() <= kCentreSlack;
+                });
+                looked = true;
+                shown->reject();
+            };
+            QTimer::singleShot(20, look);
+            if (opening == Opening::Box) {
+                corvalde::Dialogs::instance().message(parent, corvalde::Dialogs::Icon::Information, QStringLiteral("box"),
+                                                      QStringLiteral("Конфигурация успешно считана из прибора"));
+            } else if (opening == Opening::Dialog) {
+                dialog.exec();
+            } else {
+                QString text = QStringLiteral("Датчик 01");
+                corvalde::Dialogs::instance().text(parent, QStringLiteral("text"), QStringLiteral("Имя"), &text);
             }
-            if (!box || !box->windowHandle() || !box->windowHandle()->isExposed()) {
-                QTimer::singleShot(20, look);
-                return;
-            }
-            boxSeen = seenOnceSettled(*box, true, [&](const XWindow &seen) {
-                return available().contains(seen.frame)
-                    && (seen.frame.center() - ownerSeen.frame.center()).manhattanLength() <= kCentreSlack;
-            });
-            looked = true;
-            box->done(QMessageBox::Ok);
-        };
-        QTimer::singleShot(20, look);
-        corvalde::Dialogs::instance().message(parent, corvalde::Dialogs::Icon::Information, QStringLiteral("box"),
-                                              QStringLiteral("Конфигурация успешно считана из прибора"));
-        QVERIFY(looked);
-        const QString told = QStringLiteral("box %1 over the window's frame %2").arg(seenText(boxSeen), rectText(ownerSeen.frame));
-        QVERIFY2(available().contains(boxSeen.frame), qPrintable(told));
-        QVERIFY2((boxSeen.frame.center() - ownerSeen.frame.center()).manhattanLength() <= kCentreSlack, qPrintable(told));
+            QVERIFY(looked);
+            const QString told = QStringLiteral("%1 over the window's frame %2").arg(seenText(seen), rectText(ownerSeen.frame));
+            QVERIFY2(available().contains(seen.frame), qPrintable(told));
+            QVERIFY2((seen.frame.center() - ownerSeen.frame.center()).manhattanLength() <= kCentreSlack, qPrintable(told));
+        }
     }
 };
 

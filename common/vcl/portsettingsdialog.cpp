@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/screenfit.h"
+
 namespace corvalde::vcl {
 
 namespace {
@@ -68,6 +70,7 @@ PortSettingsDialog::PortSettingsDialog(QWidget *parent) : QDialog(parent)
     layout->addLayout(form);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    corvalde::centreOver(this, parent);
 }
 
 void PortSettingsDialog::setLine(const SerialLine &line, const QStringList &ports)

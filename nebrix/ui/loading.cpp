@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "common/dialogs.h"
+#include "common/screenfit.h"
 #include "nebrix/link/protocol_boot.h"
 #include "nebrix/link/protocol_grelt_t.h"
 #include "nebrix/resources/nebrix_resources.h"
@@ -51,6 +52,7 @@ Loading::Loading(QWidget *parent, const QByteArray &bytes, const QString &name)
     movie = new QMovie(QStringLiteral(":/icons/smoke.gif"), QByteArray(), this);
     ui->label->setMovie(movie);
     movie->start();
+    corvalde::centreOver(this, parent);
 }
 
 Loading::~Loading()

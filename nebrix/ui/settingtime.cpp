@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "common/dialogs.h"
+#include "common/screenfit.h"
 #include "nebrix/link/protocol_grelt_t.h"
 #include "nebrix/ui/settingtime_form.h"
 #include "nebrix/ui/widgets/circledateedit.h"
@@ -98,6 +99,7 @@ SettingTime::SettingTime(protocol_Grelt_T *protocol, bool ashMode, QWidget *pare
         w->hide();
     ensurePolished();
     resize(QSize(Ui_SettingTime::kWidth, Ui_SettingTime::kHeight).expandedTo(minimumSizeHint()));
+    corvalde::centreOver(this, parent);
 }
 
 SettingTime::~SettingTime()

@@ -5,6 +5,7 @@
 #include <QTime>
 
 #include "common/dialogs.h"
+#include "common/screenfit.h"
 #include "nebrix/data/datainformation.h"
 #include "nebrix/data/loglistdata.h"
 #include "nebrix/link/protocol_grelt_t.h"
@@ -51,6 +52,7 @@ Waiting::Waiting(bool ashMode, QWidget *parent)
     readBackTimer.setSingleShot(true);
     readBackTimer.setInterval(kReadBackRetry);
     connect(&readBackTimer, &QTimer::timeout, this, &Waiting::sl_NeedReadConfig);
+    corvalde::centreOver(this, parent);
 }
 
 Waiting::~Waiting()

@@ -7,6 +7,7 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include "common/screenfit.h"
 #include "relvane/link/protocol_boot.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
 #include "relvane/ui/relvane_services.h"
@@ -72,6 +73,7 @@ Loading::Loading(QWidget *parent) : QDialog(parent)
 
     boot = new protocol_boot;
     QMetaObject::connectSlotsByName(this);
+    corvalde::centreOver(this, parent);
 }
 
 Loading::~Loading()

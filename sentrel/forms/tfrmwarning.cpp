@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/screenfit.h"
+
 TfrmWarning::TfrmWarning(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmWarning"));
@@ -20,4 +22,5 @@ TfrmWarning::TfrmWarning(QWidget *parent) : QDialog(parent)
     layout->addWidget(lblMessages);
     layout->addWidget(ButtonOK, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
+    corvalde::centreOver(this, parent);
 }

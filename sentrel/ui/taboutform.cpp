@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QStyle>
 
+#include "common/screenfit.h"
+
 TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutForm"));
@@ -34,4 +36,5 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     layout->addWidget(versionValue, 3, 2);
     layout->addWidget(date, 4, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    corvalde::centreOver(this, parent);
 }

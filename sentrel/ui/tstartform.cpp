@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/clock.h"
+#include "common/screenfit.h"
 #include "sentrel/ui/tmainform.h"
 
 namespace {
@@ -46,6 +47,7 @@ TStartForm::TStartForm(TMainForm *mainForm, corvalde::Clock *clock, QWidget *par
     Timer1->setInterval(kTimerIntervalMs);
     connect(Timer1, &QTimer::timeout, this, &TStartForm::Timer1Timer);
     Timer1->start();
+    corvalde::centreOver(this, parent);
 }
 
 void TStartForm::Timer1Timer()

@@ -2,6 +2,7 @@
 
 #include <QLayout>
 
+#include "common/screenfit.h"
 #include "ui_additionalstatusdialog.h"
 
 AdditionalStatusDialog::AdditionalStatusDialog(QWidget *parent) : QDialog(parent), ui(new Ui::AdditionalStatusDialog)
@@ -14,6 +15,7 @@ AdditionalStatusDialog::AdditionalStatusDialog(QWidget *parent) : QDialog(parent
         Q_ASSERT(statusLabels[size_t(i)]);
     }
     clearAdditionalStatus();
+    corvalde::centreOver(this, parent);
 }
 
 AdditionalStatusDialog::~AdditionalStatusDialog()

@@ -1,5 +1,6 @@
 #include "varnock/ui/greltasettingsdialog.h"
 
+#include "common/screenfit.h"
 #include "ui_greltasettingsdialog.h"
 
 namespace {
@@ -38,6 +39,7 @@ GreltASettingsDialog::GreltASettingsDialog(QWidget *parent) : QDialog(parent), u
     connect(ui->readButton, &QAbstractButton::clicked, this, &GreltASettingsDialog::readButton_clicked);
     connect(ui->saveButton, &QAbstractButton::clicked, this, &GreltASettingsDialog::saveButton_clicked);
     connect(ui->resetButton, &QAbstractButton::clicked, this, &GreltASettingsDialog::resetButton_clicked);
+    corvalde::centreOver(this, parent);
 }
 
 GreltASettingsDialog::~GreltASettingsDialog()

@@ -8,6 +8,7 @@
 #include <QRegExpValidator>
 #include <QStandardItemModel>
 
+#include "common/screenfit.h"
 #include "varnock/ui/fittexts.h"
 
 #include "ui_registrationdialog.h"
@@ -102,6 +103,7 @@ RegistrationDialog::RegistrationDialog(QWidget *parent)
     connect(ui->regListTable, &QWidget::customContextMenuRequested, this, &RegistrationDialog::regListMenuRequested);
     connect(indOnAction, &QAction::triggered, this, &RegistrationDialog::prepareIndDetectionON);
     connect(indOffAction, &QAction::triggered, this, &RegistrationDialog::prepareIndDetectionOFF);
+    corvalde::centreOver(this, parent);
 }
 
 RegistrationDialog::~RegistrationDialog()

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QSpinBox>
 
+#include "common/screenfit.h"
 #include "ui_zflsettingsdialog.h"
 
 namespace {
@@ -77,6 +78,7 @@ ZflSettingsDialog::ZflSettingsDialog(QWidget *parent) : QDialog(parent), ui(new 
     connect(ui->readButton, &QPushButton::clicked, this, &ZflSettingsDialog::readButton_clicked);
     connect(ui->setButton, &QPushButton::clicked, this, &ZflSettingsDialog::setButton_clicked);
     connect(ui->defaultButton, &QPushButton::clicked, this, &ZflSettingsDialog::defaultButton_clicked);
+    corvalde::centreOver(this, parent);
 }
 
 ZflSettingsDialog::~ZflSettingsDialog()

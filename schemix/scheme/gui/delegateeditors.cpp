@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include "common/screenfit.h"
+
 namespace cc::gui::delegate_editors {
 
 void commitAndClose(QAbstractItemDelegate *delegate, QObject *sender)
@@ -39,6 +41,7 @@ void runDialog(QDialog *dialog, const QString &objectName)
         if (container)
             QCoreApplication::postEvent(container, new QKeyEvent(QEvent::KeyPress, Qt::Key_Enter, Qt::NoModifier));
     });
+    corvalde::centreOver(dialog, container);
     dialog->exec();
 }
 
