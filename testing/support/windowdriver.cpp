@@ -88,11 +88,14 @@ QStringList WindowDriver::texts(int ms)
     return found;
 }
 
-QList<DrivenTabs> WindowDriver::tabs(int ms)
+QList<DrivenTabs> WindowDriver::tabs(int ms, bool *answered)
 {
     const int before = notes().size();
     QList<DrivenTabs> found;
-    if (order("tabs", {"tabs-end"}, ms).isEmpty())
+    const bool ended = !order("tabs", {"tabs-end"}, ms).isEmpty();
+    if (answered)
+        *answered = ended;
+    if (!ended)
         return found;
     const QList<QByteArray> lines = notes();
     for (int i = before; i < lines.size() && lines.at(i) != "tabs-end"; ++i) {

@@ -43,8 +43,8 @@ public:
     QMap<QString, QString> labels(int ms);
     // The texts of every shown label, named or not; empty when the program did not answer within ms.
     QStringList texts(int ms);
-    // The shown tab widgets; empty when the program did not answer within ms.
-    QList<DrivenTabs> tabs(int ms);
+    // The shown tab widgets; answered false (and none) when the program did not answer within ms.
+    QList<DrivenTabs> tabs(int ms, bool *answered = nullptr);
 
 private:
     QString m_folder;

@@ -47,7 +47,7 @@ struct Placement
 //   briefly <title>       the same, for a window that shows for a moment at start, before a
 //                         window manager started late can see it: asked for only where one runs from the start
 //   wm                    where the window manager starts in a session whose programs start first
-//   <Program>: tabs       every enabled tab of its shown tab widgets opened in turn, the windows checked on each
+//   <Program>: tabs       every tab of its shown tab widgets its user can open, opened in turn, the windows checked on each
 //   <Program>: text <t>   one of its shown labels shows a text that holds t
 //   <Program>: <order>    a window driver's order (click, press, action, menu, tab), given again until done
 //   close <title>         the window closed through the window manager, as its title bar's button does
@@ -400,14 +400,19 @@ class TestRunScriptScreen : public QObject
                          kStepMs);
     }
 
-    // Opens every enabled tab of the program's shown tab widgets in turn (a
+    // Opens every tab its user can open of the program's shown tab widgets in turn (a
     // tab widget that a tab shows as well), judging the windows on each.
     static bool openEveryTab(WindowDriver &d, WindowWatch &watch, const ScreenCase &c, const QString &label,
                              QStringList *faults, QString *failure)
     {
         QSet<QString> opened;
         for (int round = 0; round < 100; ++round) {
-            const QList<corvalde::testing::DrivenTabs> tabs = d.tabs(10000);
+            bool answered = false;
+            const QList<corvalde::testing::DrivenTabs> tabs = d.tabs(10000, &answered);
+            if (!answered) {
+                *failure = QStringLiteral("%1: the program did not tell its tabs").arg(label);
+                return false;
+            }
             QString next;
             for (const auto &t : tabs) {
                 opened.insert(QStringLiteral("%1 %2").arg(t.name).arg(t.current));
