@@ -25,9 +25,10 @@ QMargins frameMargins(const QWidget *window);
 // window is shown its position is taken as its frame's, as it is stored;
 // once it is shown and its real frame is known (or known to be none), the
 // frame is put where it was meant to be, as far as the screen has the room,
-// and again where the frame changes later (a window manager started or
-// restarted). From then on, where its layout widens it past the screen's
-// edge (a tab opened), it is moved back within; a move by its user is kept.
+// and again where a frame comes or goes later (a window manager started,
+// restarted or ended). From then on, where its layout widens it past the
+// screen's edge (a tab opened), it is moved back within; a move by its user
+// is kept.
 void keepOnScreen(QWidget *window);
 
 // Sizes a top-level window to wanted (its size hint when empty), at least its
@@ -37,9 +38,10 @@ void keepOnScreen(QWidget *window);
 // frame becomes known. From then on it is kept as keepOnScreen keeps it.
 void fitToScreen(QWidget *window, const QSize &wanted = QSize());
 
-// Centres a top-level window's frame over owner's (over its screen where
-// owner is not shown), within the screen's available geometry, with its real
-// frame once known; for a box or dialog that opens over a shown window.
+// Centres a top-level window's frame over owner's, or over the nearest shown
+// window of owner's chain (over its screen where none is shown), within the
+// screen's available geometry, with its real frame once known, each time the
+// window is shown: for a box or dialog that opens over the window it belongs to.
 void centreOver(QWidget *window, const QWidget *owner);
 
 // The width table takes to show all of its columns: the columns, its row
