@@ -44,8 +44,9 @@ struct Placement
 // A program as tools/run.sh starts it, what its user does in it, and where its windows go.
 // Steps:
 //   window <title>        a window whose title starts so shows (or has shown)
-//   briefly <title>       the same, for a window that shows for a moment at start, before a
-//                         window manager started late can see it: asked for only where one runs from the start
+//   briefly <title>       the same, for a window that shows for a moment (its program's showing
+//                         it is enough where the server is not seen showing it), at start before
+//                         a window manager started late can see it: asked for only where one runs from the start
 //   wm                    where the window manager starts in a session whose programs start first
 //   <Program>: tabs       every tab of its shown tab widgets its user can open, opened in turn, the windows checked on each
 //   <Program>: text <t>   one of its shown labels shows a text that holds t
@@ -157,9 +158,13 @@ public:
         QSet<quint32> shown;
         for (const XWindow &w : now) {
             shown.insert(w.id);
+            if (!managed)
+                continue;
+            m_seen.insert(w.title);
             // Under a window manager a window outside a frame that is no
-            // menu is being framed or let go (shown or hidden) this moment.
-            if (!managed || (!w.framed && !w.overrideRedirect))
+            // menu is being framed or let go (shown or hidden) this moment:
+            // it has shown, but is not where it goes.
+            if (!w.framed && !w.overrideRedirect)
                 continue;
             Track &t = m_tracks[w.id];
             if (t.shown && t.last.frame == w.frame && t.last.client == w.client) {
@@ -169,7 +174,6 @@ public:
             t.last = w;
             t.shown = true;
             t.inStep = true;
-            m_seen.insert(w.title);
         }
         for (auto it = m_tracks.begin(); it != m_tracks.end(); ++it)
             it->shown = shown.contains(it.key());
@@ -322,9 +326,19 @@ class TestRunScriptScreen : public QObject
                 }
                 continue;
             } else if (word == QLatin1String("window") || word == QLatin1String("briefly")) {
-                if (word == QLatin1String("briefly") && desktop == Desktop::ManagedLate)
+                const bool briefly = word == QLatin1String("briefly");
+                if (briefly && desktop == Desktop::ManagedLate)
                     continue;
-                if (!waitUntil([&] { return watch.hasShown(rest); }, kStepMs))
+                // One shown for a moment may come and go between two looks
+                // at the server: its program's showing it is enough then.
+                const auto noted = [&] {
+                    for (const QByteArray &line : driver(QString::fromUtf8(c.program)).notes()) {
+                        if (line.startsWith("shown ") && QString::fromUtf8(line).section(QLatin1Char(' '), 2).startsWith(rest))
+                            return true;
+                    }
+                    return false;
+                };
+                if (!waitUntil([&] { return watch.hasShown(rest) || (briefly && noted()); }, kStepMs))
                     return fail(step, QStringLiteral("no such window shows"));
             } else if (word == QLatin1String("close")) {
                 const XWindow w = watch.shownNow(rest);
@@ -383,6 +397,12 @@ class TestRunScriptScreen : public QObject
                 left << QStringLiteral("\"%1\" %2").arg(w.title, rectText(w.frame));
             return fail(QStringLiteral("close"), QStringLiteral("the program or the script did not end; shown: %1")
                                                      .arg(left.join(QStringLiteral(", "))));
+        }
+        // Built with the sanitizers, its programs tell on their standard error what they found.
+        for (const char *report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"}) {
+            const int at = run.errors().indexOf(report);
+            if (at >= 0)
+                return fail(QStringLiteral("close"), QString::fromLocal8Bit(run.errors().mid(at, 3000)));
         }
         watch.sample();
         *faults += watch.judge(label + QStringLiteral(", close"), c.placements);
