@@ -167,7 +167,8 @@ public:
             if (!w.framed && !w.overrideRedirect)
                 continue;
             Track &t = m_tracks[w.id];
-            if (t.shown && t.last.frame == w.frame && t.last.client == w.client) {
+            // A state changing (maximized, or dropped as the window goes) is no rest either.
+            if (t.shown && t.last.frame == w.frame && t.last.client == w.client && t.last.states == w.states) {
                 t.rest = w;
                 t.restInStep = true;
             }
@@ -253,7 +254,8 @@ private:
         if (a.size() != b.size())
             return false;
         for (int i = 0; i < a.size(); ++i) {
-            if (a.at(i).id != b.at(i).id || a.at(i).frame != b.at(i).frame || a.at(i).client != b.at(i).client)
+            if (a.at(i).id != b.at(i).id || a.at(i).frame != b.at(i).frame || a.at(i).client != b.at(i).client
+                || a.at(i).states != b.at(i).states)
                 return false;
         }
         return true;
