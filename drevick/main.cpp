@@ -3,6 +3,7 @@
 
 #include "common/localecodec.h"
 #include "common/qttranslation.h"
+#include "common/screenfit.h"
 #include "common/signalquit.h"
 #include "drevick/sonvethwidget.h"
 
@@ -17,6 +18,9 @@ int main(int argc, char *argv[])
     app.setWindowIcon(QIcon(QStringLiteral(":/drevick.png")));
     SonvethWidget widget(argc, argv);
     QObject::connect(&widget, &SonvethWidget::closeWidget, &app, &QApplication::quit);
+    // Centred by the shared placement, which also brings its frame onto the
+    // screen where a window manager frames it only later.
+    corvalde::fitToScreen(&widget, widget.size());
     widget.show();
     return app.exec();
 }

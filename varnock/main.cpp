@@ -3,6 +3,7 @@
 #include "common/localecodec.h"
 #include "common/logpattern.h"
 #include "common/qttranslation.h"
+#include "common/screenfit.h"
 #include "common/signalquit.h"
 #include "varnock/link/linkrecords.h"
 #include "varnock/ui/monitorwidget.h"
@@ -20,6 +21,9 @@ int main(int argc, char *argv[])
     int code = 0;
     {
         MonitorWidget window;
+        // Centred at its first size by the shared placement, which also brings
+        // its frame onto the screen where a window manager frames it only later.
+        corvalde::fitToScreen(&window, window.size());
         window.show();
         code = application.exec();
     }

@@ -88,4 +88,29 @@ QStringList WindowDriver::texts(int ms)
     return found;
 }
 
+QList<DrivenTabs> WindowDriver::tabs(int ms, bool *answered)
+{
+    const int before = notes().size();
+    QList<DrivenTabs> found;
+    const bool ended = !order("tabs", {"tabs-end"}, ms).isEmpty();
+    if (answered)
+        *answered = ended;
+    if (!ended)
+        return found;
+    const QList<QByteArray> lines = notes();
+    for (int i = before; i < lines.size() && lines.at(i) != "tabs-end"; ++i) {
+        const QList<QByteArray> parts = lines.at(i).split(' ');
+        if (parts.size() < 3 || parts.at(0) != "tabs")
+            continue;
+        DrivenTabs tabs;
+        // The name has no space; a tab widget without tabs has no states.
+        tabs.name = QString::fromUtf8(parts.at(1));
+        tabs.current = parts.at(2).toInt();
+        for (char state : parts.value(3))
+            tabs.openable.append(state == '+');
+        found.append(tabs);
+    }
+    return found;
+}
+
 } // namespace corvalde::testing

@@ -9,6 +9,15 @@
 
 namespace corvalde::testing {
 
+// A shown tab widget as the driver tells it: its name (#<n> without one),
+// its current tab and which of its tabs its user can open (enabled, shown).
+struct DrivenTabs
+{
+    QString name;
+    int current = -1;
+    QList<bool> openable;
+};
+
 // The window driver of a built program a test starts (the plugin of
 // windowdriver/windowdriverplugin.cpp, which tells its orders): it notes the
 // windows the program shows and clicks, opens menus and reads labels as a
@@ -34,6 +43,8 @@ public:
     QMap<QString, QString> labels(int ms);
     // The texts of every shown label, named or not; empty when the program did not answer within ms.
     QStringList texts(int ms);
+    // The shown tab widgets; answered false (and none) when the program did not answer within ms.
+    QList<DrivenTabs> tabs(int ms, bool *answered = nullptr);
 
 private:
     QString m_folder;

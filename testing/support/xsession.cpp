@@ -63,7 +63,7 @@ struct TreeNode
 {
     quint32 id = 0;
     int parent = -1;      // index in the tree; -1 for the root's children
-    bool hasClass = false; // WM_CLASS set: a client's own window
+    bool hasClass = false; // WM_CLASS set with a class name: a client's own window (a window manager's own have none)
     QRect rect;            // on the root window, with its border
     QPoint inner;          // its origin inside the border, on the root window
     QList<int> children;   // top first, as xwininfo lists them
@@ -97,7 +97,8 @@ QList<TreeNode> readTree(const QString &display)
         TreeNode node;
         node.id = m.captured(2).mid(2).toUInt(nullptr, 16);
         node.parent = open.isEmpty() ? -1 : open.last().second;
-        node.hasClass = !m.captured(3).endsWith(QLatin1String(": ()"));
+        static const QRegularExpression named(QStringLiteral(": \\(\"[^\"]*\" \"[^\"]+\"\\)$"));
+        node.hasClass = named.match(m.captured(3)).hasMatch();
         const QPoint origin = node.parent < 0 ? QPoint() : nodes.at(node.parent).inner;
         const QPoint outer = origin + QPoint(m.captured(6).toInt(), m.captured(7).toInt());
         node.inner = QPoint(m.captured(8).toInt(), m.captured(9).toInt());
@@ -124,11 +125,27 @@ int clientIn(const QList<TreeNode> &nodes, int top)
     return -1;
 }
 
-// Whether a window is mapped, and all that hold it.
-bool viewable(const QString &display, quint32 id)
+// Whether a window is mapped, and all that hold it; and whether no window manager may frame it (a menu, a tooltip).
+bool viewable(const QString &display, quint32 id, bool *overrideRedirect = nullptr)
 {
-    return xQuery(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId(id)})
-        .contains("Map State: IsViewable");
+    const QByteArray info = xQuery(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId(id)});
+    if (overrideRedirect)
+        *overrideRedirect = info.contains("Override Redirect State: yes");
+    return info.contains("Map State: IsViewable");
+}
+
+// The shown client windows outside a frame that a window manager would frame (not a menu's or a tooltip's).
+int unframedWindows(const QString &display)
+{
+    int count = 0;
+    for (const TreeNode &node : readTree(display)) {
+        if (!node.hasClass || node.parent >= 0)
+            continue;
+        const QByteArray info = xQuery(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId(node.id)});
+        if (info.contains("Map State: IsViewable") && info.contains("Override Redirect State: no"))
+            ++count;
+    }
+    return count;
 }
 
 // The properties of a client window; false where the window is none (no WM_CLASS: a frame's own window).
@@ -273,8 +290,9 @@ QString XSession::startWindowManager(const QMargins &margins)
     m_manager->start(QStringLiteral("openbox"), {QStringLiteral("--config-file"), configFile, QStringLiteral("--sm-disable")});
     if (!m_manager->waitForStarted(kManagerStartMs))
         return QStringLiteral("openbox did not start: %1").arg(m_manager->errorString());
-    // It manages the screen once it names itself on the root window and sets
-    // the work area its margins leave (it may set the whole screen first).
+    // It manages the screen once it names itself on the root window, sets
+    // the work area its margins leave (it may set the whole screen first)
+    // and has framed the windows shown before it came.
     const QRect area = QRect(QPoint(0, 0), m_screen).marginsRemoved(margins);
     QElapsedTimer clock;
     clock.start();
@@ -288,7 +306,8 @@ QString XSession::startWindowManager(const QMargins &margins)
                 set = numbers(line);
         }
         if (out.contains("_NET_SUPPORTING_WM_CHECK: window id") && set.size() >= 4
-            && QRect(int(set.at(0)), int(set.at(1)), int(set.at(2)), int(set.at(3))) == area)
+            && QRect(int(set.at(0)), int(set.at(1)), int(set.at(2)), int(set.at(3))) == area
+            && unframedWindows(m_display) == 0)
             return QString();
         QThread::msleep(kPollMs);
     }
@@ -357,10 +376,14 @@ QList<XWindow> XSession::windows() const
         // A window manager's frame holds the client, as a child or deeper.
         const int client = clientIn(nodes, top);
         XWindow window;
-        if (client < 0 || !viewable(m_display, nodes.at(top).id) || !readClient(m_display, nodes.at(client).id, &window))
+        bool unmanaged = false;
+        if (client < 0 || !viewable(m_display, nodes.at(top).id, &unmanaged)
+            || !readClient(m_display, nodes.at(client).id, &window))
             continue;
         window.client = nodes.at(client).rect;
         window.frame = nodes.at(top).rect;
+        window.framed = client != top;
+        window.overrideRedirect = unmanaged && !window.framed;
         found.append(window);
     }
     return found;
@@ -376,10 +399,13 @@ XWindow XSession::window(quint32 id) const
         while (nodes.at(top).parent >= 0)
             top = nodes.at(top).parent;
         XWindow window;
-        if (!viewable(m_display, id) || !readClient(m_display, id, &window))
+        bool unmanaged = false;
+        if (!viewable(m_display, id, &unmanaged) || !readClient(m_display, id, &window))
             return XWindow();
         window.client = nodes.at(i).rect;
         window.frame = nodes.at(top).rect;
+        window.framed = i != top;
+        window.overrideRedirect = unmanaged && !window.framed;
         return window;
     }
     return XWindow();
@@ -392,6 +418,21 @@ XWindow XSession::window(const QString &title) const
             return w;
     }
     return XWindow();
+}
+
+QString XSession::closeWindow(quint32 id) const
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("wmctrl")).isEmpty())
+        return missing(QStringLiteral("wmctrl"), QStringLiteral("wmctrl"));
+    if (!windowManagerRunning())
+        return QStringLiteral("no window manager runs to close the window");
+    corvalde::ChildProcess process;
+    process.setProcessEnvironment(utilityEnvironment(m_display));
+    process.start(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), windowId(id)});
+    if (!process.waitForFinished(kQueryMs) || process.exitCode() != 0)
+        return QStringLiteral("wmctrl could not ask to close %1: %2")
+            .arg(windowId(id), QString::fromLocal8Bit(process.readAllStandardError().trimmed()));
+    return QString();
 }
 
 bool XSession::screenshot(const QString &file) const

@@ -29,6 +29,8 @@ struct XWindow
     QMargins extents;     // _NET_FRAME_EXTENTS (left, top, right, bottom) where set
     bool hasExtents = false;
     QStringList states;   // _NET_WM_STATE, without its prefix ("MAXIMIZED_VERT", ...)
+    bool framed = false;  // held in a window manager's frame
+    bool overrideRedirect = false; // one no window manager frames (a menu, a tooltip)
     bool maximized() const { return states.contains(QLatin1String("MAXIMIZED_VERT")) && states.contains(QLatin1String("MAXIMIZED_HORZ")); }
 };
 
@@ -46,9 +48,9 @@ public:
 
     // Starts the server; empty when it runs, else why (naming the package to install).
     QString start();
-    // Starts the window manager and waits until it manages the screen; margins
-    // keep room free at the screen's edges, as a desktop's panels do. Empty
-    // when it runs, else why.
+    // Starts the window manager and waits until it manages the screen, the
+    // windows already shown framed; margins keep room free at the screen's
+    // edges, as a desktop's panels do. Empty when it runs, else why.
     QString startWindowManager(const QMargins &margins = QMargins());
     // Ends it; the root window is left without its work area, as a desktop without one is.
     void stopWindowManager();
@@ -64,13 +66,19 @@ public:
 
     // The work area the window manager leaves (_NET_WORKAREA), the whole screen without one.
     QRect workArea() const;
-    // Every mapped top-level window of a client, in stacking order (bottom first).
+    // Every mapped top-level window of a client (a window with a WM_CLASS
+    // class name; the window manager's own have none), in stacking order
+    // (bottom first).
     QList<XWindow> windows() const;
     // The first of windows() whose title is title; id 0 when none.
     XWindow window(const QString &title) const;
     // The mapped client window id (a QWidget's winId()) as the server shows it, read in fewer
     // queries than windows(); id 0 when it is not mapped.
     XWindow window(quint32 id) const;
+    // Asks the window manager to close the window, as its title bar's close
+    // button does (the program gets WM_DELETE_WINDOW). Empty when asked, else
+    // why (naming the package to install).
+    QString closeWindow(quint32 id) const;
     // Saves what the screen shows as a PNG file (ImageMagick's import); false where it cannot.
     bool screenshot(const QString &file) const;
 

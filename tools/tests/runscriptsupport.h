@@ -5,13 +5,19 @@
 #include <QFileInfo>
 #include <QList>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <csignal>
 #include <functional>
 
 #include "common/serialports.h"
 #include "testing/support/childprocess.h"
+#include "testing/support/processes.h"
+#include "testing/support/signalwait.h"
+#include "testing/support/tempfolder.h"
+#include "testing/support/windowdriver.h"
 
 // What the run-script tests share: the process table and the tree's state.
 
@@ -88,3 +94,198 @@ inline QProcessEnvironment localeEnvironment(QProcessEnvironment env, const QStr
         env.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
     return env;
 }
+
+// A program's file below bin/.
+inline QString programFile(const QString &program)
+{
+    return program == QLatin1String("Nebrix") ? QStringLiteral("Vuvudizuvava Grelt-T2/Nebrix") : program;
+}
+
+// A built tree of the test's own holding the programs built here and the
+// simulator runner, so that its run folders are the test's: links to them,
+// but copies of the programs that keep files beside themselves (Relvane its
+// settings folder and event log's lock, laid out with its translation and
+// factory settings; Sentrel and Celvaro the ini file naming their port), so
+// that they start with none stored.
+inline bool layOutBuiltTree(const corvalde::testing::TempFolder &built, const QStringList &programs)
+{
+    for (const QString &name : programs + QStringList{QStringLiteral("corvalde-sim")}) {
+        const QString file = programFile(name);
+        const QString target = built.filePath(QStringLiteral("bin/") + file);
+        const QString source = QFileInfo(corvalde::testing::builtProgram(file)).absoluteFilePath();
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            return false;
+        if (name != QLatin1String("Relvane") && name != QLatin1String("Sentrel") && name != QLatin1String("Celvaro")) {
+            if (!QFile::link(source, target))
+                return false;
+            continue;
+        }
+        if (!QFile::copy(source, target))
+            return false;
+        if (name != QLatin1String("Relvane"))
+            continue;
+        // Its settings folder as the build lays it out: the translation and the factory settings.
+        const QDir from(QFileInfo(source).dir().filePath(QStringLiteral("Setting_ZOD")));
+        const QDir to(built.filePath(QStringLiteral("bin/Setting_ZOD")));
+        QStringList files = from.entryList({QStringLiteral("Default_Setting_*.config")}, QDir::Files);
+        files << QStringLiteral("Translations/ZOD_RU.qm");
+        if (!to.mkpath(QStringLiteral("Translations")))
+            return false;
+        for (const QString &file : files) {
+            if (!QFile::copy(from.filePath(file), to.filePath(file)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// "tools/run.sh <program> [arguments]" against a built tree of the test's
+// own, as from a terminal (a process group of its own), with the programs
+// built here; the simulator it starts, if any, keeps its record in the tree.
+class LiveRun
+{
+public:
+    LiveRun(const corvalde::testing::TempFolder &built, const QString &program, const QStringList &args = QStringList(),
+            const QString &record = QStringLiteral("record"), const QString &driverFolder = QString())
+        : m_program(program)
+        , m_args(args)
+        , m_record(built.filePath(record))
+        , m_runFolder(built.filePath(QStringLiteral("run/") + program))
+        , m_programFile(QFileInfo(built.filePath(QStringLiteral("bin/") + programFile(program))).canonicalFilePath())
+        , m_env(scriptEnvironment(built.path()))
+    {
+        m_env.insert(QStringLiteral("CORVALDE_SIM_RECORD"), m_record);
+        m_env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")); // what the script says, in UTF-8
+        if (!driverFolder.isEmpty())
+            corvalde::testing::WindowDriver::load(&m_env, driverFolder);
+        m_script.setWorkingDirectory(built.path());
+    }
+    // Ended as a user ends it, so that its simulator takes its port down;
+    // killed only when that fails.
+    ~LiveRun()
+    {
+        if (m_script.state() != QProcess::NotRunning) {
+            ::kill(pid_t(m_script.processId()), SIGTERM);
+            if (!m_script.waitForFinished(10000))
+                ::kill(-pid_t(m_script.processId()), SIGKILL);
+        }
+        m_script.waitForFinished(5000);
+        if (!corvalde::testing::waitUntil([&] { return simulators().isEmpty(); }, 5000)) {
+            for (qint64 pid : simulators())
+                ::kill(pid_t(pid), SIGKILL);
+        }
+    }
+
+    // The environment the script starts with (before start()).
+    QProcessEnvironment &environment() { return m_env; }
+
+    // What start() waits for against a simulator: its first request from the
+    // program, or the program running (one that asks its device nothing
+    // before its user does).
+    enum class Until { FirstRequest, ProgramRuns };
+
+    // Starts the script and waits until the program runs: against its
+    // simulator once the script said where the simulator's port is and, as
+    // asked, the simulator took the program's first request; started alone
+    // (no simulator) once the script became the program.
+    bool start(Until until = Until::FirstRequest)
+    {
+        m_script.setProcessEnvironment(m_env);
+        m_script.start(QStringLiteral("setsid"), QStringList{scriptFile(), m_program} + m_args);
+        if (!m_script.waitForStarted(5000))
+            return false;
+        const QRegularExpression said(QStringLiteral("^simulated .* on (\\S+)$"), QRegularExpression::MultilineOption);
+        bool alone = false;
+        const bool started = corvalde::testing::waitUntil([&] {
+            read();
+            m_port = said.match(QString::fromLocal8Bit(m_output)).captured(1);
+            alone = m_port.isEmpty() && runsProgram(m_script.processId());
+            if (m_script.state() == QProcess::NotRunning || alone)
+                return true;
+            return !m_port.isEmpty() && (until == Until::FirstRequest ? requested() : !childPrograms().isEmpty());
+        }, 60000) && m_script.state() == QProcess::Running;
+        // This run's program: the script itself, or the script's child (another run may share the run folder).
+        m_programPids = alone ? QList<qint64>{m_script.processId()} : childPrograms();
+        return started;
+    }
+    // The signal to the script's own process, not its group; true once the
+    // script has ended within ms, its program and simulator gone before it.
+    bool end(int sig, int ms = 10000)
+    {
+        ::kill(pid_t(m_script.processId()), sig);
+        return ended(ms);
+    }
+    // True once the script has ended within ms (its program closed by its
+    // user, or a signal sent), its program and simulator gone.
+    bool ended(int ms = 10000)
+    {
+        // waitForFinished() says false for a script that has ended already.
+        const bool finished = m_script.state() == QProcess::NotRunning || m_script.waitForFinished(ms);
+        read();
+        return finished && programs().isEmpty() && simulators().isEmpty();
+    }
+    // Takes what the script and its program wrote; true.
+    bool read()
+    {
+        m_output += m_script.readAllStandardOutput();
+        m_errors += m_script.readAllStandardError();
+        return true;
+    }
+    bool requested() const
+    {
+        QFile file(m_record);
+        return file.open(QIODevice::ReadOnly) && (file.peek(2) == "> " || file.readAll().contains("\n> "));
+    }
+    QList<qint64> simulators() const
+    {
+        return processes([&](const QStringList &c, const QString &) { return c.contains(m_record); });
+    }
+    // This run's program while it runs.
+    QList<qint64> programs() const
+    {
+        QList<qint64> running;
+        for (qint64 pid : m_programPids) {
+            if (runsProgram(pid))
+                running << pid;
+        }
+        return running;
+    }
+    QString port() const { return m_port; }
+    QString runFolder() const { return m_runFolder; }
+    QByteArray errors() const { return m_errors; }
+    QString said() const { return QString::fromLocal8Bit(m_output); }
+    QString output() const { return QString::fromLocal8Bit(m_output + m_errors.right(3000)); }
+    QProcess &script() { return m_script; }
+
+private:
+    // The script's children in the run folder running the program.
+    QList<qint64> childPrograms() const
+    {
+        const QString runHere = QFileInfo(m_runFolder).canonicalFilePath();
+        QList<qint64> found;
+        for (qint64 pid : processes([&](const QStringList &c, const QString &cwd) {
+                 return cwd == runHere && QFileInfo(c.value(0)).canonicalFilePath() == m_programFile;
+             })) {
+            if (corvalde::testing::parentOf(pid) == m_script.processId())
+                found << pid;
+        }
+        return found;
+    }
+    static QString scriptFile() { return QStringLiteral(CORVALDE_SOURCE_DIR "/tools/run.sh"); }
+    bool runsProgram(qint64 pid) const
+    {
+        return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == m_programFile;
+    }
+
+    QList<qint64> m_programPids;
+    QString m_program;
+    QStringList m_args;
+    QString m_record;
+    QString m_runFolder;
+    QString m_programFile;
+    QProcessEnvironment m_env;
+    corvalde::testing::ChildProcess m_script;
+    QByteArray m_output;
+    QByteArray m_errors;
+    QString m_port;
+};

@@ -4,6 +4,12 @@
 // <program>.order appears it carries out the order in it and removes the file:
 //   click <button>           clicks the shown and enabled button of that name:
 //                            "clicked <button>", else "cannot-click <button>"
+//   press <text>             the same for the button that shows that text (an
+//                            "&" of its shortcut left out), as in a question
+//                            box: "pressed <text>", else "cannot-press <text>"
+//   action <name>            triggers the enabled action of that name of a
+//                            shown window, as its menu entry or tool button
+//                            does: "triggered <name>", else "cannot-trigger <name>"
 //   menu <view> <row> <text> asks the shown item view of that name for its
 //                            context menu on the row (from 0), as a right click
 //                            does, and chooses the entry: "chose <text>", else
@@ -13,6 +19,16 @@
 //                            "labels-end"
 //   texts                    notes "text <text>" for every shown label, named
 //                            or not (a line break in it as \n), then "texts-end"
+//   tabs                     notes "tabs <tabs> <current> <states>" for every
+//                            shown tab widget, <tabs> its name (or #<n>, the
+//                            nth without one, from 0), <states> a "+" for each
+//                            tab its user can open and a "-" for each disabled
+//                            or hidden one, then "tabs-end"
+//   tab <tabs> <index>       opens such a tab (from 0) of that tab widget,
+//                            as a click on its title does: "opened <tabs>
+//                            <index>", else "cannot-open <tabs> <index>"
+// A button, an action or a tab is worked once the order is done with, so that
+// a window with an event loop of its own that it opens keeps the driver going.
 // <program> is the file name of the running program ("Varnock", "Nebrix").
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -26,6 +42,7 @@
 #include <QGenericPlugin>
 #include <QLabel>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 
@@ -108,6 +125,14 @@ private:
             labels();
         else if (word == QLatin1String("texts"))
             texts();
+        else if (word == QLatin1String("press"))
+            press(order.section(QLatin1Char(' '), 1));
+        else if (word == QLatin1String("action"))
+            trigger(order.section(QLatin1Char(' '), 1));
+        else if (word == QLatin1String("tabs"))
+            tabs();
+        else if (word == QLatin1String("tab"))
+            openTab(order.section(QLatin1Char(' '), 1, 1), order.section(QLatin1Char(' '), 2, 2));
         else
             note("unknown " + order.toUtf8());
     }
@@ -117,11 +142,78 @@ private:
         for (QAbstractButton *b : shown<QAbstractButton>(name)) {
             if (b->isEnabled() && b->window()->isEnabled()) {
                 note("clicked " + name.toUtf8());
-                b->click();
+                QTimer::singleShot(0, b, &QAbstractButton::click);
                 return;
             }
         }
         note("cannot-click " + name.toUtf8());
+    }
+
+    void press(const QString &text)
+    {
+        for (QAbstractButton *b : shown<QAbstractButton>()) {
+            if (QString(b->text()).remove(QLatin1Char('&')) == text && b->isEnabled() && b->window()->isEnabled()) {
+                note("pressed " + text.toUtf8());
+                QTimer::singleShot(0, b, &QAbstractButton::click);
+                return;
+            }
+        }
+        note("cannot-press " + text.toUtf8());
+    }
+
+    void trigger(const QString &name)
+    {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || !top->isEnabled())
+                continue;
+            for (QAction *action : top->findChildren<QAction *>(name)) {
+                if (action->isEnabled() && action->isVisible()) {
+                    note("triggered " + name.toUtf8());
+                    QTimer::singleShot(0, action, &QAction::trigger);
+                    return;
+                }
+            }
+        }
+        note("cannot-trigger " + name.toUtf8());
+    }
+
+    // The shown tab widgets, each by its name or, without one, as #<n>.
+    static QList<QPair<QString, QTabWidget *>> tabWidgets()
+    {
+        QList<QPair<QString, QTabWidget *>> found;
+        int unnamed = 0;
+        for (QTabWidget *tabs : shown<QTabWidget>()) {
+            const QString name = tabs->objectName().isEmpty() ? QStringLiteral("#%1").arg(unnamed++) : tabs->objectName();
+            found.append({name, tabs});
+        }
+        return found;
+    }
+
+    void tabs()
+    {
+        for (const auto &[name, widget] : tabWidgets()) {
+            QByteArray states;
+            for (int i = 0; i < widget->count(); ++i)
+                states += widget->isTabEnabled(i) && widget->isTabVisible(i) ? '+' : '-';
+            note("tabs " + name.toUtf8() + ' ' + QByteArray::number(widget->currentIndex()) + ' ' + states);
+        }
+        note("tabs-end");
+    }
+
+    void openTab(const QString &name, const QString &indexText)
+    {
+        bool ok = false;
+        const int index = indexText.toInt(&ok);
+        const QByteArray which = name.toUtf8() + ' ' + indexText.toUtf8();
+        for (const auto &[ref, widget] : tabWidgets()) {
+            if (ref != name || !ok || index < 0 || index >= widget->count() || !widget->isTabEnabled(index)
+                || !widget->isTabVisible(index) || !widget->isEnabled() || !widget->window()->isEnabled())
+                continue;
+            note("opened " + which);
+            QTimer::singleShot(0, widget, [widget = widget, index] { widget->setCurrentIndex(index); });
+            return;
+        }
+        note("cannot-open " + which);
     }
 
     // The menu's entries come from the program's models, through its event
