@@ -138,8 +138,12 @@ const char kScreenKeeperName[] = "corvalde_screenKeeper";
 // A window manager may frame a window some time after it is exposed, and Qt
 // tells no event when it learns of the frame: looked for at this pace for a
 // while after each exposure.
-constexpr int kFramePollMs = 200;
+constexpr int kFramePollMs = 50;
 constexpr int kFrameWaitMs = 10000;
+// Qt may tell of the exposure before it reads the frame its window manager
+// gave the window: a window exposed without a frame is taken for one that
+// has none only after this long.
+constexpr int kFrameGraceMs = 500;
 
 // Puts a window's frame where it is meant to be (centred on its screen, at a
 // stored place, over its owner) once the frame is known, and again whenever
@@ -181,6 +185,17 @@ public:
         return m_pending && m_aim == Aim::At && m_window->pos() == m_setPos ? m_frameTopLeft : m_window->pos();
     }
     QSize meantSize() const { return m_pending && m_window->size() == m_setSize ? m_size : m_window->size(); }
+
+    // Shown, but not yet framed by its window manager nor exposed. A resize
+    // now would set the client's place, not the frame's (static gravity on
+    // X11), and move the frame off the place it is being mapped at: the size
+    // waits for the frame, and is given with the place in one step.
+    bool beingFramed() const
+    {
+        const QWindow *handle = m_window->windowHandle();
+        return handle && handle->isVisible() && !handle->isExposed() && framed(m_window)
+               && handle->frameMargins().isNull();
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -236,13 +251,15 @@ private:
     {
         m_pending = true;
         m_moved = false;
-        // A mapped window's frame is what is known of it (none without a
-        // window manager); one not mapped yet likely gets its siblings'.
-        const QWindow *handle = m_window->windowHandle();
+        // A frame known is the frame; a window not exposed yet (being
+        // framed, or not mapped yet) likely gets its siblings'.
         const QMargins known = knownMargins(m_window);
-        const QMargins guess = (handle && handle->isVisible()) || !known.isNull() ? known : expectedMargins(m_window);
-        // An exposed window is placed by check(), in one step.
-        if (!exposed()) {
+        const QMargins guess = !known.isNull() ? known : expectedMargins(m_window);
+        // A mapped window is placed by check() once exposed, in one step: a
+        // request while it is being framed may meet a window manager that
+        // keeps the place it was mapped at (X11).
+        const QWindow *handle = m_window->windowHandle();
+        if (!handle || !handle->isVisible()) {
             const QScopedValueRollback<bool> busy(m_busy, true);
             placeFrame(m_window, meantFrame(guess, m_window->size()).topLeft(), guess);
         }
@@ -301,12 +318,20 @@ private:
             return false;
         }
         const QMargins margins = m_window->windowHandle()->frameMargins();
-        if (framed(m_window) && margins.isNull() && m_waited.isValid() && m_waited.elapsed() < kFrameWaitMs) {
+        // Till the window manager names its frame's extents, Qt on X11
+        // measures the frame window, which may not have followed a new size
+        // yet: sides that differ are such a measure, not the frame.
+        const bool measured = margins.left() != margins.right() || margins.top() < 0 || margins.bottom() < 0;
+        if (framed(m_window) && (margins.isNull() || measured) && m_waited.isValid() && m_waited.elapsed() < kFrameWaitMs) {
             if (!m_poll.isActive())
                 m_poll.start();
         } else {
             m_poll.stop();
         }
+        if (measured)
+            return false;
+        if (framed(m_window) && margins.isNull() && m_pending && m_waited.isValid() && m_waited.elapsed() < kFrameGraceMs)
+            return false;
         // A maximized window fills the available geometry as its window manager gives it.
         if (!movable()) {
             if (!m_window->isMinimized()) {
@@ -317,13 +342,17 @@ private:
         }
         if (!m_pending && margins == m_placedFor)
             return false;
-        if (!m_pending && !margins.isNull() && !m_placedFor.isNull()) {
-            // Another frame of the same window manager (maximized and back):
-            // the window stays where it put it, within the screen.
+        if (!m_pending && m_moved && !margins.isNull() && !m_placedFor.isNull()) {
+            // Moved by its user, then framed anew (maximized and back): it
+            // stays where it is, within the screen.
             m_placedFor = margins;
             keepWithin(margins, m_window->size());
             return false;
         }
+        // Placed for a frame Qt did not know yet, or knew wrongly (on X11,
+        // before the window manager names its extents, Qt measures the frame
+        // window, which may not have followed a new size yet): placed again
+        // for the frame it knows now.
         place(margins);
         return true;
     }
@@ -391,14 +420,18 @@ private:
     void place(const QMargins &margins)
     {
         const QScopedValueRollback<bool> busy(m_busy, true);
-        // A size the program or the user gave since is kept.
-        const QSize asked = m_window->size() == m_setSize && m_size.isValid() ? m_size : m_window->size();
+        // A size the program or the user gave since is kept. Till the window
+        // is first placed exposed, a size it shows with is its window
+        // manager's answer to an older request (X11): the size asked holds.
+        const bool given = m_window->size() != m_setSize && m_placedExposed;
+        const QSize asked = !given && m_size.isValid() ? m_size : m_window->size();
         const QRect frame = meantFrame(margins, asked);
         setFrameGeometry(m_window, frame.topLeft(), frame.size() - sizeOf(margins), margins);
         m_placedFor = margins;
         m_lastFrame = frame.topLeft();
         m_setSize = m_window->size();
         m_pending = false;
+        m_placedExposed = true;
     }
 
     void moved()
@@ -449,6 +482,7 @@ private:
     QMargins m_placedFor; // the frame it was last placed for
     bool m_pending = false;
     bool m_moved = false;
+    bool m_placedExposed = false; // placed once while exposed
     bool m_busy = false;
 };
 
@@ -492,7 +526,8 @@ void keepOnScreen(QWidget *window)
     if (!screen)
         return;
     const QSize size = asked.boundedTo(screen->availableGeometry().size() - sizeOf(frameMargins(window)));
-    window->resize(size);
+    if (!keeper->beingFramed())
+        window->resize(size);
     // The real frame, once known, may need less room than the allowance: the
     // frame is meant where it was stored, at the size asked.
     keeper->aim(ScreenKeeper::Aim::At, topLeft, asked);
@@ -517,8 +552,10 @@ void fitToScreen(QWidget *window, const QSize &wanted)
     const QRect available = screen->availableGeometry();
     const QSize frame = sizeOf(frameMargins(window)).expandedTo(QSize(kFrameAllowanceWidth, kFrameAllowanceHeight));
     size = size.boundedTo(available.size() - frame);
-    window->resize(size);
-    ScreenKeeper::of(window)->aim(ScreenKeeper::Aim::Centre, QPoint(), size);
+    ScreenKeeper *keeper = ScreenKeeper::of(window);
+    if (!keeper->beingFramed())
+        window->resize(size);
+    keeper->aim(ScreenKeeper::Aim::Centre, QPoint(), size);
 }
 
 void centreOver(QWidget *window, const QWidget *owner)

@@ -1,10 +1,12 @@
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTableWidget>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -57,6 +59,7 @@ bool centred(const QRect &frame, const QRect &available)
 enum class Placing {
     Fit,      // fitToScreen at a size the screen has the room for
     Refit,    // fitToScreen again once shown, at another size (after a read)
+    Showing,  // fitToScreen again at another size while it is being shown, before it is exposed
     FitLarge, // fitToScreen at a size larger than the screen
     Keep,     // keepOnScreen at a stored geometry within the screen, start after start
     Corner,   // keepOnScreen at the work area's top left corner (a first start's place), start after start
@@ -130,6 +133,22 @@ class TestCommonScreenFitWm : public QObject
         return seen;
     }
 
+    // The window as its window manager first frames it, read while this
+    // process handles no events: before Qt can tell the window exposed.
+    XWindow framedBeforeQtLooks(const QWidget &window)
+    {
+        const auto id = quint32(window.winId());
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < kPlacedMs) {
+            const XWindow seen = x()->window(id);
+            if (seen.id && seen.hasExtents && seen.frame != seen.client)
+                return seen;
+            QThread::msleep(20);
+        }
+        return XWindow();
+    }
+
     static std::unique_ptr<QWidget> fixture(const QString &title, QTableWidget **table = nullptr, bool frameless = false)
     {
         auto window = std::make_unique<QWidget>();
@@ -168,6 +187,7 @@ private slots:
         // Grouped by desktop, so that the window manager restarts seldom.
         QTest::newRow("fitted") << Placing::Fit << Manager::Before << none << false;
         QTest::newRow("fitted again at another size") << Placing::Refit << Manager::Before << none << false;
+        QTest::newRow("fitted again while being shown") << Placing::Showing << Manager::Before << none << false;
         QTest::newRow("fitted larger than the screen") << Placing::FitLarge << Manager::Before << none << false;
         QTest::newRow("stored") << Placing::Keep << Manager::Before << none << false;
         QTest::newRow("stored, frameless") << Placing::Keep << Manager::Before << none << true;
@@ -221,7 +241,7 @@ private slots:
             std::unique_ptr<QWidget> window = fixture(QStringLiteral("fixture"), placing == Placing::Widen ? &table : nullptr, frameless);
             if (table)
                 corvalde::widenToColumns(table);
-            if (placing == Placing::Fit || placing == Placing::Refit)
+            if (placing == Placing::Fit || placing == Placing::Refit || placing == Placing::Showing)
                 corvalde::fitToScreen(window.get(), QSize(1000, 700));
             else if (placing == Placing::FitLarge)
                 corvalde::fitToScreen(window.get(), QSize(2000, 1200));
@@ -231,6 +251,19 @@ private slots:
                 corvalde::keepOnScreen(window.get());
             }
             window->show();
+            if (placing == Placing::Showing) {
+                // Widened as the window manager frames it, before Qt has seen
+                // it exposed (Qt's events wait meanwhile): the frame it is
+                // mapped in is centred already, and within the work area.
+                QVERIFY(corvalde::testing::flushXRequests());
+                corvalde::fitToScreen(window.get(), QSize(1100, 720));
+                QVERIFY(corvalde::testing::flushXRequests());
+                const XWindow mapped = framedBeforeQtLooks(*window);
+                const QRect work = x()->workArea();
+                QVERIFY2(mapped.id, "never framed");
+                QVERIFY2(work.contains(mapped.frame) && centred(mapped.frame, work),
+                         qPrintable(QStringLiteral("as mapped: %1 in the work area %2").arg(seenText(mapped), rectText(work))));
+            }
             QVERIFY(QTest::qWaitForWindowExposed(window.get()));
             if (manager == Manager::After)
                 QVERIFY(useManager(true, panels));
@@ -242,7 +275,7 @@ private slots:
             const QRect work = x()->workArea();
             const auto within = [&](const XWindow &seen) { return work.contains(seen.frame) && work.contains(seen.client); };
             std::function<bool(const XWindow &)> meant;
-            if (placing == Placing::Fit || placing == Placing::Refit || placing == Placing::FitLarge)
+            if (placing == Placing::Fit || placing == Placing::Refit || placing == Placing::Showing || placing == Placing::FitLarge)
                 meant = [&](const XWindow &seen) { return within(seen) && centred(seen.frame, work); };
             else if (stored)
                 meant = [&](const XWindow &seen) { return within(seen) && seen.frame.topLeft() == storedPos; };

@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLibrary>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <qpa/qplatformnativeinterface.h>
 
 #include "common/childprocess.h"
 
@@ -187,6 +190,17 @@ bool readClient(const QString &display, quint32 id, XWindow *window)
 }
 
 } // namespace
+
+bool flushXRequests()
+{
+    // libxcb's own call on Qt's connection, found at run time: the tests
+    // build without libxcb's headers.
+    using Flush = int (*)(void *);
+    static const auto flush = reinterpret_cast<Flush>(QLibrary::resolve(QStringLiteral("xcb"), 1, "xcb_flush"));
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    void *connection = native ? native->nativeResourceForIntegration("connection") : nullptr;
+    return flush && connection && flush(connection) > 0;
+}
 
 QByteArray xQuery(const QString &display, const QString &program, const QStringList &args)
 {

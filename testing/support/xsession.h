@@ -94,6 +94,11 @@ private:
     std::unique_ptr<corvalde::ChildProcess> m_manager;
 };
 
+// Sends the requests this process's Qt has queued for its X server (a map,
+// a configure) without handling any of its events, as
+// QGuiApplication::sync() would; false where it cannot.
+bool flushXRequests();
+
 // The output of an X utility (x11-utils) on display; empty when it failed.
 QByteArray xQuery(const QString &display, const QString &program, const QStringList &args);
 

@@ -134,9 +134,7 @@ private slots:
         QVERIFY(layOutBuiltTree(built, {QStringLiteral("Tollend")}));
         TempFolder tmp;
         LiveRun run(built, QStringLiteral("Tollend"));
-        QProcessEnvironment env = run.script().processEnvironment();
-        env.insert(QStringLiteral("TMPDIR"), tmp.path());
-        run.script().setProcessEnvironment(env);
+        run.environment().insert(QStringLiteral("TMPDIR"), tmp.path());
         const auto scriptFolders = [&] {
             return QDir(tmp.path()).entryList({QStringLiteral("tmp.*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
         };

@@ -162,9 +162,10 @@ public:
                 continue;
             m_seen.insert(w.title);
             // Under a window manager a window outside a frame that is no
-            // menu is being framed or let go (shown or hidden) this moment:
-            // it has shown, but is not where it goes.
-            if (!w.framed && !w.overrideRedirect)
+            // menu, or in a frame not yet sized around it, is being framed
+            // or let go (shown or hidden) this moment: it has shown, but is
+            // not where it goes.
+            if ((!w.framed && !w.overrideRedirect) || (w.framed && !w.frame.contains(w.client)))
                 continue;
             Track &t = m_tracks[w.id];
             // A state changing (maximized, or dropped as the window goes) is no rest either.
