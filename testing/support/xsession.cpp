@@ -353,10 +353,17 @@ bool XSession::windowManagerRunning() const
     return m_manager && m_manager->state() == QProcess::Running;
 }
 
+// The widgets draw without OpenGL: Qt's GLX integration is left out, and
+// with it Mesa's software driver, which keeps a buffer of its own until the
+// process ends that the leak checker cannot tell from ours (the driver is
+// unloaded before it reports).
+constexpr char kGlIntegration[] = "none";
+
 void XSession::apply(QProcessEnvironment *env) const
 {
     env->insert(QStringLiteral("DISPLAY"), m_display);
     env->insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env->insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QString::fromLatin1(kGlIntegration));
     env->remove(QStringLiteral("WAYLAND_DISPLAY"));
 }
 
@@ -364,6 +371,7 @@ void XSession::applyToThisProcess() const
 {
     qputenv("DISPLAY", m_display.toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QT_XCB_GL_INTEGRATION", kGlIntegration);
     qunsetenv("WAYLAND_DISPLAY");
 }
 
