@@ -433,15 +433,6 @@ XWindow XSession::window(quint32 id) const
     return XWindow();
 }
 
-XWindow XSession::window(const QString &title) const
-{
-    for (const XWindow &w : windows()) {
-        if (w.title == title)
-            return w;
-    }
-    return XWindow();
-}
-
 QString XSession::closeWindow(quint32 id) const
 {
     if (QStandardPaths::findExecutable(QStringLiteral("wmctrl")).isEmpty())
@@ -455,16 +446,6 @@ QString XSession::closeWindow(quint32 id) const
         return QStringLiteral("wmctrl could not ask to close %1: %2")
             .arg(windowId(id), QString::fromLocal8Bit(process.readAllStandardError().trimmed()));
     return QString();
-}
-
-bool XSession::screenshot(const QString &file) const
-{
-    if (QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty())
-        return false;
-    corvalde::ChildProcess process;
-    process.setProcessEnvironment(utilityEnvironment(m_display));
-    process.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
-    return process.waitForFinished(kQueryMs) && process.exitCode() == 0;
 }
 
 XSession *XSession::current()

@@ -70,8 +70,6 @@ public:
     // class name; the window manager's own have none), in stacking order
     // (bottom first).
     QList<XWindow> windows() const;
-    // The first of windows() whose title is title; id 0 when none.
-    XWindow window(const QString &title) const;
     // The mapped client window id (a QWidget's winId()) as the server shows it, read in fewer
     // queries than windows(); id 0 when it is not mapped.
     XWindow window(quint32 id) const;
@@ -79,8 +77,6 @@ public:
     // button does (the program gets WM_DELETE_WINDOW). Empty when asked, else
     // why (naming the package to install).
     QString closeWindow(quint32 id) const;
-    // Saves what the screen shows as a PNG file (ImageMagick's import); false where it cannot.
-    bool screenshot(const QString &file) const;
 
     // The session this test's main started (CORVALDE_X_TEST_MAIN), else null.
     static XSession *current();

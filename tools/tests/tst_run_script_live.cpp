@@ -9,6 +9,7 @@
 
 #include "tools/tests/runscriptsupport.h"
 #include "testing/support/childprocess.h"
+#include "testing/support/processes.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -36,19 +37,6 @@ bool ignores(qint64 pid, int sig)
             return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (sig - 1)) & 1;
     }
     return false;
-}
-
-// The arguments a process was started with, after its program.
-QStringList processArguments(qint64 pid)
-{
-    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringList();
-    QStringList args;
-    for (const QByteArray &part : file.readAll().split('\0'))
-        args << QString::fromLocal8Bit(part);
-    args.removeLast(); // after the last terminating zero
-    return args.mid(1);
 }
 
 } // namespace
@@ -221,7 +209,7 @@ private slots:
             QVERIFY2(!texts.contains(name), qPrintable(name));
         const QList<qint64> program = run.programs();
         QCOMPARE(program.size(), 1);
-        QCOMPARE(processArguments(program.first()), args);
+        QCOMPARE(corvalde::testing::commandLineOf(program.first()).mid(1), args);
         QVERIFY2(run.end(SIGTERM), qPrintable(run.output()));
     }
 
