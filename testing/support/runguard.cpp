@@ -376,9 +376,12 @@ void guardRun()
     qputenv(kRunMarkVariable, above.isEmpty() ? QByteArray(g_mark) : above + ':' + QByteArray(g_mark));
     const QByteArray tmp = qEnvironmentVariableIsEmpty("TMPDIR") ? QByteArray("/tmp") : qgetenv("TMPDIR");
     std::snprintf(g_folder, sizeof g_folder, "%s/corvalde-run-XXXXXX", tmp.constData());
-    if (::mkdtemp(g_folder))
+    if (::mkdtemp(g_folder)) {
         qputenv("TMPDIR", g_folder);
-    else
+        // Settings a program stores on its close (Schemix's window) go
+        // there too, not into the user's own.
+        qputenv("XDG_CONFIG_HOME", QByteArray(g_folder) + "/config");
+    } else
         g_folder[0] = '\0';
     // The write end stays open in this process alone (never inherited): the
     // guard reads its end of file when the test process is gone.

@@ -17,7 +17,9 @@ constexpr const char kRunMarkVariable[] = "CORVALDE_TEST_RUN";
 // The test and what it starts also get a temporary folder of their own
 // (TMPDIR), which the guard removes at the end: the files Qt names shared
 // memory and semaphores by live there, so that fixed keys of two runs on one
-// machine never meet, and nothing a killed test wrote stays behind.
+// machine never meet, and nothing a killed test wrote stays behind. The
+// settings of the user scope (XDG_CONFIG_HOME) are kept there as well, so
+// that no program a test starts stores its window in the user's own.
 void guardRun();
 
 // The mark of this test process, empty before guardRun().

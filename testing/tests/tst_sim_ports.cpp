@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSettings>
 
 #include <csignal>
 #include <fcntl.h>
@@ -393,6 +394,21 @@ private slots:
 
         QCOMPARE(relvane.state(), QProcess::Running);
         QCOMPARE(recordedRequests(secondRecord), 0);
+    }
+
+    // What a test and the programs it starts store in the user's settings
+    // (Schemix its window on a close or a signal) lands in the test's own
+    // temporary folder, which goes with it, never in the user's.
+    void settingsStayInTheTestsFolder()
+    {
+        const QString own = QDir::tempPath() + QLatin1Char('/');
+        QSettings mine(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Morvane"), QStringLiteral("check"));
+        QVERIFY2(mine.fileName().startsWith(own), qPrintable(mine.fileName()));
+        ChildProcess child;
+        child.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf %s \"$XDG_CONFIG_HOME\"")});
+        QVERIFY(child.waitForFinished(10000));
+        const QString theirs = QDir(QFile::decodeName(child.readAllStandardOutput())).absolutePath();
+        QVERIFY2((theirs + QLatin1Char('/')).startsWith(own), qPrintable(theirs));
     }
 
     // A test killed in the middle of a window test: the simulator and the
