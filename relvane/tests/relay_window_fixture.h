@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QListWidget>
-#include <QSignalSpy>
 #include <QStringList>
 
 #include <atomic>
@@ -48,12 +47,14 @@ inline bool openRelayLink(Link_Thread &link, const QString &port, quint16 sendIn
                 t->Set_Intervals(answerTimeout, sendInterval);
         },
         Qt::DirectConnection);
-    QSignalSpy state(t, &Transmitter::sig_SendStatePort);
+    // The states come from the link's thread: taken in this one (a spy
+    // would be written by the link's thread while this one reads it).
+    QObject here;
+    bool searching = false;
+    QObject::connect(
+        t, &Transmitter::sig_SendStatePort, &here,
+        [&searching](Transmitter *, StatePort state) { searching = searching || state == Search_Coordinator; },
+        Qt::QueuedConnection);
     QMetaObject::invokeMethod(t, [t, port] { t->sl_initialization(t, port); }, Qt::QueuedConnection);
-    return corvalde::testing::waitUntil([&] {
-        for (const auto &args : state)
-            if (args.at(1).value<StatePort>() == Search_Coordinator)
-                return true;
-        return false;
-    });
+    return corvalde::testing::waitUntil([&searching] { return searching; });
 }
