@@ -2,7 +2,7 @@
 
 #include <QtEndian>
 
-#include "common/crc16.h"
+#include "common/core/crc16.h"
 
 namespace celvaro::bvi {
 namespace {

@@ -4,8 +4,8 @@
 #include <QtEndian>
 
 #include "celvaro/filecipher.h"
-#include "common/crc32.h"
-#include "common/savefile.h"
+#include "common/core/crc32.h"
+#include "common/core/savefile.h"
 
 namespace celvaro {
 namespace {

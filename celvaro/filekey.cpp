@@ -1,6 +1,6 @@
 #include "celvaro/filekey.h"
 
-#include "common/inifile.h"
+#include "common/core/inifile.h"
 
 namespace celvaro {
 

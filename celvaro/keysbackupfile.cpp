@@ -4,7 +4,7 @@
 
 #include "celvaro/configfile.h"
 #include "celvaro/filecipher.h"
-#include "common/crc32.h"
+#include "common/core/crc32.h"
 
 namespace celvaro {
 

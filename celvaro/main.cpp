@@ -1,10 +1,10 @@
 #include <QApplication>
 
 #include "celvaro/celvaroforms.h"
-#include "common/localecodec.h"
-#include "common/logpattern.h"
-#include "common/qttranslation.h"
-#include "common/signalquit.h"
+#include "common/core/localecodec.h"
+#include "common/core/logpattern.h"
+#include "common/ui/qttranslation.h"
+#include "common/core/signalquit.h"
 
 int main(int argc, char *argv[])
 {

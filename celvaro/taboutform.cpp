@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "celvaro/celvaropictures.h"
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 #include "common/vcl/vcl.h"
 
 using corvalde::vcl::named;

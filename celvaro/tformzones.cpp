@@ -17,7 +17,7 @@
 #include "celvaro/tformgrzone.h"
 #include "celvaro/tmainform.h"
 #include "celvaro/zonetable.h"
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 #include "common/vcl/stringgrid.h"
 #include "common/vcl/vcl.h"
 

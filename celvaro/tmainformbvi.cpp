@@ -3,7 +3,7 @@
 
 #include "celvaro/tmainform.h"
 #include "celvaro/ttstbviform.h"
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 #include "common/vcl/vcl.h"
 #include "sentrel/exchange/comport.h"
 

@@ -9,7 +9,7 @@
 #include "celvaro/filekey.h"
 #include "celvaro/keysbackupfile.h"
 #include "celvaro/tmainform.h"
-#include "common/savefile.h"
+#include "common/core/savefile.h"
 #include "common/vcl/vcl.h"
 #include "sentrel/exchange/settingsimagefile.h"
 

@@ -6,7 +6,7 @@
 #include "celvaro/tformzones.h"
 #include "celvaro/tmainform.h"
 #include "celvaro/tzentorform.h"
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 
 namespace {
 constexpr quint8 kModeRadioExpander = 0x20; // bit 5: the panel's radio-expander type

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "celvaro/celvaropictures.h"
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 #include "common/vcl/vcl.h"
 
 using corvalde::vcl::named;

@@ -14,9 +14,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "common/screenfit.h"
-#include "common/clock.h"
-#include "common/crc16.h"
+#include "common/ui/screenfit.h"
+#include "common/core/clock.h"
+#include "common/core/crc16.h"
 #include "common/vcl/radiogroup.h"
 #include "common/vcl/vcl.h"
 #include "sentrel/exchange/comport.h"

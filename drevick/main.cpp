@@ -1,10 +1,10 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "common/localecodec.h"
-#include "common/qttranslation.h"
-#include "common/screenfit.h"
-#include "common/signalquit.h"
+#include "common/core/localecodec.h"
+#include "common/ui/qttranslation.h"
+#include "common/ui/screenfit.h"
+#include "common/core/signalquit.h"
 #include "drevick/sonvethwidget.h"
 
 int main(int argc, char *argv[])

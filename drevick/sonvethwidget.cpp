@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-#include "common/designfonts.h"
+#include "common/ui/designfonts.h"
 #include "drevick/sonvethwidgetform.h"
 
 namespace {

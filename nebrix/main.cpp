@@ -1,8 +1,8 @@
 #include <QApplication>
 
-#include "common/localecodec.h"
-#include "common/logpattern.h"
-#include "common/signalquit.h"
+#include "common/core/localecodec.h"
+#include "common/core/logpattern.h"
+#include "common/core/signalquit.h"
 #include "nebrix/ui/mainwindow.h"
 
 int main(int argc, char *argv[])

@@ -1,8 +1,8 @@
 #include <QApplication>
 
-#include "common/localecodec.h"
-#include "common/logpattern.h"
-#include "common/signalquit.h"
+#include "common/core/localecodec.h"
+#include "common/core/logpattern.h"
+#include "common/core/signalquit.h"
 
 #include "relvane/ui/mainwindow.h"
 #include "relvane/ui/relvane_services.h"

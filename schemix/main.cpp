@@ -1,9 +1,9 @@
 #include <QApplication>
 
-#include "common/localecodec.h"
-#include "common/logpattern.h"
-#include "common/qttranslation.h"
-#include "common/signalquit.h"
+#include "common/core/localecodec.h"
+#include "common/core/logpattern.h"
+#include "common/ui/qttranslation.h"
+#include "common/core/signalquit.h"
 #include "schemix/editor/mainwindow.h"
 
 int main(int argc, char *argv[])

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/clock.h"
+#include "common/core/clock.h"
 
 // Every timing of the tool, set in one place; tests may shorten them.
 struct ExchangeTiming

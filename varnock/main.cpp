@@ -1,10 +1,10 @@
 #include <QApplication>
 
-#include "common/localecodec.h"
-#include "common/logpattern.h"
-#include "common/qttranslation.h"
-#include "common/screenfit.h"
-#include "common/signalquit.h"
+#include "common/core/localecodec.h"
+#include "common/core/logpattern.h"
+#include "common/ui/qttranslation.h"
+#include "common/ui/screenfit.h"
+#include "common/core/signalquit.h"
 #include "varnock/link/linkrecords.h"
 #include "varnock/ui/monitorwidget.h"
 #include "varnock/ui/varnockresources.h"

@@ -16,7 +16,7 @@
 #include "celvaro/celvaroforms.h"
 #include "celvaro/tmainform.h"
 #include "celvaro/ttstbviform.h"
-#include "common/crc16.h"
+#include "common/core/crc16.h"
 #include "common/vcl/radiogroup.h"
 #include "sentrel/exchange/comport.h"
 #include "testing/sim/bvi/indicationunitsim.h"

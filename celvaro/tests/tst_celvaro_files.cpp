@@ -8,7 +8,7 @@
 #include "celvaro/configfile.h"
 #include "celvaro/filekey.h"
 #include "celvaro/keysbackupfile.h"
-#include "common/inifile.h"
+#include "common/core/inifile.h"
 #include "testing/support/diskfaults.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"

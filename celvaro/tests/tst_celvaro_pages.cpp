@@ -18,8 +18,8 @@
 
 #include "celvaro/tmainform.h"
 #include "sentrel/exchange/configcodec.h"
-#include "common/inifile.h"
-#include "common/serialports.h"
+#include "common/core/inifile.h"
+#include "common/serial/serialports.h"
 #include "common/vcl/radiogroup.h"
 #include "common/vcl/stringgrid.h"
 #include "sentrel/exchange/comport.h"

@@ -1,6 +1,6 @@
 #include "common/ipc/mailboxline.h"
 
-#include "common/hextext.h"
+#include "common/core/hextext.h"
 
 namespace corvalde::mailboxline {
 

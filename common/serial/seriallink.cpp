@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "common/serialports.h"
+#include "common/serial/serialports.h"
 
 #ifdef Q_OS_UNIX
 #include <cerrno>

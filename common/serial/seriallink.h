@@ -6,7 +6,7 @@
 #include <QSerialPort>
 #include <QString>
 
-#include "common/serialline.h"
+#include "common/serial/serialline.h"
 
 namespace corvalde {
 

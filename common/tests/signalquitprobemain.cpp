@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "common/dialogs.h"
-#include "common/signalquit.h"
+#include "common/ui/dialogs.h"
+#include "common/core/signalquit.h"
 
 namespace {
 void say(const QByteArray &line)

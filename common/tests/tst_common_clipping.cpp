@@ -22,7 +22,7 @@
 #include <functional>
 #include <memory>
 
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 #include "testing/support/clippedtexts.h"
 #include "testing/support/testmain.h"
 #include "testing/support/windowfit.h"

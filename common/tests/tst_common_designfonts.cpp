@@ -2,7 +2,7 @@
 #include <QFontInfo>
 #include <QLabel>
 
-#include "common/designfonts.h"
+#include "common/ui/designfonts.h"
 #include "testing/support/designfont.h"
 #include "testing/support/testmain.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "common/savefile.h"
+#include "common/core/savefile.h"
 #include "testing/support/diskfaults.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"

@@ -9,8 +9,8 @@
 
 #include <functional>
 
-#include "common/dialogs.h"
-#include "common/screenfit.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/screenfit.h"
 #include "testing/support/testmain.h"
 #include "testing/support/windowfit.h"
 

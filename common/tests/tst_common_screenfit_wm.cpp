@@ -14,8 +14,8 @@
 #include <functional>
 #include <memory>
 
-#include "common/dialogs.h"
-#include "common/screenfit.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/screenfit.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/xsession.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/serial/seriallink.h"
-#include "common/serialports.h"
+#include "common/serial/serialports.h"
 #include "testing/sim/ptypair.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/signalwait.h"

@@ -6,8 +6,8 @@
 
 #include <csignal>
 
-#include "common/childprocess.h"
-#include "common/signalquit.h"
+#include "common/core/childprocess.h"
+#include "common/core/signalquit.h"
 #include "testing/support/lineprocess.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/testmain.h"

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 
 namespace corvalde::vcl {
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 
-#include "common/serialline.h"
+#include "common/serial/serialline.h"
 
 class QComboBox;
 

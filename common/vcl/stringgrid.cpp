@@ -2,7 +2,7 @@
 
 #include <QHeaderView>
 
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 
 namespace corvalde::vcl {
 

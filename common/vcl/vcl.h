@@ -7,7 +7,7 @@
 
 #include <initializer_list>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 
 class QLineEdit;
 class QWidget;

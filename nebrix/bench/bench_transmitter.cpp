@@ -17,7 +17,7 @@
 
 #include <memory>
 
-#include "common/workerthread.h"
+#include "common/core/workerthread.h"
 #include "nebrix/link/protocol_grelt_t.h"
 #include "nebrix/link/transmitter.h"
 #include "testing/sim/fog/foggeneratorsim.h"

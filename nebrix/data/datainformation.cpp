@@ -3,7 +3,7 @@
 #include <QLoggingCategory>
 #include <QtEndian>
 
-#include "common/crc16.h"
+#include "common/core/crc16.h"
 
 Q_LOGGING_CATEGORY(lcDataInformation, "DataInformation")
 

@@ -7,7 +7,7 @@
 #include <QThread>
 #include <QTime>
 
-#include "common/savefile.h"
+#include "common/core/savefile.h"
 #include "nebrix/data/modelfortableview.h"
 
 Q_LOGGING_CATEGORY(lcNebrixLogCsv, "LogCsvExport")

@@ -1,6 +1,6 @@
 #include "nebrix/link/answer_frame.h"
 
-#include "common/crc16.h"
+#include "common/core/crc16.h"
 
 int parseAnswerFrame(message &mess, int lengthBytes)
 {

@@ -2,7 +2,7 @@
 
 #include <QtEndian>
 
-#include "common/crc16.h"
+#include "common/core/crc16.h"
 #include "nebrix/link/answer_frame.h"
 
 namespace {

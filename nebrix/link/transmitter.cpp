@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <limits>
 
-#include "common/clock.h"
-#include "common/hextext.h"
-#include "common/serialports.h"
-#include "common/workerthread.h"
+#include "common/core/clock.h"
+#include "common/core/hextext.h"
+#include "common/serial/serialports.h"
+#include "common/core/workerthread.h"
 #include "nebrix/link/protocol_boot.h"
 #include "nebrix/link/protocol_grelt_t.h"
 

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "common/workerthread.h"
+#include "common/core/workerthread.h"
 #include "nebrix/link/transmitter.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/timezone.h"

@@ -2,7 +2,7 @@
 #include <QRegularExpression>
 #include <QtEndian>
 
-#include "common/crc16.h"
+#include "common/core/crc16.h"
 #include "nebrix/data/blockoftimetable.h"
 #include "nebrix/data/datainformation.h"
 #include "nebrix/data/eventoftable.h"

@@ -1,7 +1,7 @@
 #include <QDateTime>
 #include <QtEndian>
 
-#include "common/crc16.h"
+#include "common/core/crc16.h"
 #include "nebrix/link/protocol_boot.h"
 #include "nebrix/link/protocol_grelt_t.h"
 #include "testing/sim/fog/foggeneratorsim.h"

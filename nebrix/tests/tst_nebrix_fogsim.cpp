@@ -4,7 +4,7 @@
 #include <QSerialPort>
 #include <QtEndian>
 
-#include "common/crc16.h"
+#include "common/core/crc16.h"
 #include "nebrix/link/protocol_boot.h"
 #include "nebrix/link/protocol_grelt_t.h"
 #include "testing/sim/fog/foggeneratorsim.h"

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QTextCodec>
 
-#include "common/workerthread.h"
+#include "common/core/workerthread.h"
 #include "nebrix/data/logcsvexport.h"
 #include "nebrix/tests/csv_fixture.h"
 #include "nebrix/tests/db_fixture.h"

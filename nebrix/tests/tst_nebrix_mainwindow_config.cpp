@@ -16,7 +16,7 @@
 
 #include <memory>
 
-#include "common/crc16.h"
+#include "common/core/crc16.h"
 #include "nebrix/data/datainformation.h"
 #include "nebrix/ui/mainwindow.h"
 #include "nebrix/ui/timetablerow.h"

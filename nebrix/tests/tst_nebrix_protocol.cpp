@@ -1,7 +1,7 @@
 #include <QMetaType>
 
-#include "common/bootframe.h"
-#include "common/crc16.h"
+#include "common/core/bootframe.h"
+#include "common/core/crc16.h"
 #include "nebrix/link/message.h"
 #include "nebrix/link/protocol_boot.h"
 #include "nebrix/link/protocol_grelt_t.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "common/serialports.h"
+#include "common/serial/serialports.h"
 #include "nebrix/link/protocol_grelt_t.h"
 #include "nebrix/tests/transmitter_fixture.h"
 #include "testing/sim/fog/foggeneratorsim.h"

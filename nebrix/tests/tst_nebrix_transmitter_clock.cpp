@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "common/clock.h"
+#include "common/core/clock.h"
 #include "nebrix/link/protocol_grelt_t.h"
 #include "nebrix/tests/transmitter_fixture.h"
 #include "testing/sim/fog/foggeneratorsim.h"

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 
-#include "common/crc16.h"
+#include "common/core/crc16.h"
 #include "nebrix/tests/db_fixture.h"
 #include "nebrix/tests/transmitter_fixture.h"
 #include "nebrix/ui/waiting.h"

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 #include "nebrix/ui/filterbynameeventform.h"
 #include "nebrix/ui/widgets/circledateedit.h"
 #include "nebrix/ui/widgets/circletimeedit.h"

@@ -7,8 +7,8 @@
 #include <QTime>
 #include <QTimer>
 
-#include "common/dialogs.h"
-#include "common/screenfit.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/screenfit.h"
 #include "nebrix/link/protocol_boot.h"
 #include "nebrix/link/protocol_grelt_t.h"
 #include "nebrix/resources/nebrix_resources.h"

@@ -13,10 +13,10 @@
 #include <QTime>
 #include <QVariantList>
 
-#include "common/designfonts.h"
-#include "common/dialogs.h"
-#include "common/signalquit.h"
-#include "common/workerthread.h"
+#include "common/ui/designfonts.h"
+#include "common/ui/dialogs.h"
+#include "common/core/signalquit.h"
+#include "common/core/workerthread.h"
 #include "nebrix/data/classmodel.h"
 #include "nebrix/data/datainformation.h"
 #include "nebrix/data/eventoftable.h"

@@ -7,7 +7,7 @@
 #include <QTextBrowser>
 
 #include "common/ipc/sharedmemory.h"
-#include "common/workerthread.h"
+#include "common/core/workerthread.h"
 #include "nebrix/data/classmodel.h"
 #include "nebrix/link/protocol_grelt_t.h"
 #include "nebrix/link/transmitter.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "nebrix/data/datainformation.h"
 #include "nebrix/ui/mainwindow.h"
 #include "nebrix/ui/mainwindow_form.h"

@@ -7,7 +7,7 @@
 #include <QLoggingCategory>
 #include <QPixmap>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "nebrix/data/datainformation.h"
 #include "nebrix/link/protocol_grelt_t.h"
 #include "nebrix/link/transmitter.h"

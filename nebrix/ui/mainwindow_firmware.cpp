@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QPointer>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "nebrix/link/transmitter.h"
 #include "nebrix/ui/loading.h"
 #include "nebrix/ui/mainwindow.h"

@@ -13,7 +13,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
 
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 #include "nebrix/ui/mainwindow.h"
 #include "nebrix/ui/mainwindow_form.h"
 #include "nebrix/ui/timetablerow.h"

@@ -9,8 +9,8 @@
 #include <QLoggingCategory>
 #include <QMenu>
 
-#include "common/dialogs.h"
-#include "common/qttranslation.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/qttranslation.h"
 #include "nebrix/ui/mainwindow.h"
 #include "nebrix/ui/mainwindow_form.h"
 

@@ -19,7 +19,7 @@
 
 #include <algorithm>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "nebrix/data/datainformation.h"
 #include "nebrix/ui/mainwindow.h"
 #include "nebrix/ui/mainwindow_form.h"

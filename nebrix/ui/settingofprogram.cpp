@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QTextStream>
 
-#include "common/savefile.h"
+#include "common/core/savefile.h"
 
 namespace {
 

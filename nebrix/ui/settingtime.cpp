@@ -13,8 +13,8 @@
 #include <cmath>
 #include <limits>
 
-#include "common/dialogs.h"
-#include "common/screenfit.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/screenfit.h"
 #include "nebrix/link/protocol_grelt_t.h"
 #include "nebrix/ui/settingtime_form.h"
 #include "nebrix/ui/widgets/circledateedit.h"

@@ -4,8 +4,8 @@
 #include <QMovie>
 #include <QTime>
 
-#include "common/dialogs.h"
-#include "common/screenfit.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/screenfit.h"
 #include "nebrix/data/datainformation.h"
 #include "nebrix/data/loglistdata.h"
 #include "nebrix/link/protocol_grelt_t.h"

@@ -1,6 +1,6 @@
 #include "nebrix/ui/whilewaiting.h"
 
-#include "common/workerthread.h"
+#include "common/core/workerthread.h"
 
 WhileWaiting::WhileWaiting(QObject *parent)
     : QObject(parent)

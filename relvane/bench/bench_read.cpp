@@ -22,7 +22,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "relvane/link/link_thread.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
 #include "relvane/link/transmitter.h"

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "common/savefile.h"
+#include "common/core/savefile.h"
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/scripts/full_info_about_script.h"
 

@@ -16,7 +16,7 @@
 #include <cerrno>
 #include <QTime>
 
-#include "common/savefile.h"
+#include "common/core/savefile.h"
 #include "relvane/data/event_log_view.h"
 #include "relvane/data/setting_path.h"
 

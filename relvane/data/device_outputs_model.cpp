@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "common/savefile.h"
+#include "common/core/savefile.h"
 #include "relvane/data/device_frames.h"
 #include "relvane/data/setting_path.h"
 

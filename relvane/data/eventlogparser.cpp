@@ -4,7 +4,7 @@
 #include <QLoggingCategory>
 #include <QObject>
 
-#include "common/hextext.h"
+#include "common/core/hextext.h"
 #include "relvane/data/device_outputs_model.h"
 
 Q_LOGGING_CATEGORY(lcEventLogParser, "EventLogParser")

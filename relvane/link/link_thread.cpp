@@ -1,6 +1,6 @@
 #include "relvane/link/link_thread.h"
 
-#include "common/workerthread.h"
+#include "common/core/workerthread.h"
 
 Link_Thread Make_Link_Thread()
 {

@@ -1,7 +1,7 @@
 #include "relvane/link/protocol_boot.h"
 
-#include "common/bootframe.h"
-#include "common/crc16.h"
+#include "common/core/bootframe.h"
+#include "common/core/crc16.h"
 
 protocol_boot::protocol_boot(QObject *parent) : QObject(parent) {}
 

@@ -1,7 +1,7 @@
 #include "relvane/link/protocol_dnlz_rk_r.h"
 
-#include "common/crc16.h"
-#include "common/radioframe.h"
+#include "common/core/crc16.h"
+#include "common/core/radioframe.h"
 
 namespace {
 char bcd(int v)

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "common/hextext.h"
+#include "common/core/hextext.h"
 #include "relvane/link/protocol_boot.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
 

@@ -2,7 +2,7 @@
 
 #include <QListWidgetItem>
 
-#include "common/hextext.h"
+#include "common/core/hextext.h"
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/ui/relvane_services.h"
 

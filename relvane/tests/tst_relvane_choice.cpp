@@ -11,7 +11,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "common/serialports.h"
+#include "common/serial/serialports.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
 #include "relvane/link/transmitter.h"
 #include "relvane/tests/relay_window_fixture.h"

@@ -3,7 +3,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "common/crc16.h"
+#include "common/core/crc16.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
 #include "relvane/ui/loading.h"
 #include "testing/support/signalwait.h"

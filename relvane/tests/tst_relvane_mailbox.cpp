@@ -2,7 +2,7 @@
 #include <QSharedMemory>
 #include <cstring>
 
-#include "common/crc16.h"
+#include "common/core/crc16.h"
 #include "common/ipc/sharedsegment.h"
 #include "relvane/link/link_thread.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"

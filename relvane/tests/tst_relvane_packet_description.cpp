@@ -1,5 +1,5 @@
 // Texts of the packet logger, over frames written out byte by byte.
-#include "common/crc16.h"
+#include "common/core/crc16.h"
 #include "relvane/ui/packet_description.h"
 #include "testing/support/testmain.h"
 

@@ -23,8 +23,8 @@
 #include <QScopedPointer>
 #include <QSignalSpy>
 
-#include "common/screenfit.h"
-#include "common/serialports.h"
+#include "common/ui/screenfit.h"
+#include "common/serial/serialports.h"
 #include "relvane/ui/central_main_widget.h"
 #include "relvane/ui/formchoicecoordinator.h"
 #include "relvane/ui/formwaiting.h"

@@ -11,7 +11,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 
-#include "common/serialports.h"
+#include "common/serial/serialports.h"
 #include "relvane/config/file_configuration.h"
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/data/executive_device_info.h"

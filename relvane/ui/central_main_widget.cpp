@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "common/hextext.h"
+#include "common/core/hextext.h"
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/data/sqlmodel.h"
 #include "relvane/resources/relvane_resources.h"

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 #include "relvane/ui/relvane_services.h"
 
 FormWaiting::FormWaiting(QWidget *parent)

@@ -7,7 +7,7 @@
 #include <QShowEvent>
 #include <QTimer>
 
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 #include "relvane/link/protocol_boot.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
 #include "relvane/ui/relvane_services.h"

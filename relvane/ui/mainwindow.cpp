@@ -32,10 +32,10 @@
 #include <QToolTip>
 #include <QtMath>
 
-#include "common/dialogs.h"
-#include "common/qttranslation.h"
-#include "common/screenfit.h"
-#include "common/signalquit.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/qttranslation.h"
+#include "common/ui/screenfit.h"
+#include "common/core/signalquit.h"
 #include "relvane/data/database.h"
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/data/eventlogparser.h"

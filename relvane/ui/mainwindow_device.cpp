@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
 #include "relvane/link/transmitter.h"
 #include "relvane/ui/formchoicecoordinator.h"

@@ -7,7 +7,7 @@
 #include <QLoggingCategory>
 #include <QTime>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "relvane/data/eventlogparser.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
 #include "relvane/ui/central_main_widget.h"

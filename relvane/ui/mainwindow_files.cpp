@@ -3,7 +3,7 @@
 
 #include <QDir>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "relvane/config/file_configuration.h"
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/scripts/script_widget.h"

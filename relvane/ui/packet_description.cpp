@@ -2,8 +2,8 @@
 
 #include <QtGlobal>
 
-#include "common/bootframe.h"
-#include "common/radioframe.h"
+#include "common/core/bootframe.h"
+#include "common/core/radioframe.h"
 
 namespace {
 

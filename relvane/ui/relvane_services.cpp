@@ -2,7 +2,7 @@
 
 #include <QGraphicsDropShadowEffect>
 
-#include "common/designfonts.h"
+#include "common/ui/designfonts.h"
 
 const QString Button_Style = QStringLiteral("background-color:rgb(13,119,236); color: white;");
 const QString Window_Background_Style = QStringLiteral("background-color:rgb(215,233,253);");

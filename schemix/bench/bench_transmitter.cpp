@@ -24,8 +24,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "common/clock.h"
-#include "common/workerthread.h"
+#include "common/core/clock.h"
+#include "common/core/workerthread.h"
 #include "schemix/engine/messageprotocol.h"
 #include "schemix/engine/protocol.h"
 #include "schemix/engine/transmitter.h"

@@ -9,7 +9,7 @@
 #include "schemix/scheme/gui/terminalzonesdelegate.h"
 #include "ui_channelseditor.h"
 
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 
 namespace cc::gui::kvo {
 

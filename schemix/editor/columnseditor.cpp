@@ -14,7 +14,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "schemix/editor/columnsmodel.h"
 #include "schemix/editor/propertieseditor.h"
 #include "schemix/editor/propertiesmodel.h"

@@ -9,7 +9,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "schemix/editor/propertytablemodel.h"
 #include "schemix/editor/rangedpropertytablemodel.h"
 #include "schemix/editor/removeselectedrows.h"

@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <atomic>
 
-#include "common/clock.h"
-#include "common/workerthread.h"
+#include "common/core/clock.h"
+#include "common/core/workerthread.h"
 #include "schemix/engine/channel.h"
 #include "schemix/engine/commandcodes.h"
 #include "schemix/engine/coordinatorsurveyqueue.h"

@@ -4,8 +4,8 @@
 #include <QTime>
 #include <QTimer>
 
-#include "common/clock.h"
-#include "common/workerthread.h"
+#include "common/core/clock.h"
+#include "common/core/workerthread.h"
 #include "schemix/engine/checkports.h"
 #include "schemix/engine/hub.h"
 #include "schemix/engine/hubfactory.h"

@@ -3,8 +3,8 @@
 #include <QLoggingCategory>
 #include <QTime>
 
-#include "common/clock.h"
-#include "common/workerthread.h"
+#include "common/core/clock.h"
+#include "common/core/workerthread.h"
 #include "schemix/engine/coordinator.h"
 #include "schemix/engine/devicesystem.h"
 #include "schemix/engine/nodebuilder.h"

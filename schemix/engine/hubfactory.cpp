@@ -2,10 +2,10 @@
 
 #include <QLoggingCategory>
 
-#include "common/clock.h"
+#include "common/core/clock.h"
 #include "common/serial/seriallink.h"
-#include "common/serialports.h"
-#include "common/workerthread.h"
+#include "common/serial/serialports.h"
+#include "common/core/workerthread.h"
 #include "schemix/engine/hub.h"
 #include "schemix/engine/transmitter.h"
 

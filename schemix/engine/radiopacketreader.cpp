@@ -1,7 +1,7 @@
 #include "schemix/engine/radiopacketreader.h"
 
-#include "common/crc16.h"
-#include "common/radioframe.h"
+#include "common/core/crc16.h"
+#include "common/core/radioframe.h"
 #include "schemix/engine/message.h"
 
 namespace cc {

@@ -1,6 +1,6 @@
 #include "schemix/engine/tessivarkbootloadreader.h"
 
-#include "common/crc16.h"
+#include "common/core/crc16.h"
 #include "schemix/engine/message.h"
 
 namespace cc {

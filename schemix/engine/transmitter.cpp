@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "common/clock.h"
-#include "common/hextext.h"
-#include "common/serialports.h"
+#include "common/core/clock.h"
+#include "common/core/hextext.h"
+#include "common/serial/serialports.h"
 #include "schemix/engine/commandcodes.h"
 #include "schemix/engine/messageprotocol.h"
 #include "schemix/engine/nametables.h"

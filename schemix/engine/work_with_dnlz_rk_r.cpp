@@ -6,12 +6,12 @@
 #include <QTime>
 #include <QTimer>
 
-#include "common/childprocess.h"
-#include "common/clock.h"
-#include "common/hextext.h"
+#include "common/core/childprocess.h"
+#include "common/core/clock.h"
+#include "common/core/hextext.h"
 #include "common/ipc/mailboxline.h"
-#include "common/processstart.h"
-#include "common/workerthread.h"
+#include "common/core/processstart.h"
+#include "common/core/workerthread.h"
 
 Q_LOGGING_CATEGORY(lcRelayLink, "cc.Work_With_DNLZ_RK_R")
 

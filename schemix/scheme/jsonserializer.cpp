@@ -5,7 +5,7 @@
 #include <QJsonParseError>
 #include <QLoggingCategory>
 
-#include "common/savefile.h"
+#include "common/core/savefile.h"
 #include "schemix/scheme/jsontextreader.h"
 
 Q_LOGGING_CATEGORY(lcJsonSerializer, "JsonSerializer")

@@ -12,8 +12,8 @@
 
 #include <cstdio>
 
-#include "common/logpattern.h"
-#include "common/processstart.h"
+#include "common/core/logpattern.h"
+#include "common/core/processstart.h"
 #include "schemix/engine/coordinator.h"
 #include "schemix/tests/enginerig.h"
 #include "testing/support/childprocess.h"

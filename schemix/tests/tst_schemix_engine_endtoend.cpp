@@ -6,7 +6,7 @@
 
 #include <csignal>
 
-#include "common/processstart.h"
+#include "common/core/processstart.h"
 #include "schemix/engine/coordinator.h"
 #include "schemix/engine/devicesystem.h"
 #include "schemix/engine/hub.h"

@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QSemaphore>
 
-#include "common/clock.h"
-#include "common/processstart.h"
-#include "common/workerthread.h"
+#include "common/core/clock.h"
+#include "common/core/processstart.h"
+#include "common/core/workerthread.h"
 #include "schemix/engine/channel.h"
 #include "schemix/engine/coordinator.h"
 #include "schemix/engine/devicesystem.h"

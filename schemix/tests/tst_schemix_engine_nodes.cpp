@@ -3,8 +3,8 @@
 #include <QSignalSpy>
 #include <atomic>
 
-#include "common/clock.h"
-#include "common/workerthread.h"
+#include "common/core/clock.h"
+#include "common/core/workerthread.h"
 #include "schemix/engine/basenode.h"
 #include "schemix/engine/devicesystem.h"
 #include "schemix/engine/nodestate.h"

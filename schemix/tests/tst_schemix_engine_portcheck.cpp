@@ -5,7 +5,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include "common/workerthread.h"
+#include "common/core/workerthread.h"
 #include "schemix/engine/coordinator.h"
 #include "schemix/engine/devicesystem.h"
 #include "schemix/engine/hub.h"

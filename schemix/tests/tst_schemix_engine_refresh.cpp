@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <thread>
 
-#include "common/workerthread.h"
+#include "common/core/workerthread.h"
 #include "schemix/engine/channel.h"
 #include "schemix/engine/coordinator.h"
 #include "schemix/engine/devicesystem.h"

@@ -2,8 +2,8 @@
 #include <QFile>
 
 #include "common/ipc/sharedsegment.h"
-#include "common/processstart.h"
-#include "common/workerthread.h"
+#include "common/core/processstart.h"
+#include "common/core/workerthread.h"
 #include "schemix/engine/work_with_dnlz_rk_r.h"
 #include "testing/support/childprocess.h"
 #include "testing/support/tempfolder.h"

@@ -1,7 +1,7 @@
 #include <QLoggingCategory>
 #include <QSignalSpy>
 
-#include "common/workerthread.h"
+#include "common/core/workerthread.h"
 #include "schemix/engine/channel.h"
 #include "schemix/engine/coordinator.h"
 #include "schemix/engine/devicesystem.h"

@@ -6,7 +6,7 @@
 
 #include <csignal>
 
-#include "common/serialports.h"
+#include "common/serial/serialports.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/childprocess.h"
 #include "testing/support/signalwait.h"

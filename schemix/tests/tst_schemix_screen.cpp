@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 #include "schemix/editor/mainwindow.h"
 #include "schemix/scheme/gui/terminalzoneseditor.h"
 #include "testing/support/designfont.h"

@@ -3,10 +3,10 @@
 #include <QSignalSpy>
 #include <atomic>
 
-#include "common/clock.h"
-#include "common/crc16.h"
-#include "common/serialports.h"
-#include "common/workerthread.h"
+#include "common/core/clock.h"
+#include "common/core/crc16.h"
+#include "common/serial/serialports.h"
+#include "common/core/workerthread.h"
 #include "schemix/engine/message.h"
 #include "schemix/engine/messageprotocol.h"
 #include "schemix/engine/protocol.h"

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include "common/clock.h"
+#include "common/core/clock.h"
 #include "sentrel/exchange/exchangeprofile.h"
 #include "sentrel/exchange/memoryimage.h"
 

@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 
-#include "common/serialports.h"
+#include "common/serial/serialports.h"
 #include "sentrel/exchange/comportstore.h"
 #include "sentrel/exchange/adaptertimings.h"
 

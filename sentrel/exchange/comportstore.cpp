@@ -1,6 +1,6 @@
 #include "sentrel/exchange/comportstore.h"
 
-#include "common/inifile.h"
+#include "common/core/inifile.h"
 
 namespace sentrel {
 

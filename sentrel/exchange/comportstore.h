@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "common/serialline.h"
+#include "common/serial/serialline.h"
 #include "sentrel/exchange/comport.h"
 
 namespace corvalde {

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QtEndian>
 
-#include "common/savefile.h"
+#include "common/core/savefile.h"
 
 namespace sentrel {
 

@@ -22,10 +22,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "common/inifile.h"
-#include "common/screenfit.h"
-#include "common/serialports.h"
-#include "common/suitefolder.h"
+#include "common/core/inifile.h"
+#include "common/ui/screenfit.h"
+#include "common/serial/serialports.h"
+#include "common/core/suitefolder.h"
 #include "common/vcl/clicklabel.h"
 #include "common/vcl/radiogroup.h"
 #include "common/vcl/statusbar.h"

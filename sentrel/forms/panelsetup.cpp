@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 
-#include "common/inifile.h"
-#include "common/serialports.h"
+#include "common/core/inifile.h"
+#include "common/serial/serialports.h"
 #include "common/vcl/portsettingsdialog.h"
-#include "common/clock.h"
+#include "common/core/clock.h"
 
 PanelSetup PanelSetup::withDefaults() const
 {

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "common/documentopener.h"
-#include "common/serialline.h"
+#include "common/ui/documentopener.h"
+#include "common/serial/serialline.h"
 
 class QWidget;
 

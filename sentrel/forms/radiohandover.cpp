@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 
-#include "common/suitefolder.h"
+#include "common/core/suitefolder.h"
 #include "common/vcl/vcl.h"
 #include "sentrel/exchange/adapterexchange.h"
 #include "sentrel/forms/panelmainform.h"

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "common/processstart.h"
+#include "common/core/processstart.h"
 
 class PanelMainForm;
 class TfrmWarning;

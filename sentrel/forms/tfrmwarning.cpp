@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 
 TfrmWarning::TfrmWarning(QWidget *parent) : QDialog(parent)
 {

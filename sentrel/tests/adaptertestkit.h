@@ -10,7 +10,7 @@
 
 #include <poll.h>
 
-#include "common/clock.h"
+#include "common/core/clock.h"
 #include "common/serial/seriallink.h"
 #include "sentrel/exchange/comport.h"
 #include "testing/sim/adapter/adaptersim.h"

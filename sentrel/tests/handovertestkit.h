@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "common/processstart.h"
+#include "common/core/processstart.h"
 #include "sentrel/forms/tfrmwarning.h"
 #include "testing/support/childprocess.h"
 #include "testing/support/tempfolder.h"

@@ -1,6 +1,6 @@
 #include <QFile>
 
-#include "common/inifile.h"
+#include "common/core/inifile.h"
 #include "sentrel/exchange/comportstore.h"
 #include "sentrel/exchange/configcodec.h"
 #include "sentrel/exchange/keytable.h"

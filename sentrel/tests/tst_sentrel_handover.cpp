@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "common/serialports.h"
-#include "common/suitefolder.h"
+#include "common/serial/serialports.h"
+#include "common/core/suitefolder.h"
 #include "sentrel/exchange/adapterexchange.h"
 #include "sentrel/exchange/comport.h"
 #include "sentrel/forms/radiohandover.h"

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "common/serialports.h"
+#include "common/serial/serialports.h"
 #include "common/vcl/radiogroup.h"
 #include "sentrel/exchange/settingsimagefile.h"
 #include "sentrel/tests/adaptertestkit.h"

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "common/serialports.h"
+#include "common/serial/serialports.h"
 #include "common/vcl/radiogroup.h"
 #include "common/vcl/stringgrid.h"
 #include "sentrel/tests/adaptertestkit.h"

@@ -11,7 +11,7 @@
 
 #include "sentrel/tests/adaptertestkit.h"
 #include "sentrel/tests/windowtestkit.h"
-#include "common/serialports.h"
+#include "common/serial/serialports.h"
 #include "common/vcl/portsettingsdialog.h"
 #include "common/vcl/stringgrid.h"
 #include "sentrel/exchange/loopcodec.h"

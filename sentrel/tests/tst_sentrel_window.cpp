@@ -13,8 +13,8 @@
 
 #include <memory>
 
-#include "common/serialports.h"
-#include "common/suitefolder.h"
+#include "common/serial/serialports.h"
+#include "common/core/suitefolder.h"
 #include "common/vcl/clicklabel.h"
 #include "common/vcl/radiogroup.h"
 #include "common/vcl/statusbar.h"

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "common/clock.h"
+#include "common/core/clock.h"
 #include "common/vcl/radiogroup.h"
 #include "sentrel/exchange/loopcodec.h"
 #include "sentrel/exchange/settingsimagefile.h"

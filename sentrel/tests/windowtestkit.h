@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/clock.h"
+#include "common/core/clock.h"
 #include "sentrel/ui/sentrelsetup.h"
 #include "testing/support/tempfolder.h"
 

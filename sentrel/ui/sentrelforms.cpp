@@ -6,8 +6,8 @@
 
 #include <exception>
 
-#include "common/designfonts.h"
-#include "common/signalquit.h"
+#include "common/ui/designfonts.h"
+#include "common/core/signalquit.h"
 #include "common/vcl/vcl.h"
 #include "sentrel/ui/taboutform.h"
 #include "sentrel/ui/tformzones.h"

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QStyle>
 
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 
 TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
 {

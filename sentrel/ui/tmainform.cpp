@@ -15,8 +15,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "common/screenfit.h"
-#include "common/inifile.h"
+#include "common/ui/screenfit.h"
+#include "common/core/inifile.h"
 #include "common/vcl/radiogroup.h"
 #include "common/vcl/stringgrid.h"
 #include "common/vcl/vcl.h"

@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "common/clock.h"
-#include "common/screenfit.h"
+#include "common/core/clock.h"
+#include "common/ui/screenfit.h"
 #include "sentrel/ui/tmainform.h"
 
 namespace {

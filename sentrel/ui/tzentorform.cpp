@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 #include "common/vcl/radiogroup.h"
 #include "common/vcl/vcl.h"
 #include "sentrel/exchange/loopcodec.h"

@@ -14,8 +14,8 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "common/clock.h"
-#include "common/workerthread.h"
+#include "common/core/clock.h"
+#include "common/core/workerthread.h"
 #include "testing/sim/ptypair.h"
 #include "testing/sim/simdevice.h"
 

@@ -23,10 +23,10 @@
 
 #include <memory>
 
-#include "common/hextext.h"
-#include "common/localecodec.h"
-#include "common/logpattern.h"
-#include "common/savefile.h"
+#include "common/core/hextext.h"
+#include "common/core/localecodec.h"
+#include "common/core/logpattern.h"
+#include "common/core/savefile.h"
 #include "testing/sim/adapter/adaptersim.h"
 #include "testing/sim/boot/bootloadersim.h"
 #include "testing/sim/bvi/indicationunitsim.h"

@@ -31,7 +31,7 @@
 
 #include <cstdlib>
 
-#include "common/crc16.h"
+#include "common/core/crc16.h"
 #include "testing/sim/packetmailbox/packetmailboxpeer.h"
 
 using corvalde::sim::PacketMailboxPeer;

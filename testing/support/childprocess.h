@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "common/childprocess.h"
+#include "common/core/childprocess.h"
 
 namespace corvalde::testing {
 

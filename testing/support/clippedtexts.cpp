@@ -41,7 +41,7 @@
 #include <QWindow>
 #include <QtMath>
 
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 
 namespace corvalde::testing {
 

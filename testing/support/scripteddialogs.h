@@ -5,7 +5,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 
 namespace corvalde::testing {
 

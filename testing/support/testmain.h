@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QTest>
 
-#include "common/localecodec.h"
-#include "common/logpattern.h"
+#include "common/core/localecodec.h"
+#include "common/core/logpattern.h"
 #include "testing/support/runguard.h"
 
 // Like QTEST_MAIN, but always offscreen, with the suite's debug line pattern

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "common/savefile.h"
+#include "common/core/savefile.h"
 #include "testing/support/signalwait.h"
 
 namespace corvalde::testing {

@@ -11,7 +11,7 @@
 #include <QThread>
 #include <qpa/qplatformnativeinterface.h>
 
-#include "common/childprocess.h"
+#include "common/core/childprocess.h"
 
 namespace corvalde::testing {
 

@@ -22,7 +22,7 @@
 #include <unistd.h>
 
 #include "common/ipc/sharedsegment.h"
-#include "common/serialports.h"
+#include "common/serial/serialports.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/childprocess.h"
 #include "testing/support/signalwait.h"

@@ -1,6 +1,6 @@
 #include <QDir>
 
-#include "common/serialports.h"
+#include "common/serial/serialports.h"
 #include "testing/support/designfont.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"

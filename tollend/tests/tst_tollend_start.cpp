@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "common/serialports.h"
+#include "common/serial/serialports.h"
 #include "testing/support/childprocess.h"
 #include "testing/support/diskfaults.h"
 #include "testing/support/signalwait.h"

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "common/serialports.h"
+#include "common/serial/serialports.h"
 #include "testing/sim/extender/extendersim.h"
 #include "testing/support/clippedtexts.h"
 #include "testing/support/diskfaults.h"

@@ -12,7 +12,7 @@
 #include <csignal>
 #include <functional>
 
-#include "common/serialports.h"
+#include "common/serial/serialports.h"
 #include "testing/support/childprocess.h"
 #include "testing/support/processes.h"
 #include "testing/support/signalwait.h"

@@ -11,7 +11,7 @@
 #include <csignal>
 #include <functional>
 
-#include "common/serialports.h"
+#include "common/serial/serialports.h"
 #include "tools/tests/runscriptsupport.h"
 #include "testing/sim/extender/extendersim.h"
 #include "testing/sim/ptypair.h"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/serialports.h"
+#include "common/serial/serialports.h"
 #include "testing/sim/ptypair.h"
 #include "testing/support/childprocess.h"
 #include "testing/support/signalwait.h"

@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "common/serial/seriallink.h"
-#include "common/serialports.h"
+#include "common/serial/serialports.h"
 
 Q_LOGGING_CATEGORY(lcComPortWork, "ComPortWork")
 

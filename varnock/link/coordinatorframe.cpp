@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "common/crc16.h"
-#include "common/radioframe.h"
+#include "common/core/crc16.h"
+#include "common/core/radioframe.h"
 
 Q_LOGGING_CATEGORY(lcCoordinatorFrame, "CoordinatorFrame")
 

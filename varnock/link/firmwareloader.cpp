@@ -1,6 +1,6 @@
 #include "varnock/link/firmwareloader.h"
 
-#include "common/bootframe.h"
+#include "common/core/bootframe.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-#include "common/crc32.h"
+#include "common/core/crc32.h"
 
 #include "varnock/models/chimvaraclass.h"
 #include "varnock/models/chimvaraisp1class.h"

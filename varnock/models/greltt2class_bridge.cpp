@@ -5,11 +5,11 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
-#include "common/childprocess.h"
-#include "common/crc16.h"
+#include "common/core/childprocess.h"
+#include "common/core/crc16.h"
 #include "common/ipc/sharedmemory.h"
-#include "common/processstart.h"
-#include "common/workerthread.h"
+#include "common/core/processstart.h"
+#include "common/core/workerthread.h"
 #include "varnock/models/greltt2class.h"
 #include "varnock/models/modetoollink.h"
 

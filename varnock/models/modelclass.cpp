@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 
 namespace {
 const char *const kRegisterText = "Регистрация адреса";

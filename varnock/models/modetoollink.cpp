@@ -6,8 +6,8 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
-#include "common/childprocess.h"
-#include "common/processstart.h"
+#include "common/core/childprocess.h"
+#include "common/core/processstart.h"
 
 Q_LOGGING_CATEGORY(lcModeToolLink, "ModeToolLink")
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "common/workerthread.h"
+#include "common/core/workerthread.h"
 #include "testing/sim/loop/loopcoordinatorsim.h"
 #include "varnock/link/connectionclass.h"
 #include "varnock/link/modelwork.h"

@@ -1,6 +1,6 @@
 #include <QSignalSpy>
 
-#include "common/crc32.h"
+#include "common/core/crc32.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/testmain.h"
 #include "varnock/link/modelwork.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "common/workerthread.h"
+#include "common/core/workerthread.h"
 #include "testing/sim/loop/loopcoordinatorsim.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"

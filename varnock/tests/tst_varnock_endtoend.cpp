@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "common/processstart.h"
-#include "common/serialports.h"
+#include "common/core/processstart.h"
+#include "common/serial/serialports.h"
 #include "testing/sim/loop/loopcoordinatorsim.h"
 #include "testing/support/childprocess.h"
 #include "testing/support/scripteddialogs.h"

@@ -1,4 +1,4 @@
-#include "common/crc16.h"
+#include "common/core/crc16.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 #include "varnock/link/firmwareloader.h"

@@ -5,8 +5,8 @@
 #include <QtEndian>
 #include <QtTest>
 
-#include "common/crc16.h"
-#include "common/processstart.h"
+#include "common/core/crc16.h"
+#include "common/core/processstart.h"
 #include "testing/sim/packetmailbox/packetmailboxpeer.h"
 #include "testing/support/childprocess.h"
 #include "testing/support/logcapture.h"

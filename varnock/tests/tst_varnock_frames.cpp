@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "common/radioframe.h"
+#include "common/core/radioframe.h"
 #include "testing/sim/loop/loopcoordinatorsim.h"
 #include "testing/support/testmain.h"
 #include "varnock/link/coordinatorframe.h"

@@ -1,7 +1,7 @@
 #include <QProcess>
 #include <QSerialPort>
 
-#include "common/crc16.h"
+#include "common/core/crc16.h"
 #include "testing/support/childprocess.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/testmain.h"

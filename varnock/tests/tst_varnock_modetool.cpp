@@ -2,7 +2,7 @@
 #include <QProcess>
 #include <QtTest>
 
-#include "common/processstart.h"
+#include "common/core/processstart.h"
 #include "testing/support/childprocess.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"

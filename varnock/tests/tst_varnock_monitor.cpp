@@ -22,8 +22,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "common/inifile.h"
-#include "common/serialports.h"
+#include "common/core/inifile.h"
+#include "common/serial/serialports.h"
 #include "testing/sim/loop/loopcoordinatorsim.h"
 #include "testing/support/childprocess.h"
 #include "testing/support/clippedtexts.h"

@@ -1,7 +1,7 @@
 #include <QFile>
 #include <QtTest>
 
-#include "common/processstart.h"
+#include "common/core/processstart.h"
 #include "testing/support/childprocess.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "common/inifile.h"
-#include "common/serialports.h"
+#include "common/core/inifile.h"
+#include "common/serial/serialports.h"
 #include "testing/support/questionbox.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"

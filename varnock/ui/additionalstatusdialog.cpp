@@ -2,7 +2,7 @@
 
 #include <QLayout>
 
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 #include "ui_additionalstatusdialog.h"
 
 AdditionalStatusDialog::AdditionalStatusDialog(QWidget *parent) : QDialog(parent), ui(new Ui::AdditionalStatusDialog)

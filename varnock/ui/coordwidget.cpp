@@ -18,8 +18,8 @@
 #include <QTabBar>
 #include <QTimer>
 
-#include "common/dialogs.h"
-#include "common/screenfit.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/screenfit.h"
 #include "varnock/link/connectionclass.h"
 #include "varnock/ui/additionalstatusdialog.h"
 #include "varnock/ui/greltasettingsdialog.h"

@@ -11,7 +11,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 
 #include "ui_coordwidget.h"
 

@@ -1,6 +1,6 @@
 #include "varnock/ui/greltasettingsdialog.h"
 
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 #include "ui_greltasettingsdialog.h"
 
 namespace {

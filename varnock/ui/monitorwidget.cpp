@@ -17,9 +17,9 @@
 #include <QSpinBox>
 #include <QStyleOption>
 
-#include "common/dialogs.h"
-#include "common/inifile.h"
-#include "common/signalquit.h"
+#include "common/ui/dialogs.h"
+#include "common/core/inifile.h"
+#include "common/core/signalquit.h"
 #include "varnock/link/comportwork.h"
 #include "varnock/link/connectionclass.h"
 #include "varnock/link/coordinatorwiring.h"

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "common/workerthread.h"
+#include "common/core/workerthread.h"
 #include "varnock/link/connectionstatemachine.h"
 
 class QCloseEvent;

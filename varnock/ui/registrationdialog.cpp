@@ -8,7 +8,7 @@
 #include <QRegExpValidator>
 #include <QStandardItemModel>
 
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 #include "varnock/ui/fittexts.h"
 
 #include "ui_registrationdialog.h"

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/dialogs.h"
-#include "common/screenfit.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/screenfit.h"
 #include "varnock/ui/varnockresources.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "common/designfonts.h"
+#include "common/ui/designfonts.h"
 
 // Q_INIT_RESOURCE must stand outside any namespace.
 static void registerBundle()

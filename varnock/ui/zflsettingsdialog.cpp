@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QSpinBox>
 
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 #include "ui_zflsettingsdialog.h"
 
 namespace {

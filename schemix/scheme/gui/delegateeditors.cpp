@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 
 namespace cc::gui::delegate_editors {
 

@@ -7,7 +7,7 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
-#include "common/savefile.h"
+#include "common/core/savefile.h"
 #include "schemix/scheme/gui/delegateeditors.h"
 
 Q_LOGGING_CATEGORY(lcImportIconDelegate, "ImportIconDelegate")

@@ -4,7 +4,7 @@
 #include <QtEndian>
 #include <algorithm>
 
-#include "common/crc16.h"
+#include "common/core/crc16.h"
 
 namespace corvalde::sim {
 

@@ -1,6 +1,6 @@
 #include "testing/sim/loop/loopcoordinatorsim.h"
 
-#include "common/crc16.h"
+#include "common/core/crc16.h"
 
 namespace corvalde::sim {
 

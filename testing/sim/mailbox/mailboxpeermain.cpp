@@ -22,7 +22,7 @@
 #include <string>
 #include <thread>
 
-#include "common/logpattern.h"
+#include "common/core/logpattern.h"
 #include "testing/sim/mailbox/mailboxpeer.h"
 #include "testing/sim/radio/radiosystemsim.h"
 

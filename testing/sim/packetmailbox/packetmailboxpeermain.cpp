@@ -44,7 +44,7 @@
 #include <string>
 #include <thread>
 
-#include "common/logpattern.h"
+#include "common/core/logpattern.h"
 #include "testing/sim/fog/foggeneratorsim.h"
 #include "testing/sim/packetmailbox/packetmailboxpeer.h"
 

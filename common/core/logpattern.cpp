@@ -1,4 +1,4 @@
-#include "common/logpattern.h"
+#include "common/core/logpattern.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "common/hextext.h"
+#include "common/core/hextext.h"
 
 #include <QStringList>
 

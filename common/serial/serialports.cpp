@@ -1,4 +1,4 @@
-#include "common/serialports.h"
+#include "common/serial/serialports.h"
 
 #include <QFileInfo>
 #include <QSerialPort>

@@ -1,4 +1,4 @@
-#include "common/qttranslation.h"
+#include "common/ui/qttranslation.h"
 
 #include <QApplication>
 #include <QCoreApplication>

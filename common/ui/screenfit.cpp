@@ -1,4 +1,4 @@
-#include "common/screenfit.h"
+#include "common/ui/screenfit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "common/processstart.h"
+#include "common/core/processstart.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>

@@ -1,4 +1,4 @@
-#include "common/childprocess.h"
+#include "common/core/childprocess.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "common/workerthread.h"
+#include "common/core/workerthread.h"
 
 #include <QLoggingCategory>
 

@@ -1,11 +1,11 @@
-#include "common/inifile.h"
+#include "common/core/inifile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextCodec>
 
-#include "common/savefile.h"
+#include "common/core/savefile.h"
 
 namespace corvalde {
 

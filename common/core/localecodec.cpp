@@ -1,4 +1,4 @@
-#include "common/localecodec.h"
+#include "common/core/localecodec.h"
 
 #include <QTextCodec>
 #include <QtGlobal>

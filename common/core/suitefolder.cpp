@@ -1,4 +1,4 @@
-#include "common/suitefolder.h"
+#include "common/core/suitefolder.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "common/crc32.h"
+#include "common/core/crc32.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "common/serialline.h"
+#include "common/serial/serialline.h"
 
 namespace corvalde::serialtext {
 

@@ -1,6 +1,6 @@
-#include "common/bootframe.h"
+#include "common/core/bootframe.h"
 
-#include "common/crc16.h"
+#include "common/core/crc16.h"
 
 namespace corvalde {
 

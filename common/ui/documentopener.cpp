@@ -1,4 +1,4 @@
-#include "common/documentopener.h"
+#include "common/ui/documentopener.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

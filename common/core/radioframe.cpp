@@ -1,6 +1,6 @@
-#include "common/radioframe.h"
+#include "common/core/radioframe.h"
 
-#include "common/crc16.h"
+#include "common/core/crc16.h"
 
 namespace corvalde {
 

@@ -1,4 +1,4 @@
-#include "common/savefile.h"
+#include "common/core/savefile.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "common/signalquit.h"
+#include "common/core/signalquit.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -1,4 +1,4 @@
-#include "common/clock.h"
+#include "common/core/clock.h"
 
 #include <QThread>
 

@@ -1,4 +1,4 @@
-#include "common/crc16.h"
+#include "common/core/crc16.h"
 
 namespace corvalde {
 

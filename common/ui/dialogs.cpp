@@ -1,7 +1,7 @@
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 
-#include "common/screenfit.h"
-#include "common/signalquit.h"
+#include "common/ui/screenfit.h"
+#include "common/core/signalquit.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "common/designfonts.h"
+#include "common/ui/designfonts.h"
 
 #include <QApplication>
 #include <QDir>
