@@ -1,14 +1,44 @@
 #include "common/core/childprocess.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QTimer>
 
-#ifdef Q_OS_LINUX
+#ifdef Q_OS_UNIX
 #include <csignal>
+#endif
+#ifdef Q_OS_LINUX
 #include <sys/prctl.h>
 #include <unistd.h>
 #endif
 
+Q_LOGGING_CATEGORY(lcChildProcess, "ChildProcess")
+
 namespace corvalde {
+
+namespace {
+
+// The one owner of children that are ending, a child of the application:
+// what is still running when the application goes is ended and reaped then,
+// so no child outlives its event loop unowned.
+class EndingChildren : public QObject
+{
+public:
+    explicit EndingChildren(QObject *application) : QObject(application)
+    {
+        setObjectName(QStringLiteral("EndingChildren"));
+    }
+    ~EndingChildren() override
+    {
+        for (QProcess *child : findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly))
+            ChildProcess::end(child);
+    }
+};
+
+QPointer<EndingChildren> g_endingChildren;
+
+} // namespace
 
 ChildProcess::ChildProcess(QObject *parent) : QProcess(parent), m_starter(QCoreApplication::applicationPid()) {}
 
@@ -21,6 +51,74 @@ void ChildProcess::setupChildProcess()
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() != pid_t(m_starter))
         ::_exit(127);
+#endif
+}
+
+ChildProcess::End ChildProcess::end(QProcess *child, int ownQuitMs, const std::function<void()> &ask)
+{
+    if (!child || child->state() == QProcess::NotRunning)
+        return End::NotRunning;
+    if (ask) {
+        ask();
+        if (child->waitForFinished(ownQuitMs) || child->state() == QProcess::NotRunning)
+            return End::OwnQuit;
+        qCWarning(lcChildProcess).noquote() << child->program() << "did not end on its own request within"
+                                            << ownQuitMs << "ms; asked by SIGTERM";
+    }
+    child->terminate();
+    if (child->waitForFinished(ownQuitMs) || child->state() == QProcess::NotRunning)
+        return End::OwnQuit;
+    qCWarning(lcChildProcess).noquote() << child->program() << "did not end within" << ownQuitMs
+                                        << "ms of SIGTERM; killed";
+    child->kill();
+    if (child->waitForFinished(kReapMs) || child->state() == QProcess::NotRunning)
+        return End::Killed;
+    return End::Stuck;
+}
+
+void ChildProcess::release(QProcess *child, int ownQuitMs)
+{
+    if (!child)
+        return;
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || QCoreApplication::closingDown()) {
+        // No event loop to wait in any more.
+        end(child, ownQuitMs);
+        delete child;
+        return;
+    }
+    Q_ASSERT(child->thread() == application->thread());
+    // Its owner's no more: it goes by itself once it has ended, even after the owner.
+    if (!g_endingChildren)
+        g_endingChildren = new EndingChildren(application);
+    child->setParent(g_endingChildren);
+    if (child->state() == QProcess::NotRunning) {
+        child->deleteLater();
+        return;
+    }
+    QObject::connect(child, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), child,
+                     &QObject::deleteLater);
+    QObject::connect(child, &QProcess::errorOccurred, child, [child](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            child->deleteLater();
+    });
+    QTimer::singleShot(ownQuitMs, child, [child] {
+        if (child->state() != QProcess::NotRunning)
+            child->kill();
+    });
+    child->terminate();
+}
+
+bool ChildProcess::endedAsAsked(const QProcess &child)
+{
+    if (child.exitStatus() == QProcess::NormalExit)
+        return true;
+#ifdef Q_OS_UNIX
+    // QProcess gives a child ended by a signal as a crash, the signal as its code.
+    const int signal = child.exitCode();
+    return signal == SIGTERM || signal == SIGKILL;
+#else
+    return false;
 #endif
 }
 

@@ -212,7 +212,7 @@ void GreltT2class::stopBridge()
     if (QProcess *child = process) {
         process = nullptr;
         disconnect(child, nullptr, this, nullptr);
-        releaseChildProcess(child, stopWaitMs);
+        corvalde::ChildProcess::release(child, stopWaitMs);
     }
 }
 

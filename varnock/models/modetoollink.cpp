@@ -16,41 +16,6 @@ namespace {
 const char kProgram[] = "Drevick.exe";
 const char kDebugWord[] = "Debug";
 constexpr int kCodeLength = 3; // longest decimal byte
-// A child asked to end quits as its own quit does (its mailbox detached, the
-// last detach removing the segment); killed, it would leave the segment.
-constexpr int kOwnEndWaitMs = 3000;
-// A killed child ends at once; this only bounds a child the system holds.
-constexpr int kReapWaitMs = 3000;
-
-void endAndReap(QProcess *child)
-{
-    if (child->state() == QProcess::NotRunning)
-        return;
-    child->terminate();
-    if (child->waitForFinished(kOwnEndWaitMs))
-        return;
-    child->kill();
-    child->waitForFinished(kReapWaitMs);
-}
-
-// The one owner of children that are ending, a child of the application:
-// what is still running when the application goes is ended and reaped then,
-// so no child outlives its event loop unowned.
-class EndingChildren : public QObject
-{
-public:
-    explicit EndingChildren(QObject *application) : QObject(application)
-    {
-        setObjectName(QStringLiteral("EndingChildren"));
-    }
-    ~EndingChildren() override
-    {
-        for (QProcess *child : findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly))
-            endAndReap(child);
-    }
-};
-
-QPointer<EndingChildren> g_endingChildren;
 
 } // namespace
 
@@ -140,41 +105,7 @@ void ModeToolLink::release(QProcess *child)
     if (!child)
         return;
     disconnect(child, nullptr, this, nullptr);
-    releaseChildProcess(child, stopWaitMs);
-}
-
-void releaseChildProcess(QProcess *child, int stopWaitMs)
-{
-    if (!child)
-        return;
-    QCoreApplication *application = QCoreApplication::instance();
-    if (!application || QCoreApplication::closingDown()) {
-        // No event loop to wait in any more.
-        endAndReap(child);
-        delete child;
-        return;
-    }
-    Q_ASSERT(child->thread() == application->thread());
-    // Its model's no more: it goes by itself once it has ended, even after the model.
-    if (!g_endingChildren)
-        g_endingChildren = new EndingChildren(application);
-    child->setParent(g_endingChildren);
-    if (child->state() == QProcess::NotRunning) {
-        child->deleteLater();
-        return;
-    }
-    // Gone once it has ended; killed when the stop wait runs out.
-    QObject::connect(child, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), child,
-                     &QObject::deleteLater);
-    QObject::connect(child, &QProcess::errorOccurred, child, [child](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            child->deleteLater();
-    });
-    QTimer::singleShot(stopWaitMs, child, [child] {
-        if (child->state() != QProcess::NotRunning)
-            child->kill();
-    });
-    child->terminate();
+    corvalde::ChildProcess::release(child, stopWaitMs);
 }
 
 bool ModeToolLink::answerData(const QList<QByteArray> &tokens, int count, QByteArray &data)

@@ -8,13 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-// Ends a child that is no longer wanted without blocking: terminate, then
-// kill when stopWaitMs runs out; the object goes once the child has ended.
-// Until then it belongs to the application, whose end gives what is still
-// running a bounded time of its own to end, then kills and frees it. On the
-// application's thread.
-void releaseChildProcess(QProcess *child, int stopWaitMs);
-
 // The mode tool Drevick as one model object runs it for one device at a time:
 // starts it with "ASH", the model code and the address, reads its answer
 // (diagnostic pairs, then mode and time of every channel) and hands on the
