@@ -15,15 +15,10 @@
 #include "relvane/link/message.h"
 #include "relvane/link/stateport.h"
 
-class QAction;
 class QDockWidget;
-class QGridLayout;
 class QLabel;
 class QListWidget;
-class QMenu;
-class QMenuBar;
 class QScrollArea;
-class QStatusBar;
 class QTimer;
 class QMessageBox;
 class Central_Main_Widget;
@@ -37,33 +32,7 @@ class Script_Widget;
 class SqlModel;
 class Transmitter;
 class Tree_Devices_Widget;
-
-// The window's form: actions, menus, central widget and status bar, built in code
-// under the object names the rest of the program (and the tests) look for.
-struct Ui_MainWindow
-{
-    QAction *actionSelectCoordinator = nullptr;
-    QAction *actionFirmware = nullptr;
-    QAction *actionSyncTime = nullptr;
-    QAction *actionRead = nullptr;
-    QAction *actionWrite = nullptr;
-    QAction *actionLoad = nullptr;
-    QAction *actionSave = nullptr;
-    QAction *actionFactorySetting = nullptr;
-    QAction *actionReadLog = nullptr;
-    QAction *actionLoadLog = nullptr;
-    QAction *actionSaveLog = nullptr;
-    QWidget *centralWidget = nullptr;
-    QGridLayout *gridLayout_5 = nullptr;
-    QMenuBar *menuBar = nullptr;
-    QMenu *menuSetting = nullptr;
-    QMenu *menu = nullptr;
-    QMenu *menu_2 = nullptr;
-    QStatusBar *statusBar = nullptr;
-
-    void setupUi(QMainWindow *window);
-    void retranslateUi(QMainWindow *window);
-};
+struct Ui_MainWindow;
 
 // The styled question of the window: the caller's button texts after a hidden
 // "Cancel"; returns 0 for cancel, 1.. for the texts, through the dialogs seam.
@@ -158,23 +127,32 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Start-up, start modes and close (mainwindow.cpp)
     void Construct(const QString &settingsFolder, int argc, char *argv[]);
     void Read_Command_Line(int argc, char *argv[]);
     void Load_Translation();
     void Build_Window();
-    void Fit_Start_Geometry();
-    void Build_Status_Bar();
-    void Fit_Status_Bar();
     void Build_DataBase();
     void Build_Child_Link();
     void Build_Coordinator_Choice();
     void Setup_Script_Editor_Mode();
     void Set_Title();
     void Connect_Actions();
+    void Activate_Window();
+
+    // The first size of the window and its columns (mainwindow_fit.cpp)
+    void Fit_Start_Geometry();
+
+    // Status bar and status messages (mainwindow_statusbar.cpp)
+    void Build_Status_Bar();
+    void Fit_Status_Bar();
+    void Set_Led(const QString &picture);
+    // "<b>text</b>", as the status bar's labels show their values.
+    static QString Bold(const QString &text);
+
+    // Transfers of configuration, scripts and names (mainwindow_transfers.cpp)
     void Remember_Configuration();
     void Select_Version_Scripts();
-
-    // Transfers of configuration, scripts and names
     enum Transfer_Kind { Transfer_None, Transfer_Read_Config, Transfer_Read_Names, Transfer_Write_Config,
                          Transfer_Write_Names };
     void Read_Config_Step(const message &answer, bool failed);
@@ -206,15 +184,15 @@ private:
     void Current_Configuration(QByteArrayList &outputs, QByteArrayList &scripts, QStringList &names) const;
     static bool Has_Name_Table(int version);
 
-    // Files: the status lines of a result; true on success.
+    // Files (mainwindow_files.cpp): the status lines of a result; true on success.
     bool Show_File_Result(const QStringList &errors, const QString &path, const QString &success,
                           const QString &failure);
 
-    // Clock and firmware
+    // Clock and firmware (mainwindow_device.cpp)
     void Write_Device_Time();
     void Read_Device_Time_Step(const message &answer);
 
-    // Engine
+    // Engine (mainwindow_sequence.cpp)
     void Send_Request(message request);
     void Send_Next_Request();
     void Send_Next_Name_Request();
@@ -225,8 +203,10 @@ private:
     void End_Sequence();
     // A read started by the engine while a sequence runs begins once it has ended.
     void Trigger_Read();
+    // The link failed: the running sequence ends, what is still to ask counting as failed.
+    void Fail_Running_Sequence();
 
-    // Link adoption and search
+    // Link adoption (mainwindow_link.cpp)
     void Disconnect_Link();
     void Send_First_Periodic_Request();
     // While the coordinator answers and the block is not known: the first periodic
@@ -234,17 +214,18 @@ private:
     void Ask_Block_Again();
     void Periodic_Answer_Step(const message &answer);
     void Identification_Step(const message &answer);
+
+    // Terminal search (mainwindow_search.cpp)
+    // The terminal classes the search asks, 0 to 4: the busy channels of each
+    // (request types 18 to 22), then the terminal on each busy channel (23 to 27).
+    static constexpr int Search_Classes = 5;
     void Start_Search_Terminals();
     void Send_Next_Search_Request();
     void Busy_Channels_Step(const message &answer, bool failed);
     void Terminal_Info_Step(const message &answer, bool failed);
     bool Search_Aborted();
     void Finish_Search();
-    // The link failed: what is still to ask counts as failed, the search ends.
-    void Fail_Running_Sequence();
     void Apply_Found_Terminals(const QByteArrayList &list);
-    void Set_Led(const QString &picture);
-    void Activate_Window();
 
     // Event log (mainwindow_eventlog.cpp)
     enum Log_Stage { Log_Idle, Log_Info, Log_Parts, Log_Refill };

@@ -13,6 +13,7 @@
 #include "relvane/link/transmitter.h"
 #include "relvane/ui/formchoicecoordinator.h"
 #include "relvane/ui/loading.h"
+#include "relvane/ui/mainwindow_form.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "relvane/ui/central_main_widget.h"
 #include "relvane/ui/formwaiting.h"
 #include "relvane/ui/mainwindow.h"
+#include "relvane/ui/mainwindow_form.h"
 
 Q_LOGGING_CATEGORY(lcMainWindowLog, "MainWindow")
 

@@ -13,6 +13,7 @@
 #include "relvane/scripts/script_widget.h"
 #include "relvane/ui/central_main_widget.h"
 #include "relvane/ui/formwaiting.h"
+#include "relvane/ui/mainwindow_form.h"
 #include "relvane/ui/tree_devices_widget.h"
 
 namespace {
