@@ -27,9 +27,8 @@ enum Finish { Answered = 0, PortFailed = 1, NotAnswered = 2 };
 // wall clock does meanwhile (a clock set back must not hold the thread).
 constexpr int kPlaceholderWaitBound = 1100;
 // A set-time frame later than this into the second it carries is not sent;
-// the wait tries the next second, for at most this many seconds.
+// the wait tries the next second, for at most kPlaceholderRounds seconds.
 constexpr int kPlaceholderLate = 20;
-constexpr int kPlaceholderRounds = 3;
 
 bool isHexText(const QByteArray &text)
 {

@@ -35,6 +35,8 @@ public:
     static constexpr int kResetReopenDelay = 1000; // the device restarts after a reset
     // The placeholder wait sleeps to this much before its end and reads the clock for the rest.
     static constexpr int kPlaceholderSpin = 2;
+    // Seconds the placeholder wait tries at most when it wakes too late for one.
+    static constexpr int kPlaceholderRounds = 3;
     static constexpr qint32 kBaudRate = 57600;
     static constexpr quint8 kUnknownErrorCloses = 5;
     // The mailbox text: the header, two characters a byte, the terminating zero.
