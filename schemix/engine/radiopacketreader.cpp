@@ -37,6 +37,12 @@ bool RadioPacketReader::appendData(const QByteArray &chunk)
     return false;
 }
 
+corvalde::AnswerLimit RadioPacketReader::answerLimit() const
+{
+    const int longest = m_rules.signedLength ? corvalde::kRadioMaxBody : 0xFF;
+    return corvalde::AnswerLimit::frame(corvalde::kRadioHeaderSize, longest, corvalde::kRadioCrcSize).stuffed();
+}
+
 bool RadioPacketReader::tryCandidate(int start)
 {
     QByteArray frame;

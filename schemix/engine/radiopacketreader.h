@@ -35,6 +35,7 @@ public:
     Message *message() const override { return m_message; }
     int state() const override { return m_state; }
     void reset() override;
+    corvalde::AnswerLimit answerLimit() const override;
 
 private:
     bool tryCandidate(int start);
