@@ -318,9 +318,8 @@ private slots:
         QVERIFY(!a.isPortError());
         QVERIFY(!a.isAnswerOk());
         // Ended at the limit, not when the noise stopped: it goes on.
-        const QByteArray answer = a.getAnswer();
-        QVERIFY2(answer.size() > limit && answer.size() < limit + 40, qPrintable(QString::number(answer.size())));
-        QCOMPARE(answer.count(SimDevice::kNoiseByte), answer.size());
+        const QString cut = SimDevice::noiseGivenUpPast(a.getAnswer(), limit);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
         QVERIFY(device->noiseRunning());
         device->setFault(SimDevice::Fault::None);
         link.queue(next);

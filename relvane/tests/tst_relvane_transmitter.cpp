@@ -234,9 +234,8 @@ private slots:
         QVERIFY(m.Is_No_Answer());
         QVERIFY(!m.Is_Port_Error());
         // Ended at the limit, not when the noise stopped: it goes on.
-        const QByteArray answer = m.Get_Answer();
-        QVERIFY2(answer.size() > limit && answer.size() < limit + 40, qPrintable(QString::number(answer.size())));
-        QCOMPARE(answer.count(SimDevice::kNoiseByte), answer.size());
+        const QString cut = SimDevice::noiseGivenUpPast(m.Get_Answer(), limit);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
         QVERIFY(sim->noiseRunning());
         sim->setFault(SimDevice::Fault::None);
         queue(next);

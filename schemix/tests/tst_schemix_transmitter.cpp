@@ -459,9 +459,8 @@ private slots:
         QCOMPARE(first->answerCode(), quint8(12));
         QCOMPARE(first->failureCode(), quint8(3));
         // Ended at the limit, not when the noise stopped: it goes on.
-        const QByteArray shown = rec->receivedPackets.value(0);
-        QVERIFY2(shown.size() > limit && shown.size() < limit + 40, qPrintable(QString::number(shown.size())));
-        QCOMPARE(shown.count(SimDevice::kNoiseByte), shown.size());
+        const QString cut = SimDevice::noiseGivenUpPast(rec->receivedPackets.value(0), limit);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
         QVERIFY(device->noiseRunning());
         device->setFault(SimDevice::Fault::None);
         // The boot loader's answer is read from the first byte that comes.

@@ -142,6 +142,16 @@ bool SimDevice::noiseRunning() const
     return m_noiseTimer && m_noiseTimer->isActive();
 }
 
+QString SimDevice::noiseGivenUpPast(const QByteArray &answer, int limit)
+{
+    constexpr int kFewBytes = 40;
+    if (answer.count(kNoiseByte) != answer.size())
+        return QStringLiteral("not only noise: ") + QString::fromLatin1(answer.toHex());
+    if (answer.size() <= limit || answer.size() >= limit + kFewBytes)
+        return QStringLiteral("%1 bytes, the limit %2").arg(answer.size()).arg(limit);
+    return QString();
+}
+
 void SimDevice::stopNoise()
 {
     if (m_noiseTimer)

@@ -71,6 +71,10 @@ public:
     bool noiseRunning() const;
     // Ends the noise before its time, for a reader that noise before its answer would mislead.
     void stopNoise();
+    // Empty when answer is what a link that gives up past limit bytes takes
+    // of the noise: noise bytes only, more than limit and not many more (a
+    // loaded machine may bring a few at once); else what is wrong with it.
+    static QString noiseGivenUpPast(const QByteArray &answer, int limit);
 
     // Every complete request as it came off the wire.
     const QList<QByteArray> &requests() const { return m_requests; }
