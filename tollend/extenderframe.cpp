@@ -41,6 +41,8 @@ QByteArray ExtenderFrame::requestData(quint8 comm, quint8 dat, quint8 dop)
 int ExtenderFrame::buildRequest(quint8 *buf, quint8 adr, quint16 sequence, quint8 comm, const QByteArray &data)
 {
     const int n = data.size();
+    if (n > kMaxRequestData)
+        return 0;
     buf[0] = kRequestSync0;
     buf[1] = kRequestSync1;
     buf[2] = adr;

@@ -17,6 +17,9 @@ public:
     static constexpr int kTransmitBufferSize = 16;
     static constexpr int kReceiveBufferSize = 256;
     static constexpr int kRequestOverhead = 10; // n + 10 bytes
+    // The most data a request carries: what the transmit buffer holds (its
+    // length byte would hold more).
+    static constexpr int kMaxRequestData = kTransmitBufferSize - kRequestOverhead;
     static constexpr int kAnswerOverhead = 9;   // n + 9 bytes
     // Offsets in an answer.
     static constexpr int kAnswerLength = 3;
@@ -51,7 +54,9 @@ public:
     static quint16 updateCrc(quint16 crc, quint8 val);
     // The data bytes a request for comm carries.
     static QByteArray requestData(quint8 comm, quint8 dat, quint8 dop);
-    // Lays a request out in buf (at least n + 10 bytes) and protects it; returns its length.
+    // Lays a request out in buf (kTransmitBufferSize bytes) and protects it;
+    // returns its length, or 0 with buf untouched for data of more than
+    // kMaxRequestData bytes.
     static int buildRequest(quint8 *buf, quint8 adr, quint16 sequence, quint8 comm, const QByteArray &data);
     // Whitens the command and data of the request laid out in buf and stores its CRC;
     // returns the CRC.

@@ -348,8 +348,10 @@ bool TForm1::Exchange(quint8 adr, quint8 comm, quint8 dat, quint8 dop)
     if (ExtenderFrame::isOperation(comm))
         Decoder.PendingOperation = comm;
     const int length = ExtenderFrame::buildRequest(TxBuffer, adr, Sequence, comm, data);
-    CRC = quint16(TxBuffer[length - 2] | (TxBuffer[length - 1] << 8));
-    if (ComPort->Write(TxBuffer, length) != length) {
+    // 0: a request its frame cannot carry, never sent.
+    if (length > 0)
+        CRC = quint16(TxBuffer[length - 2] | (TxBuffer[length - 1] << 8));
+    if (length == 0 || ComPort->Write(TxBuffer, length) != length) {
         restartTimer();
         ComPort->Close();
         MAdd(QStringLiteral("\r\nпроблема с портом"));

@@ -6,7 +6,8 @@ namespace corvalde {
 
 QByteArray buildBootFrame(quint8 code, const QByteArray &payload)
 {
-    Q_ASSERT(payload.size() <= kBootMaxPayload);
+    if (payload.size() > kBootMaxPayload)
+        return QByteArray();
     QByteArray frame;
     frame.reserve(payload.size() + 5);
     frame.append(kBootStart);

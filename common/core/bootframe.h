@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include "common/core/answerlimit.h"
+
 namespace corvalde {
 
 // Boot-loader frame: 0xFA, LEN, code, payload, CRC-16 over LEN..payload, low
@@ -33,7 +35,13 @@ struct BootFrame
     QByteArray payload;
 };
 
-// payload must not exceed kBootMaxPayload bytes.
+// The longest answer a reading takes: 0xFA, LEN and the LEN bytes it counts.
+constexpr AnswerLimit bootAnswerLimit(BootLenReading reading)
+{
+    return AnswerLimit::frame(2, reading == BootLenReading::Signed ? 127 : 255);
+}
+
+// Empty for a payload of more than kBootMaxPayload bytes, which LEN cannot count.
 QByteArray buildBootFrame(quint8 code, const QByteArray &payload = QByteArray());
 // Parses the first frame that starts at the first 0xFA; bytes around it are ignored.
 BootFrame parseBootFrame(const QByteArray &bytes, BootLenReading reading);

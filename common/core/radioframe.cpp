@@ -27,33 +27,90 @@ QByteArray stuffRadioFrame(const QByteArray &frame, int from)
     return out;
 }
 
-bool unstuffRadioFrame(const QByteArray &frame, QByteArray *out, int from)
+bool RadioUnstuffer::take(quint8 b, QByteArray &out)
+{
+    using R = RadioStuffingRules;
+    if (m_held) {
+        if (b <= 2) {
+            m_held = false;
+            out.append(char(0xC0 + b));
+            return true;
+        }
+        switch (m_rules.wide) {
+        case R::WideEscape::Added:
+            m_held = false;
+            out.append(char(quint8(b + 0xC0)));
+            return true;
+        case R::WideEscape::Xored:
+            m_held = false;
+            out.append(char(b ^ 0xC0));
+            return true;
+        case R::WideEscape::Rejected:
+            return false;
+        case R::WideEscape::Kept:
+            // The escape stands for itself; b is read as if nothing came before it.
+            if (m_rules.bareStartRejected && (b == 0xC1 || b == 0xC2))
+                return false;
+            out.append(kRadioEscape);
+            if (b == 0xC0)
+                return true; // held again
+            m_held = false;
+            out.append(char(b));
+            return true;
+        }
+    }
+    if (b == 0xC0) {
+        m_held = true;
+        return true;
+    }
+    if (m_rules.bareStartRejected && (b == 0xC1 || b == 0xC2))
+        return false;
+    out.append(char(b));
+    return true;
+}
+
+bool RadioUnstuffer::finish(QByteArray &out)
+{
+    if (!m_held)
+        return true;
+    switch (m_rules.last) {
+    case RadioStuffingRules::LastEscape::Rejected:
+        return false;
+    case RadioStuffingRules::LastEscape::Kept:
+        m_held = false;
+        out.append(kRadioEscape);
+        return true;
+    case RadioStuffingRules::LastEscape::Held:
+        break;
+    }
+    return true;
+}
+
+bool unstuffRadioFrame(const QByteArray &frame, QByteArray *out, int from, const RadioStuffingRules &rules)
 {
     QByteArray result;
     result.reserve(frame.size());
     result.append(frame.left(from));
-    for (int i = from; i < frame.size(); ++i) {
-        const quint8 b = quint8(frame.at(i));
-        if (b == 0xC1 || b == 0xC2)
+    RadioUnstuffer unstuffer(rules);
+    for (int i = qMax(from, 0); i < frame.size(); ++i) {
+        if (!unstuffer.take(quint8(frame.at(i)), result))
             return false;
-        if (b == 0xC0) {
-            if (i + 1 >= frame.size())
-                return false;
-            const quint8 x = quint8(frame.at(i + 1));
-            if (x > 2)
-                return false;
-            result.append(char(0xC0 + x));
-            ++i;
-        } else {
-            result.append(char(b));
-        }
     }
+    if (!unstuffer.finish(result))
+        return false;
     *out = result;
     return true;
 }
 
+bool unstuffRadioFrame(const QByteArray &frame, QByteArray *out, int from)
+{
+    return unstuffRadioFrame(frame, out, from, kStrictRadioStuffing);
+}
+
 QByteArray buildRadioRequest(quint8 level, quint8 address, quint8 flags, const QByteArray &body)
 {
+    if (body.size() > kRadioMaxBody)
+        return QByteArray();
     QByteArray frame;
     frame.reserve(body.size() + kRadioMinimumSize);
     frame.append(kRadioRequestStart);

@@ -144,6 +144,139 @@ private slots:
         QCOMPARE(out, QByteArray("untouched"));
     }
 
+    // The rules each reader of the system undoes the stuffing by, and the
+    // pairs no sender writes that its description names.
+    static RadioStuffingRules stuffingRules(const QString &name)
+    {
+        using R = RadioStuffingRules;
+        if (name == QLatin1String("strict"))
+            return kStrictRadioStuffing;
+        if (name == QLatin1String("added, last refused"))
+            return {R::WideEscape::Added, R::LastEscape::Rejected, false};
+        if (name == QLatin1String("added, last kept"))
+            return {R::WideEscape::Added, R::LastEscape::Kept, false};
+        if (name == QLatin1String("xored, last held"))
+            return {R::WideEscape::Xored, R::LastEscape::Held, false};
+        return {R::WideEscape::Kept, R::LastEscape::Kept, false}; // "escape kept"
+    }
+    void unstuffingRules_data()
+    {
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<QByteArray>("stuffed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QByteArray>("plain");
+        const QStringList all{"strict", "added, last refused", "added, last kept", "xored, last held", "escape kept"};
+        const auto row = [](const QString &rules, const char *name, const char *stuffed) -> QTestData & {
+            return QTest::newRow(qPrintable(rules + QStringLiteral(": ") + QLatin1String(name)))
+                   << rules << QByteArray::fromHex(stuffed);
+        };
+        for (const QString &r : all) {
+            row(r, "the three pairs a sender writes", "c201c000c001c00205") << true << QByteArray::fromHex("c201c0c1c205");
+            row(r, "the start byte is never read as an escape", "c0c001") << true << QByteArray::fromHex("c0c1");
+        }
+        // The relay block's answers as the relay configurator reads them.
+        row("strict", "escape then 03", "c2c003") << false << QByteArray();
+        row("strict", "escape then c1", "c2c0c1") << false << QByteArray();
+        row("strict", "escape then escape", "c2c0c0") << false << QByteArray();
+        row("strict", "escape last", "c201c0") << false << QByteArray();
+        row("strict", "bare c1", "c201c1") << false << QByteArray();
+        row("strict", "bare c2", "c201c2") << false << QByteArray();
+        // The engine's radio family: 0xC0 b is (b + 0xC0) modulo 256, an escape last refuses.
+        row("added, last refused", "escape then 03", "c2c003") << true << QByteArray::fromHex("c2c3");
+        row("added, last refused", "escape then ff", "c2c0ff") << true << QByteArray::fromHex("c2bf");
+        row("added, last refused", "escape then escape", "c2c0c0") << true << QByteArray::fromHex("c280");
+        row("added, last refused", "escape last", "c201c0") << false << QByteArray();
+        row("added, last refused", "escape last after a pair", "c2c0c0c0") << false << QByteArray();
+        row("added, last refused", "bare c1 and c2", "c201c1c2") << true << QByteArray::fromHex("c201c1c2");
+        // The engine's second family: the same, an escape last stays.
+        row("added, last kept", "escape then 03", "c2c003") << true << QByteArray::fromHex("c2c3");
+        row("added, last kept", "escape last", "c201c0") << true << QByteArray::fromHex("c201c0");
+        row("added, last kept", "escape last after a pair", "c2c0c0c0") << true << QByteArray::fromHex("c280c0");
+        row("added, last kept", "bare c1 and c2", "c201c1c2") << true << QByteArray::fromHex("c201c1c2");
+        // The loop coordinator's answers: 0xC0 x is x ^ 0xC0; an escape last waits for the next chunk.
+        row("xored, last held", "escape then 03", "c2c003") << true << QByteArray::fromHex("c2c3");
+        row("xored, last held", "escape then ff", "c2c0ff") << true << QByteArray::fromHex("c23f");
+        row("xored, last held", "escape then escape", "c2c0c0") << true << QByteArray::fromHex("c200");
+        row("xored, last held", "escape last, left out", "c201c0") << true << QByteArray::fromHex("c201");
+        row("xored, last held", "bare c1 and c2", "c201c1c2") << true << QByteArray::fromHex("c201c1c2");
+        // The packet log's display: a pair other than the three stays as it came.
+        row("escape kept", "escape then 03", "c2c003") << true << QByteArray::fromHex("c2c003");
+        row("escape kept", "escape then ff", "c2c0ff") << true << QByteArray::fromHex("c2c0ff");
+        row("escape kept", "escape, then a pair", "c2c0c001") << true << QByteArray::fromHex("c2c0c1");
+        row("escape kept", "escape last", "c201c0") << true << QByteArray::fromHex("c201c0");
+        row("escape kept", "bare c1 and c2", "c201c1c2") << true << QByteArray::fromHex("c201c1c2");
+    }
+    void unstuffingRules()
+    {
+        QFETCH(QString, rules);
+        QFETCH(QByteArray, stuffed);
+        QFETCH(bool, accepted);
+        QFETCH(QByteArray, plain);
+        QByteArray out("untouched");
+        QCOMPARE(unstuffRadioFrame(stuffed, &out, 1, stuffingRules(rules)), accepted);
+        QCOMPARE(out.toHex(), accepted ? plain.toHex() : QByteArray("untouched").toHex());
+        // Byte by byte the same, and cut anywhere into two chunks as well,
+        // the escape held across the cut.
+        for (int cut = 1; cut <= stuffed.size(); ++cut) {
+            QByteArray pieces = stuffed.left(1);
+            RadioUnstuffer first(stuffingRules(rules));
+            bool ok = true;
+            for (int i = 1; i < cut && ok; ++i)
+                ok = first.take(quint8(stuffed.at(i)), pieces);
+            RadioUnstuffer second(stuffingRules(rules), first.escapeHeld());
+            for (int i = cut; i < stuffed.size() && ok; ++i)
+                ok = second.take(quint8(stuffed.at(i)), pieces);
+            ok = ok && second.finish(pieces);
+            QVERIFY2(ok == accepted, qPrintable(QStringLiteral("cut at %1").arg(cut)));
+            if (accepted)
+                QCOMPARE(pieces.toHex(), plain.toHex());
+        }
+    }
+    // The loop coordinator's answer cut between an escape and its byte: one 0xC2.
+    void unstuffingHeldAcrossChunks()
+    {
+        const RadioStuffingRules rules = stuffingRules(QStringLiteral("xored, last held"));
+        QByteArray out;
+        RadioUnstuffer first(rules);
+        QVERIFY(first.take(0x05, out));
+        QVERIFY(first.take(0xC0, out));
+        QVERIFY(first.finish(out));
+        QVERIFY(first.escapeHeld());
+        QCOMPARE(out.toHex(), QByteArray("05"));
+        RadioUnstuffer next(rules, true);
+        QVERIFY(next.take(0x02, out));
+        QVERIFY(!next.escapeHeld());
+        QCOMPARE(out.toHex(), QByteArray("05c2"));
+    }
+
+    // The longest answers a protocol can send, on the line.
+    void answerLimits()
+    {
+        QCOMPARE(kRadioAnswerLimit.bytes(), 1 + 2 * (kRadioHeaderSize + 127 + 2 - 1));
+        QCOMPARE(bootAnswerLimit(BootLenReading::Signed).bytes(), 2 + 127);
+        QCOMPARE(bootAnswerLimit(BootLenReading::Unsigned).bytes(), 2 + 255);
+        QVERIFY(!kRadioAnswerLimit.passedBy(kRadioAnswerLimit.bytes()));
+        QVERIFY(kRadioAnswerLimit.passedBy(kRadioAnswerLimit.bytes() + 1));
+        QCOMPARE(AnswerLimit::frame(3, 0xFFFF).within(1 << 16).bytes(), 1 << 16);
+        QCOMPARE(AnswerLimit::frame(2, 5, 2).stuffed(3).bytes(), 3 + 2 * 6);
+        // An answer of the longest body, every byte of it escaped, fits and parses.
+        QByteArray frame = QByteArray::fromHex("c2860500") + char(kRadioMaxBody) + QByteArray(kRadioMaxBody, char(0xC1));
+        appendCrc16(frame, corvalde::crc16(frame));
+        const QByteArray wire = stuffRadioFrame(frame);
+        QVERIFY(wire.size() <= kRadioAnswerLimit.bytes());
+        const RadioFrame f = parseRadioAnswer(wire, 6);
+        QCOMPARE(int(f.result), 0);
+        QCOMPARE(f.body, QByteArray(kRadioMaxBody, char(0xC1)));
+        // The longest boot-loader answers of both readings fill their limits.
+        for (const BootLenReading reading : {BootLenReading::Signed, BootLenReading::Unsigned}) {
+            const int len = reading == BootLenReading::Signed ? 127 : 255;
+            QByteArray boot = QByteArray::fromHex("fa") + char(len) + QByteArray(len - 2, '\x07');
+            appendCrc16(boot, corvalde::crc16(boot, 1, boot.size()));
+            QCOMPARE(boot.size(), bootAnswerLimit(reading).bytes());
+            QCOMPARE(int(parseBootFrame(boot, reading).error), 0);
+        }
+    }
+
     // Every prefix of a valid frame is "not yet complete"; the whole frame parses.
     void framePrefixes_data()
     {
@@ -235,6 +368,50 @@ private slots:
         QCOMPARE(buildBootFrame(2), QByteArray::fromHex("fa0302c2f9"));
         QCOMPARE(buildBootFrame(3), QByteArray::fromHex("fa03034be8"));
         QCOMPARE(buildBootFrame(1), QByteArray::fromHex("fa030159cb"));
+    }
+
+    // A body one byte longer than the length byte can count is refused; the
+    // longest it can count is built and reads back.
+    void buildersRefuseWhatTheirLengthCannotHold_data()
+    {
+        QTest::addColumn<bool>("radio"); // else a boot-loader frame
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("built");
+        QTest::newRow("radio, 127") << true << kRadioMaxBody << true;
+        QTest::newRow("radio, 128") << true << kRadioMaxBody + 1 << false;
+        QTest::newRow("radio, 200") << true << 200 << false;
+        QTest::newRow("boot, 252") << false << kBootMaxPayload << true;
+        QTest::newRow("boot, 253") << false << kBootMaxPayload + 1 << false;
+        QTest::newRow("boot, 300") << false << 300 << false;
+    }
+    void buildersRefuseWhatTheirLengthCannotHold()
+    {
+        QFETCH(bool, radio);
+        QFETCH(int, size);
+        QFETCH(bool, built);
+        QByteArray body(size, '\0');
+        for (int i = 0; i < size; ++i)
+            body[i] = char(i * 3 + 1);
+        if (radio) {
+            const QByteArray wire = buildRadioRequest(0x06, 1, 0, body);
+            QCOMPARE(wire.isEmpty(), !built);
+            if (!built)
+                return;
+            QByteArray plain;
+            QVERIFY(unstuffRadioFrame(wire, &plain));
+            QCOMPARE(int(quint8(plain.at(4))), size);
+            QCOMPARE(plain.mid(kRadioHeaderSize, size), body);
+            QCOMPARE(storedCrc16(plain, kRadioHeaderSize + size), corvalde::crc16(plain.left(kRadioHeaderSize + size)));
+        } else {
+            const QByteArray frame = buildBootFrame(5, body);
+            QCOMPARE(frame.isEmpty(), !built);
+            if (!built)
+                return;
+            QCOMPARE(int(quint8(frame.at(1))), size + 3);
+            const BootFrame f = parseBootFrame(frame, BootLenReading::Unsigned);
+            QCOMPARE(int(f.error), 0);
+            QCOMPARE(f.payload, body);
+        }
     }
     void bootFrameParse_data()
     {

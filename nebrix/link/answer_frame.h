@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/answerlimit.h"
 #include "nebrix/link/message.h"
 
 // The answer layout the device and its boot loader share:
@@ -15,3 +16,11 @@
 // Sets the record's error code and, for a correct frame, appends its data;
 // returns the status byte, or -1 when the frame is not correct.
 int parseAnswerFrame(message &mess, int lengthBytes);
+
+// The most bytes an answer of lengthBytes-wide LEN can take: LEN counts up
+// to 2^(8 lengthBytes) - 1 bytes after it, and the parser looks no further
+// than its window, so past it no frame can come.
+constexpr corvalde::AnswerLimit answerFrameLimit(int lengthBytes)
+{
+    return corvalde::AnswerLimit::frame(1 + lengthBytes, (1 << (8 * lengthBytes)) - 1).within(1 << (8 * lengthBytes));
+}

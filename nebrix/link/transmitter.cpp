@@ -14,6 +14,7 @@
 #include "common/core/hextext.h"
 #include "common/serial/serialports.h"
 #include "common/core/workerthread.h"
+#include "nebrix/link/answer_frame.h"
 #include "nebrix/link/protocol_boot.h"
 #include "nebrix/link/protocol_grelt_t.h"
 
@@ -27,9 +28,8 @@ enum Finish { Answered = 0, PortFailed = 1, NotAnswered = 2 };
 // wall clock does meanwhile (a clock set back must not hold the thread).
 constexpr int kPlaceholderWaitBound = 1100;
 // A set-time frame later than this into the second it carries is not sent;
-// the wait tries the next second, for at most this many seconds.
+// the wait tries the next second, for at most kPlaceholderRounds seconds.
 constexpr int kPlaceholderLate = 20;
-constexpr int kPlaceholderRounds = 3;
 
 bool isHexText(const QByteArray &text)
 {
@@ -554,10 +554,26 @@ void Transmitter::parseCurrent()
         currentRequest = protocol_Grelt_T::parseAnswer(std::move(currentRequest));
     else if (currentRequest.getBootCommand() != 0)
         currentRequest = protocol_boot::parseAnswer(std::move(currentRequest));
-    if (currentRequest.isAnswerOk())
+    if (currentRequest.isAnswerOk()) {
         finishRequest(Answered);
-    else
+    } else if (answerBytesLimit(currentRequest) < currentRequest.getAnswer().size()) {
+        // A line that never falls silent: given up as if it had.
+        debugLine(QStringLiteral("): answer longer than any frame, given up"));
+        finishRequest(NotAnswered);
+    } else {
         answerTimer->start();
+    }
+}
+
+corvalde::AnswerLimit Transmitter::answerLimit(const message &m)
+{
+    // The records parseCurrent reads as boot-loader answers: LEN is one byte there.
+    return answerFrameLimit(m.getType() == 0 && m.getBootCommand() != 0 ? 1 : 2);
+}
+
+int Transmitter::answerBytesLimit(const message &m) const
+{
+    return answerLimitOverride > 0 ? answerLimitOverride : answerLimit(m).bytes();
 }
 
 void Transmitter::finishRequest(int status)

@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 
+#include "common/core/answerlimit.h"
 #include "common/serial/seriallink.h"
 #include "nebrix/link/message.h"
 
@@ -35,6 +36,8 @@ public:
     static constexpr int kResetReopenDelay = 1000; // the device restarts after a reset
     // The placeholder wait sleeps to this much before its end and reads the clock for the rest.
     static constexpr int kPlaceholderSpin = 2;
+    // Seconds the placeholder wait tries at most when it wakes too late for one.
+    static constexpr int kPlaceholderRounds = 3;
     static constexpr qint32 kBaudRate = 57600;
     static constexpr quint8 kUnknownErrorCloses = 5;
     // The mailbox text: the header, two characters a byte, the terminating zero.
@@ -58,6 +61,12 @@ public:
     void setMailboxCapacity(int segmentBytes) { mailboxCapacity = segmentBytes; }
     // The placeholder wait sleeps through this clock (not owned).
     void setClock(corvalde::Clock *c) { clock = c; }
+    // The most bytes the answer to m can take: once more have come without a
+    // frame, the record ends as one whose time-out ran out.
+    static corvalde::AnswerLimit answerLimit(const message &m);
+    // Set before the thread starts: a limit in bytes taken instead of every
+    // protocol's own (0: their own).
+    void setAnswerLimit(int bytes) { answerLimitOverride = bytes; }
 
 signals:
     void sig_SendStatePort(QString text, QString style);
@@ -91,6 +100,7 @@ private:
     // The write confirmation after the answer timer's start: the send time and the reset's end.
     void packetWritten();
     void parseCurrent();
+    int answerBytesLimit(const message &m) const;
     void finishRequest(int status);
     void insertRequest(message &&mess);
     message takeRequest();
@@ -111,6 +121,7 @@ private:
     bool finished = false;
 
     int mailboxCapacity = 0;
+    int answerLimitOverride = 0;
     corvalde::Clock *clock = nullptr;
     // Inside the sending loop: records that end at once are followed by the
     // next one there, not by a nested call.

@@ -4,12 +4,15 @@
 #include <cstdio>
 
 #include "common/serial/serialports.h"
+#include "nebrix/link/protocol_boot.h"
 #include "nebrix/link/protocol_grelt_t.h"
 #include "nebrix/tests/transmitter_fixture.h"
+#include "testing/sim/boot/bootloadersim.h"
 #include "testing/sim/fog/foggeneratorsim.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
+using corvalde::sim::BootLoaderSim;
 using corvalde::sim::FogGeneratorSim;
 using corvalde::sim::SimDevice;
 using corvalde::testing::settle;
@@ -264,6 +267,69 @@ private slots:
         // One time-out: the bad frame restarted it once, nothing after it.
         const qint64 took = link.rec->answerAt.first() - queued;
         QVERIFY2(took >= 390 && took < 1000, qPrintable(QString::number(took)));
+    }
+
+    // A line that never falls silent (a byte that makes no frame every 40 ms
+    // for 30 s) holds the record until more bytes have come than its answer
+    // can hold: it ends as one whose time-out ran out, and the next goes.
+    // The time-outs are long, so that only that limit can end it. The
+    // device's LEN counts up to 65535 bytes, a limit this noise would take
+    // 44 minutes to pass: its row runs with a shorter one.
+    void noiseEndsTheRecordAtItsLimit_data()
+    {
+        QTest::addColumn<bool>("boot");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("device answer, shorter limit") << false << 100;
+        QTest::newRow("boot-loader answer") << true << 0;
+    }
+    void noiseEndsTheRecordAtItsLimit()
+    {
+        QFETCH(bool, boot);
+        QFETCH(int, limit);
+        std::unique_ptr<BootLoaderSim> loader;
+        SimDevice *device = sim.get();
+        if (boot) {
+            loader = std::make_unique<BootLoaderSim>();
+            QString error;
+            QVERIFY2(loader->start(&error), qPrintable(error));
+            device = loader.get();
+        }
+        link.stop();
+        link.start(false, 0, limit);
+        link.choose(device->portPath());
+        QVERIFY(link.waitState(0));
+        message first = protocol.getRequestReadTime();
+        message next = protocol.getRequestReadControlBoard();
+        protocol_boot frames;
+        if (boot) {
+            frames.setImage(QByteArray(300, '\x11'));
+            first = frames.takeNext(); // command 2
+            next = frames.takeNext();  // command 4
+        }
+        QCOMPARE(Transmitter::answerLimit(first).bytes(), boot ? 256 : 65536);
+        if (limit == 0)
+            limit = Transmitter::answerLimit(first).bytes();
+        first.setTimeout(3000);
+        device->setFault(SimDevice::Fault::Noise);
+        link.queue(first);
+        QVERIFY(link.waitAnswers(1, SimDevice::kNoiseDurationMs));
+        const message a = link.rec->answers.first();
+        QVERIFY(a.isNoAnswer());
+        QVERIFY(!a.isPortError());
+        QVERIFY(!a.isAnswerOk());
+        // Ended at the limit, not when the noise stopped: it goes on.
+        const QString cut = SimDevice::noiseGivenUpPast(a.getAnswer(), limit);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        QVERIFY(device->noiseRunning());
+        device->setFault(SimDevice::Fault::None);
+        link.queue(next);
+        QVERIFY(link.waitAnswers(2));
+        const message b = link.rec->answers.at(1);
+        QVERIFY(b.isAnswerOk());
+        QCOMPARE(b.getType(), next.getType());
+        QCOMPARE(b.getBootCommand(), next.getBootCommand());
+        QVERIFY(device->noiseRunning());
+        link.stop(); // before its simulator
     }
 
     void resetClosesThePortForASecond()

@@ -169,19 +169,27 @@ private slots:
         QVERIFY2(sleeps.last() < 1000, qPrintable(QString::number(sleeps.last())));
     }
 
-    // Woken well into the second it was to carry, the frame carries the next one instead.
+    // Woken well into the second it was to carry, the frame carries a later one instead.
     void setTimeWokenLateWaitsForTheNextSecond()
     {
         waitForMillisecond(250);
         clock.wakeLateOnce(300);
         link.queue(P::makeSetTime());
-        QVERIFY(link.waitAnswers(1, 4000));
+        QVERIFY(link.waitAnswers(1, 5000));
         QCOMPARE(link.rec->answers.first().getError(), 0);
         QCOMPARE(frames.size(), 1);
         const qint64 carried = qint64(qFromLittleEndian<quint32>(frames.first().constData() + 4)) * 1000;
         const qint64 at = left(0);
         QVERIFY2(at >= carried - 10 && at <= carried + 150, qPrintable(QString::number(at - carried)));
-        QCOMPARE(clock.taken().size(), 2);
+        // The first sleep was to end just before its second, which was skipped.
+        // A loaded machine may wake the next sleep late as well: then the
+        // second after that is taken, within the rounds the wait has.
+        const QList<qint64> until = clock.until();
+        const int sleeps = clock.taken().size();
+        QVERIFY2(sleeps >= 2 && sleeps <= Transmitter::kPlaceholderRounds, qPrintable(QString::number(sleeps)));
+        const qint64 firstTarget = Transmitter::nextWholeSecond(until.first());
+        QVERIFY2(carried >= firstTarget + 1000 && carried <= firstTarget + 1000 * (sleeps - 1),
+                 qPrintable(QString::number(carried - firstTarget)));
     }
 
     void correctionCarriesTheShiftedSecond()

@@ -6,7 +6,9 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "common/core/bootframe.h"
 #include "common/core/hextext.h"
+#include "common/core/radioframe.h"
 #include "relvane/link/protocol_boot.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
 
@@ -315,16 +317,27 @@ void Transmitter::sl_onTimeout()
     Parse_Current();
 }
 
+corvalde::AnswerLimit Transmitter::Answer_Limit(const message &m)
+{
+    return m.Get_Boot_Command() != 0 ? corvalde::bootAnswerLimit(corvalde::BootLenReading::Signed)
+                                     : corvalde::kRadioAnswerLimit;
+}
+
 void Transmitter::Parse_Current()
 {
     if (current.Get_Boot_Command() != 0)
         current = protocol_boot::Parse_Answer(std::move(current));
     else if (current.Get_Type() != 0)
         current = protocol_DNLZ_RK_R::Parse_Answer(std::move(current));
-    if (current.Is_Parsed())
+    if (current.Is_Parsed()) {
         Finish_Request(0);
-    else
+    } else if (Answer_Limit(current).passedBy(current.Get_Answer().size())) {
+        // A line that never falls silent: given up as if it had.
+        Debug_Line("): answer longer than any frame, given up");
+        Finish_Request(2);
+    } else {
         answerTimer->start();
+    }
 }
 
 void Transmitter::Finish_Request(int result)

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <deque>
 
+#include "common/core/answerlimit.h"
 #include "common/serial/seriallink.h"
 #include "relvane/link/line_mailbox.h"
 #include "relvane/link/message.h"
@@ -58,6 +59,9 @@ public:
     // Mailbox mode: false after the engine reported its coordinator not "Ok";
     // safe to read from any thread.
     bool Coordinator_Ready() const { return publishedReady.load(); }
+    // The most bytes the answer to m can take: once more have come without
+    // a frame, the request ends as one whose answer gap ran out.
+    static corvalde::AnswerLimit Answer_Limit(const message &m);
 
 signals:
     void sig_SendStatePort(Transmitter *, StatePort);

@@ -28,6 +28,9 @@ private slots:
         QTest::newRow("pairs joined") << QByteArray::fromHex("c1c000c001c0020102") << QByteArray::fromHex("c1c0c1c2");
         QTest::newRow("first byte kept") << QByteArray::fromHex("c0c0010102") << QByteArray::fromHex("c0c1");
         QTest::newRow("escape before 3 stays") << QByteArray::fromHex("c1c0030102") << QByteArray::fromHex("c1c003");
+        QTest::newRow("escape before an escape pair stays") << QByteArray::fromHex("c1c0c0010102")
+                                                            << QByteArray::fromHex("c1c0c1");
+        QTest::newRow("bare c2 stays") << QByteArray::fromHex("c1c2c0ff0102") << QByteArray::fromHex("c1c2c0ff");
         QTest::newRow("escape at the end") << QByteArray::fromHex("c10102c0") << QByteArray::fromHex("c101");
         QTest::newRow("checksum unstuffed first") << QByteArray::fromHex("c1aac00155") << QByteArray::fromHex("c1aa");
         QTest::newRow("boot frame as it is") << QByteArray::fromHex("fa03c0010102") << QByteArray::fromHex("fa03c001");

@@ -194,6 +194,58 @@ private slots:
         QVERIFY(!m.Is_Port_Error());
     }
 
+    // A line that never falls silent (a byte that makes no frame every 40 ms
+    // for 30 s) holds the request until more bytes have come than its answer
+    // can hold: it ends as an answer whose gap ran out, and the next request
+    // goes. The answer gap is long, so that only that limit can end it.
+    void noiseEndsTheRequestAtItsLimit_data()
+    {
+        QTest::addColumn<bool>("boot");
+        QTest::newRow("relay-block answer") << false;
+        QTest::newRow("boot-loader answer") << true;
+    }
+    void noiseEndsTheRequestAtItsLimit()
+    {
+        QFETCH(bool, boot);
+        link = Link_Thread();
+        delete rec;
+        openLink(sim->portPath(), 2000);
+        QVERIFY(waitUntil([&] { return rec->states.contains(Search_Coordinator); }));
+        message first = P::Request_Read_DeviceTime(sim->relayAddress);
+        message next = P::Request_Periodic_Relay();
+        protocol_boot loader;
+        if (boot) {
+            sim->bootAfterRestart = true;
+            queue(P::Request_Start_Boot(sim->coordinatorAddress));
+            QVERIFY(waitAnswers(1));
+            QVERIFY(sim->inBootLoader());
+            rec->answers.clear();
+            QVERIFY(loader.Set_Image(QByteArray(300, '\x11')));
+            first = loader.Take_Next_Frame(); // 2
+            next = loader.Take_Next_Frame();  // 3
+        }
+        const int limit = Transmitter::Answer_Limit(first).bytes();
+        QCOMPARE(limit, boot ? 129 : 267);
+        sim->setFault(SimDevice::Fault::Noise);
+        queue(first);
+        QVERIFY(waitAnswers(1, SimDevice::kNoiseDurationMs));
+        const message m = rec->answers.first();
+        QVERIFY(!m.Is_Parsed());
+        QVERIFY(m.Is_No_Answer());
+        QVERIFY(!m.Is_Port_Error());
+        // Ended at the limit, not when the noise stopped: it goes on.
+        const QString cut = SimDevice::noiseGivenUpPast(m.Get_Answer(), limit);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        QVERIFY(sim->noiseRunning());
+        sim->setFault(SimDevice::Fault::None);
+        queue(next);
+        QVERIFY(waitAnswers(2));
+        QVERIFY(rec->answers.at(1).Is_Parsed());
+        QCOMPARE(rec->answers.at(1).Get_Type(), next.Get_Type());
+        QCOMPARE(rec->answers.at(1).Get_Boot_Command(), next.Get_Boot_Command());
+        QVERIFY(sim->noiseRunning());
+    }
+
     // One chosen answer lost: the second relay search of three goes unanswered,
     // the others and the requests of another kind between them are answered.
     void oneLostAnswer()

@@ -8,8 +8,11 @@
 namespace {
 
 constexpr quint8 kBootStart = quint8(corvalde::kBootStart);
-constexpr quint8 kEscape = quint8(corvalde::kRadioEscape);
 constexpr int kChecksumSize = 2;
+// Shown, never refused: a pair other than the three a sender writes, and an
+// escape last, stay as they came.
+constexpr corvalde::RadioStuffingRules kShownStuffing{corvalde::RadioStuffingRules::WideEscape::Kept,
+                                                      corvalde::RadioStuffingRules::LastEscape::Kept, false};
 
 // Offsets in an unstuffed relay-block frame.
 constexpr int kCommandOffset = 5;
@@ -80,22 +83,9 @@ QByteArray Unstuff_Frame(const QByteArray &frame)
     const int n = frame.size();
     if (n < 3)
         return frame;
-    QByteArray out;
-    if (quint8(frame.at(0)) == kBootStart) {
-        out = frame;
-    } else {
-        out.reserve(n);
-        out.append(frame.at(0));
-        for (int i = 1; i < n; ++i) {
-            const quint8 b = quint8(frame.at(i));
-            if (b == kEscape && i + 1 < n && quint8(frame.at(i + 1)) < 3) {
-                out.append(char(kEscape + quint8(frame.at(i + 1))));
-                ++i;
-            } else {
-                out.append(char(b));
-            }
-        }
-    }
+    QByteArray out = frame;
+    if (quint8(frame.at(0)) != kBootStart)
+        corvalde::unstuffRadioFrame(frame, &out, 1, kShownStuffing);
     out.chop(kChecksumSize);
     return out;
 }

@@ -96,9 +96,10 @@ void BootloaderQueue::handleMessage(MessagePtr &message)
         qCDebug(lcBootQueue).noquote() << "________ Analize bootloader message (READ_ID) _________";
         qCDebug(lcBootQueue).noquote() << "________ Request_Cmd = " + QString::number(command);
         const Bytes &answer = message->answerData();
-        // A block size of 0 would make the writing phase endless: 128 stays.
+        // A block size of 0 would make the writing phase endless, one above
+        // kMaxBlockSize would overflow the block frame's length byte: 128 stays.
         if (command == kReadIdCommand && message->handledAnswerCode() == kStatusBlockSize
-            && answer.size() > kBlockSizeByte && answer[kBlockSizeByte] != 0)
+            && answer.size() > kBlockSizeByte && answer[kBlockSizeByte] != 0 && answer[kBlockSizeByte] <= kMaxBlockSize)
             m_blockSize = answer[kBlockSizeByte];
         advance();
         if (m_current >= m_messages.size())

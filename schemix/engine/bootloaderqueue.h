@@ -16,6 +16,8 @@ public:
     // The verdict on the last answer.
     enum Verdict : quint8 { Continue = 0, Repeat = 1, StoppedBusy = 2, StoppedError = 3, Finished = 4 };
     static constexpr quint8 kDefaultBlockSize = 128;
+    // A block frame's length byte counts the data, command, sequence and CRC.
+    static constexpr quint8 kMaxBlockSize = 0xFF - 4;
     static constexpr quint8 kMaxRepeats = 10;
 
     void start(const QByteArray &image);

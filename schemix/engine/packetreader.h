@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include "common/core/answerlimit.h"
+
 namespace cc {
 
 class Message;
@@ -30,6 +32,9 @@ public:
     // Milliseconds to wait for the first byte and between bytes; 0: the
     // binding decides by its baud rate.
     virtual int answerTimeout() const;
+    // The most bytes its answer frame can take on the line: a receive buffer
+    // past that holds no answer to come.
+    virtual corvalde::AnswerLimit answerLimit() const = 0;
 };
 
 } // namespace cc

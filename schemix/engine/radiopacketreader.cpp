@@ -37,26 +37,17 @@ bool RadioPacketReader::appendData(const QByteArray &chunk)
     return false;
 }
 
+corvalde::AnswerLimit RadioPacketReader::answerLimit() const
+{
+    const int longest = m_rules.signedLength ? corvalde::kRadioMaxBody : 0xFF;
+    return corvalde::AnswerLimit::frame(corvalde::kRadioHeaderSize, longest, corvalde::kRadioCrcSize).stuffed();
+}
+
 bool RadioPacketReader::tryCandidate(int start)
 {
     QByteArray frame;
-    frame.reserve(m_receive.size() - start);
-    frame.append(m_receive.at(start));
-    for (int i = start + 1; i < m_receive.size(); ++i) {
-        const char b = m_receive.at(i);
-        if (b != corvalde::kRadioEscape) {
-            frame.append(b);
-            continue;
-        }
-        if (i + 1 >= m_receive.size()) {
-            if (!m_rules.trailingEscapeKept)
-                return false;
-            frame.append(b);
-            break;
-        }
-        frame.append(char(quint8(m_receive.at(i + 1)) + 0xC0));
-        ++i;
-    }
+    if (!corvalde::unstuffRadioFrame(m_receive.mid(start), &frame, 1, m_rules.stuffing))
+        return false;
     if (frame.size() < 3)
         return false;
     if (m_rules.checkAddress && m_message->coordinatorNumber() != 0
@@ -80,8 +71,21 @@ bool RadioPacketReader::tryCandidate(int start)
     return true;
 }
 
-TessivaRkPacketReader::TessivaRkPacketReader() : RadioPacketReader(Rules{true, false, true, 6, 5}) {}
+namespace radiopacketreader_stuffing {
+using S = corvalde::RadioStuffingRules;
+// Any byte after an escape is taken; the families part only at an escape last.
+constexpr S kRadioFamily{S::WideEscape::Added, S::LastEscape::Rejected, false};
+constexpr S kSecondFamily{S::WideEscape::Added, S::LastEscape::Kept, false};
+} // namespace radiopacketreader_stuffing
 
-Halvex_packet_reader::Halvex_packet_reader() : RadioPacketReader(Rules{false, true, false, 5, -1}) {}
+TessivaRkPacketReader::TessivaRkPacketReader()
+    : RadioPacketReader(Rules{true, radiopacketreader_stuffing::kRadioFamily, true, 6, 5})
+{
+}
+
+Halvex_packet_reader::Halvex_packet_reader()
+    : RadioPacketReader(Rules{false, radiopacketreader_stuffing::kSecondFamily, false, 5, -1})
+{
+}
 
 } // namespace cc

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include "common/core/radioframe.h"
 #include "schemix/engine/packetreader.h"
 
 namespace cc {
@@ -9,18 +10,19 @@ namespace cc {
 // What the radio family and the second family share of reading an answer:
 // every 0xC2 in the buffer is tried in turn as the start of a frame
 //   C2 level address flags L ... CRC-low CRC-high
-// unstuffed with 0xC0, b -> b + 0xC0 after its first byte, with the CRC over
-// all bytes before it. The families differ in the rules below.
+// unstuffed after its first byte with 0xC0, b standing for (b + 0xC0) modulo
+// 256, with the CRC over all bytes before it. The families differ in the
+// rules below.
 class RadioPacketReader : public PacketReader
 {
 public:
     struct Rules
     {
-        bool checkAddress;       // byte 2 must be the message's address unless that is 0
-        bool trailingEscapeKept; // a 0xC0 at the end stays instead of rejecting the candidate
-        bool signedLength;       // L read signed and at least 1; else unsigned, 0 allowed
-        int payloadFrom;         // first byte copied into the answer
-        int resultByte;          // index of the status byte; -1: status 0xFF
+        bool checkAddress;                      // byte 2 must be the message's address unless that is 0
+        corvalde::RadioStuffingRules stuffing;  // a 0xC0 at the end rejects the candidate or stays
+        bool signedLength;                      // L read signed and at least 1; else unsigned, 0 allowed
+        int payloadFrom;                        // first byte copied into the answer
+        int resultByte;                         // index of the status byte; -1: status 0xFF
     };
 
     explicit RadioPacketReader(const Rules &rules) : m_rules(rules) {}
@@ -33,6 +35,7 @@ public:
     Message *message() const override { return m_message; }
     int state() const override { return m_state; }
     void reset() override;
+    corvalde::AnswerLimit answerLimit() const override;
 
 private:
     bool tryCandidate(int start);

@@ -17,10 +17,16 @@ void appendBytes(QByteArray &frame, Bytes::const_iterator from, Bytes::const_ite
         frame.append(char(*it));
 }
 
-void closeFrame(QByteArray &frame)
+// Sets the length byte and seals the frame; false for a body longer than
+// longest, which the length byte of the family cannot announce.
+bool closeFrame(QByteArray &frame, int longest)
 {
-    frame[kLengthByte] = char((frame.size() - corvalde::kRadioHeaderSize) & 0xFF);
+    const int length = frame.size() - corvalde::kRadioHeaderSize;
+    if (length > longest)
+        return false;
+    frame[kLengthByte] = char(length);
     corvalde::appendCrc16(frame, corvalde::crc16(frame));
+    return true;
 }
 
 quint8 halvexCommand(quint8 k)
@@ -66,7 +72,9 @@ QByteArray TessivaRkPacketWriter::createPacket(const Message &message) const
     else if (message.kind() == kind::GetPower)
         frame.append(char(0x00));
     appendBytes(frame, property && !data.empty() ? data.begin() + 1 : data.begin(), data.end());
-    closeFrame(frame);
+    // The family reads its length byte signed.
+    if (!closeFrame(frame, corvalde::kRadioMaxBody))
+        return QByteArray();
     return frame;
 }
 
@@ -81,7 +89,8 @@ QByteArray Halvex_packet_writer::createPacket(const Message &message) const
     QByteArray frame = QByteArray::fromHex("c139010000");
     frame.append(char(halvexCommand(message.kind())));
     appendBytes(frame, data.begin(), data.end());
-    closeFrame(frame);
+    if (!closeFrame(frame, 0xFF))
+        return QByteArray();
     return frame;
 }
 

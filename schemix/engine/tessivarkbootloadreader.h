@@ -20,6 +20,8 @@ public:
     Message *message() const override { return m_message; }
     int state() const override { return m_state; }
     void reset() override;
+    // FA, N and the N bytes after it, N at most 255.
+    corvalde::AnswerLimit answerLimit() const override { return corvalde::AnswerLimit::frame(2, 0xFF); }
 
 private:
     QByteArray m_receive;

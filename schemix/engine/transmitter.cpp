@@ -213,7 +213,16 @@ void Transmitter::sendNextRequest()
         m_sentPacket = toByteArray(m_current->requestData());
     } else {
         const PacketWriter &writer = *m_currentProtocol->writer();
-        m_sentPacket = writer.encodePacket(writer.createPacket(*m_current));
+        const QByteArray frame = writer.createPacket(*m_current);
+        if (frame.isEmpty()) {
+            // A request its frame cannot carry: nothing goes out, as without a binding.
+            log(QStringLiteral("): request refused by its writer"));
+            m_current->setAnswerCode(13);
+            m_current->setFailureCode(4);
+            finishRequest();
+            return;
+        }
+        m_sentPacket = writer.encodePacket(frame);
     }
     if (!m_port->isOpen()) {
         openPort();
@@ -282,6 +291,10 @@ void Transmitter::onDataReceived()
     }
     if (!bytes.isEmpty())
         m_current->setAwaitingAnswer(false);
+    if (reader.answerLimit().passedBy(reader.receiveBuffer().size())) {
+        answerGivenUp();
+        return;
+    }
     m_answerTimer->setInterval(m_byteTimeout);
     m_answerTimer->start();
 }
@@ -300,22 +313,33 @@ void Transmitter::onTimeout()
     const QByteArray bytes = m_port ? m_port->readAll() : QByteArray();
     log(QStringLiteral("): answer2: "), bytes);
     PacketReader &reader = *m_currentProtocol->reader();
-    const bool user = m_current->userMessage();
     if (!bytes.isEmpty()) {
         m_current->setAwaitingAnswer(false);
         if (reader.appendData(bytes)) {
             const QDateTime now = QDateTime::currentDateTime();
+            const bool user = m_current->userMessage();
             emit packetReceivedTransmitter(portName(), messageResultText(m_current), reader.packetBuffer(), now, user);
             emit sendPackageConsoleTransmitter(portName(), reader.packetBuffer(), now, user);
             answerComplete();
+        } else if (reader.answerLimit().passedBy(reader.receiveBuffer().size())) {
+            answerGivenUp();
         } else {
             m_answerTimer->setInterval(m_byteTimeout);
             m_answerTimer->start();
         }
         return;
     }
-    // Silence for a whole time-out. The status text is taken before the
-    // result is set: "<no answer>" when nothing came at all.
+    answerGivenUp();
+}
+
+void Transmitter::answerGivenUp()
+{
+    m_answerTimer->stop();
+    PacketReader &reader = *m_currentProtocol->reader();
+    const bool user = m_current->userMessage();
+    // Silence for a whole time-out, or more bytes than an answer can hold.
+    // The status text is taken before the result is set: "<no answer>" when
+    // nothing came at all.
     QByteArray shown = reader.state() == PacketReader::Receiving ? reader.receiveBuffer() : reader.packetBuffer();
     if (shown.isEmpty())
         shown = reader.receiveBuffer();

@@ -104,6 +104,9 @@ private:
     // 7 write, 8 read, 9 resource (the device went away).
     void onPortError(int err);
     void answerComplete();
+    // Ends the message in flight without an answer: the line fell silent, or
+    // brought more bytes than any answer of its protocol holds.
+    void answerGivenUp();
     // The packet reports take the time of day and two texts: built only for
     // a listener. sent: the request's reports, else the answer's.
     bool packetsHeard(bool sent) const;

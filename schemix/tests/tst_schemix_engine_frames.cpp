@@ -119,6 +119,34 @@ private slots:
         QCOMPARE(crc, corvaldeCrc(plain));
     }
 
+    // A request whose length byte would pass what its family reads is
+    // refused (no frame); the longest one is built.
+    void requestsWithinTheirLengthByte_data()
+    {
+        QTest::addColumn<bool>("second"); // the second family, else the radio family
+        QTest::addColumn<int>("dataBytes");
+        QTest::addColumn<bool>("built");
+        // Kind 4 carries its command byte, kind 29 its command: L is one more than the data.
+        QTest::newRow("radio, L 127") << false << 126 << true;
+        QTest::newRow("radio, L 128") << false << 127 << false;
+        QTest::newRow("second family, L 255") << true << 254 << true;
+        QTest::newRow("second family, L 256") << true << 255 << false;
+    }
+    void requestsWithinTheirLengthByte()
+    {
+        QFETCH(bool, second);
+        QFETCH(int, dataBytes);
+        QFETCH(bool, built);
+        const MessagePtr m = request(second ? 29 : 4, 1, 0x20, 0, QByteArray(dataBytes, '\x5a').toHex().constData());
+        const auto binding = second ? halvex() : radio();
+        const QByteArray frame = binding->writer()->createPacket(*m);
+        QCOMPARE(frame.isEmpty(), !built);
+        if (built) {
+            QCOMPARE(frame.size(), 5 + dataBytes + 1 + 2);
+            QCOMPARE(int(quint8(frame.at(4))), dataBytes + 1);
+        }
+    }
+
     void halvexRequest()
     {
         const MessagePtr m = request(29, 7, 0x20, 3, "010101");
@@ -264,6 +292,71 @@ private slots:
         QCOMPARE(cc::toByteArray(m.answerData()).toHex(), QByteArray("c1"));
         QCOMPARE(reader.packetBuffer(), full);
         QCOMPARE(reader.receiveBuffer(), stuffed);
+    }
+
+    // The escapes no sender writes, as each family's reader takes them: 0xC0 b
+    // stands for (b + 0xC0) modulo 256; an escape last refuses the radio
+    // family's candidate and stays in the second family's.
+    void answerEscapes_data()
+    {
+        QTest::addColumn<bool>("second");
+        QTest::addColumn<QByteArray>("frame"); // plain, its CRC appended below
+        QTest::addColumn<QByteArray>("tail");  // stuffed as it is, after the frame's wire form
+        QTest::addColumn<QByteArray>("replace"); // the payload's wire bytes, stuffed by hand
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QByteArray>("payload");
+        QTest::newRow("radio, C0 05 is C5") << false << QByteArray("c2060580020bc5") << QByteArray() << QByteArray("c005")
+                                            << true << QByteArray("c5");
+        QTest::newRow("radio, C0 C0 is 80") << false << QByteArray("c2060580020b80") << QByteArray() << QByteArray("c0c0")
+                                            << true << QByteArray("80");
+        QTest::newRow("radio, escape last") << false << QByteArray("c2060580020b11") << QByteArray("c0") << QByteArray()
+                                            << false << QByteArray();
+        QTest::newRow("second family, C0 05 is C5") << true << QByteArray("c239010001c5") << QByteArray()
+                                                    << QByteArray("c005") << true << QByteArray("c5");
+        QTest::newRow("second family, escape last") << true << QByteArray("c239010001aa") << QByteArray("c0")
+                                                    << QByteArray() << true << QByteArray("aa");
+    }
+    void answerEscapes()
+    {
+        QFETCH(bool, second);
+        QFETCH(QByteArray, frame);
+        QFETCH(QByteArray, tail);
+        QFETCH(QByteArray, replace);
+        QFETCH(bool, accepted);
+        QFETCH(QByteArray, payload);
+        QByteArray plain = QByteArray::fromHex(frame);
+        const quint16 crc = corvaldeCrc(plain);
+        plain.append(char(crc & 0xFF));
+        plain.append(char(crc >> 8));
+        const auto binding = second ? halvex() : radio();
+        QByteArray wire = binding->writer()->encodePacket(plain);
+        if (!replace.isEmpty()) {
+            // The last payload byte, written as a pair no sender makes of it.
+            const int at = plain.size() - 3;
+            QVERIFY(quint8(wire.at(at)) == quint8(plain.at(at)) && !plain.left(at + 1).mid(1).contains(char(0xC0)));
+            wire = wire.left(at) + QByteArray::fromHex(replace) + wire.mid(at + 1);
+        }
+        wire += QByteArray::fromHex(tail);
+        Message m;
+        m.setCoordinatorNumber(5);
+        cc::PacketReader &reader = *binding->reader();
+        reader.reset();
+        reader.setMessage(&m);
+        QCOMPARE(reader.appendData(wire), accepted);
+        QCOMPARE(reader.state(), accepted ? 1 : 2);
+        QCOMPARE(cc::toByteArray(m.answerData()).toHex(), payload);
+        if (accepted)
+            QCOMPARE(reader.packetBuffer().toHex(), plain.toHex());
+    }
+
+    // The longest answer each reader takes, on the line: LEN read signed
+    // (the radio family) or unsigned, the frame after its start in escape
+    // pairs; the boot loader's N bytes unstuffed.
+    void answerLimits()
+    {
+        QCOMPARE(radio()->reader()->answerLimit().bytes(), 1 + 2 * (5 + 127 + 2 - 1));
+        QCOMPARE(halvex()->reader()->answerLimit().bytes(), 1 + 2 * (5 + 255 + 2 - 1));
+        QCOMPARE(boot()->reader()->answerLimit().bytes(), 2 + 255);
     }
 
     void emptyChunkChangesNothing()

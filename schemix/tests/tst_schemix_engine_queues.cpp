@@ -92,13 +92,17 @@ private slots:
         QTest::newRow("64") << QByteArray::fromHex("fa050340") << 64;
         QTest::newRow("0 keeps 128") << QByteArray::fromHex("fa050300") << 128;
         QTest::newRow("short answer") << QByteArray::fromHex("fa05") << 128;
+        // The block frame's length byte counts four more bytes than the data.
+        QTest::newRow("251, the most a block frame holds") << QByteArray::fromHex("fa0503fb") << 251;
+        QTest::newRow("252 keeps 128") << QByteArray::fromHex("fa0503fc") << 128;
+        QTest::newRow("255 keeps 128") << QByteArray::fromHex("fa0503ff") << 128;
     }
     void blockSizeFromTheBootLoader()
     {
         QFETCH(QByteArray, reply);
         QFETCH(int, blockSize);
         BootloaderQueue queue;
-        queue.start(image(2 + 130));
+        queue.start(image(2 + 300));
         identify(queue, 14, reply);
         QCOMPARE(int(queue.blockSize()), blockSize);
         QCOMPARE(int(queue.messages().at(1)->requestData().size()), 4 + blockSize);

@@ -5,12 +5,14 @@
 
 #include "common/core/clock.h"
 #include "common/core/crc16.h"
+#include "common/core/radioframe.h"
 #include "common/serial/serialports.h"
 #include "common/core/workerthread.h"
 #include "schemix/engine/message.h"
 #include "schemix/engine/messageprotocol.h"
 #include "schemix/engine/protocol.h"
 #include "schemix/engine/transmitter.h"
+#include "testing/sim/boot/bootloadersim.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/logcapture.h"
 #include "testing/support/signalwait.h"
@@ -19,6 +21,7 @@
 using cc::Message;
 using cc::MessagePtr;
 using cc::MessageProtocol;
+using corvalde::sim::BootLoaderSim;
 using corvalde::sim::RadioSystemSim;
 using corvalde::sim::SimDevice;
 using corvalde::testing::settle;
@@ -91,6 +94,7 @@ public:
         m_receive.clear();
         m_message = nullptr;
     }
+    corvalde::AnswerLimit answerLimit() const override { return corvalde::kRadioAnswerLimit; }
 
 private:
     QByteArray m_packet;
@@ -409,6 +413,67 @@ private slots:
         QVERIFY(waitReturned(2));
         QCOMPARE(next->answerCode(), quint8(0));
         QCOMPARE(cc::toByteArray(next->answerData()).toHex(), QByteArray("0107"));
+    }
+
+    // A line that never falls silent (a byte that makes no frame every 40 ms
+    // for 30 s) holds the message until more bytes have come than its answer
+    // can hold: it ends as one whose time-out ran out, and the next goes. The
+    // time-outs are long, so that only that limit can end it.
+    void noiseEndsTheMessageAtItsLimit_data()
+    {
+        QTest::addColumn<bool>("boot");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("radio family") << false << 267;
+        QTest::newRow("boot loader") << true << 257;
+    }
+    void noiseEndsTheMessageAtItsLimit()
+    {
+        QFETCH(bool, boot);
+        QFETCH(int, limit);
+        std::unique_ptr<BootLoaderSim> loader;
+        SimDevice *device = sim;
+        if (boot) {
+            loader = std::make_unique<BootLoaderSim>();
+            QString error;
+            QVERIFY2(loader->start(&error), qPrintable(error));
+            device = loader.get();
+        }
+        startTransmitter();
+        tx->setMinimumTimeout(2000);
+        setPort(device->portPath());
+        QVERIFY(waitUntil([&] { return rec->isPort.contains(true); }));
+        MessagePtr first = message(4);
+        MessagePtr next = message(2);
+        if (boot) {
+            const auto bootBinding = std::make_shared<MessageProtocol>(std::make_shared<cc::TessivaRkBootloadProtocol>());
+            first = message(20, 100, QByteArray::fromHex("fa0302"));
+            next = message(20, 100, QByteArray::fromHex("fa0303"));
+            first->setProtocolBinding(bootBinding);
+            next->setProtocolBinding(bootBinding);
+        }
+        QCOMPARE(first->protocolBinding()->reader()->answerLimit().bytes(), limit);
+        device->setFault(SimDevice::Fault::Noise);
+        send(first);
+        QVERIFY(waitReturned(1, SimDevice::kNoiseDurationMs));
+        QCOMPARE(rec->returned.first(), first);
+        QCOMPARE(first->answerCode(), quint8(12));
+        QCOMPARE(first->failureCode(), quint8(3));
+        // Ended at the limit, not when the noise stopped: it goes on.
+        const QString cut = SimDevice::noiseGivenUpPast(rec->receivedPackets.value(0), limit);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        QVERIFY(device->noiseRunning());
+        device->setFault(SimDevice::Fault::None);
+        // The boot loader's answer is read from the first byte that comes.
+        if (boot)
+            device->stopNoise();
+        send(next);
+        QVERIFY(waitReturned(2));
+        QCOMPARE(rec->returned.at(1), next);
+        QCOMPARE(next->answerCode(), quint8(0));
+        QCOMPARE(next->failureCode(), quint8(0));
+        delete thread; // before its simulator
+        thread = nullptr;
+        tx = nullptr;
     }
 
     void readerDecidingWithoutAnswerEndsTheMessage()

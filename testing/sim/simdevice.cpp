@@ -17,6 +17,7 @@ bool SimDevice::faultFromName(const QString &name, Fault *fault)
     static const struct { const char *name; Fault fault; } kNames[] = {
         {"none", Fault::None},       {"silence", Fault::Silence}, {"split", Fault::Split},
         {"garbage", Fault::Garbage}, {"badcrc", Fault::BadCrc},   {"disconnect", Fault::Disconnect},
+        {"noise", Fault::Noise},
     };
     for (const auto &n : kNames) {
         if (name.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0) {
@@ -102,6 +103,10 @@ bool SimDevice::acceptRequest(const QByteArray &raw)
     }
     if (m_fault == Fault::Silence)
         return false;
+    if (m_fault == Fault::Noise) {
+        startNoise();
+        return false;
+    }
     if (m_requiredSpeed && lineSpeed() != m_requiredSpeed)
         return false;
     return true;
@@ -130,6 +135,51 @@ void SimDevice::sendAnswer(const QByteArray &frame)
         else
             QTimer::singleShot(delay, this, [this, chunk] { writeNow(chunk); });
     }
+}
+
+bool SimDevice::noiseRunning() const
+{
+    return m_noiseTimer && m_noiseTimer->isActive();
+}
+
+QString SimDevice::noiseGivenUpPast(const QByteArray &answer, int limit)
+{
+    constexpr int kFewBytes = 40;
+    if (answer.count(kNoiseByte) != answer.size())
+        return QStringLiteral("not only noise: ") + QString::fromLatin1(answer.toHex());
+    if (answer.size() <= limit || answer.size() >= limit + kFewBytes)
+        return QStringLiteral("%1 bytes, the limit %2").arg(answer.size()).arg(limit);
+    return QString();
+}
+
+void SimDevice::stopNoise()
+{
+    if (m_noiseTimer)
+        m_noiseTimer->stop();
+}
+
+void SimDevice::startNoise()
+{
+    if (noiseRunning())
+        return;
+    if (!m_noiseTimer) {
+        m_noiseTimer = new QTimer(this);
+        m_noiseTimer->setTimerType(Qt::PreciseTimer);
+        m_noiseTimer->setInterval(kNoiseIntervalMs);
+        connect(m_noiseTimer, &QTimer::timeout, this, &SimDevice::sendNoise);
+    }
+    m_noiseAge.start();
+    m_noiseTimer->start();
+}
+
+void SimDevice::sendNoise()
+{
+    if (m_noiseAge.elapsed() >= kNoiseDurationMs || !m_pty.isOpen()) {
+        m_noiseTimer->stop();
+        return;
+    }
+    writeNow(QByteArray(1, kNoiseByte));
+    ++m_noiseSent;
 }
 
 void SimDevice::writeNow(const QByteArray &bytes)

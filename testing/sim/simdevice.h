@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -8,6 +9,7 @@
 #include "testing/sim/ptypair.h"
 
 class QSocketNotifier;
+class QTimer;
 
 namespace corvalde::sim {
 
@@ -25,13 +27,20 @@ public:
         Garbage,    // noise bytes go out before every answer
         BadCrc,     // answers carry a wrong CRC
         Disconnect, // the next request closes the master instead of being answered
+        Noise,      // requests go unanswered; the first starts a byte that makes no frame every
+                    // kNoiseIntervalMs for kNoiseDurationMs, as another talker on the line
     };
     Q_ENUM(Fault)
+
+    static constexpr int kNoiseIntervalMs = 40;
+    static constexpr int kNoiseDurationMs = 30000;
+    // No device family starts a frame with it, nor does the adapter answer with it.
+    static constexpr char kNoiseByte = 0x55;
 
     explicit SimDevice(QObject *parent = nullptr);
     ~SimDevice() override;
 
-    // Names: "none", "silence", "split", "garbage", "badcrc", "disconnect".
+    // Names: "none", "silence", "split", "garbage", "badcrc", "disconnect", "noise".
     static bool faultFromName(const QString &name, Fault *fault);
 
     bool start(QString *error = nullptr);
@@ -57,6 +66,15 @@ public:
     // bytes written to it.
     qint64 bytesTaken() const { return m_taken; }
     qint64 bytesSent() const { return m_sent; }
+    // Noise bytes written so far; true while the noise goes on.
+    qint64 noiseSent() const { return m_noiseSent; }
+    bool noiseRunning() const;
+    // Ends the noise before its time, for a reader that noise before its answer would mislead.
+    void stopNoise();
+    // Empty when answer is what a link that gives up past limit bytes takes
+    // of the noise: noise bytes only, more than limit and not many more (a
+    // loaded machine may bring a few at once); else what is wrong with it.
+    static QString noiseGivenUpPast(const QByteArray &answer, int limit);
 
     // Every complete request as it came off the wire.
     const QList<QByteArray> &requests() const { return m_requests; }
@@ -79,6 +97,8 @@ protected:
 private:
     void onReadable();
     void writeNow(const QByteArray &bytes);
+    void startNoise();
+    void sendNoise();
 
     PtyPair m_pty;
     QString m_portStem;
@@ -92,6 +112,9 @@ private:
     int m_chunkDelayMs = 50;
     int m_answerDelayMs = 0;
     int m_requiredSpeed = 0;
+    QTimer *m_noiseTimer = nullptr;
+    QElapsedTimer m_noiseAge;
+    qint64 m_noiseSent = 0;
 };
 
 } // namespace corvalde::sim

@@ -51,7 +51,7 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral("Simulated device on a pseudo-terminal"));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("device"), QStringLiteral("radio (coordinator with relay block), boot (boot loader), adapter (panel programming adapter), extender (panel in pass-through with a radio extender), loop (loop coordinator), bvi (eight RS485 indication units) or fog (fog generator and its boot loader)"));
-    parser.addOption({QStringLiteral("fault"), QStringLiteral("none, silence, split, garbage, badcrc or disconnect; bvi also otheraddress or badcrc8"), QStringLiteral("name")});
+    parser.addOption({QStringLiteral("fault"), QStringLiteral("none, silence, split, garbage, badcrc, disconnect or noise; bvi also otheraddress or badcrc8"), QStringLiteral("name")});
     parser.addOption({QStringLiteral("speed"), QStringLiteral("answer only at this baud rate"), QStringLiteral("baud")});
     parser.addOption({QStringLiteral("memory"), QStringLiteral("adapter: the memory behind it, panel (default) or communicator"), QStringLiteral("kind")});
     parser.addOption({QStringLiteral("record"), QStringLiteral("write every request and answer to this file"), QStringLiteral("file")});

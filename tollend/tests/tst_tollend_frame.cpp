@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "testing/sim/extender/extendersim.h"
 #include "testing/support/testmain.h"
 #include "tollend/extenderdecoder.h"
@@ -93,6 +95,34 @@ private slots:
         QVERIFY(r.crcOk);
         QCOMPARE(int(r.command), comm);
         QCOMPARE(r.data, data);
+    }
+
+    // Data past what the transmit buffer holds is refused, the buffer untouched;
+    // the most it holds is laid out.
+    void requestWithinTheBuffer_data()
+    {
+        QTest::addColumn<int>("dataBytes");
+        QTest::addColumn<int>("length");
+        QTest::newRow("6 bytes") << ExtenderFrame::kMaxRequestData << ExtenderFrame::kTransmitBufferSize;
+        QTest::newRow("7 bytes") << ExtenderFrame::kMaxRequestData + 1 << 0;
+        QTest::newRow("256 bytes, past the length byte") << 256 << 0;
+    }
+    void requestWithinTheBuffer()
+    {
+        QFETCH(int, dataBytes);
+        QFETCH(int, length);
+        quint8 buf[ExtenderFrame::kTransmitBufferSize + 4];
+        std::memset(buf, 0xEE, sizeof buf);
+        const int n = ExtenderFrame::buildRequest(buf, 1, 0, ExtenderFrame::kTest, QByteArray(dataBytes, '\x33'));
+        QCOMPARE(n, length);
+        if (n == 0) {
+            for (const quint8 b : buf)
+                QCOMPARE(int(b), 0xEE);
+            return;
+        }
+        QCOMPARE(int(buf[4]), dataBytes);
+        for (int i = n; i < int(sizeof buf); ++i)
+            QCOMPARE(int(buf[i]), 0xEE); // nothing past the frame
     }
 
     void requestData_data()

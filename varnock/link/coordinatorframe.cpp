@@ -23,6 +23,11 @@ constexpr int kPayload = 6;
 
 const char kReceiveError[] = "Ошибка приема";
 
+// Inside an answer only C0 is special: C0 x stands for x ^ C0, whatever x,
+// and a C0 that ends a chunk pairs with the next chunk's first byte.
+using Stuffing = corvalde::RadioStuffingRules;
+constexpr Stuffing kCoordinatorAnswerStuffing{Stuffing::WideEscape::Xored, Stuffing::LastEscape::Held, false};
+
 quint8 at(const QByteArray &bytes, int i)
 {
     return quint8(bytes.at(i));
@@ -218,6 +223,8 @@ QString receiveErrorText(const QByteArray &bytes)
 RequestFrame buildRequest(const CoordinatorRequest &request, qint32 baudRate)
 {
     RequestFrame out;
+    if (request.data.size() > F::kMaxRequestData)
+        return out;
     QByteArray &f = out.plain;
     f.reserve(request.data.size() + 9);
     f.append(char(F::kRequestStart));
@@ -249,26 +256,25 @@ void takeAnswerChunk(AnswerReceiveState &state, const QByteArray &chunk)
         i = start + 1;
     }
     // The C0 stored last time pairs with this chunk's first byte.
-    bool escaped = false;
+    bool held = false;
     if (state.escapePending && i < chunk.size()) {
         --state.rxLength;
         state.escapePending = false;
-        escaped = true;
+        held = true;
     }
+    corvalde::RadioUnstuffer unstuffer(kCoordinatorAnswerStuffing, held);
+    QByteArray plain;
     for (; i < chunk.size(); ++i) {
-        const quint8 b = at(chunk, i);
-        if (escaped) {
-            storeByte(state, quint8(b ^ F::kEscape));
-            escaped = false;
-        } else if (b != F::kEscape) {
-            storeByte(state, b);
-        } else if (i + 1 < chunk.size()) {
-            escaped = true;
-        } else {
-            bool stored = false;
-            storeByte(state, b, &stored);
-            state.escapePending = stored;
-        }
+        plain.clear();
+        unstuffer.take(at(chunk, i), plain); // these rules refuse nothing
+        for (const char b : qAsConst(plain))
+            storeByte(state, quint8(b));
+    }
+    // A C0 last waits in the buffer for the next chunk's first byte.
+    if (unstuffer.escapeHeld()) {
+        bool stored = false;
+        storeByte(state, F::kEscape, &stored);
+        state.escapePending = stored;
     }
 }
 

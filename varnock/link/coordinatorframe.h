@@ -32,6 +32,8 @@ public:
     static constexpr quint8 kManualParam = 2;
     static constexpr quint8 kSequenceMask = 0x07;
     static constexpr int kMaxCommandData = kCommandDataSize;
+    // LEN counts CMD, PARAM and the data in one byte.
+    static constexpr int kMaxRequestData = 0xFF - 2;
     static constexpr int kMaxAnswerLength = 195;
     // An answer is complete with LEN + 8 bytes (the end byte included), so the
     // buffer holds that for the longest LEN the header check lets through.
@@ -153,7 +155,8 @@ struct ParsedAnswer
     QList<structSendMessageASH_t> records; // q / s / command answer / event records, in order
 };
 
-// Stuffed and terminated wire bytes of a request, with its log text.
+// Stuffed and terminated wire bytes of a request, with its log text; all
+// empty for data of more than kMaxRequestData bytes, which LEN cannot count.
 RequestFrame buildRequest(const CoordinatorRequest &request, qint32 baudRate);
 // Appends one data chunk (status 3 of the port owner) to the answer.
 void takeAnswerChunk(AnswerReceiveState &state, const QByteArray &chunk);

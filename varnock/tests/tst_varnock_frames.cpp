@@ -139,6 +139,31 @@ private slots:
         QCOMPARE(int(F::nextSequence(0xFF)), 0xF8);
     }
 
+    // Data one byte past what LEN counts is refused: no frame, no text;
+    // the most it counts is built.
+    void requestWithinItsLength_data()
+    {
+        QTest::addColumn<int>("dataBytes");
+        QTest::addColumn<bool>("built");
+        QTest::newRow("LEN 255") << F::kMaxRequestData << true;
+        QTest::newRow("LEN 256") << F::kMaxRequestData + 1 << false;
+    }
+    void requestWithinItsLength()
+    {
+        QFETCH(int, dataBytes);
+        QFETCH(bool, built);
+        CoordinatorRequest request = CoordinatorRequest::poll(F::kInfo, 1, 0);
+        request.data = QByteArray(dataBytes, char(0x21));
+        const RequestFrame f = buildRequest(request, 57600);
+        QCOMPARE(f.wire.isEmpty(), !built);
+        QCOMPARE(f.plain.isEmpty(), !built);
+        QCOMPARE(f.logText.isEmpty(), !built);
+        if (built) {
+            QCOMPARE(int(quint8(f.plain.at(4))), 0xFF);
+            QCOMPARE(f.plain.size(), 7 + dataBytes + 2);
+        }
+    }
+
     void answers_data()
     {
         QTest::addColumn<CoordinatorRequest>("request");
@@ -163,6 +188,17 @@ private slots:
                 c.append(QByteArray(1, b));
             return c;
         }() << 0 << QString() << hex("05 c2 07");
+        // Only C0 is special inside an answer: C0 x stands for x ^ C0 whatever x, and C1 is a byte.
+        QByteArray wide = answerWire(0, hex("c5 07"));
+        QVERIFY(wide.contains(char(0xC5)) && !wide.mid(1).contains(char(0xC0)));
+        wide.replace(char(0xC5), hex("c0 05"));
+        QTest::newRow("C0 05 stands for C5") << i << Chunks{wide} << 0 << QString() << hex("c5 07");
+        QByteArray bare = answerWire(0, hex("c1 07"));
+        QVERIFY(bare.contains(hex("c0 01")));
+        bare.replace(hex("c0 01"), hex("c1"));
+        QTest::newRow("bare C1 is a byte") << i << Chunks{bare} << 0 << QString() << hex("c1 07");
+        QTest::newRow("C0 C0 stands for 00") << i << Chunks{answerWire(0, hex("00 07")).replace(hex("00 07"), hex("c0 c0 07"))}
+                                             << 0 << QString() << hex("00 07");
         QTest::newRow("garbage before C2") << i << Chunks{hex("05 17 aa 33 c1 c0"), hex("55") + answerWire(0, hex("01"))}
                                            << 0 << QString() << hex("01");
         QTest::newRow("sequence bits 3..7 set") << i << Chunks{answerWire(0, hex("00"), 0x11, 1, 0xF8)} << 0
