@@ -136,7 +136,8 @@ public:
         return text.startsWith("> ") || text.contains("\n> ");
     }
     QString output() const { return QString::fromLocal8Bit(m_output + m_errors.right(4000)); }
-    QString said() const { return QString::fromLocal8Bit(m_output); }
+    // What the script said: its lines on its error output (with what the build printed).
+    QString said() const { return scriptLines(m_errors).join(QLatin1Char('\n')); }
     QProcess &script() { return m_script; }
 
 signals:
