@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "common/core/inifile.h"
+#include "common/core/localecodec.h"
 #include "common/core/savefile.h"
 #include "common/core/settingofprogram.h"
 
@@ -60,6 +61,7 @@ bool readExisting(const QString &path, QByteArray *bytes, QString *reason)
 
 int main(int argc, char *argv[])
 {
+    corvalde::useUtf8WhereLocaleIsAscii(); // its arguments name files and ports
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 3)

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QFileInfo>
 #include <QTextCodec>
 
@@ -147,6 +148,31 @@ private slots:
         QVERIFY2(r.finished && r.exitCode == 0, r.err.constData());
         QCOMPARE(folder.readFile(QStringLiteral("configurator.ini")), QByteArray("/tmp/corvalde-ports/extender-0a1b2c"));
         QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("configurator.ini")});
+    }
+
+    // Under the POSIX locale, too, a name outside ASCII reaches the file as
+    // the programs read it: UTF-8 in "Setting.cfg", Windows-1251 in an ini file.
+    void nonAsciiUnderThePosixLocale()
+    {
+        TempFolder folder;
+        const QString firmware = QStringLiteral("/home/монтажник/прошивка.bin");
+        const QString port = QStringLiteral("/dev/ttyUSB-пульт");
+        const auto run = [&](const QStringList &args) {
+            corvalde::testing::ChildProcess tool;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            for (const QString &name : env.keys()) {
+                if (name == QLatin1String("LANG") || name == QLatin1String("LANGUAGE") || name.startsWith(QLatin1String("LC_")))
+                    env.remove(name);
+            }
+            env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+            tool.setProcessEnvironment(env);
+            tool.start(builtProgram(QStringLiteral("corvalde-settings")), args);
+            return tool.waitForFinished(10000) && tool.exitCode() == 0;
+        };
+        QVERIFY(run({QStringLiteral("setting"), folder.filePath(QStringLiteral("Setting.cfg")), QStringLiteral("Firmware"), firmware}));
+        QVERIFY(folder.readFile(QStringLiteral("Setting.cfg")).contains("\nFirmware=\"" + firmware.toUtf8() + "\"\n"));
+        QVERIFY(run({QStringLiteral("ini"), folder.filePath(QStringLiteral("Sentrel.ini")), QStringLiteral("ComPort/Port"), port}));
+        QCOMPARE(folder.readFile(QStringLiteral("Sentrel.ini")), "[ComPort]\r\nPort=" + cp1251(port) + "\r\n");
     }
 
     // A file that cannot be written: kept as it was, nothing left beside it,
