@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds one program and starts it:
-#   tools/run.sh <Program>               against its simulated device (table below)
+#   tools/run.sh <Program>               against its simulated device
 #   tools/run.sh Relvane ENG             the same, in English
 #   tools/run.sh <Program> --hardware    alone, on the machine's real ports
 #   tools/run.sh <Program> arguments...  alone, with these arguments
@@ -16,158 +16,38 @@
 # built. CORVALDE_SIM_RECORD names a file the started simulator writes its
 # requests and answers to. The build folder is configured when it has not been
 # yet; after that the build tool configures it again only when a CMakeLists.txt
-# has changed. The configure step lists the build's programs in programs.txt; a
-# name not listed there first lets the build tool bring the list up to date.
+# has changed. The configure step lists the build's programs in programs.txt
+# and what each is started with in run-facts.txt (each program's CMakeLists.txt
+# states it, see cmake/CorvaldeProgram.cmake); the build tool brings both up to
+# date before they are read.
+#
+# What the script says (what it started, where it stored a port, why it did
+# not start) and what the install and the build print go to standard error;
+# the program's own output goes to standard output.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/tools/utf8locale.sh"
 
-# What a program runs against when started with no arguments:
-#   program | simulator device and its options | what the simulator is | example arguments | ini port key
-#   | port file | run ini | run setting | sub-folder | arguments on the simulator
-# A program with an ini port key ("Section/Key" in <Program>.ini beside the
-# built program) takes no arguments: the simulator's port is stored there, and
-# an argument is a port to offer in its port list. A program started against
-# its simulator runs in its run folder of the build (run/<Program>), so that
-# what it keeps in its current folder stays out of the source tree; a port
-# file is a file there that holds the port name alone, and gets the
-# simulator's port for that run. A run ini ("File:Section/Key") is an ini file
-# the program reads from its current folder: against its simulator it is set
-# in the run folder to the simulator's port, the rest of the file kept, and
-# like a program with an ini port key the program takes ports as arguments.
-# A run setting is the "Setting.cfg" a program keeps in its current folder
-# (Key="value" lines): in the run folder it names the simulator's port, or the
-# port given, with the USB filter off, the program's other settings kept. What
-# such a program saves in its current folder (where its dialogs suggest) stays
-# in the run folder. A sub-folder is the folder below bin/ the program is built in.
-# Arguments on the simulator are arguments that start the program against its
-# simulator all the same, passed to it as they are (any others, or
-# --hardware first, start it alone).
-defaults='
-Relvane   | radio    | simulated radio coordinator with relay block |  |  |  |  |  |  | ENG
-Tollend   | extender | simulated radio extender                 |          |  | configurator.ini
-Drevick   |          |                                          | ASH 17 5 |  |
-Sentrel   | adapter  | simulated panel behind its programming adapter |    | ComPort/Port |
-Celvaro   | adapter --memory communicator | simulated communicator behind its programming adapter | | ComPort/Port |
-Schemix   |          |                                          |          |  |
-Varnock   | loop     | simulated loop coordinator 1 with its loop devices |  |  |  | MonitorSettings.ini:Config/Port
-Nebrix    | fog      | simulated fog generator                  |          |  |  |  | Setting.cfg | Vuvudizuvava Grelt-T2
-'
+# The script's own lines are diagnostics. Each is written by a child bounded
+# in time, so that a reader that has gone (a closed pipe) cannot end the
+# script and one that reads no more (a full pipe) cannot hold it: the line is
+# lost instead.
+say_within=2 # seconds a line may wait for its reader
+say() {
+    if command -v timeout >/dev/null; then
+        timeout --foreground -s KILL "$say_within" printf '%s\n' "$*" >&2 2>/dev/null || true
+    else
+        (printf '%s\n' "$*" >&2 2>/dev/null) || true
+    fi
+}
 
 if [ $# -lt 1 ]; then
-    echo "usage: tools/run.sh <Program|sim> [--hardware | arguments...]" >&2
+    say "usage: tools/run.sh <Program|sim> [--hardware | arguments...]"
     exit 2
 fi
 program="$1"
 shift
 [ "$program" = "sim" ] && program="corvalde-sim"
-
-trim() {
-    local text
-    read -r text <<<"$1" || true
-    printf '%s' "$text"
-}
-
-device=""
-device_text=""
-example=()
-ini_key=""
-port_file=""
-run_ini=""
-run_setting=""
-sub_folder=""
-named_ports=()
-if [ "$program" != "corvalde-sim" ]; then
-    while IFS='|' read -r name sim text args key file ini setting folder on_sim; do
-        [ "$(trim "$name")" = "$program" ] || continue
-        ini_key="$(trim "$key")"
-        port_file="$(trim "$file")"
-        run_ini="$(trim "$ini")"
-        run_setting="$(trim "$setting")"
-        sub_folder="$(trim "$folder")"
-        on_sim="$(trim "$on_sim")"
-        if [ $# -eq 0 ] || { [ -n "$on_sim" ] && [ "$*" = "$on_sim" ]; }; then
-            device="$(trim "$sim")"
-            device_text="$(trim "$text")"
-            if [ $# -eq 0 ]; then
-                read -r -a example <<<"$args" || true
-            else
-                example=("$@")
-            fi
-        fi
-    done <<<"$defaults"
-    if [ -n "$device" ]; then
-        set -- # the arguments, if any, are the program's own on its simulator
-    elif [ $# -ge 1 ] && [ "$1" = "--hardware" ]; then
-        shift
-    elif [ $# -ge 1 ] && { [ -n "$ini_key" ] || [ -n "$run_ini" ] || [ -n "$run_setting" ]; }; then
-        # The program takes no arguments: the ports named are offered in its list.
-        named_ports=("$@")
-        for named_port in "$@"; do
-            CORVALDE_EXTRA_PORTS="$named_port${CORVALDE_EXTRA_PORTS:+:$CORVALDE_EXTRA_PORTS}"
-        done
-        export CORVALDE_EXTRA_PORTS
-        set --
-    fi
-fi
-
-# Sets Section/Key=value in an ini file, keeping every other line as it is.
-# Fails, leaving the file as it was, when the file cannot be written.
-store_ini_value() {
-    local file="$1" section="${2%%/*}" key="${2#*/}" value="$3" tmp="$work/ini"
-    if [ -e "$file" ]; then
-        [ -f "$file" ] && [ -w "$file" ] || return 1
-    else
-        { : >"$file"; } 2>/dev/null || return 1
-    fi
-    awk -v section="$section" -v key="$key" -v value="$value" '
-        function flush() { if (inside && !done) { print key "=" value "\r"; done = 1 } }
-        {
-            line = $0; sub(/\r$/, "", line)
-            if (line ~ /^[ \t]*\[.*\][ \t]*$/) {
-                flush()
-                name = line; gsub(/^[ \t]*\[[ \t]*|[ \t]*\][ \t]*$/, "", name)
-                inside = (tolower(name) == tolower(section))
-            } else if (inside && !done && index(line, "=") > 0) {
-                k = substr(line, 1, index(line, "=") - 1); gsub(/^[ \t]+|[ \t]+$/, "", k)
-                if (tolower(k) == tolower(key)) { print key "=" value "\r"; done = 1; next }
-            }
-            print
-        }
-        END {
-            flush()
-            if (!done) print "[" section "]\r\n" key "=" value "\r"
-        }' "$file" >"$tmp" || return 1
-    { cat "$tmp" >"$file"; } 2>/dev/null
-}
-
-# Makes a program's Setting.cfg name port, with the USB filter off; the
-# program's other settings in an existing file are kept. Fails, leaving the
-# file as it was, when the file cannot be written.
-write_run_setting() {
-    local file="$1" port="$2" tmp="$1.new"
-    if [ ! -e "$file" ]; then
-        { printf '%s\n' 'Current_Language="ru_RU"' 'All_Language="ru_RU"(Русский);"en_EN"(English);' \
-            "Last_Name_Port=\"$port\"" 'Filter_Port_PID=0' 'Filter_Port_VID=0' 'Firmware=""' \
-            'Format_Date_Log="dd.MM.yyyy"' >"$tmp"; } 2>/dev/null || { rm -f "$tmp"; return 1; }
-    else
-        [ -f "$file" ] || return 1
-        { awk -v port="$port" '
-            BEGIN { value["Last_Name_Port"] = "\"" port "\""; value["Filter_Port_PID"] = 0; value["Filter_Port_VID"] = 0 }
-            {
-                key = substr($0, 1, index($0, "=") - 1)
-                if (index($0, "=") > 0 && (key in value)) {
-                    if (!(key in done)) print key "=" value[key]
-                    done[key] = 1
-                    next
-                }
-                print
-            }
-            END { for (key in value) if (!(key in done)) print key "=" value[key] }' "$file" >"$tmp"; } 2>/dev/null \
-            || { rm -f "$tmp"; return 1; }
-    fi
-    mv -fT "$tmp" "$file" 2>/dev/null || { rm -f "$tmp"; return 1; }
-}
 
 # The run folder of the program in the build, made when missing; its path.
 make_run_dir() {
@@ -215,8 +95,11 @@ run_build() {
         "$@"
         return
     fi
+    # A reader of what it prints that has gone makes its writes fail (SIGPIPE
+    # ignored) instead of ending the build.
     setsid ${follow[@]+"${follow[@]}"} bash -c '
         trap "trap \"\" INT TERM HUP; kill -s TERM 0; wait; exit 143" INT TERM HUP
+        trap "" PIPE
         "$@" &
         wait $!' build "$@" &
     build_pid=$!
@@ -237,6 +120,12 @@ end_build() {
     kill -s KILL -- "-$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
 }
+end_simulator() {
+    if [ -n "$sim_pid" ]; then
+        end_child "$sim_pid" TERM
+        sim_pid=""
+    fi
+}
 stop_simulator() {
     # Whatever the script says is said by now: bash's job lines for children
     # that a signal ended while it ends (its own wait for one that has gone
@@ -248,9 +137,7 @@ stop_simulator() {
     if [ -n "$program_pid" ]; then
         end_child "$program_pid" TERM
     fi
-    if [ -n "$sim_pid" ]; then
-        end_child "$sim_pid" TERM
-    fi
+    end_simulator
     if [ -n "$work" ]; then
         rm -rf "$work"
     fi
@@ -273,62 +160,149 @@ trap 'end_on_signal INT' INT
 trap 'end_on_signal TERM' TERM
 trap 'end_on_signal HUP' HUP
 
-program_file="${sub_folder:+$sub_folder/}$program"
+# What the program is started with, from the build's run-facts.txt (a line:
+# program, fact and value between tabs); see cmake/CorvaldeProgram.cmake.
+device=""
+device_text=""
+example=()
+ini_key=""
+port_file=""
+run_ini=""
+run_ini_key=""
+run_setting=""
+sub_folder=""
+named_ports=()
+read_facts() {
+    local name fact value simulator="" simulator_text="" example_args="" on_sim=""
+    while IFS=$'\t' read -r name fact value; do
+        [ "$name" = "$program" ] || continue
+        case "$fact" in
+            simulator) simulator="$value" ;;
+            simulator-text) simulator_text="$value" ;;
+            example-arguments) example_args="$value" ;;
+            ini-port-key) ini_key="$value" ;;
+            port-file) port_file="$value" ;;
+            run-ini) run_ini="$value" ;;
+            run-ini-key) run_ini_key="$value" ;;
+            run-setting) run_setting="$value" ;;
+            sub-folder) sub_folder="$value" ;;
+            arguments-on-simulator) on_sim="$value" ;;
+        esac
+    done <"$1"
+    if [ ${#arguments[@]} -eq 0 ] || { [ -n "$on_sim" ] && [ "${arguments[*]}" = "$on_sim" ]; }; then
+        device="$simulator"
+        device_text="$simulator_text"
+        if [ ${#arguments[@]} -eq 0 ]; then
+            read -r -a example <<<"$example_args" || true
+        else
+            example=("${arguments[@]}")
+        fi
+    fi
+}
+arguments=("$@")
+facts_file=""
+
 if [ -n "${CORVALDE_BUILT:-}" ]; then
     built="$CORVALDE_BUILT"
     bin="$built/bin"
-    if [ ! -x "$bin/$program_file" ]; then
-        echo "No program named $program in $bin." >&2
-        exit 2
-    fi
+    facts_file="$built/run-facts.txt"
 else
     build="${CORVALDE_BUILD_DIR:-$root/build}"
     built="$build"
     bin="$build/bin"
-    "$root/tools/install-deps.sh"
+    facts_file="$build/run-facts.txt"
+    # What it prints is the script's to say, on standard error; a reader gone does not stop it.
+    (trap '' PIPE && exec "$root/tools/install-deps.sh") >&2
     # A folder set up before keeps its generator; it says in one line when it is no build of this tree.
     generator="$("$root/tools/builddir.sh" --generator "$build")" || exit 2
-    if [ ! -f "$build/CMakeFiles/cmake.check_cache" ] || [ ! -f "$build/programs.txt" ]; then
+    if [ ! -f "$build/CMakeFiles/cmake.check_cache" ] || [ ! -f "$build/programs.txt" ] || [ ! -f "$facts_file" ]; then
         units=(-DCORVALDE_PCH=ON -DCORVALDE_UNITY=ON)
         [ "${CORVALDE_PCH:-1}" = 0 ] && units=(-DCORVALDE_PCH=OFF -DCORVALDE_UNITY=OFF)
         run_build cmake -S "$root" -B "$build" -G "$generator" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${units[@]}" >/dev/null
+    else
+        # Configured again first when a CMakeLists.txt has changed since (a
+        # program added, or what one is started with).
+        case "$generator" in
+            Ninja) run_build cmake --build "$build" --target build.ninja >/dev/null ;;
+            "Unix Makefiles") run_build cmake --build "$build" --target cmake_check_build_system >/dev/null ;;
+            *) run_build cmake -S "$root" -B "$build" >/dev/null ;;
+        esac
     fi
-    listed() {
-        grep -qxF -- "$program" "$build/programs.txt"
-    }
-    if ! listed; then
-        # Configured again first when a CMakeLists.txt has changed since (a program added).
-        if [ "$generator" = Ninja ]; then
-            run_build cmake --build "$build" --target build.ninja >/dev/null
-        else
-            run_build cmake -S "$root" -B "$build" >/dev/null
-        fi
-        if ! listed; then
-            echo "No program named $program in this build." >&2
-            exit 2
-        fi
+    if ! grep -qxF -- "$program" "$build/programs.txt"; then
+        say "No program named $program in this build."
+        exit 2
     fi
+fi
+if [ "$program" != "corvalde-sim" ]; then
+    if [ ! -f "$facts_file" ]; then
+        say "No $facts_file: $built is no configured build of this tree."
+        exit 2
+    fi
+    read_facts "$facts_file"
+    if [ -n "$device" ]; then
+        set -- # the arguments, if any, are the program's own on its simulator
+    elif [ $# -ge 1 ] && [ "$1" = "--hardware" ]; then
+        shift
+    elif [ $# -ge 1 ] && { [ -n "$ini_key" ] || [ -n "$run_ini" ] || [ -n "$run_setting" ]; }; then
+        # The program takes no arguments: the ports named are offered in its list.
+        named_ports=("$@")
+        for named_port in "$@"; do
+            CORVALDE_EXTRA_PORTS="$named_port${CORVALDE_EXTRA_PORTS:+:$CORVALDE_EXTRA_PORTS}"
+        done
+        export CORVALDE_EXTRA_PORTS
+        set --
+    fi
+fi
+program_file="${sub_folder:+$sub_folder/}$program"
+if [ -n "${CORVALDE_BUILT:-}" ]; then
+    if [ ! -x "$bin/$program_file" ]; then
+        say "No program named $program in $bin."
+        exit 2
+    fi
+else
     targets=("$program")
     [ -n "$device" ] && targets+=(corvalde-sim)
-    run_build cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
+    if [ -n "$ini_key$port_file$run_ini$run_setting" ]; then
+        targets+=(corvalde-settings)
+    fi
+    # What the build prints is the script's to say, on standard error.
+    run_build cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}" >&2
 fi
 # The program may run in another folder than this one.
 bin="$(cd "$bin" && pwd)"
 
+# Sets a value in a settings file through the settings tool of the build
+# (corvalde-settings MODE FILE ...), every other line of the file kept; on
+# failure, with the file left as it was, the one line that says why is in
+# $stored_not.
+stored_not=""
+store() {
+    local tool="$bin/corvalde-settings"
+    stored_not=""
+    if [ ! -x "$tool" ]; then
+        stored_not="cannot write $2: no settings tool $tool"
+        return 1
+    fi
+    stored_not="$("$tool" "$@" 2>&1 >/dev/null)" && return 0
+    stored_not="${stored_not%%$'\n'*}"
+    [ -n "$stored_not" ] || stored_not="cannot write $2"
+    return 1
+}
+
 if [ -z "$device" ]; then
     if [ ${#example[@]} -gt 0 ]; then
-        echo "example command line: $program ${example[*]}"
+        say "example command line: $program ${example[*]}"
     fi
     if [ -n "$run_setting" ] && [ ${#named_ports[@]} -gt 0 ]; then
         # In the run folder, whose setting names the first port given.
         if ! run_dir="$(make_run_dir)"; then
-            echo "Cannot make the run folder $built/run/$program; $program not started." >&2
+            say "Cannot make the run folder $built/run/$program; $program not started."
             exit 1
         fi
-        if write_run_setting "$run_dir/$run_setting" "${named_ports[0]}"; then
-            echo "${named_ports[0]} stored in $run_dir/$run_setting"
+        if store setting "$run_dir/$run_setting" Last_Name_Port "${named_ports[0]}" Filter_Port_PID 0 Filter_Port_VID 0; then
+            say "${named_ports[0]} stored in $run_dir/$run_setting"
         else
-            echo "cannot write $run_dir/$run_setting: ${named_ports[0]} is offered in the port list"
+            say "$stored_not; ${named_ports[0]} is offered in the port list"
         fi
         cd "$run_dir"
         exec "$bin/$program_file"
@@ -340,11 +314,11 @@ work="$(mktemp -d)"
 
 runner="$bin/corvalde-sim"
 if [ ! -x "$runner" ]; then
-    echo "Cannot start the $device_text: no simulator runner $runner; $program not started." >&2
+    say "Cannot start the $device_text: no simulator runner $runner; $program not started."
     exit 1
 fi
 if ! run_dir="$(make_run_dir)"; then
-    echo "Cannot make the run folder $built/run/$program; $program not started." >&2
+    say "Cannot make the run folder $built/run/$program; $program not started."
     exit 1
 fi
 record=()
@@ -369,41 +343,42 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 if [ -z "$port" ]; then
-    echo "Cannot start the $device_text: the simulator runner printed no port; $program not started." >&2
-    cat "$work/errors" >&2
+    end_simulator
+    say "Cannot start the $device_text: the simulator runner printed no port; $program not started."
+    while IFS= read -r line; do
+        say "$line"
+    done <"$work/errors"
     exit 1
 fi
 
 export CORVALDE_EXTRA_PORTS="$port${CORVALDE_EXTRA_PORTS:+:$CORVALDE_EXTRA_PORTS}"
-echo "$device_text on $port"
+say "$device_text on $port"
 if [ -n "$ini_key" ]; then
-    if store_ini_value "$bin/$program.ini" "$ini_key" "$port"; then
-        echo "stored as $ini_key in $bin/$program.ini"
+    if store ini "$bin/$program.ini" "$ini_key" "$port"; then
+        say "stored as $ini_key in $bin/$program.ini"
     else
-        echo "cannot write $bin/$program.ini: the stored port was left as it is, $port is offered in the port list"
+        say "$stored_not; the stored port was left as it is, $port is offered in the port list"
     fi
 fi
 if [ -n "$run_setting" ]; then
-    if write_run_setting "$run_dir/$run_setting" "$port"; then
-        echo "stored in $run_dir/$run_setting"
+    if store setting "$run_dir/$run_setting" Last_Name_Port "$port" Filter_Port_PID 0 Filter_Port_VID 0; then
+        say "stored in $run_dir/$run_setting"
     else
-        echo "cannot write $run_dir/$run_setting: $port is offered in the port list"
+        say "$stored_not; $port is offered in the port list"
     fi
 elif [ -n "$run_ini" ]; then
-    if store_ini_value "$run_dir/${run_ini%%:*}" "${run_ini#*:}" "$port"; then
-        echo "stored as ${run_ini#*:} in $run_dir/${run_ini%%:*}"
+    if store ini "$run_dir/$run_ini" "$run_ini_key" "$port"; then
+        say "stored as $run_ini_key in $run_dir/$run_ini"
     else
-        echo "cannot write $run_dir/${run_ini%%:*}: $port is offered in the port list"
+        say "$stored_not; $port is offered in the port list"
     fi
 fi
 if [ -n "$port_file" ]; then
     # Written whole: the program reads the port name from its first line.
-    if { printf '%s' "$port" >"$run_dir/$port_file.new"; } 2>/dev/null \
-        && mv -fT "$run_dir/$port_file.new" "$run_dir/$port_file" 2>/dev/null; then
-        echo "stored in $run_dir/$port_file"
+    if store text "$run_dir/$port_file" "$port"; then
+        say "stored in $run_dir/$port_file"
     else
-        rm -f "$run_dir/$port_file.new"
-        echo "cannot write $run_dir/$port_file: the stored port was left as it is, $port is offered in the port list"
+        say "$stored_not; the stored port was left as it is, $port is offered in the port list"
     fi
 fi
 # In the background, so that the script's traps run while it waits. It keeps
@@ -421,6 +396,8 @@ status=0
 wait "$program_pid" 2>/dev/null || status=$?
 program_pid=""
 if [ "$status" -gt 128 ] && signal="$(kill -l "$((status - 128))" 2>/dev/null)"; then
-    echo "$program ended by signal $signal." >&2
+    # The simulator first: a line that cannot be written keeps nothing running.
+    end_simulator
+    say "$program ended by signal $signal."
 fi
 exit "$status"

@@ -34,14 +34,20 @@ IniFile::IniFile(const QString &path) : m_path(path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QString text = iniCodec()->toUnicode(file.readAll());
-    m_lines = text.split(QLatin1Char('\n'));
-    for (QString &line : m_lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    const QByteArray bytes = file.readAll();
+    for (int start = 0; start < bytes.size();) {
+        const int end = bytes.indexOf('\n', start);
+        const int next = end < 0 ? bytes.size() : end + 1;
+        const QByteArray raw = bytes.mid(start, next - start);
+        QByteArray text = raw;
+        if (text.endsWith('\n'))
+            text.chop(1);
+        if (text.endsWith('\r'))
+            text.chop(1);
+        m_lines.append(iniCodec()->toUnicode(text));
+        m_raw.append(raw);
+        start = next;
     }
-    while (!m_lines.isEmpty() && m_lines.last().isEmpty())
-        m_lines.removeLast();
 }
 
 QString IniFile::besideProgram(const QString &programPath)
@@ -110,17 +116,22 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     QString clean = value;
     clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString line = key + QLatin1Char('=') + clean;
+    const auto insert = [this](int at, const QString &text) {
+        m_lines.insert(at, text);
+        m_raw.insert(at, QByteArray());
+    };
     int s = sectionLine(section);
     if (s < 0) {
         if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
-            m_lines.append(QString());
-        m_lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
-        m_lines.append(line);
+            insert(m_lines.size(), QString());
+        insert(m_lines.size(), QLatin1Char('[') + section + QLatin1Char(']'));
+        insert(m_lines.size(), line);
         return save();
     }
     const int k = keyLine(s, key);
     if (k >= 0) {
         m_lines[k] = line;
+        m_raw[k] = QByteArray();
         return save();
     }
     // After the section's last key, before any blank lines that close it.
@@ -129,7 +140,7 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
         if (!m_lines.at(i).trimmed().isEmpty())
             at = i + 1;
     }
-    m_lines.insert(at, line);
+    insert(at, line);
     return save();
 }
 
@@ -140,7 +151,18 @@ bool IniFile::writeInteger(const QString &section, const QString &key, int value
 
 bool IniFile::save()
 {
-    const QByteArray bytes = iniCodec()->fromUnicode(m_lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    QByteArray bytes;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const QByteArray &raw = m_raw.at(i);
+        if (raw.isNull()) {
+            bytes += iniCodec()->fromUnicode(m_lines.at(i)) + "\r\n";
+            continue;
+        }
+        bytes += raw;
+        // A last line without its line end that a write put lines after.
+        if (!raw.endsWith('\n') && i + 1 < m_lines.size())
+            bytes += "\r\n";
+    }
     m_error.clear();
     return SaveFile::save(m_path, bytes, &m_error);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -7,9 +9,11 @@ namespace corvalde {
 
 // A Windows ini file as the VCL programs keep it: "[Section]" and "Key=Value"
 // lines in Windows-1251, sections and keys matched without regard to case.
-// Every write goes to disk at once, all or nothing; lines the program does not
-// know (comments, other sections) are kept as they are. A missing file reads
-// as empty and is created by the first write.
+// Every write goes to disk at once, all or nothing; every line a write does
+// not change (comments, other sections, blank lines) is kept byte for byte,
+// its own line end and any byte Windows-1251 does not map included; a line it
+// writes ends in CR LF. A missing file reads as empty and is created by the
+// first write.
 class IniFile
 {
 public:
@@ -40,7 +44,9 @@ private:
     bool save();
 
     QString m_path;
-    QStringList m_lines;
+    QStringList m_lines; // without their line ends
+    // The bytes of each line as read, its line end included; null for a line written here.
+    QList<QByteArray> m_raw;
     QString m_error;
 };
 

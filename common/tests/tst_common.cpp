@@ -739,6 +739,29 @@ private slots:
         QCOMPARE(IniFile::besideProgram(QStringLiteral("/opt/c/Sentrel.exe")), QStringLiteral("/opt/c/Sentrel.ini"));
     }
 
+    // A write changes its own line alone: every other keeps its bytes, its
+    // line end (LF, CR LF or none) and bytes Windows-1251 does not map.
+    void iniFileKeepsOtherLines_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("LF lines") << QByteArray("[A]\nx=1\n[B]\ny=2\n") << QByteArray("[A]\nx=1\n[B]\ny=2\nK=v\r\n");
+        QTest::newRow("key replaced, blank lines at the end kept")
+            << QByteArray("[B]\r\nk = old\r\n\r\n\r\n") << QByteArray("[B]\r\nK=v\r\n\r\n\r\n");
+        QTest::newRow("last line without its end") << QByteArray("; x\r\n[B]\r\nz=1") << QByteArray("; x\r\n[B]\r\nz=1\r\nK=v\r\n");
+        QTest::newRow("unmapped byte") << QByteArray("; \x98\n[B]\nK=old\n") << QByteArray("; \x98\n[B]\nK=v\r\n");
+        QTest::newRow("section added after blank lines") << QByteArray("[A]\nx=1\n\n") << QByteArray("[A]\nx=1\n\n[B]\r\nK=v\r\n");
+    }
+    void iniFileKeepsOtherLines()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        testing::TempFolder folder;
+        IniFile ini(folder.writeFile(QStringLiteral("a.ini"), before));
+        QVERIFY(ini.writeString(QStringLiteral("B"), QStringLiteral("K"), QStringLiteral("v")));
+        QCOMPARE(folder.readFile(QStringLiteral("a.ini")), after);
+    }
+
     void serialTexts()
     {
         using namespace serialtext;

@@ -95,10 +95,58 @@ inline QProcessEnvironment localeEnvironment(QProcessEnvironment env, const QStr
     return env;
 }
 
+// The build folder these tests were built in (bin/'s parent).
+inline QString buildFolder()
+{
+    return QFileInfo(corvalde::testing::binDir()).absolutePath();
+}
+
+// One fact of the run-facts.txt the configure writes (what the script starts
+// program with, see cmake/CorvaldeProgram.cmake); empty for none.
+inline QString runFact(const QString &program, const QString &fact)
+{
+    QFile file(buildFolder() + QStringLiteral("/run-facts.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() == 3 && fields.at(0) == program.toUtf8() && fields.at(1) == fact.toUtf8())
+            return QString::fromUtf8(fields.at(2));
+    }
+    return QString();
+}
+
 // A program's file below bin/.
 inline QString programFile(const QString &program)
 {
-    return program == QLatin1String("Nebrix") ? QStringLiteral("Vuvudizuvava Grelt-T2/Nebrix") : program;
+    const QString folder = runFact(program, QStringLiteral("sub-folder"));
+    return folder.isEmpty() ? program : folder + QLatin1Char('/') + program;
+}
+
+// What the script reads in a built tree of a test's own besides its
+// programs: the build's run-facts.txt, copied to the tree's top, and the
+// settings tool, linked into bin (the tree's bin/ by default).
+inline bool layOutScriptTools(const QString &tree, QString bin = QString())
+{
+    if (bin.isEmpty())
+        bin = tree + QStringLiteral("/bin");
+    return QDir().mkpath(bin)
+           && QFile::copy(buildFolder() + QStringLiteral("/run-facts.txt"), tree + QStringLiteral("/run-facts.txt"))
+           && QFile::link(QFileInfo(corvalde::testing::builtProgram(QStringLiteral("corvalde-settings"))).absoluteFilePath(),
+                          bin + QStringLiteral("/corvalde-settings"));
+}
+
+// The lines a program writes through the suite's debug line pattern start
+// with a time stamp ("20:23:42.777 "); the others of an error output are the script's.
+inline QStringList scriptLines(const QByteArray &errors)
+{
+    static const QRegularExpression stamp(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d "));
+    QStringList lines;
+    for (const QString &line : QString::fromLocal8Bit(errors).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!stamp.match(line).hasMatch())
+            lines << line;
+    }
+    return lines;
 }
 
 // A built tree of the test's own holding the programs built here and the
@@ -109,6 +157,8 @@ inline QString programFile(const QString &program)
 // that they start with none stored.
 inline bool layOutBuiltTree(const corvalde::testing::TempFolder &built, const QStringList &programs)
 {
+    if (!layOutScriptTools(built.path()))
+        return false;
     for (const QString &name : programs + QStringList{QStringLiteral("corvalde-sim")}) {
         const QString file = programFile(name);
         const QString target = built.filePath(QStringLiteral("bin/") + file);
@@ -198,7 +248,7 @@ public:
         bool alone = false;
         const bool started = corvalde::testing::waitUntil([&] {
             read();
-            m_port = said.match(QString::fromLocal8Bit(m_output)).captured(1);
+            m_port = said.match(QString::fromLocal8Bit(m_errors)).captured(1);
             alone = m_port.isEmpty() && runsProgram(m_script.processId());
             if (m_script.state() == QProcess::NotRunning || alone)
                 return true;
@@ -253,7 +303,9 @@ public:
     QString port() const { return m_port; }
     QString runFolder() const { return m_runFolder; }
     QByteArray errors() const { return m_errors; }
-    QString said() const { return QString::fromLocal8Bit(m_output); }
+    QByteArray standardOutput() const { return m_output; }
+    // What the script said: its lines on its error output.
+    QString said() const { return scriptLines(m_errors).join(QLatin1Char('\n')); }
     QString output() const { return QString::fromLocal8Bit(m_output + m_errors.right(3000)); }
     QProcess &script() { return m_script; }
 

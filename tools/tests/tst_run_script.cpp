@@ -67,7 +67,7 @@ bool writeScript(const TempFolder &dir, const QString &name, const QByteArray &b
 bool writeFolderStandIns(const TempFolder &tree, const QString &program, const char *settingFile)
 {
     const QByteArray seen = QFile::encodeName(tree.filePath(QStringLiteral("seen")));
-    return writeScript(tree, program,
+    return layOutScriptTools(tree.path()) && writeScript(tree, program,
                        "printf '%s|%s' \"$*\" \"$CORVALDE_EXTRA_PORTS\" > '" + seen + "'\n"
                        "pwd > '" + seen + ".folder'\n"
                        "[ -f " + QByteArray(settingFile) + " ] && cp " + settingFile + " '" + seen + ".settings'\n"
@@ -142,7 +142,7 @@ private slots:
         QFETCH(bool, interrupt);
         // A built tree of its own, holding the programs built here, so that its run folder is this test's.
         TempFolder built;
-        QVERIFY(QDir(built.path()).mkpath(QStringLiteral("bin")));
+        QVERIFY(layOutScriptTools(built.path()));
         for (const QString &name : {QStringLiteral("Tollend"), QStringLiteral("corvalde-sim")})
             QVERIFY(QFile::link(QFileInfo(builtProgram(name)).absoluteFilePath(), built.filePath("bin/" + name)));
         const QString runFolder = built.filePath(QStringLiteral("run/Tollend"));
@@ -184,15 +184,17 @@ private slots:
                     .arg(QRegularExpression::escape(corvalde::sim::PtyPair::portFolder()),
                          QRegularExpression::escape(runHere)),
                 QRegularExpression::MultilineOption);
-            QByteArray out;
+            // What the script says comes on its error output, before what the program writes there.
+            QByteArray errors;
             QRegularExpressionMatch said;
             QVERIFY2(waitUntil([&] {
-                         out += script.readAllStandardOutput();
-                         said = started.match(QString::fromLocal8Bit(out));
+                         errors += script.readAllStandardError();
+                         said = started.match(scriptLines(errors).join(QLatin1Char('\n')));
                          return said.hasMatch();
                      }, 20000),
-                     out + script.readAllStandardError());
-            QCOMPARE(out.count('\n'), 2); // what was started, where its port is
+                     errors + script.readAllStandardOutput());
+            QCOMPARE(scriptLines(errors).size(), 2); // what was started, where its port is
+            QCOMPARE(script.readAllStandardOutput(), QByteArray());
             QCOMPARE(QFile(runFolder + QStringLiteral("/configurator.ini")).exists(), true);
 
             int answers = 0;
@@ -244,7 +246,7 @@ private slots:
     void killedScriptLeavesNothingRunning()
     {
         TempFolder built;
-        QVERIFY(QDir(built.path()).mkpath(QStringLiteral("bin")));
+        QVERIFY(layOutScriptTools(built.path()));
         for (const QString &name : {QStringLiteral("Tollend"), QStringLiteral("corvalde-sim")})
             QVERIFY(QFile::link(QFileInfo(builtProgram(name)).absoluteFilePath(), built.filePath("bin/" + name)));
         const QString record = built.filePath(QStringLiteral("record"));
@@ -280,7 +282,7 @@ private slots:
                                       QRegularExpression::MultilineOption);
         QRegularExpressionMatch port;
         QVERIFY2(waitUntil([&] {
-                     port = said.match(QString::fromLocal8Bit(built.readFile(QStringLiteral("output"))));
+                     port = said.match(QString::fromLocal8Bit(built.readFile(QStringLiteral("errors"))));
                      int answers = 0;
                      return port.hasMatch() && !recordedRequests(record, &answers).isEmpty();
                  }, 20000),
@@ -344,6 +346,7 @@ private slots:
         QFETCH(QByteArray, started);
         QFETCH(QString, said);
         TempFolder tree;
+        QVERIFY(layOutScriptTools(tree.path()));
         QVERIFY(writeScript(tree, QStringLiteral("bin/") + program,
                             "printf '%s|%s' \"$*\" \"$CORVALDE_EXTRA_PORTS\" > started\n"));
         if (!runner.isEmpty())
@@ -361,9 +364,12 @@ private slots:
         script.setWorkingDirectory(tree.path());
         script.start(QStringLiteral("setsid"), QStringList{kScript, program} + args);
         QVERIFY(script.waitForFinished(15000));
-        const QString output = QString::fromLocal8Bit(script.readAllStandardOutput() + script.readAllStandardError());
+        // The stand-ins write nothing: all the script says is on its error output.
+        const QByteArray standardOutput = script.readAllStandardOutput();
+        const QString output = QString::fromLocal8Bit(script.readAllStandardError());
         QCOMPARE(script.exitCode(), exitCode);
         QVERIFY2(output.contains(said), qPrintable(output));
+        QCOMPARE(standardOutput, QByteArray());
         // The runner is asked only for a program started on its default, and
         // the program then runs in its run folder; else where it was started.
         const bool simulated = args.isEmpty()
@@ -418,6 +424,7 @@ private slots:
         QFETCH(QStringList, variables);
         QFETCH(QStringList, seen);
         TempFolder tree;
+        QVERIFY(layOutScriptTools(tree.path()));
         const QByteArray file = QFile::encodeName(tree.filePath(QStringLiteral("seen")));
         QVERIFY(writeScript(tree, QStringLiteral("bin/Drevick"),
                             "locale > '" + file + "'\nprintf 'LANGUAGE=%s\\n' \"$LANGUAGE\" >> '" + file + "'\n"));
@@ -578,8 +585,9 @@ private slots:
         QVERIFY(QFile::setPermissions(bin.filePath(QStringLiteral("corvalde-sim")), exec));
         QVERIFY(QFile::setPermissions(bin.filePath(program), exec));
         QVERIFY(QFile::setPermissions(iniPath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        QVERIFY(bin.seal());
         TempFolder tree;
+        QVERIFY(layOutScriptTools(tree.path(), bin.path()));
+        QVERIFY(bin.seal());
         QVERIFY(QFile::link(bin.path(), tree.filePath(QStringLiteral("bin"))));
         TempFolder tmp;
         QProcessEnvironment env = scriptEnvironment(tree.path());
@@ -606,6 +614,7 @@ private slots:
     void tollendPortFileUnwritable()
     {
         TempFolder tree;
+        QVERIFY(layOutScriptTools(tree.path()));
         QVERIFY(writeScript(tree, QStringLiteral("bin/corvalde-sim"), "echo \"PORT /tmp/corvalde-ports/sim-0a77ff\"\nexec sleep 30\n"));
         QVERIFY(writeScript(tree, QStringLiteral("bin/Tollend"), "printf '%s' \"$CORVALDE_EXTRA_PORTS\" > started\n"));
         QVERIFY(QDir().mkpath(tree.filePath(QStringLiteral("run/Tollend/configurator.ini"))));
@@ -634,6 +643,7 @@ private slots:
     {
         QFETCH(QString, end);
         TempFolder tree;
+        QVERIFY(layOutScriptTools(tree.path()));
         const bool interrupt = end == QLatin1String("interrupt");
         const QByteArray runner = end == QLatin1String("no simulator")
                                       ? QByteArray("echo 'Cannot open a pseudo-terminal' >&2\nexit 1\n")

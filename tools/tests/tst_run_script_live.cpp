@@ -137,7 +137,7 @@ private slots:
         run.read();
         QCOMPARE(run.script().exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.script().exitCode(), status);
-        const QStringList lines = (run.said() + QString::fromLocal8Bit(run.errors())).split(QLatin1Char('\n'));
+        const QStringList lines = QString::fromLocal8Bit(run.standardOutput() + run.errors()).split(QLatin1Char('\n'));
         QStringList named;
         for (const QString &line : lines) {
             if (line.contains(QLatin1String("ended by signal")))
@@ -148,6 +148,9 @@ private slots:
                      qPrintable(line));
         }
         QCOMPARE(named, said);
+        // Said on the script's error output: its standard output is the program's.
+        QCOMPARE(scriptLines(run.errors()).filter(QStringLiteral("ended by signal")), said);
+        QVERIFY(!run.standardOutput().contains("ended by signal"));
         QVERIFY(run.programs().isEmpty());
         QVERIFY(run.simulators().isEmpty());
         QVERIFY2(!nameExists(run.port()), qPrintable(run.port()));

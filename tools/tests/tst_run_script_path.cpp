@@ -15,9 +15,17 @@
 #include <memory>
 #include <vector>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "common/serial/serialports.h"
 #include "testing/sim/ptypair.h"
 #include "testing/support/childprocess.h"
+#include "testing/support/processes.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -41,6 +49,20 @@ enum class Seen { Request, Window };
 // to do), or the start alone (the built folder named, as CORVALDE_BUILT does).
 enum class Path { Whole, Start };
 
+// The environment of a call in the build folder build: named as a user's
+// (the whole path) or as the built folder; the simulator keeps its record.
+QProcessEnvironment callEnvironment(const QString &build, Path path, const QString &record)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("CORVALDE_BUILT"));
+    env.remove(QStringLiteral("CORVALDE_BUILD_DIR"));
+    env.remove(QLatin1String(corvalde::kExtraPortsVariable));
+    env.insert(path == Path::Whole ? QStringLiteral("CORVALDE_BUILD_DIR") : QStringLiteral("CORVALDE_BUILT"), build);
+    env.insert(QStringLiteral("CORVALDE_SIM_RECORD"), record);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
 // One call of "tools/run.sh <program>" in the build folder this test was
 // built in, configured and built already. What it waits for, it waits on as
 // events: what the script and its program write, the simulator's record as
@@ -54,13 +76,7 @@ public:
         : m_program(program)
     {
         m_record = folder.filePath(QStringLiteral("record-%1-%2").arg(program).arg(call));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("CORVALDE_BUILT"));
-        env.remove(QStringLiteral("CORVALDE_BUILD_DIR"));
-        env.remove(QLatin1String(corvalde::kExtraPortsVariable));
-        env.insert(path == Path::Whole ? QStringLiteral("CORVALDE_BUILD_DIR") : QStringLiteral("CORVALDE_BUILT"), build);
-        env.insert(QStringLiteral("CORVALDE_SIM_RECORD"), m_record);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcessEnvironment env = callEnvironment(build, path, m_record);
         // What a new build folder is configured with.
         if (!launcher.isEmpty() && !env.contains(QStringLiteral("CMAKE_CXX_COMPILER_LAUNCHER"))) {
             env.insert(QStringLiteral("CMAKE_CXX_COMPILER_LAUNCHER"), launcher);
@@ -136,7 +152,8 @@ public:
         return text.startsWith("> ") || text.contains("\n> ");
     }
     QString output() const { return QString::fromLocal8Bit(m_output + m_errors.right(4000)); }
-    QString said() const { return QString::fromLocal8Bit(m_output); }
+    // What the script said: its lines on its error output (with what the build printed).
+    QString said() const { return scriptLines(m_errors).join(QLatin1Char('\n')); }
     QProcess &script() { return m_script; }
 
 signals:
@@ -258,6 +275,64 @@ QString canonical(const QString &path)
 {
     return QFileInfo(path).canonicalFilePath();
 }
+
+// The requests a simulator's record holds ("> " lines).
+int requestsRecorded(const QString &record)
+{
+    QFile file(record);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = file.readAll();
+    return int(text.startsWith("> ")) + text.count("\n> ");
+}
+
+// The script a shell started, its child; 0 while there is none.
+qint64 scriptUnder(qint64 shell)
+{
+    const QList<qint64> found = processes([&](const QStringList &c, const QString &) { return c.contains(kScript); });
+    for (qint64 pid : found) {
+        if (corvalde::testing::parentOf(pid) == shell)
+            return pid;
+    }
+    return 0;
+}
+
+// The Tollend a script started.
+QList<qint64> tollendOf(qint64 script)
+{
+    const QString tollend = canonical(builtProgram(QStringLiteral("Tollend")));
+    QList<qint64> found;
+    if (script == 0)
+        return found;
+    for (qint64 pid : processes([&](const QStringList &c, const QString &) { return canonical(c.value(0)) == tollend; })) {
+        if (corvalde::testing::parentOf(pid) == script)
+            found << pid;
+    }
+    return found;
+}
+
+#ifdef Q_OS_UNIX
+// Fills the pipe behind a named pipe to its last byte, through a writer of
+// its own (the reader is the test's, and reads no more); false when it cannot.
+bool fillPipe(const QString &fifo)
+{
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    // A write of up to a page goes whole or not at all: smaller ones take what is left.
+    const QByteArray block(4096, 'x');
+    for (int size = block.size(); size >= 1; size /= 4) {
+        while (::write(fd, block.constData(), size_t(size)) == size) {
+        }
+        if (errno != EAGAIN) {
+            ::close(fd);
+            return false;
+        }
+    }
+    ::close(fd);
+    return true;
+}
+#endif
 
 // The processes of the script's configure and build steps in a build
 // folder: cmake and the build tool, which name the folder or work in it, and
@@ -537,6 +612,136 @@ private slots:
         QVERIFY(cache.open(QIODevice::ReadOnly));
         QVERIFY(cache.readAll().contains("\nCMAKE_GENERATOR:INTERNAL=Unix Makefiles\n"));
         QVERIFY(!QFile::exists(build + QStringLiteral("/build.ninja")));
+    }
+
+    // A reader of the script's output that goes away (head -c1 takes one
+    // byte and ends) stops no start: the script's lines and what its build
+    // prints go to standard error, and a line that cannot be written any
+    // more is dropped. Tollend starts, polls its simulator until it is ended
+    // (Ctrl+C), and the script, Tollend and the simulator end.
+    void readerGoneStopsNoStart_data()
+    {
+        QTest::addColumn<QString>("line"); // the shell's command line, the script as $0
+        QTest::newRow("tools/run.sh Tollend | head -c1") << "\"$0\" Tollend | head -c1";
+        QTest::newRow("tools/run.sh Tollend 2>&1 | head -c1") << "\"$0\" Tollend 2>&1 | head -c1";
+    }
+    void readerGoneStopsNoStart()
+    {
+        QFETCH(QString, line);
+        TempFolder folder;
+        const QString record = folder.filePath(QStringLiteral("record"));
+        // A runtime folder as a desktop session has one: Qt then writes no
+        // warning at Tollend's start, before Tollend turns SIGPIPE into a failed write.
+        const QString runtime = folder.filePath(QStringLiteral("runtime"));
+        QVERIFY(QDir().mkpath(runtime));
+        QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QProcessEnvironment env = callEnvironment(kBuild, Path::Whole, record);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        corvalde::testing::ChildProcess shell;
+        shell.setProcessEnvironment(env);
+        shell.setWorkingDirectory(kTree);
+        shell.setProcessChannelMode(QProcess::MergedChannels);
+        // As from a terminal: the shell leads a process group, which Ctrl+C signals as a whole.
+        shell.start(QStringLiteral("setsid"), {QStringLiteral("bash"), QStringLiteral("-c"), line, kScript});
+        QVERIFY(shell.waitForStarted(5000));
+        const auto stop = qScopeGuard([&] {
+            if (shell.state() != QProcess::NotRunning)
+                ::kill(-pid_t(shell.processId()), SIGKILL);
+            shell.waitForFinished(5000);
+        });
+        const auto simulators = [&] {
+            return processes([&](const QStringList &c, const QString &) { return c.contains(record); });
+        };
+        // Started, and still polling after its first answers.
+        qint64 script = 0;
+        QList<qint64> tollend;
+        QVERIFY2(waitUntil([&] {
+                     script = scriptUnder(shell.processId());
+                     tollend = tollendOf(script);
+                     return shell.state() == QProcess::NotRunning || (tollend.size() == 1 && requestsRecorded(record) >= 3);
+                 }, 180000),
+                 shell.readAll().constData());
+        QVERIFY2(shell.state() == QProcess::Running && script != 0, shell.readAll().constData());
+        QCOMPARE(tollend.size(), 1);
+        QCOMPARE(simulators().size(), 1);
+
+        ::kill(-pid_t(shell.processId()), SIGINT);
+        QVERIFY(shell.waitForFinished(15000));
+        QVERIFY2(waitUntil([&] {
+                     return scriptUnder(shell.processId()) == 0 && simulators().isEmpty()
+                            && corvalde::testing::parentOf(tollend.first()) != script;
+                 }, 5000),
+                 qPrintable(QStringLiteral("%1 simulator(s)").arg(simulators().size())));
+    }
+
+    // Tollend under the script whose output is a pipe nobody reads any more
+    // (full), sent SIGTERM once: gone within 11 s, however its quit blocks on
+    // the pipe. The script's line about it, which cannot be written, holds
+    // neither the script nor its simulator.
+    void fullOutputEndsOnSigterm()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("a named pipe of the system's own");
+#else
+        TempFolder folder;
+        const QString record = folder.filePath(QStringLiteral("record"));
+        const QString fifo = folder.filePath(QStringLiteral("output"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        corvalde::testing::ChildProcess script;
+        script.setProcessEnvironment(callEnvironment(kBuild, Path::Whole, record));
+        script.setWorkingDirectory(kTree);
+        script.setStandardOutputFile(fifo);
+        script.setStandardErrorFile(fifo);
+        script.start(QStringLiteral("setsid"), {kScript, QStringLiteral("Tollend")});
+        QVERIFY(script.waitForStarted(5000));
+        QList<qint64> tollend;
+        const auto stop = qScopeGuard([&] {
+            for (qint64 pid : qAsConst(tollend))
+                ::kill(pid_t(pid), SIGKILL);
+            if (script.state() != QProcess::NotRunning)
+                ::kill(-pid_t(script.processId()), SIGKILL);
+            script.waitForFinished(5000);
+            ::close(reader);
+        });
+        const auto simulators = [&] {
+            return processes([&](const QStringList &c, const QString &) { return c.contains(record); });
+        };
+        // Read while Tollend starts and takes its first answers.
+        QByteArray said;
+        QVERIFY2(waitUntil([&] {
+                     char buffer[4096];
+                     ssize_t n = 0;
+                     while ((n = ::read(reader, buffer, sizeof buffer)) > 0)
+                         said.append(buffer, int(n));
+                     tollend = tollendOf(script.processId());
+                     return script.state() == QProcess::NotRunning || (tollend.size() == 1 && requestsRecorded(record) >= 1);
+                 }, 180000),
+                 said.constData());
+        QVERIFY2(script.state() == QProcess::Running && tollend.size() == 1, said.constData());
+        QVERIFY2(said.contains("simulated radio extender on "), said.constData());
+
+        QVERIFY(fillPipe(fifo));
+        QElapsedTimer clock;
+        clock.start();
+        ::kill(pid_t(tollend.first()), SIGTERM);
+        const auto gone = [&] { return corvalde::testing::parentOf(tollend.first()) != script.processId(); };
+        QEXPECT_FAIL("", "Tollend's quit writes its line before it arms its 10 s bound and waits on the full pipe for "
+                         "ever; the signal work of the signalquit branch arms the bound in the signal handler",
+                     Continue);
+        QVERIFY2(waitUntil(gone, 11000), qPrintable(QStringLiteral("%1 ms after SIGTERM").arg(clock.elapsed())));
+        if (!gone())
+            ::kill(pid_t(tollend.first()), SIGKILL);
+        QVERIFY(waitUntil(gone, 5000));
+
+        // Its script and simulator end with it, nobody reading.
+        clock.restart();
+        QVERIFY2(script.waitForFinished(8000), qPrintable(QStringLiteral("script still there after %1 ms").arg(clock.elapsed())));
+        QCOMPARE(script.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(script.exitCode() > 128, qPrintable(QString::number(script.exitCode()))); // as Tollend ended: by a signal
+        QVERIFY(waitUntil([&] { return simulators().isEmpty(); }, 5000));
+#endif
     }
 
     // Nebrix run twice on its simulator: it runs in its run folder of the
