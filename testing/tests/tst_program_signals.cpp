@@ -97,6 +97,15 @@ public:
                == "pressed " + text.toUtf8();
     }
     void send(int signal) { ::kill(pid_t(process.processId()), signal); }
+    // Sends signal and waits at most ms for the end: the time it took, -1
+    // while it still runs.
+    qint64 sendAndWait(int signal, int ms)
+    {
+        QElapsedTimer sent;
+        send(signal);
+        sent.start();
+        return process.waitForFinished(ms) ? sent.elapsed() : -1;
+    }
     // Ended by that signal itself once its quit ran: its parent sees 128 + it.
     bool endedBy(int signal) const
     {
@@ -112,6 +121,34 @@ public:
         return QByteArray();
     }
 };
+
+// Starts the simulator runner with args; the port it prints, empty when none.
+QString startSimulator(corvalde::testing::LineProcess &sim, const QStringList &args)
+{
+    if (!sim.start(QStringLiteral("corvalde-sim"), args, "PORT "))
+        return QString();
+    return QString::fromLatin1(sim.withPrefix("PORT ").value(0));
+}
+
+// A panel configurator in run.folder against the adapter simulator on port,
+// the radio configurator's stand-in beside it (its record in
+// "stub-record.txt", env its other settings), its line handed over: its
+// external loops window opened and "Связывание радиодатчиков" pressed.
+// click: a button clicked before its main window shows, if any.
+bool handOver(ProgramRun &run, const QString &program, const QString &port, const QByteArray &click,
+              QMap<QString, QString> env)
+{
+    const QString stand = run.folder.filePath(corvalde::ProcessStart::programFileName(QStringLiteral("configurator.exe")));
+    if (port.isEmpty() || !QFile::copy(builtProgram(QStringLiteral("corvalde-radio-stub")), stand))
+        return false;
+    env.insert(QStringLiteral("CORVALDE_STUB_RECORD"), run.folder.filePath(QStringLiteral("stub-record.txt")));
+    if (!run.start(program, {}, true, port, env) || !run.shown("shown "))
+        return false;
+    if (!click.isEmpty() && run.driver->order("click " + click, {"clicked ", "cannot-click "}, 10000) != "clicked " + click)
+        return false;
+    return run.shown("shown TMainForm ") && run.press(QStringLiteral("Внешние шлейфы"))
+           && run.shown("shown TZentorForm ") && run.press(QStringLiteral("Связывание радиодатчиков"));
+}
 
 // The record of a simulator's exchange (--record), request lines only.
 int requestsIn(const TempFolder &folder, const QString &record, const QByteArray &hex)
@@ -248,24 +285,12 @@ private slots:
         ProgramRun run;
         QVERIFY(run.folder.isValid());
         corvalde::testing::LineProcess sim;
-        QVERIFY(sim.start(QStringLiteral("corvalde-sim"), QStringList{QStringLiteral("adapter")} + memory, "PORT "));
-        const QString port = QString::fromLatin1(sim.withPrefix("PORT ").value(0));
-        // The radio configurator beside the program, as the suite's folder holds it.
-        const QString stand = run.folder.filePath(corvalde::ProcessStart::programFileName(QStringLiteral("configurator.exe")));
-        QVERIFY(QFile::copy(builtProgram(QStringLiteral("corvalde-radio-stub")), stand));
-        const QString record = run.folder.filePath(QStringLiteral("stub-record.txt"));
-        QVERIFY(run.start(program, {}, true, port,
-                          {{QStringLiteral("CORVALDE_STUB_DELAY_MS"), QStringLiteral("30000")},
-                           {QStringLiteral("CORVALDE_STUB_RECORD"), record}}));
-        QVERIFY2(run.shown("shown "), "no window shown");
-        if (!click.isEmpty())
-            QCOMPARE(run.driver->order("click " + click, {"clicked ", "cannot-click "}, 10000), "clicked " + click);
-        QVERIFY2(run.shown("shown TMainForm "), run.driver->notes().join('\n').constData());
-        QVERIFY(run.press(QStringLiteral("Внешние шлейфы")));
-        QVERIFY2(run.shown("shown TZentorForm "), run.driver->notes().join('\n').constData());
-        QVERIFY(run.press(QStringLiteral("Связывание радиодатчиков")));
+        const QString port = startSimulator(sim, QStringList{QStringLiteral("adapter")} + memory);
+        QVERIFY2(handOver(run, program, port, click, {{QStringLiteral("CORVALDE_STUB_DELAY_MS"), QStringLiteral("30000")}}),
+                 run.driver ? run.driver->notes().join('\n').constData() : "not started");
         // The pass-through's waits, then the program: started, and waited for.
-        QVERIFY(waitUntil([&] { return QFile(record).size() > 0; }, 20000));
+        const QString stand = run.folder.filePath(corvalde::ProcessStart::programFileName(QStringLiteral("configurator.exe")));
+        QVERIFY(waitUntil([&] { return QFile(run.folder.filePath(QStringLiteral("stub-record.txt"))).size() > 0; }, 20000));
         QVERIFY(waitUntil([&] { return corvalde::testing::processesOf(stand).size() == 1; }, 5000));
         const qint64 standIn = corvalde::testing::processesOf(stand).value(0);
         QCOMPARE(corvalde::testing::parentOf(standIn), run.process.processId());
@@ -273,52 +298,39 @@ private slots:
         QFile::remove(run.folder.filePath(stored));
 
         const int before = run.driver->notes().size();
-        QElapsedTimer sent;
-        run.send(SIGTERM);
-        sent.start();
-        QVERIFY2(run.process.waitForFinished(kGraceMs), "still running");
-        QVERIFY2(sent.elapsed() < kGraceMs, QByteArray::number(sent.elapsed()).constData());
+        const qint64 took = run.sendAndWait(SIGTERM, kGraceMs);
+        QVERIFY2(took >= 0, "still running");
         QVERIFY2(run.endedBy(SIGTERM), QByteArray::number(run.process.exitCode()).constData());
         QVERIFY2(QFile::exists(run.folder.filePath(stored)), qPrintable(stored));
         QVERIFY(corvalde::testing::processesOf(stand).isEmpty());
         QCOMPARE(run.shownAfter(before), QByteArray());
     }
 
-    // In the middle of a synchronous exchange with its simulator: the waits
-    // are cut short, nothing more goes out, and the quit runs.
+    // In the middle of a synchronous exchange with its simulator (the
+    // pass-through's): the waits are cut short, nothing more goes out, no
+    // program is started, and the quit runs.
     void endsInTheMiddleOfAnExchange()
     {
         ProgramRun run;
         QVERIFY(run.folder.isValid());
-        const QString record = run.folder.filePath(QStringLiteral("sim-record.txt"));
+        const QString record = QStringLiteral("sim-record.txt");
         corvalde::testing::LineProcess sim;
-        QVERIFY(sim.start(QStringLiteral("corvalde-sim"),
-                          {QStringLiteral("adapter"), QStringLiteral("--record"), record}, "PORT "));
-        const QString port = QString::fromLatin1(sim.withPrefix("PORT ").value(0));
-        const QString stand = run.folder.filePath(corvalde::ProcessStart::programFileName(QStringLiteral("configurator.exe")));
-        QVERIFY(QFile::copy(builtProgram(QStringLiteral("corvalde-radio-stub")), stand));
-        const QString stubRecord = run.folder.filePath(QStringLiteral("stub-record.txt"));
-        QVERIFY(run.start(QStringLiteral("Sentrel"), {}, true, port,
-                          {{QStringLiteral("CORVALDE_STUB_RECORD"), stubRecord}}));
-        QVERIFY2(run.shown("shown TMainForm "), run.driver->notes().join('\n').constData());
-        QVERIFY(run.press(QStringLiteral("Внешние шлейфы")));
-        QVERIFY2(run.shown("shown TZentorForm "), run.driver->notes().join('\n').constData());
-        QVERIFY(run.press(QStringLiteral("Связывание радиодатчиков")));
+        const QString port = startSimulator(sim, {QStringLiteral("adapter"), QStringLiteral("--record"),
+                                                  run.folder.filePath(record)});
+        QVERIFY2(handOver(run, QStringLiteral("Sentrel"), port, QByteArray(), {}),
+                 run.driver ? run.driver->notes().join('\n').constData() : "not started");
         // The wake-up burst of the serial adapter is out: 3 s before "X", 1 s after it.
-        QVERIFY(waitUntil([&] { return requestsIn(run.folder, QStringLiteral("sim-record.txt"), "48") == 6; },
-                          10000));
+        QVERIFY(waitUntil([&] { return requestsIn(run.folder, record, "48") == 6; }, 10000));
         QFile::remove(run.folder.filePath(QStringLiteral("Sentrel.ini")));
 
         const int before = run.driver->notes().size();
-        QElapsedTimer sent;
-        run.send(SIGTERM);
-        sent.start();
-        QVERIFY2(run.process.waitForFinished(kGraceMs), "still running");
+        const qint64 took = run.sendAndWait(SIGTERM, kGraceMs);
+        QVERIFY2(took >= 0, "still running");
         QVERIFY2(run.endedBy(SIGTERM), QByteArray::number(run.process.exitCode()).constData());
         // Sooner than the exchange's own waits would have let it.
-        QVERIFY2(sent.elapsed() < 3000, QByteArray::number(sent.elapsed()).constData());
-        QCOMPARE(requestsIn(run.folder, QStringLiteral("sim-record.txt"), "58"), 0);
-        QVERIFY(!QFile::exists(stubRecord));
+        QVERIFY2(took < 3000, QByteArray::number(took).constData());
+        QCOMPARE(requestsIn(run.folder, record, "58"), 0);
+        QVERIFY(!QFile::exists(run.folder.filePath(QStringLiteral("stub-record.txt"))));
         QVERIFY(QFile::exists(run.folder.filePath(QStringLiteral("Sentrel.ini"))));
         QCOMPARE(run.shownAfter(before), QByteArray());
     }
@@ -329,11 +341,10 @@ private slots:
     {
         ProgramRun run;
         QVERIFY(run.folder.isValid());
-        const QString record = run.folder.filePath(QStringLiteral("sim-record.txt"));
         corvalde::testing::LineProcess sim;
-        QVERIFY(sim.start(QStringLiteral("corvalde-sim"),
-                          {QStringLiteral("extender"), QStringLiteral("--record"), record}, "PORT "));
-        const QString port = QString::fromLatin1(sim.withPrefix("PORT ").value(0));
+        const QString port = startSimulator(sim, {QStringLiteral("extender"), QStringLiteral("--record"),
+                                                  run.folder.filePath(QStringLiteral("sim-record.txt"))});
+        QVERIFY(!port.isEmpty());
         QVERIFY(run.start(QStringLiteral("Tollend"), {}, false, port));
         QVERIFY2(run.shown("shown "), "no window shown");
         // A request after the handshake: the poll's exchange waits for its answer.
@@ -349,12 +360,8 @@ private slots:
         QFile::remove(run.folder.filePath(QStringLiteral("configurator.ini")));
 
         const int before = run.driver->notes().size();
-        QElapsedTimer sent;
-        run.send(SIGTERM);
-        sent.start();
-        QVERIFY2(run.process.waitForFinished(kGraceMs), "still running");
+        QVERIFY2(run.sendAndWait(SIGTERM, kGraceMs) >= 0, "still running");
         QVERIFY2(run.endedBy(SIGTERM), QByteArray::number(run.process.exitCode()).constData());
-        QVERIFY2(sent.elapsed() < kGraceMs, QByteArray::number(sent.elapsed()).constData());
         QVERIFY(QFile::exists(run.folder.filePath(QStringLiteral("configurator.ini"))));
         QCOMPARE(run.shownAfter(before), QByteArray());
     }
