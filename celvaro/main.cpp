@@ -10,8 +10,12 @@ int main(int argc, char *argv[])
 {
     corvalde::useUtf8WhereLocaleIsAscii();
     corvalde::installLogPattern();
-    QApplication app(argc, argv);
-    corvalde::SignalQuit::install();
-    corvalde::setProgramLanguage(QStringLiteral("ru"));
-    return RunCelvaro();
+    int code = 0;
+    {
+        QApplication app(argc, argv);
+        corvalde::SignalQuit::install();
+        corvalde::setProgramLanguage(QStringLiteral("ru"));
+        code = RunCelvaro();
+    }
+    return corvalde::SignalQuit::finish(code);
 }

@@ -11,16 +11,20 @@ int main(int argc, char *argv[])
 {
     corvalde::useUtf8WhereLocaleIsAscii();
     Q_INIT_RESOURCE(drevick);
-    QApplication app(argc, argv);
-    corvalde::SignalQuit::install();
-    corvalde::setProgramLanguage(QStringLiteral("ru"));
-    setDrevickApplicationFont();
-    app.setWindowIcon(QIcon(QStringLiteral(":/drevick.png")));
-    SonvethWidget widget(argc, argv);
-    QObject::connect(&widget, &SonvethWidget::closeWidget, &app, &QApplication::quit);
-    // Centred by the shared placement, which also brings its frame onto the
-    // screen where a window manager frames it only later.
-    corvalde::fitToScreen(&widget, widget.size());
-    widget.show();
-    return app.exec();
+    int code = 0;
+    {
+        QApplication app(argc, argv);
+        corvalde::SignalQuit::install();
+        corvalde::setProgramLanguage(QStringLiteral("ru"));
+        setDrevickApplicationFont();
+        app.setWindowIcon(QIcon(QStringLiteral(":/drevick.png")));
+        SonvethWidget widget(argc, argv);
+        QObject::connect(&widget, &SonvethWidget::closeWidget, &app, &QApplication::quit);
+        // Centred by the shared placement, which also brings its frame onto the
+        // screen where a window manager frames it only later.
+        corvalde::fitToScreen(&widget, widget.size());
+        widget.show();
+        code = app.exec();
+    }
+    return corvalde::SignalQuit::finish(code);
 }

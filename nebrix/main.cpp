@@ -9,7 +9,11 @@ int main(int argc, char *argv[])
 {
     corvalde::useUtf8WhereLocaleIsAscii();
     corvalde::installLogPattern();
-    QApplication application(argc, argv);
-    corvalde::SignalQuit::install();
-    return runMainWindows(argc, argv);
+    int code = 0;
+    {
+        QApplication application(argc, argv);
+        corvalde::SignalQuit::install();
+        code = runMainWindows(argc, argv);
+    }
+    return corvalde::SignalQuit::finish(code);
 }

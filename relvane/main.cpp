@@ -11,11 +11,15 @@ int main(int argc, char *argv[])
 {
     corvalde::useUtf8WhereLocaleIsAscii();
     corvalde::installLogPattern();
-    QApplication application(argc, argv);
-    corvalde::SignalQuit::install();
-    Set_Application_Font();
-    MainWindow window(argc, argv);
-    QObject::connect(&window, &MainWindow::sig_Exit_Program, &application, &QCoreApplication::exit,
-                     Qt::QueuedConnection);
-    return application.exec();
+    int code = 0;
+    {
+        QApplication application(argc, argv);
+        corvalde::SignalQuit::install();
+        Set_Application_Font();
+        MainWindow window(argc, argv);
+        QObject::connect(&window, &MainWindow::sig_Exit_Program, &application, &QCoreApplication::exit,
+                         Qt::QueuedConnection);
+        code = application.exec();
+    }
+    return corvalde::SignalQuit::finish(code);
 }

@@ -11,17 +11,17 @@ int main(int argc, char *argv[])
     corvalde::useUtf8WhereLocaleIsAscii();
     corvalde::installLogPattern();
     cc::gui::kvo::setSchemixApplicationNames();
-    QApplication app(argc, argv);
-    corvalde::SignalQuit::install();
-    corvalde::setProgramLanguage(QStringLiteral("en"));
-    cc::gui::kvo::setSchemixApplicationNames();
-    cc::gui::kvo::setSchemixApplicationFont();
     int code = 0;
     {
+        QApplication app(argc, argv);
+        corvalde::SignalQuit::install();
+        corvalde::setProgramLanguage(QStringLiteral("en"));
+        cc::gui::kvo::setSchemixApplicationNames();
+        cc::gui::kvo::setSchemixApplicationFont();
         cc::gui::kvo::MainWindow window;
         window.restoreSettings();
         window.show();
         code = app.exec();
     }
-    return code;
+    return corvalde::SignalQuit::finish(code);
 }

@@ -10,11 +10,15 @@ int main(int argc, char *argv[])
 {
     corvalde::useUtf8WhereLocaleIsAscii();
     corvalde::installLogPattern();
-    QApplication app(argc, argv);
-    corvalde::SignalQuit::install();
-    corvalde::setProgramLanguage(QStringLiteral("ru"));
-    ApplyTollendFont();
-    TForm1 form;
-    form.show();
-    return app.exec();
+    int code = 0;
+    {
+        QApplication app(argc, argv);
+        corvalde::SignalQuit::install();
+        corvalde::setProgramLanguage(QStringLiteral("ru"));
+        ApplyTollendFont();
+        TForm1 form;
+        form.show();
+        code = app.exec();
+    }
+    return corvalde::SignalQuit::finish(code);
 }

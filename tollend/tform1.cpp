@@ -266,9 +266,14 @@ void TForm1::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+corvalde::Clock *TForm1::clock() const
+{
+    return m_timing.clock ? m_timing.clock : corvalde::Clock::system();
+}
+
 void TForm1::sleep(int ms) const
 {
-    (m_timing.clock ? m_timing.clock : corvalde::Clock::system())->sleep(ms);
+    clock()->sleep(ms);
 }
 
 void TForm1::Connect()
@@ -277,7 +282,8 @@ void TForm1::Connect()
         return;
     ComPort->Close();
     ComPort->Open(PortName, kLineSpeed);
-    for (int i = 0; i < m_timing.handshakeTries; ++i) {
+    // A signal's quit cuts the waits short: no handshake without them.
+    for (int i = 0; i < m_timing.handshakeTries && !clock()->interrupted(); ++i) {
         ComPort->WriteString(QStringLiteral("H"));
         ComPort->PurgeIn();
         sleep(m_timing.handshakeWaitMs);
@@ -342,6 +348,11 @@ bool TForm1::Answer(quint8 adr)
 bool TForm1::Exchange(quint8 adr, quint8 comm, quint8 dat, quint8 dop)
 {
     Timer1->stop();
+    // Once a signal has asked the program to quit the waits are cut short:
+    // nothing more is sent, and an exchange under way ends as one that did
+    // not complete (the quit then runs).
+    if (clock()->interrupted())
+        return false;
     ComPort->Open(PortName, kLineSpeed); // a failed open shows as a short write
 
     const QByteArray data = ExtenderFrame::requestData(comm, dat, dop);
@@ -367,6 +378,10 @@ bool TForm1::Exchange(quint8 adr, quint8 comm, quint8 dat, quint8 dop)
         if (now == count)
             break;
         count = now;
+    }
+    if (clock()->interrupted()) {
+        ComPort->Close();
+        return false;
     }
 
     std::memset(RxBuffer, 0, sizeof RxBuffer);

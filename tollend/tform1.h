@@ -109,6 +109,7 @@ private:
     void restartTimer();
     QString storePortName(); // empty, or the text of the failure
     void showFileError(const QString &text);
+    corvalde::Clock *clock() const;
     void sleep(int ms) const;
 
     ExchangeTiming m_timing;

@@ -13,13 +13,13 @@ int main(int argc, char *argv[])
 {
     corvalde::useUtf8WhereLocaleIsAscii();
     corvalde::installLogPattern();
-    QApplication application(argc, argv);
-    corvalde::SignalQuit::install();
-    corvalde::setProgramLanguage(QStringLiteral("ru"));
-    registerLinkRecords();
-    setVarnockApplicationFont();
     int code = 0;
     {
+        QApplication application(argc, argv);
+        corvalde::SignalQuit::install();
+        corvalde::setProgramLanguage(QStringLiteral("ru"));
+        registerLinkRecords();
+        setVarnockApplicationFont();
         MonitorWidget window;
         // Centred at its first size by the shared placement, which also brings
         // its frame onto the screen where a window manager frames it only later.
@@ -27,5 +27,5 @@ int main(int argc, char *argv[])
         window.show();
         code = application.exec();
     }
-    return code;
+    return corvalde::SignalQuit::finish(code);
 }

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "common/core/signalquit.h"
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #endif
@@ -114,9 +116,12 @@ bool ChildProcess::endedAsAsked(const QProcess &child)
     if (child.exitStatus() == QProcess::NormalExit)
         return true;
 #ifdef Q_OS_UNIX
-    // QProcess gives a child ended by a signal as a crash, the signal as its code.
+    // QProcess gives a child ended by a signal as a crash, the signal as its
+    // code. A child of ours ends by the signal that asked it to quit once its
+    // quit has run (SIGTERM from us or its parent's death, SIGINT or SIGHUP
+    // from the terminal it shares with us); SIGKILL is our last resort.
     const int signal = child.exitCode();
-    return signal == SIGTERM || signal == SIGKILL;
+    return SignalQuit::isQuitSignal(signal) || signal == SIGKILL;
 #else
     return false;
 #endif

@@ -50,7 +50,7 @@ public:
 
     // Whether a child ended as it does when asked to: a normal exit, or by
     // the signal it is asked or killed with (its own quit ends by the signal
-    // that asked for it).
+    // that asked for it: SIGTERM, or SIGINT or SIGHUP from a terminal).
     static bool endedAsAsked(const QProcess &child);
 
 protected:

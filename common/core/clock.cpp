@@ -1,6 +1,6 @@
 #include "common/core/clock.h"
 
-#include <QThread>
+#include "common/core/signalquit.h"
 
 namespace corvalde {
 
@@ -8,8 +8,12 @@ Clock::~Clock() = default;
 
 void Clock::sleep(int ms)
 {
-    if (ms > 0)
-        QThread::msleep(static_cast<unsigned long>(ms));
+    SignalQuit::sleep(ms);
+}
+
+bool Clock::interrupted() const
+{
+    return SignalQuit::received();
 }
 
 Clock *Clock::system()

@@ -4,9 +4,18 @@
 #include <QLoggingCategory>
 #include <QProcess>
 
+#include "common/core/childprocess.h"
+#include "common/core/signalquit.h"
+
 Q_LOGGING_CATEGORY(lcProcessStart, "ProcessStart")
 
 namespace corvalde {
+
+namespace {
+// How often the wait for an awaited program looks whether a signal has asked
+// us to quit (QProcess's wait cannot be woken).
+constexpr int kQuitLookMs = 50;
+} // namespace
 
 ProcessStart::Result ProcessStart::run(const QString &program, const QStringList &arguments, bool wait,
                                        const QString &workingDir)
@@ -34,7 +43,8 @@ ProcessStart::Result ProcessStart::run(const QString &program, const QStringList
         qCDebug(lcProcessStart) << "detached" << path << arguments << int(result.outcome);
         return result;
     }
-    QProcess process;
+    // A child: it ends with us, also when we are killed.
+    ChildProcess process;
     process.setProgram(path);
     process.setArguments(arguments);
     if (!workingDir.isEmpty())
@@ -48,10 +58,25 @@ ProcessStart::Result ProcessStart::run(const QString &program, const QStringList
         qCDebug(lcProcessStart) << "not started" << path << result.errorText;
         return result;
     }
-    process.waitForFinished(-1);
-    if (process.exitStatus() == QProcess::NormalExit) {
+    // No time-out of its own; a signal that asks us to quit ends it, so that
+    // our quit runs.
+    bool endedByUs = false;
+    while (!process.waitForFinished(kQuitLookMs) && process.state() != QProcess::NotRunning) {
+        if (SignalQuit::received()) {
+            qCInfo(lcProcessStart) << "ending" << path << "for our quit";
+            endedByUs = ChildProcess::end(&process) != ChildProcess::End::NotRunning;
+            break;
+        }
+    }
+    // A program ended by the signal that asked it to quit, its own quit run,
+    // has finished as well.
+    const bool crashed = process.exitStatus() != QProcess::NormalExit;
+    if (!crashed) {
         result.outcome = Outcome::Finished;
         result.exitCode = process.exitCode();
+    } else if (endedByUs ? ChildProcess::endedAsAsked(process) : SignalQuit::isQuitSignal(process.exitCode())) {
+        result.outcome = Outcome::Finished;
+        result.exitCode = 128 + process.exitCode(); // as a shell gives it
     } else {
         result.outcome = Outcome::Failed;
         result.errorText = process.errorString();

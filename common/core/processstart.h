@@ -12,7 +12,9 @@ class ProcessStart
 public:
     enum class Outcome {
         Started,       // detached and running
-        Finished,      // awaited and ended (exitCode holds its code)
+        // awaited and ended: exitCode holds its code, 128 + the signal for one
+        // that ended by SIGTERM, SIGINT or SIGHUP (its own quit run)
+        Finished,
         NotFound,      // no such file
         NotExecutable, // the file may not be run (rights, not a program)
         Failed,        // any other failure to start or to run to its end
@@ -24,8 +26,10 @@ public:
         QString errorText;
     };
 
-    // wait: block until the program ends, without a time-out. An empty
-    // workingDir keeps the caller's current folder.
+    // wait: block until the program ends, without a time-out of its own; it
+    // is our child then (it ends with us), and a signal that asks us to quit
+    // (SignalQuit) ends it through ChildProcess::end(), so that our quit
+    // runs. An empty workingDir keeps the caller's current folder.
     static Result run(const QString &program, const QStringList &arguments, bool wait,
                       const QString &workingDir = QString());
 

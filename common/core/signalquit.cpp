@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
@@ -12,9 +13,27 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
+#endif
+
+// The leak check LeakSanitizer runs at exit, which a raised signal skips.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define CORVALDE_LEAK_CHECKED 1
+#endif
+#endif
+#if !defined(CORVALDE_LEAK_CHECKED) && defined(__SANITIZE_ADDRESS__)
+#define CORVALDE_LEAK_CHECKED 1
+#endif
+#if defined(CORVALDE_LEAK_CHECKED) && defined(Q_OS_UNIX) && __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#else
+#undef CORVALDE_LEAK_CHECKED
 #endif
 
 Q_LOGGING_CATEGORY(lcSignalQuit, "SignalQuit")
@@ -23,20 +42,24 @@ namespace corvalde {
 
 namespace {
 
+// Set by the handler itself; lock-free, so a handler may store it.
 std::atomic<int> g_received{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler stores it");
 QPointer<QObject> g_quitContext;
 std::function<void()> g_quit;
 
 #ifdef Q_OS_UNIX
+// In the application's thread only.
+bool g_quitRun = false;
+
 void quitNow(int number)
 {
-    if (g_received.exchange(number) != 0)
+    if (g_quitRun)
         return;
+    g_quitRun = true;
+    // The grace time runs since the handler: this line may block on a full
+    // output pipe, and the alarm ends the program all the same.
     qCInfo(lcSignalQuit) << "ending on signal" << number;
-    // A quit that hangs (a thread that never ends) still ends the program: a
-    // child whose parent is gone gets no second signal.
-    ::signal(SIGALRM, SIG_DFL);
-    ::alarm(SignalQuit::kGraceSeconds);
     if (g_quitContext && g_quit)
         g_quit();
     else
@@ -50,6 +73,9 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int kSignalCount = int(sizeof kSignals / sizeof kSignals[0]);
 bool g_caught[kSignalCount] = {};
 int g_pipe[2] = {-1, -1};
+// Written once by the handler and never read: readable from then on, so that
+// every wait that polls it ends, in whichever thread it runs.
+int g_wake[2] = {-1, -1};
 
 // The first signal, as the handler saw it.
 volatile sig_atomic_t g_first = 0;
@@ -71,7 +97,17 @@ void onSignal(int number, siginfo_t *info, void *)
         g_firstSender = sender;
         ::clock_gettime(CLOCK_MONOTONIC, &g_firstAt);
         g_first = number;
+        g_received.store(number);
+        // The grace time starts here, before anything of the quit can block
+        // (a log line on a full pipe, a wait on the window's thread): a quit
+        // that hangs still ends the program.
+        struct sigaction alarmAction = {};
+        alarmAction.sa_handler = SIG_DFL;
+        sigemptyset(&alarmAction.sa_mask);
+        ::sigaction(SIGALRM, &alarmAction, nullptr);
+        ::alarm(SignalQuit::kGraceSeconds);
         const unsigned char byte = static_cast<unsigned char>(number);
+        (void)!::write(g_wake[1], &byte, 1);
         (void)!::write(g_pipe[1], &byte, 1);
     } else if (number != g_first || sender != g_firstSender || msSince(g_firstAt) >= SignalQuit::kRepeatMs) {
         // A second one: its default action once this handler returns, so
@@ -93,16 +129,24 @@ void onSignal(int number, siginfo_t *info, void *)
 // has run. A handler, unlike SIG_IGN, is not handed on to the programs it starts.
 void onBrokenPipe(int) {}
 
-bool makePipe()
+bool makePipe(int (&ends)[2])
 {
-    if (::pipe(g_pipe) != 0)
+    if (::pipe(ends) != 0)
         return false;
-    for (int fd : g_pipe) {
+    for (int fd : ends) {
         // Never inherited by a child; the handler never blocks on a full pipe.
         ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     }
     return true;
+}
+
+long msUntil(const timespec &deadline)
+{
+    timespec now = {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long ns = (long long)(deadline.tv_sec - now.tv_sec) * 1000000000LL + (deadline.tv_nsec - now.tv_nsec);
+    return ns <= 0 ? 0 : long((ns + 999999) / 1000000);
 }
 #endif
 
@@ -112,7 +156,7 @@ void SignalQuit::install()
 {
 #ifdef Q_OS_UNIX
     QCoreApplication *application = QCoreApplication::instance();
-    if (!application || g_pipe[0] >= 0 || !makePipe())
+    if (!application || g_pipe[0] >= 0 || !makePipe(g_wake) || !makePipe(g_pipe))
         return;
     auto *notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, application);
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
@@ -162,6 +206,75 @@ bool SignalQuit::received()
 int SignalQuit::signalNumber()
 {
     return g_received.load();
+}
+
+bool SignalQuit::isQuitSignal(int signal)
+{
+#ifdef Q_OS_UNIX
+    for (int s : kSignals) {
+        if (s == signal)
+            return true;
+    }
+#else
+    Q_UNUSED(signal);
+#endif
+    return false;
+}
+
+bool SignalQuit::sleep(int ms)
+{
+    if (received())
+        return false;
+    if (ms <= 0)
+        return true;
+#ifdef Q_OS_UNIX
+    if (g_wake[0] >= 0) {
+        timespec deadline = {};
+        ::clock_gettime(CLOCK_MONOTONIC, &deadline);
+        deadline.tv_sec += ms / 1000;
+        deadline.tv_nsec += long(ms % 1000) * 1000000;
+        if (deadline.tv_nsec >= 1000000000) {
+            deadline.tv_sec += 1;
+            deadline.tv_nsec -= 1000000000;
+        }
+        for (long left = ms; left > 0; left = msUntil(deadline)) {
+            pollfd wake = {g_wake[0], POLLIN, 0};
+            // A signal for another thread interrupts the poll (EINTR) as well.
+            if (::poll(&wake, 1, int(left)) > 0 || received())
+                return false;
+        }
+        return !received();
+    }
+#endif
+    QThread::msleep(static_cast<unsigned long>(ms));
+    return !received();
+}
+
+int SignalQuit::finish(int code)
+{
+#ifdef Q_OS_UNIX
+    const int number = g_received.load();
+    if (number == 0)
+        return code;
+    // What exit would do for us: the output buffers written, the leak check.
+    std::fflush(nullptr);
+#ifdef CORVALDE_LEAK_CHECKED
+    __lsan_do_leak_check();
+#endif
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(number, &fallback, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, number);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(number);
+    // Not reached: the default action of each of our signals ends the program.
+    return 128 + number;
+#else
+    return code;
+#endif
 }
 
 } // namespace corvalde

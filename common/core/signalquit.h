@@ -7,22 +7,27 @@ class QObject;
 namespace corvalde {
 
 // SIGTERM, SIGINT and SIGHUP (the parent-death signal of ChildProcess among
-// them) end the program as its own quit does, through its event loop. Their
-// default action runs no destructor: a mailbox stays attached (on Linux the
-// last detach is what removes a segment, so it outlives both sides) and what a
-// close stores is not stored.
+// them) end the program as its own quit does, through its event loop, and
+// then by that same signal, so that its parent (a shell, the run script, a
+// program of ours) sees it ended by that signal. Their default action runs no
+// destructor: a mailbox stays attached (on Linux the last detach is what
+// removes a segment, so it outlives both sides) and what a close stores is
+// not stored.
 //
-// The handler only writes the signal's number into a pipe; the event loop
-// reads it (after the handler that runs, a blocking exchange included) and
-// runs the program's quit. A second signal ends a program whose quit hangs by
-// its default action, and one still there kGraceSeconds after its quit began
-// ends by SIGALRM. The same signal again from the same sender within
-// kRepeatMs is the same request: a parent's death sends its signal once for
-// each of the parent's threads as they end. A signal the program was started
-// with ignored (nohup's SIGHUP) stays ignored. SIGPIPE no longer ends the
-// program: a write to an output whose reader is gone (a killed parent) fails
-// instead. Off Unix nothing is installed: none of these reach a Windows
-// program with windows.
+// The handler marks the signal received (nobody is there to answer a box from
+// then on), starts the grace time and wakes every wait of ours (sleep(), the
+// Clock's sleeps, a wait for a started program), so that a blocking exchange
+// or wait on the window's thread ends early; the event loop then reads the
+// signal from a pipe and runs the program's quit. A second signal ends a
+// program whose quit hangs by its default action, and one still there
+// kGraceSeconds after the first signal ends by SIGALRM (also one blocked on
+// a full output pipe: a child whose parent is gone gets no second signal).
+// The same signal again from the same sender within kRepeatMs is the same
+// request: a parent's death sends its signal once for each of the parent's
+// threads as they end. A signal the program was started with ignored (nohup's
+// SIGHUP) stays ignored. SIGPIPE no longer ends the program: a write to an
+// output whose reader is gone (a killed parent) fails instead. Off Unix
+// nothing is installed: none of these reach a Windows program with windows.
 class SignalQuit
 {
 public:
@@ -38,11 +43,26 @@ public:
     // first signal in the application's thread; it ends the event loop. Without
     // one (or once context is gone) the signal is QCoreApplication::quit().
     static void setQuit(QObject *context, std::function<void()> quit);
-    // True once a signal has asked the program to quit: nobody is there to
-    // answer a question any more.
+    // True from the moment a signal has asked the program to quit (in its
+    // handler already): nobody is there to answer a question any more, and a
+    // wait of ours ends early.
     static bool received();
     // The signal that did, 0 before one.
     static int signalNumber();
+    // Whether signal is one of those that quit a program of ours.
+    static bool isQuitSignal(int signal);
+
+    // Blocks the calling thread for ms milliseconds, or less: it returns as
+    // soon as a signal asks the program to quit (at once once one has). True
+    // when the whole time was slept.
+    static bool sleep(int ms);
+
+    // main's last step, once everything of main's scope (the application
+    // among it) is gone: code, or, when a signal asked the program to quit,
+    // the end by that signal (its default action restored and the signal
+    // raised again), so that the parent sees 128 + its number. In a build
+    // with LeakSanitizer the leak check that exit would run runs first.
+    static int finish(int code);
 };
 
 } // namespace corvalde

@@ -5,16 +5,26 @@
 //          "answered <choice> <button> <button>"
 //   idle   prints "quitting" and leaves the event loop running
 //   hang   prints "hanging" and never returns, as a quit stuck in a wait
+//   sleep  once ready, a 30 s sleep of the clock on the window's thread, as a
+//          blocking exchange waits; prints "sleeping", then
+//          "slept <whole 0|1> <interrupted 0|1>"
+//   wait PROGRAM  once ready, runs PROGRAM and waits for it, as a panel
+//          configurator hands its line over; prints "waiting", then
+//          "waited <outcome> <exit code>"
+//   flood  once ready, writes lines to its standard error without end
 // Prints "ready" once its event loop runs and, when it leaves it,
-// "ended <code> <signal>".
+// "ended <code> <signal>"; then it ends by that signal, if one came.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <cstdio>
 #include <unistd.h>
 
-#include "common/ui/dialogs.h"
+#include "common/core/clock.h"
+#include "common/core/processstart.h"
 #include "common/core/signalquit.h"
+#include "common/ui/dialogs.h"
 
 namespace {
 void say(const QByteArray &line)
@@ -26,36 +36,62 @@ void say(const QByteArray &line)
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    corvalde::SignalQuit::install();
-    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray("quit");
-    if (mode == "ask") {
-        corvalde::SignalQuit::setQuit(&app, [] {
-            corvalde::Dialogs &dialogs = corvalde::Dialogs::instance();
-            const int choice = dialogs.choice(nullptr, QStringLiteral("Probe"), QStringLiteral("Save the changes?"),
-                                              {QStringLiteral("Save"), QStringLiteral("Discard"),
-                                               QStringLiteral("Cancel")},
-                                              3);
-            const int button = dialogs.message(nullptr, corvalde::Dialogs::Icon::Critical, QStringLiteral("Probe"),
-                                               QStringLiteral("The settings file cannot be written."));
-            const int yesNo = dialogs.message(nullptr, corvalde::Dialogs::Icon::Question, QStringLiteral("Probe"),
-                                              QStringLiteral("Write to the device?"),
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-            say("answered " + QByteArray::number(choice) + ' ' + QByteArray::number(button) + ' '
-                + QByteArray::number(yesNo));
-            QCoreApplication::quit();
+    int code = 0;
+    {
+        QApplication app(argc, argv);
+        corvalde::SignalQuit::install();
+        const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray("quit");
+        if (mode == "ask") {
+            corvalde::SignalQuit::setQuit(&app, [] {
+                corvalde::Dialogs &dialogs = corvalde::Dialogs::instance();
+                const int choice = dialogs.choice(nullptr, QStringLiteral("Probe"), QStringLiteral("Save the changes?"),
+                                                  {QStringLiteral("Save"), QStringLiteral("Discard"),
+                                                   QStringLiteral("Cancel")},
+                                                  3);
+                const int button = dialogs.message(nullptr, corvalde::Dialogs::Icon::Critical, QStringLiteral("Probe"),
+                                                   QStringLiteral("The settings file cannot be written."));
+                const int yesNo = dialogs.message(nullptr, corvalde::Dialogs::Icon::Question, QStringLiteral("Probe"),
+                                                  QStringLiteral("Write to the device?"),
+                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+                say("answered " + QByteArray::number(choice) + ' ' + QByteArray::number(button) + ' '
+                    + QByteArray::number(yesNo));
+                QCoreApplication::quit();
+            });
+        } else if (mode == "idle") {
+            corvalde::SignalQuit::setQuit(&app, [] { say("quitting"); });
+        } else if (mode == "hang") {
+            corvalde::SignalQuit::setQuit(&app, [] {
+                say("hanging");
+                for (;;)
+                    ::pause();
+            });
+        }
+        QTimer::singleShot(0, &app, [] { say("ready"); });
+        const QString program = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+        QTimer::singleShot(0, &app, [mode, program] {
+            if (mode == "sleep") {
+                say("sleeping");
+                corvalde::Clock *clock = corvalde::Clock::system();
+                QElapsedTimer slept;
+                slept.start();
+                clock->sleep(30000);
+                say("slept " + QByteArray::number(int(slept.elapsed() >= 30000)) + ' '
+                    + QByteArray::number(int(clock->interrupted())));
+            } else if (mode == "wait") {
+                say("waiting");
+                const corvalde::ProcessStart::Result result = corvalde::ProcessStart::run(program, {}, true);
+                say("waited " + QByteArray::number(int(result.outcome)) + ' ' + QByteArray::number(result.exitCode));
+            } else if (mode == "flood") {
+                auto *flood = new QTimer(QCoreApplication::instance());
+                QObject::connect(flood, &QTimer::timeout, [] {
+                    std::fprintf(stderr, "%s\n", QByteArray(500, 'x').constData());
+                    std::fflush(stderr);
+                });
+                flood->start(0);
+            }
         });
-    } else if (mode == "idle") {
-        corvalde::SignalQuit::setQuit(&app, [] { say("quitting"); });
-    } else if (mode == "hang") {
-        corvalde::SignalQuit::setQuit(&app, [] {
-            say("hanging");
-            for (;;)
-                ::pause();
-        });
+        code = app.exec();
+        say("ended " + QByteArray::number(code) + ' ' + QByteArray::number(corvalde::SignalQuit::signalNumber()));
     }
-    QTimer::singleShot(0, &app, [] { say("ready"); });
-    const int code = app.exec();
-    say("ended " + QByteArray::number(code) + ' ' + QByteArray::number(corvalde::SignalQuit::signalNumber()));
-    return code;
+    return corvalde::SignalQuit::finish(code);
 }

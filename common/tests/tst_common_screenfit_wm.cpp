@@ -325,22 +325,26 @@ private slots:
     // A box or dialog opens centred over the shown window it belongs to,
     // its real frame counted, also where that window lies at the screen's
     // top, and again over it where it is opened again after the window moved.
+    // A box its caller gives no parent opens over the active window.
     void dialogOverTheVisibleWindow_data()
     {
         QTest::addColumn<Opening>("opening");
         QTest::addColumn<bool>("hiddenParent");
+        QTest::addColumn<bool>("noParent");
         QTest::addColumn<QRect>("owner");
-        QTest::newRow("box over its parent") << Opening::Box << false << QRect(300, 200, 700, 400);
-        QTest::newRow("box over its parent at the screen's top") << Opening::Box << false << QRect(0, 0, 700, 200);
-        QTest::newRow("box over the shown window of a hidden parent") << Opening::Box << true << QRect(300, 200, 700, 400);
-        QTest::newRow("dialog over its parent at the screen's top") << Opening::Dialog << false << QRect(0, 0, 700, 200);
-        QTest::newRow("text input over its parent") << Opening::Input << false << QRect(300, 200, 700, 400);
+        QTest::newRow("box over its parent") << Opening::Box << false << false << QRect(300, 200, 700, 400);
+        QTest::newRow("box over its parent at the screen's top") << Opening::Box << false << false << QRect(0, 0, 700, 200);
+        QTest::newRow("box over the shown window of a hidden parent") << Opening::Box << true << false << QRect(300, 200, 700, 400);
+        QTest::newRow("box without a parent over the active window") << Opening::Box << false << true << QRect(100, 50, 700, 400);
+        QTest::newRow("dialog over its parent at the screen's top") << Opening::Dialog << false << false << QRect(0, 0, 700, 200);
+        QTest::newRow("text input over its parent") << Opening::Input << false << false << QRect(300, 200, 700, 400);
     }
 
     void dialogOverTheVisibleWindow()
     {
         QFETCH(Opening, opening);
         QFETCH(bool, hiddenParent);
+        QFETCH(bool, noParent);
         QFETCH(QRect, owner);
         QVERIFY(useManager(true));
         std::unique_ptr<QWidget> main = fixture(QStringLiteral("owner"));
@@ -352,6 +356,10 @@ private slots:
         QWidget *parent = main.get();
         if (hiddenParent)
             parent = new QWidget(main.get(), Qt::Dialog);
+        if (noParent) {
+            main->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        }
         QDialog dialog(parent);
         dialog.setWindowTitle(QStringLiteral("dialog"));
         (new QHBoxLayout(&dialog))->addWidget(new QLabel(QStringLiteral("Настройка параметров внешних шлейфов")));
@@ -378,7 +386,7 @@ private slots:
             };
             QTimer::singleShot(20, look);
             if (opening == Opening::Box) {
-                corvalde::Dialogs::instance().message(parent, corvalde::Dialogs::Icon::Information, QStringLiteral("box"),
+                corvalde::Dialogs::instance().message(noParent ? nullptr : parent, corvalde::Dialogs::Icon::Information, QStringLiteral("box"),
                                                       QStringLiteral("Конфигурация успешно считана из прибора"));
             } else if (opening == Opening::Dialog) {
                 dialog.exec();

@@ -79,9 +79,10 @@ QWidget *visibleOwner(QWidget *parent)
 }
 
 // A box opens centred over the nearest visible window of its parent's chain
-// (over the screen without a parent), its real frame counted once known: Qt
-// centres it over the parent, which may be hidden and never placed, and on
-// X11 puts the client where the frame was meant until the frame is known.
+// (over the active window without a parent, over the screen without either),
+// its real frame counted once known: Qt centres it over the parent, which may
+// be hidden and never placed, and on X11 puts the client where the frame was
+// meant until the frame is known.
 class Box : public QMessageBox
 {
 public:
@@ -91,7 +92,7 @@ protected:
     void showEvent(QShowEvent *event) override
     {
         QMessageBox::showEvent(event); // gives the box its size
-        QWidget *owner = parentWidget() ? visibleOwner(parentWidget()) : nullptr;
+        QWidget *owner = visibleOwner(parentWidget());
         centreOver(this, owner == this ? nullptr : owner);
     }
 };

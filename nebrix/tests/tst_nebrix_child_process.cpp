@@ -277,9 +277,10 @@ private slots:
             last = p.sequence;
         }
 
-        // Varnock ends it: a close that asks nothing and writes nothing.
+        // Varnock ends it: a close that asks nothing and writes nothing, then
+        // the end by the signal that asked for it.
         peer.command("end-child");
-        QVERIFY(peer.waitLine("child-finished 0 normal", 10000));
+        QVERIFY(peer.waitLine("child-finished " + QByteArray::number(SIGTERM) + " asked", 10000));
         QCOMPARE(folder->readFile(QStringLiteral("Setting.cfg")), setting);
         for (const QByteArray &line : driver.notes()) {
             if (line.startsWith("shown "))
@@ -315,10 +316,9 @@ private slots:
 
         ::kill(pid_t(owner), signal);
         QVERIFY(varnock.waitForFinished(5000));
-        if (signal != SIGKILL) {
-            QCOMPARE(varnock.exitStatus(), QProcess::NormalExit);
-            QCOMPARE(varnock.exitCode(), 0);
-        }
+        // Either way by that signal; SIGTERM after its own quit.
+        QCOMPARE(varnock.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(varnock.exitCode(), signal);
         corvalde::testing::waitUntil(
             [&] { return corvalde::testing::startTimeOf(nebrix) != since && mailboxes().isEmpty(); }, 5000);
         QVERIFY2(corvalde::testing::startTimeOf(nebrix) != since, "Nebrix outlived Varnock");
@@ -411,9 +411,11 @@ private slots:
         QVERIFY(time >= 1);
         QVERIFY(dip >= 1);
 
+        // Its quit ran (the settings rewritten, the log removed), then it
+        // ended by the signal that asked for it.
         endProgram(nebrix);
-        QCOMPARE(nebrix.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(nebrix.exitCode(), 0);
+        QCOMPARE(nebrix.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(nebrix.exitCode(), int(SIGTERM));
         const QByteArray rewritten = folder->readFile(QStringLiteral("Setting.cfg"));
         QVERIFY(!rewritten.contains("Extra=1"));
         QVERIFY(rewritten.contains("Last_Name_Port=\"" + port.toUtf8() + "\""));

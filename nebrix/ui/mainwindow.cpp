@@ -15,6 +15,7 @@
 
 #include "common/ui/designfonts.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/screenfit.h"
 #include "common/core/signalquit.h"
 #include "common/core/workerthread.h"
 #include "nebrix/data/classmodel.h"
@@ -132,6 +133,7 @@ MainWindow::MainWindow(int argc, char **argv, int runNumber, QWidget *parent)
     ui->pushButtonSetDeviceTime->setEnabled(false);
 
     settingTime = new SettingTime(protocol, ashMode);
+    corvalde::centreOver(settingTime, this); // a window of its own, over this one
     connect(settingTime, &SettingTime::sig_SendMessageOnPort, this, &MainWindow::sig_SendMessage);
     if (ashMode)
         connectChildClockDialog();
@@ -391,6 +393,7 @@ void MainWindow::applyModeLayout()
 
 void MainWindow::buildDipMessageBox()
 {
+    corvalde::centreOver(&dipMessageBox, this); // no parent of its own
     dipMessageBox.setIcon(QMessageBox::Warning);
     dipMessageBox.setWindowTitle(tr("Запись конфигурации"));
     dipMessageBox.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
@@ -413,6 +416,7 @@ void MainWindow::buildDipMessageBox()
 void MainWindow::buildFilterDialog()
 {
     filterDialog = new FilterByNameEvent();
+    corvalde::centreOver(filterDialog, this); // a window of its own, over this one
     LogListData names;
     QList<EventNameEntry> events;
     for (int code = 0; code < 2000; ++code) {

@@ -172,7 +172,7 @@ void MainWindow::on_pushButtonResetFilter_clicked()
 
 void MainWindow::on_pushButtonSaveLog_clicked()
 {
-    const QString name = corvalde::Dialogs::instance().saveFileName(nullptr, tr("Сохранение журнала событий"),
+    const QString name = corvalde::Dialogs::instance().saveFileName(this, tr("Сохранение журнала событий"),
                                                                     QDir::currentPath(), QStringLiteral("*.csv"));
     if (name.isEmpty())
         return;

@@ -28,7 +28,7 @@ void MainWindow::on_ButtonSelectFirmware_clicked()
     const QString shown = ui->lineEditFirmwareName->text();
     const QString folder = shown.isEmpty() ? QDir::currentPath() : QFileInfo(shown).absolutePath();
     const QString chosen =
-        corvalde::Dialogs::instance().openFileName(nullptr, tr("Выбор ПО"), folder, QStringLiteral("*.crypt"));
+        corvalde::Dialogs::instance().openFileName(this, tr("Выбор ПО"), folder, QStringLiteral("*.crypt"));
     if (chosen.isEmpty())
         return;
     ui->lineEditFirmwareName->setText(chosen);

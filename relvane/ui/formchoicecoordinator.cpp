@@ -665,6 +665,8 @@ void FormChoiceCoordinator::sl_buttonFirmwarePress()
     }
 
     QPointer<Loading> dialog = new Loading;
+    // Without a parent, as the design makes it, but over this window.
+    corvalde::centreOver(dialog, this);
     dialog->Set_Parameters(row->address, row->baudrate, path, image);
     firmwareLink = row->transmitter;
     connect(dialog, &Loading::sig_SendMessage, this,

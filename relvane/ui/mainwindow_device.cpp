@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include "common/ui/dialogs.h"
+#include "common/ui/screenfit.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
 #include "relvane/link/transmitter.h"
 #include "relvane/ui/formchoicecoordinator.h"
@@ -77,14 +78,14 @@ void MainWindow::sl_LoadFirmWare()
     if (!Transmitter_Link)
         return;
     corvalde::Dialogs &dialogs = corvalde::Dialogs::instance();
-    const QString path = dialogs.openFileName(nullptr, tr("Selection file of firmware"), QDir::currentPath(),
+    const QString path = dialogs.openFileName(this, tr("Selection file of firmware"), QDir::currentPath(),
                                               QStringLiteral("*.crypt"));
     if (path.isEmpty())
         return;
     sl_Show_Info_In_StatusBar(QStringLiteral("C_L_E_A_R"), 0);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        dialogs.message(nullptr, corvalde::Dialogs::Icon::Critical, tr("Firmware file error"),
+        dialogs.message(this, corvalde::Dialogs::Icon::Critical, tr("Firmware file error"),
                         tr("File opening error ") + path);
         sl_Show_Info_In_StatusBar(tr("Firmware file error"), 1);
         return;
@@ -92,13 +93,15 @@ void MainWindow::sl_LoadFirmWare()
     const QByteArray image = file.readAll();
     file.close();
     if (image.size() <= 2) {
-        dialogs.message(nullptr, corvalde::Dialogs::Icon::Critical, tr("Firmware file error"),
+        dialogs.message(this, corvalde::Dialogs::Icon::Critical, tr("Firmware file error"),
                         tr("The firmware file %1 contains an not enought data").arg(path));
         sl_Show_Info_In_StatusBar(tr("Firmware file error"), 1);
         return;
     }
     // The dialog deletes itself when it closes.
     QPointer<Loading> dialog = new Loading;
+    // Without a parent, as the design makes it, but over this window.
+    corvalde::centreOver(dialog, this);
     dialog->setObjectName(QStringLiteral("Loading"));
     dialog->Set_Parameters(Address_Device, qMax(0, Transmitter_Link->Port_Baudrate()), path, image);
     if (Mode == Mode_Standalone && Coordinator_Choice)

@@ -191,7 +191,7 @@ void MainWindow::Finish_Log_Read(bool stored)
 
 void MainWindow::Show_DataBase_Fault(const QString &text)
 {
-    corvalde::Dialogs::instance().message(nullptr, corvalde::Dialogs::Icon::Critical, tr("Fault database"), text);
+    corvalde::Dialogs::instance().message(this, corvalde::Dialogs::Icon::Critical, tr("Fault database"), text);
 }
 
 // ---- Database results ----
@@ -237,7 +237,7 @@ void MainWindow::sl_SettingModel(ErrorDataBase error, SqlModel *model)
         return;
     case ErrorDataBase::Error_Delete:
         corvalde::Dialogs::instance().message(
-            nullptr, corvalde::Dialogs::Icon::Critical, tr("Error running the program"),
+            this, corvalde::Dialogs::Icon::Critical, tr("Error running the program"),
             tr("Vuvudizuvava of the relay operation may have already been run. The program will be closed"));
         // The other instance owns the log: this one ends as a failed start.
         emit sig_Exit_Program(1);
@@ -255,7 +255,7 @@ void MainWindow::sl_SettingModel(ErrorDataBase error, SqlModel *model)
     sl_Show_Info_In_StatusBar(text, 1);
     if (!DataBase_Fault_Detail.isEmpty())
         text += QLatin1Char('\n') + DataBase_Fault_Detail;
-    corvalde::Dialogs::instance().message(nullptr, corvalde::Dialogs::Icon::Critical, tr("DataBase error"), text);
+    corvalde::Dialogs::instance().message(this, corvalde::Dialogs::Icon::Critical, tr("DataBase error"), text);
 }
 
 void MainWindow::sl_DataBaseFault(QString fileName, QString reason)
@@ -273,7 +273,7 @@ void MainWindow::sl_ClearLogEvent()
 
 void MainWindow::sl_LoadLogFromFile()
 {
-    const QString path = corvalde::Dialogs::instance().openFileName(nullptr, tr("Load log of events"),
+    const QString path = corvalde::Dialogs::instance().openFileName(this, tr("Load log of events"),
                                                                     QDir::currentPath(), QStringLiteral("*.db"));
     if (path.isEmpty())
         return;
@@ -297,13 +297,13 @@ void MainWindow::sl_SettingOtherModel(ErrorDataBase error, SqlModel *model, QStr
     const QString text = error == ErrorDataBase::Error_Open
                              ? tr("Error opening the database!") + QStringLiteral(" (") + fileName + QStringLiteral(")")
                              : tr("Unknown error of database!");
-    corvalde::Dialogs::instance().message(nullptr, corvalde::Dialogs::Icon::Critical, tr("DataBase error"), text);
+    corvalde::Dialogs::instance().message(this, corvalde::Dialogs::Icon::Critical, tr("DataBase error"), text);
     sl_Show_Info_In_StatusBar(tr("ERROR reading log of events from file") + QStringLiteral(" : ") + fileName, 1);
 }
 
 void MainWindow::sl_SaveLogInFile()
 {
-    const QString path = corvalde::Dialogs::instance().saveFileName(nullptr, tr("Save log of events"),
+    const QString path = corvalde::Dialogs::instance().saveFileName(this, tr("Save log of events"),
                                                                     QDir::currentPath(), QStringLiteral("*.db"));
     if (path.isEmpty())
         return;

@@ -35,7 +35,7 @@ bool MainWindow::Show_File_Result(const QStringList &errors, const QString &path
 
 void MainWindow::sl_SaveAllDataInFile()
 {
-    const QString path = corvalde::Dialogs::instance().saveFileName(nullptr, tr("Save configuration"),
+    const QString path = corvalde::Dialogs::instance().saveFileName(this, tr("Save configuration"),
                                                                     QDir::currentPath(), QStringLiteral("*.config"));
     if (path.isEmpty())
         return;
@@ -54,7 +54,7 @@ void MainWindow::sl_SaveAllDataInFile()
 void MainWindow::sl_LoadAllDataFromFile()
 {
     const QString path = corvalde::Dialogs::instance().openFileName(
-        nullptr, tr("Load configuration"), QDir::currentPath(), QStringLiteral("Config-Files (*.config *.cfg)"));
+        this, tr("Load configuration"), QDir::currentPath(), QStringLiteral("Config-Files (*.config *.cfg)"));
     if (path.isEmpty())
         return;
     sl_Show_Info_In_StatusBar(QStringLiteral("C_L_E_A_R"), 0);

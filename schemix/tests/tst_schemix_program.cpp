@@ -145,8 +145,9 @@ private slots:
 
         ::kill(pid_t(schemix.processId()), SIGTERM);
         QVERIFY(schemix.waitForFinished(10000));
-        QCOMPARE(schemix.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(schemix.exitCode(), 0);
+        // After its quit, by the signal itself.
+        QCOMPARE(schemix.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(schemix.exitCode(), int(SIGTERM));
         QSettings stored(ini, QSettings::IniFormat);
         // What saveGeometry() writes begins with its magic number.
         QVERIFY(stored.value(QStringLiteral("main_window/window_geometry")).toByteArray().startsWith("\x01\xd9\xd0\xcb"));

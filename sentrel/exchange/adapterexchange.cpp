@@ -44,6 +44,10 @@ void AdapterExchange::sleep(int ms)
 
 void AdapterExchange::send(char letter)
 {
+    // Once a signal cuts the waits short nothing more goes to the adapter: a
+    // letter without its pause could be taken for another command or value.
+    if (m_clock->interrupted())
+        return;
     m_port->write(QByteArray(1, letter));
 }
 
@@ -57,7 +61,7 @@ bool AdapterExchange::waitForBytes(int count, int polls, int ms, bool showProgre
     for (int pass = 0; pass < polls; ++pass) {
         if (m_port->inputCount() >= count)
             return true;
-        if (!m_port->isOpen())
+        if (!m_port->isOpen() || m_clock->interrupted())
             return false;
         sleep(ms);
         if (showProgress)
@@ -98,8 +102,9 @@ bool AdapterExchange::ReadDeviceMemory(QByteArray &image)
     // The answer goes to a buffer of its own: a failed read must leave the image all zero.
     const QByteArray answer = m_port->read(kIdentAnswerSize);
     // A port lost meanwhile has been reported by the port itself; what little
-    // arrived says nothing about the device.
-    if (m_port->lost())
+    // arrived says nothing about the device. Nor does it after a signal cut
+    // the wait short.
+    if (m_port->lost() || m_clock->interrupted())
         return false;
     QString conversionError;
     if (!DecodeIdentAnswer(answer, &m_ident, &conversionError)) {
@@ -119,12 +124,12 @@ bool AdapterExchange::ReadDeviceMemory(QByteArray &image)
     for (int poll = 0; poll < kReadPolls; ++poll) {
         received = m_port->inputCount();
         emit progressPosition(received);
-        if (received >= kImageSize || !m_port->isOpen())
+        if (received >= kImageSize || !m_port->isOpen() || m_clock->interrupted())
             break;
         sleep(kReadPollMs);
     }
     received = m_port->inputCount();
-    if (m_port->lost()) {
+    if (m_port->lost() || m_clock->interrupted()) {
         emit progressPosition(0);
         return false;
     }
@@ -189,12 +194,13 @@ bool AdapterExchange::WriteDeviceMemory(const QByteArray &image)
                 answered = true;
                 break;
             }
-            if (m_port->lost())
+            if (m_port->lost() || m_clock->interrupted())
                 break;
             sleep(kWriteAnswerPollMs);
         }
         if (!answered) {
-            memo(QStringLiteral("Ошибка записи в порт"));
+            if (!m_clock->interrupted())
+                memo(QStringLiteral("Ошибка записи в порт"));
             return false;
         }
         const QByteArray letter = m_port->read(1);
@@ -382,6 +388,11 @@ bool AdapterExchange::SwitchToPassThrough()
             sleep(i + 1 < kCommunicatorPassThroughWakeCount ? kCommunicatorPassThroughWakeMs : kPassThroughWakeMs);
         }
     }
+    // Cut short by a signal: no pass-through, nothing to hand over.
+    if (m_clock->interrupted()) {
+        m_port->close();
+        return false;
+    }
     m_port->clearBuffers();
     send('X');
     memo(QStringLiteral("Настройка радиошлейфов"));
@@ -399,6 +410,9 @@ void AdapterExchange::EndReadExchange()
 
 void AdapterExchange::PulseDtr()
 {
+    // A pulse whose waits a signal cut short would be too short to restart the panel.
+    if (m_clock->interrupted())
+        return;
     m_port->setDtr(true);
     sleep(kDtrOnMs);
     m_port->setDtr(false);

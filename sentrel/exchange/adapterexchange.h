@@ -17,7 +17,9 @@ class ComPort;
 // code, pass-through and the DTR restart. Every call blocks its thread for the
 // whole exchange with the fixed waits of the adapter (through the clock) and
 // reports progress and memo lines by direct signals, so a window on the same
-// thread can show them as they come.
+// thread can show them as they come. A signal that asks the program to quit
+// cuts the waits short (Clock::interrupted()): the exchange then sends
+// nothing more and ends as one that did not complete.
 class AdapterExchange : public QObject
 {
     Q_OBJECT

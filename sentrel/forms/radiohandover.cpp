@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 
+#include "common/core/signalquit.h"
 #include "common/core/suitefolder.h"
 #include "common/vcl/vcl.h"
 #include "sentrel/exchange/adapterexchange.h"
@@ -64,12 +65,16 @@ bool RadioHandOver::Run(bool launchRavelin)
     qCDebug(lcRadioHandOver) << "starting" << program;
     // No arguments, our own current folder, no time-out: the installer works
     // in the started program for as long as it takes.
+    // A signal that asks us to quit ends it, as our child.
     const ProcessStart::Result result = ProcessStart::run(program, {}, true);
     const QString failure = StartFailureText(result, file, m_callerFile);
     if (!failure.isEmpty()) {
         qCDebug(lcRadioHandOver) << "not started" << program << result.errorText;
         corvalde::vcl::showMessage(failure, m_mainForm);
     }
+    // Nobody is there to answer the prompt: the quit comes next.
+    if (corvalde::SignalQuit::received())
+        return true;
 
     m_prompt->lblMessages->setText(RestartPromptText());
     m_prompt->exec();

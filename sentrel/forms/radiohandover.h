@@ -12,7 +12,8 @@ class TfrmWarning;
 // the program started from the suite's folder without arguments in our own
 // current folder and awaited without a time-out on the GUI thread, then the
 // restart prompt. The panel stays in pass-through until it is restarted, so
-// the prompt comes after a failed start as well.
+// the prompt comes after a failed start as well. A signal that asks us to
+// quit ends the started program (our child) and the hand-over, with no prompt.
 class RadioHandOver
 {
 public:

@@ -10,8 +10,12 @@ int main(int argc, char *argv[])
 {
     corvalde::useUtf8WhereLocaleIsAscii();
     corvalde::installLogPattern();
-    QApplication app(argc, argv);
-    corvalde::SignalQuit::install();
-    corvalde::setProgramLanguage(QStringLiteral("ru"));
-    return RunSentrel();
+    int code = 0;
+    {
+        QApplication app(argc, argv);
+        corvalde::SignalQuit::install();
+        corvalde::setProgramLanguage(QStringLiteral("ru"));
+        code = RunSentrel();
+    }
+    return corvalde::SignalQuit::finish(code);
 }

@@ -133,7 +133,7 @@ private slots:
     void tollendAgainstItsSimulator_data()
     {
         QTest::addColumn<bool>("interrupt");
-        QTest::newRow("program ends") << false;
+        QTest::newRow("program sent SIGTERM") << false;
         QTest::newRow("Ctrl+C") << true;
     }
 
@@ -231,9 +231,14 @@ private slots:
                 ::kill(pid_t(program.first()), SIGTERM);
             QVERIFY(script.waitForFinished(10000));
             QCOMPARE(script.exitStatus(), QProcess::NormalExit);
-            // The program alone sent SIGTERM ends as its own quit does, with 0,
-            // which the script hands on.
-            QCOMPARE(script.exitCode(), interrupt ? 130 : 0);
+            // The program alone sent SIGTERM ends as its own quit does and then
+            // by the signal, which the script names and hands on.
+            QCOMPARE(script.exitCode(), interrupt ? 130 : 128 + SIGTERM);
+            if (!interrupt) {
+                // On either output: the script's own lines may go to standard error.
+                const QByteArray said = out + script.readAllStandardOutput() + script.readAllStandardError();
+                QVERIFY2(said.contains("Tollend ended by signal TERM.\n"), said.constData());
+            }
             QVERIFY(waitUntil([&] { return simulators().isEmpty() && programs().isEmpty(); }, 5000));
             if (run == 1)
                 QVERIFY(held.open());

@@ -102,7 +102,8 @@ private slots:
     // and nothing of bash's own job line ("line 412: 2386 Killed ( cd ...)");
     // its simulator and port go, its temporary folder too, and its exit
     // status is the program's, 128 + the signal's number. Sent SIGTERM, the
-    // program ends as its own quit does, and the script with its status.
+    // program ends as its own quit does and then by the signal, which the
+    // script names in the same way.
     void programEndedBySignal_data()
     {
         QTest::addColumn<int>("sig");
@@ -111,7 +112,8 @@ private slots:
         QTest::newRow("SIGKILL") << int(SIGKILL) << 128 + SIGKILL << QStringList{QStringLiteral("Tollend ended by signal KILL.")};
         // A crash by abort (an assert, qFatal); the sanitizers take SIGSEGV over to report it.
         QTest::newRow("SIGABRT") << int(SIGABRT) << 128 + SIGABRT << QStringList{QStringLiteral("Tollend ended by signal ABRT.")};
-        QTest::newRow("SIGTERM") << int(SIGTERM) << 0 << QStringList();
+        QTest::newRow("SIGTERM") << int(SIGTERM) << 128 + SIGTERM
+                                 << QStringList{QStringLiteral("Tollend ended by signal TERM.")};
     }
     void programEndedBySignal()
     {
@@ -155,6 +157,32 @@ private slots:
         QVERIFY(run.simulators().isEmpty());
         QVERIFY2(!nameExists(run.port()), qPrintable(run.port()));
         QCOMPARE(scriptFolders(), QStringList());
+    }
+
+    // Schemix and Drevick, which the script runs in its own place: SIGTERM to
+    // the script is SIGTERM to the program, which ends as its own quit does
+    // and then by the signal, so that a shell sees 128 + its number.
+    void programInTheScriptsPlaceEndsBySignal_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("Schemix") << QStringLiteral("Schemix");
+        QTest::newRow("Drevick") << QStringLiteral("Drevick");
+    }
+    void programInTheScriptsPlaceEndsBySignal()
+    {
+        QFETCH(QString, program);
+        TempFolder built;
+        QVERIFY(layOutBuiltTree(built, {program}));
+        TempFolder notes;
+        LiveRun run(built, program, {}, QStringLiteral("record"), notes.path());
+        QVERIFY2(run.start(LiveRun::Until::ProgramRuns), qPrintable(run.output()));
+        QCOMPARE(run.programs(), QList<qint64>{run.script().processId()});
+        // Its window up: its quit is installed.
+        corvalde::testing::WindowDriver driver(notes.path(), program);
+        QVERIFY2(waitUntil([&] { return driver.noted("shown "); }, 30000), qPrintable(run.output()));
+        QVERIFY2(run.end(SIGTERM, 10000), qPrintable(run.output()));
+        QCOMPARE(run.script().exitStatus(), QProcess::CrashExit);
+        QCOMPARE(run.script().exitCode(), int(SIGTERM));
     }
 
     // "tools/run.sh Relvane ENG" starts Relvane in English against the

@@ -385,11 +385,17 @@ class TestRunScriptScreen : public QObject
         // the main window from closing.
         QElapsedTimer closing;
         closing.start();
+        bool asked = false;
         while (run.script().state() != QProcess::NotRunning && closing.elapsed() < kStepMs) {
             const XWindow main = watch.shownNow(QString::fromUtf8(c.mainTitle));
             const QString why = main.id ? x.closeWindow(main.id) : QString();
             if (!why.isEmpty())
                 return fail(QStringLiteral("close"), why);
+            if (c.closeAnswer && main.id && !asked && x.windowManagerRunning()) {
+                // The question opens over the window it is asked for.
+                asked = true;
+                *faults += questionFaults(watch, main, label);
+            }
             if (c.closeAnswer)
                 driver(QString::fromUtf8(c.program)).order(QByteArray("press ") + c.closeAnswer, {"pressed ", "cannot-press "}, 5000);
             waitUntil([&] { return run.script().state() == QProcess::NotRunning; }, 5000);
@@ -410,6 +416,32 @@ class TestRunScriptScreen : public QObject
         watch.sample();
         *faults += watch.judge(label + QStringLiteral(", close"), c.placements);
         return true;
+    }
+
+    // The question a close asks, titled as its window: its frame, once at
+    // rest, centred over the window's.
+    static QStringList questionFaults(WindowWatch &watch, const XWindow &main, const QString &label)
+    {
+        XWindow box;
+        const auto over = [&](const XWindow &w) {
+            const QPointF off = QRectF(w.frame).center() - QRectF(main.frame).center();
+            return qAbs(off.x()) <= kCentreSlack && qAbs(off.y()) <= kCentreSlack;
+        };
+        const bool shown = waitUntil([&] {
+            box = XWindow();
+            for (const XWindow &w : watch.now()) {
+                if (w.id != main.id && w.framed && w.frame.contains(w.client) && w.title == main.title)
+                    box = w;
+            }
+            return box.id != 0 && over(box);
+        }, kRestMs);
+        if (shown)
+            return {};
+        if (!box.id)
+            return {label + QStringLiteral(", close: its question did not show")};
+        return {label + QStringLiteral(", close: its question's frame %1 is centred at %2,%3, its window's %4 at %5,%6")
+                            .arg(rectText(box.frame)).arg(box.frame.center().x()).arg(box.frame.center().y())
+                            .arg(rectText(main.frame)).arg(main.frame.center().x()).arg(main.frame.center().y())};
     }
 
     // Gives a driver's order until its program has done it.

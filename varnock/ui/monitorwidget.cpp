@@ -201,8 +201,9 @@ void MonitorWidget::closeEvent(QCloseEvent *event)
 {
     event->ignore();
     const QFont font = pointFont(this->font(), 12);
+    // Over this window, not the screen: the box belongs to it.
     const int answer = corvalde::Dialogs::instance().choice(
-        nullptr, windowTitle(), QStringLiteral("Завершить работу?"),
+        this, windowTitle(), QStringLiteral("Завершить работу?"),
         {tr("Да"), tr("Нет")}, 2, [font](QMessageBox &box) {
             box.setFont(font);
             box.setDefaultButton(qobject_cast<QPushButton *>(box.buttons().value(0)));

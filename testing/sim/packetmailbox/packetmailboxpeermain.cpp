@@ -25,7 +25,11 @@
 //                           child: "ASH", the key and <address>, in the current
 //                           folder; prints "child-started" (or "error: child
 //                           <reason>") and, once it has ended, "child-finished
-//                           <exit code> normal|crash"
+//                           <exit code> normal", "child-finished <signal>
+//                           asked" for one that ended by the signal it is
+//                           asked to end with, once its quit has run (as
+//                           ChildProcess::endedAsAsked takes it), else
+//                           "child-finished <code> crash"
 //   end-child               end it as Varnock does: terminate, killed after 10 s
 //   quit                    detach and end (so does the end of standard input);
 //                           a running child is ended first
@@ -44,6 +48,7 @@
 #include <string>
 #include <thread>
 
+#include "common/core/childprocess.h"
 #include "common/core/logpattern.h"
 #include "testing/sim/fog/foggeneratorsim.h"
 #include "testing/sim/packetmailbox/packetmailboxpeer.h"
@@ -144,8 +149,10 @@ void startChild(PacketMailboxPeer &peer, const QByteArray &rest)
     });
     QObject::connect(g_child, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
                      [](int code, QProcess::ExitStatus status) {
-                         print("child-finished " + QByteArray::number(code)
-                               + (status == QProcess::NormalExit ? " normal" : " crash"));
+                         const char *how = status == QProcess::NormalExit ? " normal"
+                                           : corvalde::ChildProcess::endedAsAsked(*g_child) ? " asked"
+                                                                                             : " crash";
+                         print("child-finished " + QByteArray::number(code) + how);
                      });
     g_child->start(QString::fromLocal8Bit(path),
                    {QStringLiteral("ASH"), peer.key(), QString::fromLocal8Bit(address)});
