@@ -8,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    corvalde::SignalQuit::keepOnBrokenPipe();
     corvalde::useUtf8WhereLocaleIsAscii();
     corvalde::installLogPattern();
     int code = 0;

@@ -9,6 +9,7 @@
 
 int main(int argc, char *argv[])
 {
+    corvalde::SignalQuit::keepOnBrokenPipe();
     corvalde::useUtf8WhereLocaleIsAscii();
     Q_INIT_RESOURCE(drevick);
     int code = 0;

@@ -11,6 +11,7 @@
 
 int main(int argc, char *argv[])
 {
+    corvalde::SignalQuit::keepOnBrokenPipe();
     corvalde::useUtf8WhereLocaleIsAscii();
     corvalde::installLogPattern();
     int code = 0;

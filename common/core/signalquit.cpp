@@ -182,6 +182,13 @@ void SignalQuit::install()
         g_caught[i] = true;
         ::sigaction(kSignals[i], &action, nullptr);
     }
+    keepOnBrokenPipe();
+#endif
+}
+
+void SignalQuit::keepOnBrokenPipe()
+{
+#ifdef Q_OS_UNIX
     struct sigaction pipeAction = {};
     struct sigaction pipeBefore = {};
     pipeAction.sa_handler = onBrokenPipe;

@@ -39,6 +39,11 @@ public:
 
     // Once, in main, after the application exists.
     static void install();
+    // main's first step, before the application (whose constructor may
+    // already warn on standard error): a write to an output whose reader is
+    // gone fails instead of ending the program by SIGPIPE. install() does it
+    // too.
+    static void keepOnBrokenPipe();
     // The program's own quit, with no question and no message box, run at the
     // first signal in the application's thread; it ends the event loop. Without
     // one (or once context is gone) the signal is QCoreApplication::quit().

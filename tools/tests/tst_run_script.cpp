@@ -235,9 +235,10 @@ private slots:
             // by the signal, which the script names and hands on.
             QCOMPARE(script.exitCode(), interrupt ? 130 : 128 + SIGTERM);
             if (!interrupt) {
-                // On either output: the script's own lines may go to standard error.
-                const QByteArray said = out + script.readAllStandardOutput() + script.readAllStandardError();
+                // On standard error, with the script's other lines.
+                const QByteArray said = errors + script.readAllStandardError();
                 QVERIFY2(said.contains("Tollend ended by signal TERM.\n"), said.constData());
+                QVERIFY(!script.readAllStandardOutput().contains("ended by signal"));
             }
             QVERIFY(waitUntil([&] { return simulators().isEmpty() && programs().isEmpty(); }, 5000));
             if (run == 1)

@@ -630,13 +630,11 @@ private slots:
         QFETCH(QString, line);
         TempFolder folder;
         const QString record = folder.filePath(QStringLiteral("record"));
-        // A runtime folder as a desktop session has one: Qt then writes no
-        // warning at Tollend's start, before Tollend turns SIGPIPE into a failed write.
-        const QString runtime = folder.filePath(QStringLiteral("runtime"));
-        QVERIFY(QDir().mkpath(runtime));
-        QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        // No runtime folder, as in a console with no desktop session: Qt
+        // warns on standard error while Tollend's application is made, before
+        // its window exists, and that write must fail, not end Tollend.
         QProcessEnvironment env = callEnvironment(kBuild, Path::Whole, record);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         corvalde::testing::ChildProcess shell;
         shell.setProcessEnvironment(env);
         shell.setWorkingDirectory(kTree);
@@ -727,9 +725,6 @@ private slots:
         clock.start();
         ::kill(pid_t(tollend.first()), SIGTERM);
         const auto gone = [&] { return corvalde::testing::parentOf(tollend.first()) != script.processId(); };
-        QEXPECT_FAIL("", "Tollend's quit writes its line before it arms its 10 s bound and waits on the full pipe for "
-                         "ever; the signal work of the signalquit branch arms the bound in the signal handler",
-                     Continue);
         QVERIFY2(waitUntil(gone, 11000), qPrintable(QStringLiteral("%1 ms after SIGTERM").arg(clock.elapsed())));
         if (!gone())
             ::kill(pid_t(tollend.first()), SIGKILL);
