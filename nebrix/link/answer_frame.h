@@ -17,10 +17,25 @@
 // returns the status byte, or -1 when the frame is not correct.
 int parseAnswerFrame(message &mess, int lengthBytes);
 
+// Bytes before an answer's first 0xFA that the link still waits through:
+// the buffers are cleared before each request, so these are only what the
+// line brings between the request and its answer (a glitch byte of an
+// adapter, a short burst of line noise): a few in practice.
+constexpr int kAnswerLeadBytes = 16;
+
 // The most bytes an answer of lengthBytes-wide LEN can take: LEN counts up
 // to 2^(8 lengthBytes) - 1 bytes after it, and the parser looks no further
 // than its window, so past it no frame can come.
 constexpr corvalde::AnswerLimit answerFrameLimit(int lengthBytes)
 {
     return corvalde::AnswerLimit::frame(1 + lengthBytes, (1 << (8 * lengthBytes)) - 1).within(1 << (8 * lengthBytes));
+}
+
+// The most bytes collected for an answer whose data (between status byte and
+// CRC) is at most longestData bytes: the lead bytes, then 0xFA, LEN, status,
+// data and CRC, within the parser's window.
+constexpr corvalde::AnswerLimit answerFrameLimit(int lengthBytes, int longestData)
+{
+    return corvalde::AnswerLimit::frame(kAnswerLeadBytes + 1 + lengthBytes, 1 + longestData + 2)
+        .within(1 << (8 * lengthBytes));
 }

@@ -67,7 +67,7 @@ bool protocol_boot::checkCrc(const QByteArray &bytes, quint8 from, quint8 to, qu
 
 message protocol_boot::parseAnswer(message mess)
 {
-    const int status = parseAnswerFrame(mess, 1);
+    const int status = parseAnswerFrame(mess, kLengthBytes);
     switch (status) {
     case -1:
         break;

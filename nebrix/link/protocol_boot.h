@@ -4,6 +4,8 @@
 #include <QList>
 #include <QObject>
 
+#include "common/core/answerlimit.h"
+#include "nebrix/link/answer_frame.h"
 #include "nebrix/link/message.h"
 
 // Cuts a firmware image into the boot loader's frames, in the order they are
@@ -25,6 +27,13 @@ public:
         Boot_Block = 5,   // a full block of 128 bytes
         Boot_LastBlock = 6, // command 5 with 0 to 127 bytes, always the last block
     };
+
+    static constexpr int kLengthBytes = 1; // LEN is one byte
+    // The loader answers every frame with its status byte alone.
+    static constexpr int kAnswerData = 0;
+    // The most bytes that can come for the answer to a frame: a few bytes
+    // before it and the status frame.
+    static constexpr corvalde::AnswerLimit answerLimit() { return answerFrameLimit(kLengthBytes, kAnswerData); }
 
     explicit protocol_boot(QObject *parent = nullptr);
 

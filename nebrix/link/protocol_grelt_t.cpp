@@ -127,7 +127,7 @@ bool protocol_Grelt_T::checkCrc(const QByteArray &bytes, quint16 from, quint16 t
 
 message protocol_Grelt_T::parseAnswer(message mess)
 {
-    const int status = parseAnswerFrame(mess, 2);
+    const int status = parseAnswerFrame(mess, kLengthBytes);
     switch (status) {
     case -1:
         break;

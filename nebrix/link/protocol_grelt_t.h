@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QObject>
 
+#include "common/core/answerlimit.h"
+#include "nebrix/link/answer_frame.h"
 #include "nebrix/link/message.h"
 
 // The requests Nebrix sends to the fog generator and the parser of its answers.
@@ -59,6 +61,54 @@ public:
     };
 
     static constexpr int kConfigurationSize = 1024;
+    static constexpr int kLengthBytes = 2; // LEN is a u16 in requests and answers
+
+    // The data of the longest answer the device gives to each request (the
+    // bytes between its status byte and its CRC). The others answer with
+    // their status byte alone.
+    static constexpr int kControlBoardData = 12; // serial number, production date, firmware, hardware version
+    static constexpr int kConsumableData = 12;   // serial number, production date, used amount, volume, liquid
+    static constexpr int kClockData = 4;         // device seconds, or the clock correction
+    static constexpr int kDipData = 1;
+    static constexpr int kStatusData = 15;       // flags, clock correction, three counters
+    static constexpr int kLogPartData = 1024;    // a full part of the event log; the last is shorter
+
+    // The data bytes of the longest answer to a request of that type; -1 for
+    // a type this protocol does not know.
+    static constexpr int longestAnswerData(qint32 type)
+    {
+        switch (type) {
+        case Type_ReadControlBoard: return kControlBoardData;
+        case Type_ReadConsumable: return kConsumableData;
+        case Type_ReadTime:
+        case Type_ReadLastTimeSetting:
+        case Type_ReadCorrection:
+        case Type_ReadTimeSync: return kClockData;
+        case Type_ReadDip: return kDipData;
+        case Type_ReadStatus: return kStatusData;
+        case Type_ReadConfiguration: return kConfigurationSize;
+        case Type_LogRead: return kLogPartData;
+        case Type_Reset:
+        case Type_SetTime:
+        case Type_SetTimePlaceholder:
+        case Type_SetTimeCorrection:
+        case Type_SetTimeCorrectionPlaceholder:
+        case Type_WriteConfiguration:
+        case Type_LogRewind:
+        case Type_UpdateTime:
+        case Type_UpdateDip: return 0;
+        default: return -1;
+        }
+    }
+    // The most bytes that can come for the answer to a request of that type:
+    // a few bytes before it and its longest frame. For a type not known here
+    // any frame LEN can announce.
+    static constexpr corvalde::AnswerLimit answerLimit(qint32 type)
+    {
+        return longestAnswerData(type) < 0 ? answerFrameLimit(kLengthBytes)
+                                           : answerFrameLimit(kLengthBytes, longestAnswerData(type));
+    }
+
     static constexpr quint8 kPollPriority = 99;      // the once-a-second reads yield to operations
     static constexpr quint16 kSetTimeTimeout = 5000; // ms
     static constexpr quint16 kTimeSyncTimeout = 2000;

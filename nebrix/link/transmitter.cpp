@@ -14,7 +14,6 @@
 #include "common/core/hextext.h"
 #include "common/serial/serialports.h"
 #include "common/core/workerthread.h"
-#include "nebrix/link/answer_frame.h"
 #include "nebrix/link/protocol_boot.h"
 #include "nebrix/link/protocol_grelt_t.h"
 
@@ -548,17 +547,23 @@ void Transmitter::sl_onTimeout()
     parseCurrent();
 }
 
+message Transmitter::parseAnswer(message m)
+{
+    if (m.getType() != 0)
+        return protocol_Grelt_T::parseAnswer(std::move(m));
+    if (m.getBootCommand() != 0)
+        return protocol_boot::parseAnswer(std::move(m));
+    return m;
+}
+
 void Transmitter::parseCurrent()
 {
-    if (currentRequest.getType() != 0)
-        currentRequest = protocol_Grelt_T::parseAnswer(std::move(currentRequest));
-    else if (currentRequest.getBootCommand() != 0)
-        currentRequest = protocol_boot::parseAnswer(std::move(currentRequest));
+    currentRequest = parseAnswer(std::move(currentRequest));
     if (currentRequest.isAnswerOk()) {
         finishRequest(Answered);
-    } else if (answerBytesLimit(currentRequest) < currentRequest.getAnswer().size()) {
+    } else if (answerLimit(currentRequest).passedBy(currentRequest.getAnswer().size())) {
         // A line that never falls silent: given up as if it had.
-        debugLine(QStringLiteral("): answer longer than any frame, given up"));
+        debugLine(QStringLiteral("): answer longer than the request's longest, given up"));
         finishRequest(NotAnswered);
     } else {
         answerTimer->start();
@@ -567,13 +572,10 @@ void Transmitter::parseCurrent()
 
 corvalde::AnswerLimit Transmitter::answerLimit(const message &m)
 {
-    // The records parseCurrent reads as boot-loader answers: LEN is one byte there.
-    return answerFrameLimit(m.getType() == 0 && m.getBootCommand() != 0 ? 1 : 2);
-}
-
-int Transmitter::answerBytesLimit(const message &m) const
-{
-    return answerLimitOverride > 0 ? answerLimitOverride : answerLimit(m).bytes();
+    // The same choice as parseAnswer's: the type first, then the boot command.
+    if (m.getType() == 0 && m.getBootCommand() != 0)
+        return protocol_boot::answerLimit();
+    return protocol_Grelt_T::answerLimit(m.getType());
 }
 
 void Transmitter::finishRequest(int status)

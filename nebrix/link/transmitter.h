@@ -61,12 +61,14 @@ public:
     void setMailboxCapacity(int segmentBytes) { mailboxCapacity = segmentBytes; }
     // The placeholder wait sleeps through this clock (not owned).
     void setClock(corvalde::Clock *c) { clock = c; }
-    // The most bytes the answer to m can take: once more have come without a
-    // frame, the record ends as one whose time-out ran out.
+    // What has come for m so far, parsed by the protocol of its request: the
+    // device's for a type, else the boot loader's for a boot command; a
+    // record with neither is not parsed.
+    static message parseAnswer(message m);
+    // The most bytes that can come for the answer to m, by its request: once
+    // more have come without a frame, the record ends as one whose time-out
+    // ran out.
     static corvalde::AnswerLimit answerLimit(const message &m);
-    // Set before the thread starts: a limit in bytes taken instead of every
-    // protocol's own (0: their own).
-    void setAnswerLimit(int bytes) { answerLimitOverride = bytes; }
 
 signals:
     void sig_SendStatePort(QString text, QString style);
@@ -100,7 +102,6 @@ private:
     // The write confirmation after the answer timer's start: the send time and the reset's end.
     void packetWritten();
     void parseCurrent();
-    int answerBytesLimit(const message &m) const;
     void finishRequest(int status);
     void insertRequest(message &&mess);
     message takeRequest();
@@ -121,7 +122,6 @@ private:
     bool finished = false;
 
     int mailboxCapacity = 0;
-    int answerLimitOverride = 0;
     corvalde::Clock *clock = nullptr;
     // Inside the sending loop: records that end at once are followed by the
     // next one there, not by a nested call.

@@ -77,11 +77,10 @@ struct LinkFixture
     std::unique_ptr<corvalde::WorkerThread> thread;
     std::unique_ptr<Recorder> rec;
 
-    void start(bool ash, int capacity = 0, int answerLimit = 0)
+    void start(bool ash, int capacity = 0)
     {
         tx = new Transmitter(ash);
         tx->setMailboxCapacity(capacity);
-        tx->setAnswerLimit(answerLimit);
         rec = std::make_unique<Recorder>();
         rec->watch(tx);
         thread = startTransmitterThread(tx);

@@ -5,6 +5,7 @@
 #include "nebrix/link/message.h"
 #include "nebrix/link/protocol_boot.h"
 #include "nebrix/link/protocol_grelt_t.h"
+#include "nebrix/link/transmitter.h"
 #include "testing/support/testmain.h"
 
 namespace {
@@ -357,6 +358,107 @@ private slots:
             m.appendAnswer(frame.mid(i, 1));
             QCOMPARE(protocol_Grelt_T::parseAnswer(m).getError(), i + 1 < frame.size() ? 3 : 0);
         }
+    }
+
+    // The bytes the link waits for before giving an answer up, by request:
+    // the longest answer its device gives and 16 bytes before it.
+    void answerBounds_data()
+    {
+        QTest::addColumn<message>("request");
+        QTest::addColumn<int>("longest"); // data bytes between status and CRC
+        QTest::addColumn<int>("bound");
+        using P = protocol_Grelt_T;
+        P p;
+        // A status alone: 16 + FA, LEN (2), status, CRC (2).
+        QTest::newRow("0x10 reset") << p.getRequestReset() << 0 << 22;
+        QTest::newRow("0x11 control board") << p.getRequestReadControlBoard() << 12 << 34;
+        QTest::newRow("0x12 clock") << p.getRequestReadTime() << 4 << 26;
+        QTest::newRow("0x13 set time") << P::buildSetTime(0x12345678) << 0 << 22;
+        QTest::newRow("0x14 log rewind") << P::buildLogRewind() << 0 << 22;
+        QTest::newRow("0x15 log part") << P::buildLogRead(3) << 1024 << 1046;
+        QTest::newRow("0x16 container") << p.getRequestReadConsumable() << 12 << 34;
+        QTest::newRow("0x17 DIP") << p.getRequestReadDip() << 1 << 23;
+        QTest::newRow("0x18 configuration read") << p.getRequestReadConfiguration() << 1024 << 1046;
+        QTest::newRow("0x19 configuration write") << P::buildWriteConfiguration(QByteArray(1024, 'x')) << 0 << 22;
+        QTest::newRow("0x1A last clock setting") << p.getRequestReadLastTimeSetting() << 4 << 26;
+        QTest::newRow("0x1B clock correction") << p.getRequestReadCorrection() << 4 << 26;
+        QTest::newRow("0x1C clock for the drift") << p.getRequestReadTimeSync() << 4 << 26;
+        QTest::newRow("0x1D set time and correction") << P::buildSetTimeCorrection(1, hex("0102")) << 0 << 22;
+        QTest::newRow("0x20 update time") << p.getRequestUpdateTime() << 0 << 22;
+        QTest::newRow("0x21 update DIP") << p.getRequestUpdateDip() << 0 << 22;
+        QTest::newRow("0x22 status") << p.getRequestReadStatus() << 15 << 37;
+        QTest::newRow("set-time placeholder") << P::makeSetTime() << 0 << 22;
+        QTest::newRow("correction placeholder") << P::makeSetTimeCorrection(-5) << 0 << 22;
+        // The loader's status frame, LEN one byte: 16 + FA, LEN, status, CRC (2).
+        protocol_boot boot;
+        boot.setImage(QByteArray(300, '\x33'));
+        const char *names[] = {"boot start", "boot first bytes", "boot block", "boot block 1", "boot last block",
+                               "boot finish"};
+        for (const char *name : names) {
+            const message frame = boot.takeNext();
+            QTest::newRow(name) << frame << 0 << 21;
+        }
+        QVERIFY(!boot.hasBlocks());
+    }
+    void answerBounds()
+    {
+        QFETCH(message, request);
+        QFETCH(int, longest);
+        QFETCH(int, bound);
+        QCOMPARE(Transmitter::answerLimit(request).bytes(), bound);
+        const int lengthBytes = request.getType() == 0 ? 1 : 2;
+        QByteArray data(longest, '\0');
+        for (int i = 0; i < longest; ++i)
+            data[i] = char(0xF0 + i % 16); // 0xFA inside the data too
+        const QByteArray frame = answerFrame(lengthBytes, 0, data);
+        const QByteArray stream = noise(16) + frame;
+        QCOMPARE(stream.size(), bound);
+        // However it arrives, the link waits on while the frame is not whole.
+        for (const int chunk : {1, 2, 7, 64, int(stream.size())}) {
+            message m = request;
+            message parsed;
+            for (int at = 0; at < stream.size(); at += chunk) {
+                m.appendAnswer(stream.mid(at, chunk));
+                parsed = Transmitter::parseAnswer(m);
+                const bool givenUp = !parsed.isAnswerOk() && Transmitter::answerLimit(parsed).passedBy(m.getAnswer().size());
+                QVERIFY2(!givenUp, qPrintable(QStringLiteral("chunks of %1, given up at %2").arg(chunk).arg(at)));
+            }
+            QVERIFY(parsed.isAnswerOk());
+            QCOMPARE(parsed.getState(), 0);
+            QCOMPARE(parsed.getData(), data);
+        }
+        // Noise alone is given up once it passes the bound.
+        message m = request;
+        m.appendAnswer(noise(bound));
+        message parsed = Transmitter::parseAnswer(m);
+        QVERIFY(!parsed.isAnswerOk());
+        QVERIFY(!Transmitter::answerLimit(parsed).passedBy(parsed.getAnswer().size()));
+        m.appendAnswer(noise(1));
+        parsed = Transmitter::parseAnswer(m);
+        QVERIFY(!parsed.isAnswerOk());
+        QVERIFY(Transmitter::answerLimit(parsed).passedBy(parsed.getAnswer().size()));
+        // A longer frame that comes whole is taken as the parser takes it.
+        const QByteArray longer = data + hex("0102030405060708");
+        m = request;
+        m.appendAnswer(noise(40) + answerFrame(lengthBytes, 0, longer));
+        parsed = Transmitter::parseAnswer(m);
+        QVERIFY(parsed.isAnswerOk());
+        QCOMPARE(parsed.getData(), longer);
+    }
+
+    // A record of neither protocol is not parsed, and waits as long as any
+    // frame could take.
+    void answerBoundOfAnUnknownRecord()
+    {
+        message m;
+        m.setRequest(hex("fa030099"));
+        m.appendAnswer(hex("fa03000057d6"));
+        const message parsed = Transmitter::parseAnswer(m);
+        QCOMPARE(parsed.getError(), 6);
+        QCOMPARE(Transmitter::answerLimit(parsed).bytes(), 65536);
+        m.setType(77);
+        QCOMPARE(Transmitter::answerLimit(m).bytes(), 65536);
+        QVERIFY(Transmitter::parseAnswer(m).isAnswerOk());
     }
 
     void bootQueue_data()

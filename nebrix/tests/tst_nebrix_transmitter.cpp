@@ -270,22 +270,25 @@ private slots:
     }
 
     // A line that never falls silent (a byte that makes no frame every 40 ms
-    // for 30 s) holds the record until more bytes have come than its answer
-    // can hold: it ends as one whose time-out ran out, and the next goes.
-    // The time-outs are long, so that only that limit can end it. The
-    // device's LEN counts up to 65535 bytes, a limit this noise would take
-    // 44 minutes to pass: its row runs with a shorter one.
-    void noiseEndsTheRecordAtItsLimit_data()
+    // for 30 s) holds the record until more bytes have come than the longest
+    // answer to its request and the few the parser skips before one: it ends
+    // as one whose time-out ran out, and the next goes. The time-outs are
+    // long, so that only that bound can end it.
+    void noiseEndsTheRecordAtItsBound_data()
     {
-        QTest::addColumn<bool>("boot");
-        QTest::addColumn<int>("limit");
-        QTest::newRow("device answer, shorter limit") << false << 100;
-        QTest::newRow("boot-loader answer") << true << 0;
+        QTest::addColumn<int>("request");
+        QTest::addColumn<int>("bound");
+        // 16 bytes before the frame, FA, LEN, status and CRC, then the data.
+        QTest::newRow("clock read") << 0 << 16 + 6 + 4;
+        QTest::newRow("status read") << 1 << 16 + 6 + 15;
+        // The same before the loader's frame, whose LEN is one byte; a status alone.
+        QTest::newRow("boot-loader start") << 2 << 16 + 5;
     }
-    void noiseEndsTheRecordAtItsLimit()
+    void noiseEndsTheRecordAtItsBound()
     {
-        QFETCH(bool, boot);
-        QFETCH(int, limit);
+        QFETCH(int, request);
+        QFETCH(int, bound);
+        const bool boot = request == 2;
         std::unique_ptr<BootLoaderSim> loader;
         SimDevice *device = sim.get();
         if (boot) {
@@ -293,12 +296,12 @@ private slots:
             QString error;
             QVERIFY2(loader->start(&error), qPrintable(error));
             device = loader.get();
+            link.stop();
+            link.start(false);
+            link.choose(device->portPath());
+            QVERIFY(link.waitState(0));
         }
-        link.stop();
-        link.start(false, 0, limit);
-        link.choose(device->portPath());
-        QVERIFY(link.waitState(0));
-        message first = protocol.getRequestReadTime();
+        message first = request == 0 ? protocol.getRequestReadTime() : protocol.getRequestReadStatus();
         message next = protocol.getRequestReadControlBoard();
         protocol_boot frames;
         if (boot) {
@@ -306,21 +309,21 @@ private slots:
             first = frames.takeNext(); // command 2
             next = frames.takeNext();  // command 4
         }
-        QCOMPARE(Transmitter::answerLimit(first).bytes(), boot ? 256 : 65536);
-        if (limit == 0)
-            limit = Transmitter::answerLimit(first).bytes();
+        QCOMPARE(Transmitter::answerLimit(first).bytes(), bound);
         first.setTimeout(3000);
+        next.setTimeout(3000);
         device->setFault(SimDevice::Fault::Noise);
         link.queue(first);
         QVERIFY(link.waitAnswers(1, SimDevice::kNoiseDurationMs));
         const message a = link.rec->answers.first();
         QVERIFY(a.isNoAnswer());
         QVERIFY(!a.isPortError());
-        QVERIFY(!a.isAnswerOk());
-        // Ended at the limit, not when the noise stopped: it goes on.
-        const QString cut = SimDevice::noiseGivenUpPast(a.getAnswer(), limit);
+        QCOMPARE(a.getError(), int(AnswerError::NoStart));
+        // Ended at the bound, not when the noise stopped: it goes on.
+        const QString cut = SimDevice::noiseGivenUpPast(a.getAnswer(), bound);
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
         QVERIFY(device->noiseRunning());
+        // The next request goes, and its answer is taken amid the noise.
         device->setFault(SimDevice::Fault::None);
         link.queue(next);
         QVERIFY(link.waitAnswers(2));

@@ -3,6 +3,7 @@
 #include "testing/sim/fog/foggeneratorsim.h"
 #include "testing/support/testmain.h"
 
+using corvalde::sim::FogGeneratorLogic;
 using corvalde::sim::FogGeneratorSim;
 using corvalde::testing::settle;
 using corvalde::testing::waitUntil;
@@ -127,6 +128,78 @@ private slots:
         // Counted from the sending, not from the dropped text.
         const qint64 took = link.rec->answerAt.first() - queued;
         QVERIFY2(took >= 390 && took < 620, qPrintable(QString::number(took)));
+    }
+
+    // Texts whose bytes never make a frame: every one restarts the time-out,
+    // so the record ends only once more bytes have come than the longest
+    // answer to its request and the few the parser skips before one.
+    void noiseEndsTheRecordAtItsBound_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("bound");
+        // 16 bytes before the frame, FA, LEN, status and CRC, then the data.
+        QTest::newRow("clock read") << int(P::Type_ReadTime) << 16 + 6 + 4;
+        QTest::newRow("DIP read") << int(P::Type_ReadDip) << 16 + 6 + 1;
+    }
+    void noiseEndsTheRecordAtItsBound()
+    {
+        QFETCH(int, type);
+        QFETCH(int, bound);
+        startAsh();
+        message m = type == P::Type_ReadTime ? protocol.getRequestReadTime() : protocol.getRequestReadDip();
+        m.setTimeout(5000);
+        link.queue(m);
+        QVERIFY(waitUntil([&] { return link.rec->texts.size() == 1; }));
+        for (int i = 0; i < bound; ++i)
+            link.mailboxText("55");
+        settle(150);
+        QVERIFY(link.rec->answers.isEmpty());
+        link.mailboxText("55");
+        QVERIFY(link.waitAnswers(1, 1000));
+        const message a = link.rec->answers.first();
+        QCOMPARE(a.getType(), type);
+        QVERIFY(a.isNoAnswer());
+        QVERIFY(!a.isPortError());
+        QCOMPARE(a.getError(), int(AnswerError::NoStart));
+        QCOMPARE(a.getAnswer(), QByteArray(bound + 1, '\x55'));
+        QCOMPARE(link.rec->answerLog, QList<QByteArray>{a.getAnswer()});
+        // The next goes, and takes its answer.
+        link.queue(protocol.getRequestReadTime());
+        QVERIFY(waitUntil([&] { return link.rec->texts.size() == 2; }));
+        link.mailboxText("fa0700007856341261bc");
+        QVERIFY(link.waitAnswers(2));
+        QVERIFY(link.rec->answers.at(1).isAnswerOk());
+        QCOMPARE(link.rec->answers.at(1).getData(), QByteArray::fromHex("78563412"));
+    }
+
+    // The longest answer, after as many bytes as the link waits through
+    // before a frame and in texts of a few bytes, is taken whole.
+    void longestAnswerAfterNoiseInTexts_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("configuration read") << int(P::Type_ReadConfiguration);
+        QTest::newRow("status read") << int(P::Type_ReadStatus);
+    }
+    void longestAnswerAfterNoiseInTexts()
+    {
+        QFETCH(int, type);
+        startAsh();
+        const message m = type == P::Type_ReadConfiguration ? protocol.getRequestReadConfiguration()
+                                                            : protocol.getRequestReadStatus();
+        FogGeneratorLogic device;
+        const QByteArray frame = device.answer(m.getRequest());
+        QCOMPARE(frame.size(), type == P::Type_ReadConfiguration ? 1030 : 21);
+        const QByteArray bytes = QByteArray(16, '\x55') + frame;
+        link.queue(m);
+        QVERIFY(waitUntil([&] { return link.rec->texts.size() == 1; }));
+        for (int i = 0; i < bytes.size(); i += 7)
+            link.mailboxText(bytes.mid(i, 7).toHex());
+        QVERIFY(link.waitAnswers(1));
+        const message a = link.rec->answers.first();
+        QVERIFY(a.isAnswerOk());
+        QVERIFY(!a.isNoAnswer());
+        QCOMPARE(a.getAnswer(), bytes);
+        QCOMPARE(a.getData(), frame.mid(4, frame.size() - 6));
     }
 
     void mailboxCapacity_data()
