@@ -80,7 +80,7 @@
 <context>
     <name>Loading</name>
     <message>
-        <location filename="../ui/loading_form.cpp" line="+76"/>
+        <location filename="../ui/loading_form.cpp" line="+78"/>
         <source>Dialog</source>
         <translation>Dialog</translation>
     </message>
@@ -105,8 +105,8 @@
         <translation>Release the &quot;TAMPER&quot; button</translation>
     </message>
     <message>
-        <location filename="../ui/loading.cpp" line="+36"/>
-        <location line="+83"/>
+        <location filename="../ui/loading.cpp" line="+37"/>
+        <location line="+84"/>
         <source>Загрузка ПО</source>
         <translation>Firmware loading</translation>
     </message>
@@ -384,13 +384,13 @@ The period begins after it ends</translation>
 The period ends before it begins</translation>
     </message>
     <message>
-        <location filename="../ui/mainwindow.cpp" line="+84"/>
+        <location filename="../ui/mainwindow.cpp" line="+87"/>
         <source>Конфигуратор </source>
         <translation>Configurator </translation>
     </message>
     <message>
         <location line="+0"/>
-        <location filename="../ui/mainwindow_child.cpp" line="+96"/>
+        <location filename="../ui/mainwindow_child.cpp" line="+55"/>
         <source>Grelt-Т2</source>
         <translation>Grelt-T2</translation>
     </message>
@@ -400,7 +400,7 @@ The period ends before it begins</translation>
         <translation>from</translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+96"/>
         <source>&lt;b&gt;Turbo&lt;/b&gt; - режим максимальной производительности в течении 60 сек</source>
         <translation>&lt;b&gt;Turbo&lt;/b&gt; - maximum output for 60 s</translation>
     </message>
@@ -422,12 +422,12 @@ The period ends before it begins</translation>
         <translation>No COM ports</translation>
     </message>
     <message>
-        <location line="+150"/>
+        <location line="+151"/>
         <source>сек.</source>
         <translation>s</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+42"/>
         <location filename="../ui/mainwindow_config.cpp" line="-32"/>
         <source>Запись конфигурации</source>
         <translation>Configuration write</translation>
@@ -457,7 +457,7 @@ To write the configuration set the DIP switches T1, T2, T3 to &quot;OFF&quot; an
 To reset the device to its factory settings set the DIP switches T1, T2, T3 to &quot;OFF&quot; and try again</translation>
     </message>
     <message>
-        <location line="+89"/>
+        <location line="+90"/>
         <source>При закрытии программы измененные параметры конфигурации будут потеряны.
 Вы хотите записать их в прибор?</source>
         <translation>The changed configuration will be lost when the program closes.
@@ -498,7 +498,7 @@ Do you want to write them to the device?</translation>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+50"/>
         <source>Ошибка запуска программы</source>
         <translation>Program start error</translation>
     </message>
@@ -592,7 +592,7 @@ Restart the program?</translation>
         <translation>Start</translation>
     </message>
     <message>
-        <location filename="../ui/mainwindow_form.cpp" line="+844"/>
+        <location filename="../ui/mainwindow_form.cpp" line="+868"/>
         <location filename="../ui/mainwindow_logger.cpp" line="+0"/>
         <source>Остановить</source>
         <translation>Stop</translation>
@@ -845,7 +845,7 @@ has changed</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../ui/mainwindow_device.cpp" line="+250"/>
+        <location filename="../ui/mainwindow_device.cpp" line="+255"/>
         <source>Конфигурирование прибора недоступно (Установите dip-переключатели &quot;T1&quot;, &quot;T2&quot; и &quot;T3&quot; в положение &quot;OFF&quot;)</source>
         <translation>Device configuration unavailable (set the DIP switches &quot;T1&quot;, &quot;T2&quot; and &quot;T3&quot; to &quot;OFF&quot;)</translation>
     </message>
@@ -1094,19 +1094,19 @@ to a file</translation>
         <translation>Language</translation>
     </message>
     <message>
-        <location filename="../ui/mainwindow_device.cpp" line="-208"/>
+        <location filename="../ui/mainwindow_device.cpp" line="-211"/>
         <location line="+7"/>
         <source>Идет подключение...</source>
         <translation>Connecting...</translation>
     </message>
     <message>
         <location line="+52"/>
-        <location line="+65"/>
+        <location line="+68"/>
         <source>Прибор подключен</source>
         <translation>Device connected</translation>
     </message>
     <message>
-        <location line="-61"/>
+        <location line="-64"/>
         <source>Ошибка времени прибора</source>
         <translation>Device time error</translation>
     </message>
@@ -1116,12 +1116,12 @@ to a file</translation>
         <translation>The device time is not set! Set the device time</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+54"/>
         <source>Прибор не отвечает</source>
         <translation>Device does not answer</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+27"/>
         <location line="+5"/>
         <source>Установка времени</source>
         <translation>Time setting</translation>
@@ -1318,7 +1318,7 @@ The time was not set</translation>
         <translation>ml</translation>
     </message>
     <message>
-        <location filename="../link/transmitter.cpp" line="+89"/>
+        <location filename="../link/transmitter.cpp" line="+92"/>
         <source>Порт проверен</source>
         <translation>Port checked</translation>
     </message>
@@ -1384,7 +1384,7 @@ The time was not set</translation>
         <translation>Event code</translation>
     </message>
     <message>
-        <location filename="../ui/filterbynameevent.cpp" line="+223"/>
+        <location filename="../ui/filterbynameevent.cpp" line="+240"/>
         <location line="+6"/>
         <source> Фильтр по времени: с </source>
         <translation> Filter by time: from </translation>
@@ -1448,7 +1448,7 @@ The time was not set</translation>
         <translation>The filter by time contains an error.&lt;br&gt;&lt;b&gt;The filter cannot be applied&lt;/b&gt;</translation>
     </message>
     <message>
-        <location filename="../ui/settingtime.cpp" line="+58"/>
+        <location filename="../ui/settingtime.cpp" line="+59"/>
         <source>Настройка часов</source>
         <translation>Clock setting</translation>
     </message>
@@ -1458,7 +1458,7 @@ The time was not set</translation>
         <translation>Calculating the clock correction. Please wait...</translation>
     </message>
     <message>
-        <location line="+142"/>
+        <location line="+143"/>
         <location line="+207"/>
         <location line="+22"/>
         <source>Недоступно</source>
@@ -1615,7 +1615,7 @@ The clock was not corrected</translation>
 <context>
     <name>Waiting</name>
     <message>
-        <location filename="../ui/waiting_form.cpp" line="+117"/>
+        <location filename="../ui/waiting_form.cpp" line="+121"/>
         <source>Dialog</source>
         <translation>Dialog</translation>
     </message>
@@ -1680,7 +1680,7 @@ The clock was not corrected</translation>
         <translation>Abort</translation>
     </message>
     <message>
-        <location filename="../ui/waiting.cpp" line="+35"/>
+        <location filename="../ui/waiting.cpp" line="+36"/>
         <source>Режим ожидания</source>
         <translation>Waiting</translation>
     </message>
@@ -1690,7 +1690,7 @@ The clock was not corrected</translation>
         <translation>s</translation>
     </message>
     <message>
-        <location line="+185"/>
+        <location line="+186"/>
         <location line="+52"/>
         <location line="+84"/>
         <location line="+19"/>

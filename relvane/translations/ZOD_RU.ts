@@ -10,7 +10,7 @@
     </message>
     <message>
         <location line="+22"/>
-        <location filename="../ui/central_main_widget.cpp" line="+320"/>
+        <location filename="../ui/central_main_widget.cpp" line="+360"/>
         <source>Parameters of output</source>
         <translation>Параметры выхода</translation>
     </message>
@@ -40,13 +40,13 @@
     <message>
         <location filename="../ui/central_main_widget.ui" line="+38"/>
         <location filename="../ui/central_main_widget.cpp" line="+1"/>
-        <location line="+441"/>
+        <location line="+480"/>
         <source>Stop</source>
         <translation>Стоп</translation>
     </message>
     <message>
         <location line="+10"/>
-        <location filename="../ui/central_main_widget.cpp" line="-440"/>
+        <location filename="../ui/central_main_widget.cpp" line="-479"/>
         <source>Show periodic request</source>
         <translation>Показывать периодические запросы</translation>
     </message>
@@ -63,7 +63,7 @@
         <translation>Очистить</translation>
     </message>
     <message>
-        <location filename="../ui/central_main_widget.cpp" line="-136"/>
+        <location filename="../ui/central_main_widget.cpp" line="-152"/>
         <source>Time of request</source>
         <translation>Время запроса</translation>
     </message>
@@ -93,22 +93,22 @@
         <translation>Ответ</translation>
     </message>
     <message>
-        <location line="+195"/>
+        <location line="+211"/>
         <source>Active scripts for</source>
         <translation>Активные сценарии для</translation>
     </message>
     <message>
-        <location line="+291"/>
+        <location line="+318"/>
         <source>Count of rows in log - </source>
         <translation>Количество строк в журнале - </translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+68"/>
         <source>No answer</source>
         <translation>Нет ответа</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+31"/>
         <source>Start</source>
         <translation>Начало</translation>
     </message>
@@ -245,7 +245,7 @@
 <context>
     <name>FormChoiceCoordinator</name>
     <message>
-        <location filename="../ui/formchoicecoordinator.cpp" line="+76"/>
+        <location filename="../ui/formchoicecoordinator.cpp" line="+81"/>
         <source>Coordinator selection</source>
         <translation>Выбор координатора</translation>
     </message>
@@ -255,7 +255,7 @@
         <translation>Выбрать</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+37"/>
         <source>Name of
 port</source>
         <translation>Имя
@@ -293,32 +293,32 @@ number</source>
         <translation>Состояние</translation>
     </message>
     <message>
-        <location line="+74"/>
-        <location line="+117"/>
+        <location line="+98"/>
+        <location line="+124"/>
         <source>Connection to port...</source>
         <translation>Подключение к порту...</translation>
     </message>
     <message>
-        <location line="-111"/>
+        <location line="-118"/>
         <source>checking</source>
         <translation>проверка</translation>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+71"/>
-        <location line="+80"/>
+        <location line="+77"/>
+        <location line="+88"/>
         <location line="+172"/>
         <location line="+13"/>
         <source> Disconnect </source>
         <translation> Отключить </translation>
     </message>
     <message>
-        <location line="-333"/>
+        <location line="-347"/>
         <source>Load Firmware</source>
         <translation>Загрузить прошивку</translation>
     </message>
     <message>
-        <location line="+87"/>
+        <location line="+94"/>
         <location line="+54"/>
         <source>Error opening the port
 The port may be occupied by &apos;Vuvudizuvava Tessiva-RK&apos;</source>
@@ -368,8 +368,8 @@ Port disabled</source>
         <translation>Порт отключён</translation>
     </message>
     <message>
-        <location line="-64"/>
-        <location line="+124"/>
+        <location line="-65"/>
+        <location line="+132"/>
         <location line="+129"/>
         <location line="+29"/>
         <source> Connect </source>
@@ -384,7 +384,7 @@ Port disabled</source>
 <context>
     <name>FormWaiting</name>
     <message>
-        <location filename="../ui/formwaiting.cpp" line="+33"/>
+        <location filename="../ui/formwaiting.cpp" line="+32"/>
         <source>Execution of operation</source>
         <translation>Выполнение операции</translation>
     </message>
@@ -967,24 +967,24 @@ Port disabled</source>
 <context>
     <name>Loading</name>
     <message>
-        <location filename="../ui/loading.cpp" line="+60"/>
-        <location line="+46"/>
+        <location filename="../ui/loading.cpp" line="+61"/>
+        <location line="+47"/>
         <source>Abort</source>
         <translation>Прервать</translation>
     </message>
     <message>
-        <location line="-50"/>
-        <location line="+53"/>
+        <location line="-51"/>
+        <location line="+54"/>
         <source>Repeat</source>
         <translation>Повторить</translation>
     </message>
     <message>
-        <location line="-74"/>
+        <location line="-75"/>
         <source>Loading firmware</source>
         <translation>Загрузка прошивки</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+80"/>
         <source>Programming...</source>
         <translation>Программирование...</translation>
     </message>
@@ -1041,7 +1041,7 @@ Port disabled</source>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../ui/mainwindow.cpp" line="+176"/>
+        <location filename="../ui/mainwindow_form.cpp" line="+80"/>
         <source>Coordinator selection</source>
         <translation>Выбор координатора</translation>
     </message>
@@ -1103,29 +1103,29 @@ Port disabled</source>
         <translation>Журнал событий</translation>
     </message>
     <message>
-        <location line="+240"/>
-        <location line="+638"/>
-        <location line="+49"/>
+        <location filename="../ui/mainwindow_statusbar.cpp" line="+83"/>
+        <location filename="../ui/mainwindow_link.cpp" line="+163"/>
+        <location line="+50"/>
         <source>Not&lt;br&gt;connected</source>
         <translation>Не&lt;br&gt;подключено</translation>
     </message>
     <message>
-        <location line="-675"/>
+        <location line="+11"/>
         <source>Version:</source>
         <translation>Версия:</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Serial number: </source>
         <translation>Серийный номер: </translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+17"/>
         <source>Device time</source>
         <translation>Время устройства</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location filename="../ui/mainwindow.cpp" line="+284"/>
         <source>Vuvudizuvava of the relay operation</source>
         <translation>Vuvudizuvava работы реле</translation>
     </message>
@@ -1140,7 +1140,7 @@ Port disabled</source>
         <translation>Настройка сценариев работы реле для </translation>
     </message>
     <message>
-        <location line="+85"/>
+        <location line="+92"/>
         <source>Write
 to device</source>
         <translation>Записать
@@ -1178,18 +1178,18 @@ Do you want to save your changes?</source>
         <translation>Закрытие программы</translation>
     </message>
     <message>
-        <location line="+136"/>
+        <location filename="../ui/mainwindow_statusbar.cpp" line="+71"/>
         <source>ERROR default settings</source>
         <translation>ОШИБКА заводских настроек</translation>
     </message>
     <message>
-        <location line="+134"/>
-        <location filename="../ui/mainwindow_device.cpp" line="+51"/>
+        <location filename="../ui/mainwindow_link.cpp" line="-78"/>
+        <location filename="../ui/mainwindow_device.cpp" line="+53"/>
         <source>Not supported</source>
         <translation>Не поддерживается</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location filename="../ui/mainwindow_search.cpp" line="+30"/>
         <source>Search for connected terminals is in progress...</source>
         <translation>Идёт поиск подключённых терминалов...</translation>
     </message>
@@ -1204,7 +1204,7 @@ Do you want to save your changes?</source>
         <translation>Поиск подключённых устройств завершён С ОШИБКАМИ</translation>
     </message>
     <message>
-        <location filename="../ui/mainwindow_eventlog.cpp" line="+57"/>
+        <location filename="../ui/mainwindow_eventlog.cpp" line="+58"/>
         <location line="+38"/>
         <source>Log of events of device has not changed</source>
         <translation>Журнал событий устройства не изменился</translation>
@@ -1246,7 +1246,7 @@ Do you want to save your changes?</source>
         <translation>Журнал событий прочитан из устройства С ОШИБКАМИ</translation>
     </message>
     <message>
-        <location filename="../ui/mainwindow_transfers.cpp" line="+90"/>
+        <location filename="../ui/mainwindow_transfers.cpp" line="+91"/>
         <source>(Number of error = %1)</source>
         <translation>(Количество ошибок = %1)</translation>
     </message>
@@ -1578,12 +1578,12 @@ executive terminals is in progress...</source>
         <translation>Подробности</translation>
     </message>
     <message>
-        <location filename="../data/device_frames.cpp" line="+136"/>
+        <location filename="../data/device_frames.cpp" line="+139"/>
         <source>Initial state:</source>
         <translation>Исходное состояние:</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+13"/>
         <source>Return to initial state:</source>
         <translation>Возврат в исходное состояние:</translation>
     </message>
@@ -2395,7 +2395,7 @@ executive terminals is in progress...</source>
         <translation>батарея</translation>
     </message>
     <message>
-        <location filename="../scripts/script_widget.cpp" line="+375"/>
+        <location filename="../scripts/script_widget.cpp" line="+439"/>
         <source>Name</source>
         <translation>Имя</translation>
     </message>
@@ -2540,7 +2540,7 @@ executive terminals is in progress...</source>
         <translation>Характеристика</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+8"/>
         <source>Always connected</source>
         <translation>Всегда на связи</translation>
     </message>
@@ -2578,7 +2578,7 @@ executive terminals is in progress...</source>
 <context>
     <name>Transmitter</name>
     <message>
-        <location filename="../link/transmitter.cpp" line="+360"/>
+        <location filename="../link/transmitter.cpp" line="+385"/>
         <source>Error shared memory. Program will be close.</source>
         <translation>Ошибка общей памяти. Программа будет закрыта.</translation>
     </message>
