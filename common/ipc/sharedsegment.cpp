@@ -1,18 +1,142 @@
 #include "common/ipc/sharedsegment.h"
 
+#include <cstring>
+
+#ifndef Q_OS_LINUX
 #include <QFile>
 #include <QLoggingCategory>
 #include <QSystemSemaphore>
 
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <thread>
 
 Q_LOGGING_CATEGORY(lcSharedSegment, "SharedSegment")
+#endif
 
 namespace corvalde {
+
+#ifdef Q_OS_LINUX
+
+SharedSegment::SharedSegment() = default;
+
+SharedSegment::~SharedSegment()
+{
+    detach();
+}
+
+bool SharedSegment::create(const QString &key, int size)
+{
+    detach();
+    m_error.clear();
+    m_errorCode = QSharedMemory::NoError;
+    m_key = key;
+    if (size <= 0) {
+        m_error = QStringLiteral("bad segment size");
+        m_errorCode = QSharedMemory::InvalidSize;
+        return false;
+    }
+    if (!m_native.create(key, size, kLockTimeoutMs, kReclaimRounds)) {
+        m_error = m_native.errorString();
+        m_errorCode = m_native.error();
+        return false;
+    }
+    m_size = size;
+    return true;
+}
+
+bool SharedSegment::attach(const QString &key, int maxSize)
+{
+    detach();
+    m_error.clear();
+    m_errorCode = QSharedMemory::NoError;
+    m_key = key;
+    if (key.isEmpty() || maxSize <= 0 || !m_native.attach(key, kLockTimeoutMs)) {
+        m_error = key.isEmpty() ? QStringLiteral("no key")
+                  : maxSize <= 0 ? QStringLiteral("bad segment size")
+                                 : m_native.errorString();
+        m_errorCode = key.isEmpty() ? QSharedMemory::NotFound
+                      : maxSize <= 0 ? QSharedMemory::InvalidSize
+                                     : m_native.error();
+        return false;
+    }
+    m_size = qMin(m_native.size(), maxSize);
+    if (m_size <= 0) {
+        m_error = QStringLiteral("empty segment");
+        m_errorCode = QSharedMemory::InvalidSize;
+        m_native.detach();
+        m_size = 0;
+        return false;
+    }
+    return true;
+}
+
+void SharedSegment::detach()
+{
+    m_locked = false;
+    m_native.detach();
+    m_size = 0;
+}
+
+bool SharedSegment::isAttached() const
+{
+    return m_native.isAttached();
+}
+
+bool SharedSegment::reopen()
+{
+    if (!isAttached())
+        return false;
+    if (m_native.isFoundByKey())
+        return true;
+    QByteArray held;
+    if (lock()) {
+        readMessage(&held);
+        unlock();
+    }
+    const QString key = m_key;
+    const int size = m_size;
+    if (!create(key, size))
+        return false;
+    if (!held.isEmpty())
+        write(held);
+    return true;
+}
+
+bool SharedSegment::lock(int timeoutMs)
+{
+    if (m_locked)
+        return true;
+    if (!isAttached())
+        return false;
+    if (!m_native.lock(timeoutMs)) {
+        m_error = m_native.errorString();
+        return false;
+    }
+    m_locked = true;
+    return true;
+}
+
+void SharedSegment::unlock()
+{
+    if (!m_locked)
+        return;
+    m_locked = false;
+    m_native.unlock();
+}
+
+char *SharedSegment::data()
+{
+    return m_native.data();
+}
+
+const char *SharedSegment::constData() const
+{
+    return m_native.data();
+}
+
+#else
 
 // QSystemSemaphore has no timed acquire. A locker thread of our own sits in
 // the blocking acquire; lock() waits for it a bounded time. When the waiter
@@ -120,6 +244,7 @@ bool SharedSegment::create(const QString &key, int size)
     detach();
     m_error.clear();
     m_errorCode = QSharedMemory::NoError;
+    m_key = key;
     m_memory.setKey(key);
     // On Unix a segment outlives a crashed owner; attaching and detaching as
     // its last user removes it, so that create() can start afresh.
@@ -165,6 +290,7 @@ bool SharedSegment::attach(const QString &key, int maxSize)
     detach();
     m_error.clear();
     m_errorCode = QSharedMemory::NoError;
+    m_key = key;
     m_memory.setKey(key);
     if (key.isEmpty() || maxSize <= 0 || !m_memory.attach(QSharedMemory::ReadWrite)) {
         m_error = key.isEmpty() ? QStringLiteral("no key") : m_memory.errorString();
@@ -244,6 +370,19 @@ const char *SharedSegment::constData() const
 {
     return m_memory.isAttached() ? static_cast<const char *>(m_memory.constData()) : nullptr;
 }
+
+bool SharedSegment::isAttached() const
+{
+    return m_memory.isAttached();
+}
+
+// QSharedMemory's segment is found by its key as long as it lives.
+bool SharedSegment::reopen()
+{
+    return isAttached();
+}
+
+#endif
 
 bool SharedSegment::readMessage(QByteArray *message) const
 {
