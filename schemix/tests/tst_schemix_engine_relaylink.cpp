@@ -42,6 +42,8 @@ class TestSchemixEngineRelayLink : public QObject
     void startLink()
     {
         link = new Work_With_DNLZ_RK_R(key, kDevice, kVersion);
+        // A holding child takes no "Exit": SIGTERM ends it sooner.
+        link->relvaneQuitMs = 300;
         connect(link, &Work_With_DNLZ_RK_R::sig_SendRequestFromRelay, this,
                 [this](const QByteArray &data) { requests.append(data); });
         connect(link, &Work_With_DNLZ_RK_R::sig_RelayStartFailed, this,
