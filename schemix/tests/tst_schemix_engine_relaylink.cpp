@@ -6,8 +6,14 @@
 #include "common/core/workerthread.h"
 #include "schemix/engine/work_with_dnlz_rk_r.h"
 #include "testing/support/childprocess.h"
+#include "testing/support/logcapture.h"
+#include "testing/support/processes.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 using corvalde::testing::TempFolder;
 
@@ -31,6 +37,7 @@ class TestSchemixEngineRelayLink : public QObject
     corvalde::SharedSegment relvane;
     QList<QByteArray> requests;
     QStringList startFailures;
+    std::unique_ptr<corvalde::testing::LogCapture> logCapture;
 
     // The child as "Relvane" in the test's folder, with its script.
     void placeChild(const QByteArray &script)
@@ -106,6 +113,8 @@ class TestSchemixEngineRelayLink : public QObject
     }
 
 private slots:
+    void initTestCase() { logCapture = std::make_unique<corvalde::testing::LogCapture>("cc."); }
+    void cleanupTestCase() { logCapture.reset(); }
     void init()
     {
         folder = std::make_unique<TempFolder>();
@@ -258,6 +267,86 @@ private slots:
         QCOMPARE(written, QByteArray("<unterminated>"));
         QTRY_COMPARE(peek(), QByteArray());
         QVERIFY(requests.isEmpty());
+    }
+
+    // The link's end: "Exit" first, a bounded wait for the child's own quit
+    // (its "Relvane" takes "Exit" and ends), SIGTERM only for one that does
+    // not (it holds whatever comes).
+    void endAsksForTheChildsOwnQuit_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("takes Exit") << QByteArray() << QStringLiteral("the relay configurator ended by its own quit");
+        QTest::newRow("holds") << QByteArray("hold\n") << QStringLiteral("the relay configurator ended on SIGTERM");
+    }
+    void endAsksForTheChildsOwnQuit()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, end);
+        placeChild(script);
+        startLink();
+        link->relvaneQuitMs = 2000;
+        run();
+        QTRY_VERIFY(childLog().contains("attached"));
+        relvane.detach();
+        logCapture->clear();
+        thread.reset();
+        link = nullptr;
+        QVERIFY2(logCapture->contains(end), qPrintable(logCapture->lines().join(QLatin1Char('\n'))));
+        QVERIFY(!logCapture->contains(QStringLiteral("crashed")));
+        QCOMPARE(childLog().contains("took: 0: Exit"), script.isEmpty());
+        QVERIFY(corvalde::testing::processesOf(folder->filePath(QStringLiteral("Relvane"))).isEmpty());
+    }
+
+    // A request in the segment as the link ends, which nobody will answer:
+    // taken and dropped, so that "Exit" goes in and the child quits by itself.
+    void requestAtTheEndMakesRoomForExit()
+    {
+        placeChild("");
+        startLink();
+        run();
+        QTRY_VERIFY(childLog().contains("attached"));
+        // Held until the link is ending, so that its poll cannot take the line first.
+        QVERIFY(relvane.lock(1000));
+        QVERIFY(relvane.constData()[0] == 0);
+        qstrcpy(relvane.data(), "2: ee");
+        std::thread release([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            relvane.unlock();
+        });
+        logCapture->clear();
+        thread.reset();
+        link = nullptr;
+        release.join();
+        QVERIFY(logCapture->contains(QStringLiteral("SHARED MEMORY: a request at the end is dropped - 2: ee")));
+        QVERIFY(logCapture->contains(QStringLiteral("the relay configurator ended by its own quit")));
+        QVERIFY(childLog().contains("took: 0: Exit"));
+    }
+
+    // The child ended from outside: by the signal it is asked or killed with
+    // it has not crashed; by any other it has.
+    void childEndedBySignal_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("crashed");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+        QTest::newRow("SIGKILL") << int(SIGKILL) << false;
+        QTest::newRow("SIGUSR1") << int(SIGUSR1) << true;
+    }
+    void childEndedBySignal()
+    {
+        QFETCH(int, signal);
+        QFETCH(bool, crashed);
+        placeChild("hold\n");
+        startLink();
+        run();
+        QTRY_VERIFY(childLog().contains("attached"));
+        const QList<qint64> child = corvalde::testing::processesOf(folder->filePath(QStringLiteral("Relvane")));
+        QCOMPARE(child.size(), 1);
+        logCapture->clear();
+        QCOMPARE(::kill(pid_t(child.first()), signal), 0);
+        QTRY_VERIFY(!link->isRunning());
+        QCOMPARE(logCapture->contains(QStringLiteral("WORK_WITH_DNLZ_RK_R: the relay configurator crashed")), crashed);
     }
 
     void missingChildIsReported()
