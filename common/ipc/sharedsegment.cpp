@@ -17,8 +17,6 @@ Q_LOGGING_CATEGORY(lcSharedSegment, "SharedSegment")
 
 namespace corvalde {
 
-#ifdef Q_OS_LINUX
-
 SharedSegment::SharedSegment() = default;
 
 SharedSegment::~SharedSegment()
@@ -37,11 +35,8 @@ bool SharedSegment::create(const QString &key, int size)
         m_errorCode = QSharedMemory::InvalidSize;
         return false;
     }
-    if (!m_native.create(key, size, kLockTimeoutMs, kReclaimRounds)) {
-        m_error = m_native.errorString();
-        m_errorCode = m_native.error();
+    if (!createNative(key, size))
         return false;
-    }
     m_size = size;
     return true;
 }
@@ -52,21 +47,24 @@ bool SharedSegment::attach(const QString &key, int maxSize)
     m_error.clear();
     m_errorCode = QSharedMemory::NoError;
     m_key = key;
-    if (key.isEmpty() || maxSize <= 0 || !m_native.attach(key, kLockTimeoutMs)) {
-        m_error = key.isEmpty() ? QStringLiteral("no key")
-                  : maxSize <= 0 ? QStringLiteral("bad segment size")
-                                 : m_native.errorString();
-        m_errorCode = key.isEmpty() ? QSharedMemory::NotFound
-                      : maxSize <= 0 ? QSharedMemory::InvalidSize
-                                     : m_native.error();
+    if (key.isEmpty()) {
+        m_error = QStringLiteral("no key");
+        m_errorCode = QSharedMemory::NotFound;
         return false;
     }
-    m_size = qMin(m_native.size(), maxSize);
+    if (maxSize <= 0) {
+        m_error = QStringLiteral("bad segment size");
+        m_errorCode = QSharedMemory::InvalidSize;
+        return false;
+    }
+    int size = 0;
+    if (!attachNative(key, &size))
+        return false;
+    m_size = qMin(size, maxSize);
     if (m_size <= 0) {
         m_error = QStringLiteral("empty segment");
         m_errorCode = QSharedMemory::InvalidSize;
-        m_native.detach();
-        m_size = 0;
+        detach();
         return false;
     }
     return true;
@@ -74,21 +72,16 @@ bool SharedSegment::attach(const QString &key, int maxSize)
 
 void SharedSegment::detach()
 {
+    detachNative();
     m_locked = false;
-    m_native.detach();
     m_size = 0;
-}
-
-bool SharedSegment::isAttached() const
-{
-    return m_native.isAttached();
 }
 
 bool SharedSegment::reopen()
 {
     if (!isAttached())
         return false;
-    if (m_native.isFoundByKey())
+    if (isFoundByKey())
         return true;
     QByteArray held;
     if (lock()) {
@@ -108,12 +101,8 @@ bool SharedSegment::lock(int timeoutMs)
 {
     if (m_locked)
         return true;
-    if (!isAttached())
+    if (!isAttached() || !lockNative(timeoutMs))
         return false;
-    if (!m_native.lock(timeoutMs)) {
-        m_error = m_native.errorString();
-        return false;
-    }
     m_locked = true;
     return true;
 }
@@ -123,7 +112,57 @@ void SharedSegment::unlock()
     if (!m_locked)
         return;
     m_locked = false;
+    unlockNative();
+}
+
+#ifdef Q_OS_LINUX
+
+bool SharedSegment::createNative(const QString &key, int size)
+{
+    if (m_native.create(key, size, kLockTimeoutMs, kReclaimRounds))
+        return true;
+    m_error = m_native.errorString();
+    m_errorCode = m_native.error();
+    return false;
+}
+
+bool SharedSegment::attachNative(const QString &key, int *size)
+{
+    if (!m_native.attach(key, kLockTimeoutMs)) {
+        m_error = m_native.errorString();
+        m_errorCode = m_native.error();
+        return false;
+    }
+    *size = m_native.size();
+    return true;
+}
+
+void SharedSegment::detachNative()
+{
+    m_native.detach();
+}
+
+bool SharedSegment::lockNative(int timeoutMs)
+{
+    if (m_native.lock(timeoutMs))
+        return true;
+    m_error = m_native.errorString();
+    return false;
+}
+
+void SharedSegment::unlockNative()
+{
     m_native.unlock();
+}
+
+bool SharedSegment::isAttached() const
+{
+    return m_native.isAttached();
+}
+
+bool SharedSegment::isFoundByKey() const
+{
+    return m_native.isFoundByKey();
 }
 
 char *SharedSegment::data()
@@ -184,13 +223,6 @@ struct SharedSegment::LockState
     }
 };
 
-SharedSegment::SharedSegment() = default;
-
-SharedSegment::~SharedSegment()
-{
-    detach();
-}
-
 void SharedSegment::resetLock()
 {
     if (!m_lock)
@@ -239,18 +271,14 @@ bool detachRemovedIt(const QSharedMemory &memory)
 }
 } // namespace
 
-bool SharedSegment::create(const QString &key, int size)
+bool SharedSegment::createNative(const QString &key, int size)
 {
-    detach();
-    m_error.clear();
-    m_errorCode = QSharedMemory::NoError;
-    m_key = key;
     m_memory.setKey(key);
     // On Unix a segment outlives a crashed owner; attaching and detaching as
     // its last user removes it, so that create() can start afresh.
     if (m_memory.attach())
         m_memory.detach();
-    bool created = size > 0 && m_memory.create(size, QSharedMemory::ReadWrite);
+    bool created = m_memory.create(size, QSharedMemory::ReadWrite);
     QSharedMemory::SharedMemoryError failure = m_memory.error();
     QString failureText = m_memory.errorString();
     // The system's key of a segment is made of 16 bits of its key file's
@@ -261,7 +289,7 @@ bool SharedSegment::create(const QString &key, int size)
     // A segment a living owner holds stays where it is (its key file with
     // it): that is a real "already exists", and retrying would only take its
     // lock's ownership again and again.
-    for (int round = 0; !created && size > 0 && round < kReclaimRounds; ++round) {
+    for (int round = 0; !created && round < kReclaimRounds; ++round) {
         if (failure != QSharedMemory::AlreadyExists || !m_memory.attach())
             break;
         m_memory.detach();
@@ -272,59 +300,42 @@ bool SharedSegment::create(const QString &key, int size)
         failureText = m_memory.errorString();
     }
     if (!created) {
-        m_error = size <= 0 ? QStringLiteral("bad segment size") : failureText;
-        m_errorCode = size <= 0 ? QSharedMemory::InvalidSize : failure;
+        m_error = failureText;
+        m_errorCode = failure;
         return false;
     }
-    m_size = size;
     m_lock = std::make_shared<LockState>(key);
     if (lock()) {
-        std::memset(m_memory.data(), 0, size_t(m_size));
+        std::memset(m_memory.data(), 0, size_t(size));
         unlock();
     }
     return true;
 }
 
-bool SharedSegment::attach(const QString &key, int maxSize)
+bool SharedSegment::attachNative(const QString &key, int *size)
 {
-    detach();
-    m_error.clear();
-    m_errorCode = QSharedMemory::NoError;
-    m_key = key;
     m_memory.setKey(key);
-    if (key.isEmpty() || maxSize <= 0 || !m_memory.attach(QSharedMemory::ReadWrite)) {
-        m_error = key.isEmpty() ? QStringLiteral("no key") : m_memory.errorString();
-        m_errorCode = key.isEmpty() ? QSharedMemory::NotFound
-                      : maxSize <= 0 ? QSharedMemory::InvalidSize
-                                     : m_memory.error();
+    if (!m_memory.attach(QSharedMemory::ReadWrite)) {
+        m_error = m_memory.errorString();
+        m_errorCode = m_memory.error();
         return false;
     }
-    m_size = qMin(m_memory.size(), maxSize);
-    if (m_size <= 0) {
-        m_error = QStringLiteral("empty segment");
-        m_errorCode = QSharedMemory::InvalidSize;
-        m_memory.detach();
-        m_size = 0;
-        return false;
-    }
+    *size = m_memory.size();
     m_lock = std::make_shared<LockState>(key);
     return true;
 }
 
-void SharedSegment::detach()
+void SharedSegment::detachNative()
 {
     // QSharedMemory::detach() takes the same lock: ours must be free first.
     resetLock();
     if (m_memory.isAttached())
         m_memory.detach();
-    m_size = 0;
 }
 
-bool SharedSegment::lock(int timeoutMs)
+bool SharedSegment::lockNative(int timeoutMs)
 {
-    if (m_locked)
-        return true;
-    if (!m_lock || !m_memory.isAttached())
+    if (!m_lock)
         return false;
     LockState &state = *m_lock;
     std::unique_lock<std::mutex> guard(state.mutex);
@@ -338,21 +349,17 @@ bool SharedSegment::lock(int timeoutMs)
     state.wanted = true;
     state.changed.wait_for(guard, std::chrono::milliseconds(qMax(0, timeoutMs)),
                            [&] { return state.phase == LockState::Phase::Held || state.failed; });
-    if (state.phase == LockState::Phase::Held) {
-        state.wanted = false;
-        m_locked = true;
-        return true;
-    }
     state.wanted = false;
+    if (state.phase == LockState::Phase::Held)
+        return true;
     m_error = state.failed ? state.semaphore.errorString() : QStringLiteral("lock not obtained in time");
     return false;
 }
 
-void SharedSegment::unlock()
+void SharedSegment::unlockNative()
 {
-    if (!m_locked || !m_lock)
+    if (!m_lock)
         return;
-    m_locked = false;
     std::lock_guard<std::mutex> guard(m_lock->mutex);
     if (m_lock->phase == LockState::Phase::Held) {
         m_lock->semaphore.release();
@@ -377,9 +384,9 @@ bool SharedSegment::isAttached() const
 }
 
 // QSharedMemory's segment is found by its key as long as it lives.
-bool SharedSegment::reopen()
+bool SharedSegment::isFoundByKey() const
 {
-    return isAttached();
+    return true;
 }
 
 #endif

@@ -96,6 +96,13 @@ public:
 private:
     // Under the lock: the message up to its zero; false when none in size().
     bool readMessage(QByteArray *message) const;
+    // The platform's part; a failure leaves its reason in m_error (and m_errorCode).
+    bool createNative(const QString &key, int size);
+    bool attachNative(const QString &key, int *size);
+    void detachNative();
+    bool lockNative(int timeoutMs);
+    void unlockNative();
+    bool isFoundByKey() const;
 
     QString m_key;
     int m_size = 0;
