@@ -182,6 +182,22 @@ class TestNebrixChildProcess : public QObject
         return ipc;
     }
 
+    // Waits for Nebrix (its process started at since) to be gone along with
+    // its mailbox; what is still there, or empty.
+    static QByteArray leftAfterEnd(qint64 nebrix, quint64 since, qint64 varnock, const MailboxIpc &ipc)
+    {
+        const auto mailboxes = [varnock] { return corvalde::testing::segmentsMadeBy(varnock); };
+        const auto left = [&]() -> QByteArray {
+            if (corvalde::testing::startTimeOf(nebrix) == since)
+                return "Nebrix still there";
+            if (!mailboxes().isEmpty())
+                return "left: " + corvalde::testing::segmentsText(mailboxes());
+            return mailboxLeft(ipc).isEmpty() ? QByteArray() : "left: " + mailboxLeft(ipc);
+        };
+        corvalde::testing::waitUntil([&] { return left().isEmpty(); }, 5000);
+        return left();
+    }
+
     static void endProgram(QProcess &program)
     {
         program.terminate();
@@ -354,13 +370,8 @@ private slots:
                 QCOMPARE(varnock.exitStatus(), QProcess::NormalExit);
                 QCOMPARE(varnock.exitCode(), 0);
             }
-            corvalde::testing::waitUntil([&] {
-                return corvalde::testing::startTimeOf(nebrix) != since && mailboxes().isEmpty()
-                       && mailboxLeft(ipc).isEmpty();
-            }, 5000);
-            QVERIFY2(corvalde::testing::startTimeOf(nebrix) != since, label + "Nebrix outlived Varnock");
-            QVERIFY2(mailboxes().isEmpty(), label + "left: " + corvalde::testing::segmentsText(mailboxes()));
-            QVERIFY2(mailboxLeft(ipc).isEmpty(), label + "left: " + mailboxLeft(ipc));
+            const QByteArray left = leftAfterEnd(nebrix, since, owner, ipc);
+            QVERIFY2(left.isEmpty(), label + left);
         }
     }
 
@@ -393,13 +404,8 @@ private slots:
                      label + "no mailbox: " + corvalde::testing::segmentsText(mailboxes()));
 
             QCOMPARE(::kill(pid_t(nebrix), SIGKILL), 0);
-            corvalde::testing::waitUntil([&] {
-                return corvalde::testing::startTimeOf(nebrix) != since && mailboxes().isEmpty()
-                       && mailboxLeft(ipc).isEmpty();
-            }, 5000);
-            QVERIFY2(corvalde::testing::startTimeOf(nebrix) != since, label + "Nebrix still there");
-            QVERIFY2(mailboxes().isEmpty(), label + "left: " + corvalde::testing::segmentsText(mailboxes()));
-            QVERIFY2(mailboxLeft(ipc).isEmpty(), label + "left: " + mailboxLeft(ipc));
+            const QByteArray left = leftAfterEnd(nebrix, since, owner, ipc);
+            QVERIFY2(left.isEmpty(), label + left);
             QCOMPARE(varnock.state(), QProcess::Running);
         }
         endProgram(varnock);
