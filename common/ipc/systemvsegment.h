@@ -32,6 +32,10 @@ namespace corvalde {
 //  - Only a segment whose sides were both killed, or one never shared (its
 //    owner killed before the peer came), stays behind with its key files and
 //    semaphore; create() of its key reclaims it.
+//  - "Alone" is one mapping left: with a third process attached beside the
+//    two, the segment stays found until only one of them is left on it. The mapping is kept out
+//    of forked children, which would otherwise count as a side that came and
+//    went.
 //
 // Not shared between threads.
 class SystemVSegment
