@@ -1,5 +1,7 @@
 #include "schemix/engine/work_with_dnlz_rk_r.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
@@ -71,7 +73,9 @@ Work_With_DNLZ_RK_R::~Work_With_DNLZ_RK_R()
 
 std::unique_ptr<corvalde::WorkerThread> Work_With_DNLZ_RK_R::startInThread(Work_With_DNLZ_RK_R *link)
 {
-    auto thread = std::make_unique<corvalde::WorkerThread>(link, QStringLiteral("relay link"));
+    const int endMs = 2 * link->relvaneQuitMs + kEndSlackMs;
+    auto thread = std::make_unique<corvalde::WorkerThread>(link, QStringLiteral("relay link"),
+                                                           std::max(corvalde::WorkerThread::kStopWaitMs, endMs));
     // The thread runs already: its started signal has gone.
     QMetaObject::invokeMethod(link, &Work_With_DNLZ_RK_R::initialization, Qt::QueuedConnection);
     return thread;

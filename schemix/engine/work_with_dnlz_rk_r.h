@@ -31,13 +31,18 @@ public:
     static constexpr int kLockTimeoutMs = 5;
     // Relvane's own quit on "Exit" (its event log closed, its mailbox
     // detached) before SIGTERM asks again, and as long again before a kill.
-    static constexpr int kRelvaneQuitMs = 3000;
+    static constexpr int kRelvaneQuitMs = 1500;
+    // Beyond its two waits, what the link's end may take (the kill's reap,
+    // the segment's detach): the link's thread waits for all of it, so that
+    // the link ends in its thread and the thread with it.
+    static constexpr int kEndSlackMs = 1000;
 
     Work_With_DNLZ_RK_R(const QString &key, const QString &deviceName, const QString &firmwareVersion,
                         QObject *parent = nullptr);
     ~Work_With_DNLZ_RK_R() override;
 
-    // The link in a worker thread of its own, its initialization queued there.
+    // The link in a worker thread of its own, its initialization queued
+    // there; the thread's stop waits for the link's whole end.
     static std::unique_ptr<corvalde::WorkerThread> startInThread(Work_With_DNLZ_RK_R *link);
 
     bool isRunning() const { return running; }

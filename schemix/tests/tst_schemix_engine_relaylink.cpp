@@ -46,11 +46,11 @@ class TestSchemixEngineRelayLink : public QObject
         QVERIFY(QFile::copy(corvalde::testing::builtProgram(QStringLiteral("corvalde-mailbox-child")), program));
         QVERIFY(!folder->writeFile(QStringLiteral("mailbox-child.script"), script).isEmpty());
     }
-    void startLink()
+    // A holding child takes no "Exit": by default SIGTERM ends it sooner.
+    void startLink(int relvaneQuitMs = 300)
     {
         link = new Work_With_DNLZ_RK_R(key, kDevice, kVersion);
-        // A holding child takes no "Exit": SIGTERM ends it sooner.
-        link->relvaneQuitMs = 300;
+        link->relvaneQuitMs = relvaneQuitMs; // before its thread, whose stop waits for the link's end
         connect(link, &Work_With_DNLZ_RK_R::sig_SendRequestFromRelay, this,
                 [this](const QByteArray &data) { requests.append(data); });
         connect(link, &Work_With_DNLZ_RK_R::sig_RelayStartFailed, this,
@@ -271,21 +271,23 @@ private slots:
 
     // The link's end: "Exit" first, a bounded wait for the child's own quit
     // (its "Relvane" takes "Exit" and ends), SIGTERM only for one that does
-    // not (it holds whatever comes).
+    // not (it holds whatever comes), a kill for one deaf to SIGTERM too. Its
+    // two waits together are longer than a worker thread's default stop: the
+    // link's thread still waits for its whole end, the child gone with it.
     void endAsksForTheChildsOwnQuit_data()
     {
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<QString>("end");
         QTest::newRow("takes Exit") << QByteArray() << QStringLiteral("the relay configurator ended by its own quit");
         QTest::newRow("holds") << QByteArray("hold\n") << QStringLiteral("the relay configurator ended on SIGTERM");
+        QTest::newRow("deaf") << QByteArray("hold\ndeaf\n") << QStringLiteral("the relay configurator was killed");
     }
     void endAsksForTheChildsOwnQuit()
     {
         QFETCH(QByteArray, script);
         QFETCH(QString, end);
         placeChild(script);
-        startLink();
-        link->relvaneQuitMs = 2000;
+        startLink(2000);
         run();
         QTRY_VERIFY(childLog().contains("attached"));
         relvane.detach();
