@@ -69,7 +69,7 @@ ChildProcess::End ChildProcess::end(QProcess *child, int ownQuitMs, const std::f
     }
     child->terminate();
     if (child->waitForFinished(ownQuitMs) || child->state() == QProcess::NotRunning)
-        return End::OwnQuit;
+        return ask ? End::Terminated : End::OwnQuit;
     qCWarning(lcChildProcess).noquote() << child->program() << "did not end within" << ownQuitMs
                                         << "ms of SIGTERM; killed";
     child->kill();

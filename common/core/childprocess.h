@@ -30,6 +30,7 @@ public:
     enum class End {
         NotRunning, // had ended (or never started) before it was asked
         OwnQuit,    // ended by its own quit once asked
+        Terminated, // its own request went unanswered; ended on the SIGTERM that followed
         Killed,     // killed when its own quit did not come in time
         Stuck,      // still there after the kill's wait
     };

@@ -1,18 +1,181 @@
 #include "common/ipc/sharedsegment.h"
 
+#include <cstring>
+
+#ifndef Q_OS_LINUX
 #include <QFile>
 #include <QLoggingCategory>
 #include <QSystemSemaphore>
 
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <thread>
 
 Q_LOGGING_CATEGORY(lcSharedSegment, "SharedSegment")
+#endif
 
 namespace corvalde {
+
+SharedSegment::SharedSegment() = default;
+
+SharedSegment::~SharedSegment()
+{
+    detach();
+}
+
+bool SharedSegment::create(const QString &key, int size)
+{
+    detach();
+    m_error.clear();
+    m_errorCode = QSharedMemory::NoError;
+    m_key = key;
+    if (size <= 0) {
+        m_error = QStringLiteral("bad segment size");
+        m_errorCode = QSharedMemory::InvalidSize;
+        return false;
+    }
+    if (!createNative(key, size))
+        return false;
+    m_size = size;
+    return true;
+}
+
+bool SharedSegment::attach(const QString &key, int maxSize)
+{
+    detach();
+    m_error.clear();
+    m_errorCode = QSharedMemory::NoError;
+    m_key = key;
+    if (key.isEmpty()) {
+        m_error = QStringLiteral("no key");
+        m_errorCode = QSharedMemory::NotFound;
+        return false;
+    }
+    if (maxSize <= 0) {
+        m_error = QStringLiteral("bad segment size");
+        m_errorCode = QSharedMemory::InvalidSize;
+        return false;
+    }
+    int size = 0;
+    if (!attachNative(key, &size))
+        return false;
+    m_size = qMin(size, maxSize);
+    if (m_size <= 0) {
+        m_error = QStringLiteral("empty segment");
+        m_errorCode = QSharedMemory::InvalidSize;
+        detach();
+        return false;
+    }
+    return true;
+}
+
+void SharedSegment::detach()
+{
+    detachNative();
+    m_locked = false;
+    m_size = 0;
+}
+
+bool SharedSegment::reopen()
+{
+    if (!isAttached())
+        return false;
+    if (isFoundByKey())
+        return true;
+    QByteArray held;
+    if (lock()) {
+        readMessage(&held);
+        unlock();
+    }
+    const QString key = m_key;
+    const int size = m_size;
+    if (!create(key, size))
+        return false;
+    if (!held.isEmpty())
+        write(held);
+    return true;
+}
+
+bool SharedSegment::lock(int timeoutMs)
+{
+    if (m_locked)
+        return true;
+    if (!isAttached() || !lockNative(timeoutMs))
+        return false;
+    m_locked = true;
+    return true;
+}
+
+void SharedSegment::unlock()
+{
+    if (!m_locked)
+        return;
+    m_locked = false;
+    unlockNative();
+}
+
+#ifdef Q_OS_LINUX
+
+bool SharedSegment::createNative(const QString &key, int size)
+{
+    if (m_native.create(key, size, kLockTimeoutMs, kReclaimRounds))
+        return true;
+    m_error = m_native.errorString();
+    m_errorCode = m_native.error();
+    return false;
+}
+
+bool SharedSegment::attachNative(const QString &key, int *size)
+{
+    if (!m_native.attach(key, kLockTimeoutMs)) {
+        m_error = m_native.errorString();
+        m_errorCode = m_native.error();
+        return false;
+    }
+    *size = m_native.size();
+    return true;
+}
+
+void SharedSegment::detachNative()
+{
+    m_native.detach();
+}
+
+bool SharedSegment::lockNative(int timeoutMs)
+{
+    if (m_native.lock(timeoutMs))
+        return true;
+    m_error = m_native.errorString();
+    return false;
+}
+
+void SharedSegment::unlockNative()
+{
+    m_native.unlock();
+}
+
+bool SharedSegment::isAttached() const
+{
+    return m_native.isAttached();
+}
+
+bool SharedSegment::isFoundByKey() const
+{
+    return m_native.isFoundByKey();
+}
+
+char *SharedSegment::data()
+{
+    return m_native.data();
+}
+
+const char *SharedSegment::constData() const
+{
+    return m_native.data();
+}
+
+#else
 
 // QSystemSemaphore has no timed acquire. A locker thread of our own sits in
 // the blocking acquire; lock() waits for it a bounded time. When the waiter
@@ -59,13 +222,6 @@ struct SharedSegment::LockState
         }
     }
 };
-
-SharedSegment::SharedSegment() = default;
-
-SharedSegment::~SharedSegment()
-{
-    detach();
-}
 
 void SharedSegment::resetLock()
 {
@@ -115,17 +271,14 @@ bool detachRemovedIt(const QSharedMemory &memory)
 }
 } // namespace
 
-bool SharedSegment::create(const QString &key, int size)
+bool SharedSegment::createNative(const QString &key, int size)
 {
-    detach();
-    m_error.clear();
-    m_errorCode = QSharedMemory::NoError;
     m_memory.setKey(key);
     // On Unix a segment outlives a crashed owner; attaching and detaching as
     // its last user removes it, so that create() can start afresh.
     if (m_memory.attach())
         m_memory.detach();
-    bool created = size > 0 && m_memory.create(size, QSharedMemory::ReadWrite);
+    bool created = m_memory.create(size, QSharedMemory::ReadWrite);
     QSharedMemory::SharedMemoryError failure = m_memory.error();
     QString failureText = m_memory.errorString();
     // The system's key of a segment is made of 16 bits of its key file's
@@ -136,7 +289,7 @@ bool SharedSegment::create(const QString &key, int size)
     // A segment a living owner holds stays where it is (its key file with
     // it): that is a real "already exists", and retrying would only take its
     // lock's ownership again and again.
-    for (int round = 0; !created && size > 0 && round < kReclaimRounds; ++round) {
+    for (int round = 0; !created && round < kReclaimRounds; ++round) {
         if (failure != QSharedMemory::AlreadyExists || !m_memory.attach())
             break;
         m_memory.detach();
@@ -147,58 +300,42 @@ bool SharedSegment::create(const QString &key, int size)
         failureText = m_memory.errorString();
     }
     if (!created) {
-        m_error = size <= 0 ? QStringLiteral("bad segment size") : failureText;
-        m_errorCode = size <= 0 ? QSharedMemory::InvalidSize : failure;
+        m_error = failureText;
+        m_errorCode = failure;
         return false;
     }
-    m_size = size;
     m_lock = std::make_shared<LockState>(key);
     if (lock()) {
-        std::memset(m_memory.data(), 0, size_t(m_size));
+        std::memset(m_memory.data(), 0, size_t(size));
         unlock();
     }
     return true;
 }
 
-bool SharedSegment::attach(const QString &key, int maxSize)
+bool SharedSegment::attachNative(const QString &key, int *size)
 {
-    detach();
-    m_error.clear();
-    m_errorCode = QSharedMemory::NoError;
     m_memory.setKey(key);
-    if (key.isEmpty() || maxSize <= 0 || !m_memory.attach(QSharedMemory::ReadWrite)) {
-        m_error = key.isEmpty() ? QStringLiteral("no key") : m_memory.errorString();
-        m_errorCode = key.isEmpty() ? QSharedMemory::NotFound
-                      : maxSize <= 0 ? QSharedMemory::InvalidSize
-                                     : m_memory.error();
+    if (!m_memory.attach(QSharedMemory::ReadWrite)) {
+        m_error = m_memory.errorString();
+        m_errorCode = m_memory.error();
         return false;
     }
-    m_size = qMin(m_memory.size(), maxSize);
-    if (m_size <= 0) {
-        m_error = QStringLiteral("empty segment");
-        m_errorCode = QSharedMemory::InvalidSize;
-        m_memory.detach();
-        m_size = 0;
-        return false;
-    }
+    *size = m_memory.size();
     m_lock = std::make_shared<LockState>(key);
     return true;
 }
 
-void SharedSegment::detach()
+void SharedSegment::detachNative()
 {
     // QSharedMemory::detach() takes the same lock: ours must be free first.
     resetLock();
     if (m_memory.isAttached())
         m_memory.detach();
-    m_size = 0;
 }
 
-bool SharedSegment::lock(int timeoutMs)
+bool SharedSegment::lockNative(int timeoutMs)
 {
-    if (m_locked)
-        return true;
-    if (!m_lock || !m_memory.isAttached())
+    if (!m_lock)
         return false;
     LockState &state = *m_lock;
     std::unique_lock<std::mutex> guard(state.mutex);
@@ -212,21 +349,17 @@ bool SharedSegment::lock(int timeoutMs)
     state.wanted = true;
     state.changed.wait_for(guard, std::chrono::milliseconds(qMax(0, timeoutMs)),
                            [&] { return state.phase == LockState::Phase::Held || state.failed; });
-    if (state.phase == LockState::Phase::Held) {
-        state.wanted = false;
-        m_locked = true;
-        return true;
-    }
     state.wanted = false;
+    if (state.phase == LockState::Phase::Held)
+        return true;
     m_error = state.failed ? state.semaphore.errorString() : QStringLiteral("lock not obtained in time");
     return false;
 }
 
-void SharedSegment::unlock()
+void SharedSegment::unlockNative()
 {
-    if (!m_locked || !m_lock)
+    if (!m_lock)
         return;
-    m_locked = false;
     std::lock_guard<std::mutex> guard(m_lock->mutex);
     if (m_lock->phase == LockState::Phase::Held) {
         m_lock->semaphore.release();
@@ -244,6 +377,19 @@ const char *SharedSegment::constData() const
 {
     return m_memory.isAttached() ? static_cast<const char *>(m_memory.constData()) : nullptr;
 }
+
+bool SharedSegment::isAttached() const
+{
+    return m_memory.isAttached();
+}
+
+// QSharedMemory's segment is found by its key as long as it lives.
+bool SharedSegment::isFoundByKey() const
+{
+    return true;
+}
+
+#endif
 
 bool SharedSegment::readMessage(QByteArray *message) const
 {

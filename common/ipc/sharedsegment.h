@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "common/ipc/systemvsegment.h"
+
 namespace corvalde {
 
 // Outcome of one mailbox operation.
@@ -28,15 +30,20 @@ enum class SegmentResult {
 // lines, the packet mailbox's header and hex text).
 //
 //  - create(): the owning side. On Unix a segment outlives a crashed owner;
-//    a stale one is reclaimed (attached and detached as its last user) first.
+//    a stale one is reclaimed first.
 //  - attach(): the other side. Never uses more than maxSize bytes, nor more
 //    than the segment really has.
 //  - lock(): the segment's own lock, the one QSharedMemory::lock() takes in
 //    every process that uses the key, but tried for a bounded time: a peer
 //    that is stopped (or hangs) while holding it costs a time-out and a later
-//    retry, never a thread. QSharedMemory's attach() and detach() still take
-//    that lock themselves for a moment.
+//    retry, never a thread.
 //  - No byte past size() is ever read or written.
+//  - On Linux (SystemVSegment) nothing of the mailbox outlives its two
+//    sides, however they end: once one side is alone, the segment goes with
+//    its last mapping and its key files and semaphore are gone already. It is
+//    then no longer found by its key: reopen() gives the owner a fresh one
+//    for a new peer. Elsewhere QSharedMemory's own rules hold: on Windows a
+//    segment goes with its last handle, whoever held it.
 //
 // Not shared between threads: one owner thread uses it.
 class SharedSegment
@@ -56,8 +63,13 @@ public:
     bool attach(const QString &key, int maxSize);
     // Releases the lock if held, then detaches. The owner's detach removes the segment.
     void detach();
-    bool isAttached() const { return m_memory.isAttached(); }
-    QString key() const { return m_memory.key(); }
+    bool isAttached() const;
+    QString key() const { return m_key; }
+    // The owner's, for a new peer: when the segment is no longer found by its
+    // key (its last peer has gone), a fresh one under the key and of the same
+    // size, holding the message the old one held. False when none could be
+    // made (then the segment is detached).
+    bool reopen();
     // Bytes in use: at most the maxSize given to attach().
     int size() const { return m_size; }
     QString errorString() const { return m_error; }
@@ -82,17 +94,29 @@ public:
     int capacity() const { return m_size > 0 ? m_size - 1 : 0; }
 
 private:
-    struct LockState;
-    void resetLock();
     // Under the lock: the message up to its zero; false when none in size().
     bool readMessage(QByteArray *message) const;
+    // The platform's part; a failure leaves its reason in m_error (and m_errorCode).
+    bool createNative(const QString &key, int size);
+    bool attachNative(const QString &key, int *size);
+    void detachNative();
+    bool lockNative(int timeoutMs);
+    void unlockNative();
+    bool isFoundByKey() const;
 
-    QSharedMemory m_memory;
+    QString m_key;
     int m_size = 0;
     bool m_locked = false;
     QString m_error;
     QSharedMemory::SharedMemoryError m_errorCode = QSharedMemory::NoError;
+#ifdef Q_OS_LINUX
+    SystemVSegment m_native;
+#else
+    struct LockState;
+    void resetLock();
+    QSharedMemory m_memory;
     std::shared_ptr<LockState> m_lock;
+#endif
 };
 
 } // namespace corvalde

@@ -3,6 +3,7 @@
 // QSharedMemory) on the other.
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSharedMemory>
 
 #include <csignal>
@@ -10,6 +11,8 @@
 #include "common/ipc/sharedsegment.h"
 #include "testing/sim/mailbox/peerprocess.h"
 #include "testing/support/childprocess.h"
+#include "testing/support/lineprocess.h"
+#include "testing/support/processes.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -17,6 +20,10 @@
 using corvalde::SegmentResult;
 using corvalde::SharedSegment;
 using corvalde::sim::PeerProcess;
+using corvalde::testing::LineProcess;
+using corvalde::testing::MailboxIpc;
+using corvalde::testing::mailboxIpcOf;
+using corvalde::testing::mailboxLeft;
 using corvalde::testing::uniqueName;
 using corvalde::testing::waitUntil;
 
@@ -113,6 +120,134 @@ private slots:
         QVERIFY(other.attach(key, 1024));
         QCOMPARE(other.write("2: 05"), SegmentResult::Ok);
         QVERIFY(waitUntil([&] { return peer->requests() == QList<QByteArray>{"2: 05"}; }, 3000));
+    }
+
+    // The mailbox gone once both sides are, whichever ends first and however.
+    // The first to end is a process of its own: the engine's side or
+    // Relvane's on plain QSharedMemory (testing/sim/mailbox), or an owner or
+    // peer on SharedSegment (corvalde-segment-holder). This test's
+    // SharedSegment is the other side: at its next lock after the first has
+    // gone it is alone, its segment marked to go with it and the key files
+    // and semaphore gone already (so that nothing stays whatever ends it
+    // then), and its detach takes the segment.
+    void mailboxGoesWithBothSides_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<int>("signal"); // 0: its own quit
+        const QStringList sides{QStringLiteral("simulated owner"), QStringLiteral("simulated peer"),
+                                QStringLiteral("owner"), QStringLiteral("peer")};
+        for (const QString &side : sides) {
+            QTest::newRow(qPrintable(side + QStringLiteral(", own quit"))) << side << 0;
+            QTest::newRow(qPrintable(side + QStringLiteral(", SIGTERM"))) << side << int(SIGTERM);
+            QTest::newRow(qPrintable(side + QStringLiteral(", SIGKILL"))) << side << int(SIGKILL);
+        }
+    }
+    void mailboxGoesWithBothSides()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("System V segments and semaphores are looked at");
+#else
+        QFETCH(QString, first);
+        QFETCH(int, signal);
+        const bool firstOwns = first.endsWith(QLatin1String("owner"));
+        const bool simulated = first.startsWith(QLatin1String("simulated"));
+        corvalde::testing::TempFolder folder;
+        SharedSegment ours;
+        LineProcess holder;
+        corvalde::testing::ChildProcess child; // Relvane's side, started as the engine starts Relvane
+        QProcess *process = nullptr;
+        if (firstOwns) {
+            if (simulated) {
+                QVERIFY(startPeer());
+                process = &peer->proc;
+            } else {
+                QVERIFY(holder.start(QStringLiteral("corvalde-segment-holder"),
+                                     {QStringLiteral("create"), key, QStringLiteral("1024")}, "ready"));
+                process = &holder.proc;
+            }
+            QVERIFY(ours.attach(key, 1024));
+        } else {
+            QVERIFY2(ours.create(key, 1024), qPrintable(ours.errorString()));
+            if (simulated) {
+                const QString program = folder.filePath(QStringLiteral("Relvane"));
+                QVERIFY(QFile::copy(corvalde::testing::builtProgram(QStringLiteral("corvalde-mailbox-child")), program));
+                child.start(program, {QStringLiteral("ENG"), key, QStringLiteral("Tessiva"), QStringLiteral("1.2")});
+                QVERIFY(waitUntil([&] { return folder.readFile(QStringLiteral("mailbox-child.log")).contains("attached\n"); },
+                                  5000));
+                process = &child;
+            } else {
+                QVERIFY(holder.start(QStringLiteral("corvalde-segment-holder"),
+                                     {QStringLiteral("attach"), key, QStringLiteral("1024")}, "ready"));
+                process = &holder.proc;
+            }
+        }
+        // Both sides on it: found by its key, its files and semaphore there.
+        const MailboxIpc ipc = mailboxIpcOf(key);
+        QVERIFY(ipc.segmentId >= 0);
+        QVERIFY(ipc.semaphoreId >= 0);
+        QCOMPARE(mailboxLeft(ipc), "segment " + QByteArray::number(ipc.segmentId) + " attached 2; semaphore "
+                                       + QByteArray::number(ipc.semaphoreId) + "; key file "
+                                       + QFile::encodeName(QFileInfo(ipc.segmentFile).fileName()) + "; key file "
+                                       + QFile::encodeName(QFileInfo(ipc.semaphoreFile).fileName()));
+        // A simulated peer quits on the engine's "Exit"; the others are told to.
+        if (signal != 0)
+            QCOMPARE(::kill(pid_t(process->processId()), signal), 0);
+        else if (simulated && !firstOwns)
+            QCOMPARE(ours.write("0: Exit"), SegmentResult::Ok);
+        else
+            process->write("quit\n");
+        QVERIFY(process->waitForFinished(5000));
+
+        QVERIFY(ours.lock(1000));
+        ours.unlock();
+        QCOMPARE(mailboxLeft(ipc), "segment " + QByteArray::number(ipc.segmentId) + " attached 1 marked");
+        // Alone, it goes on as a mailbox.
+        QCOMPARE(ours.write("0: alone"), SegmentResult::Ok);
+        QByteArray message;
+        QCOMPARE(ours.take(&message), SegmentResult::Ok);
+        QCOMPARE(message, QByteArray("0: alone"));
+        ours.detach();
+        QVERIFY2(mailboxLeft(ipc).isEmpty(), mailboxLeft(ipc).constData());
+#endif
+    }
+
+    // A new peer for an owner whose peer has gone: the old segment is no
+    // longer found by its key; reopen() makes a fresh one that holds what the
+    // old one did, and that segment goes with its two sides in turn.
+    void reopenedForTheNextPeer()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("QSharedMemory's segment is found by its key as long as it lives");
+#endif
+        SharedSegment owner;
+        QVERIFY2(owner.create(key, 1024), qPrintable(owner.errorString()));
+        QVERIFY(owner.reopen()); // still waiting for its peer: nothing to do
+        {
+            SharedSegment peer;
+            QVERIFY(peer.attach(key, 1024));
+            QCOMPARE(peer.write("2: 01"), SegmentResult::Ok);
+        }
+        const MailboxIpc old = mailboxIpcOf(key);
+        QCOMPARE(old.segmentId, -1); // its key files went with the peer
+        SharedSegment late;
+        QVERIFY(!late.attach(key, 1024));
+        QCOMPARE(late.error(), QSharedMemory::NotFound);
+
+        QVERIFY2(owner.reopen(), qPrintable(owner.errorString()));
+        const MailboxIpc fresh = mailboxIpcOf(key);
+        QVERIFY(fresh.segmentId >= 0);
+        QVERIFY(fresh.semaphoreId >= 0);
+        SharedSegment next;
+        QVERIFY(next.attach(key, 1024));
+        QByteArray message;
+        QCOMPARE(owner.take(&message), SegmentResult::Ok);
+        QCOMPARE(message, QByteArray("2: 01"));
+        QCOMPARE(next.write("2: 02"), SegmentResult::Ok);
+        QCOMPARE(owner.take(&message), SegmentResult::Ok);
+        QCOMPARE(message, QByteArray("2: 02"));
+        next.detach();
+        owner.detach();
+        QVERIFY2(mailboxLeft(fresh).isEmpty(), mailboxLeft(fresh).constData());
     }
 
     void lockOfAStoppedPeerTimesOut()

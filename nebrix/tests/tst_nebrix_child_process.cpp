@@ -18,6 +18,8 @@
 
 using corvalde::testing::ChildProcess;
 using corvalde::testing::LineProcess;
+using corvalde::testing::MailboxIpc;
+using corvalde::testing::mailboxLeft;
 using corvalde::testing::TempFolder;
 using corvalde::testing::WindowDriver;
 
@@ -136,6 +138,13 @@ class TestNebrixChildProcess : public QObject
         varnock.start(corvalde::testing::builtProgram(QStringLiteral("Varnock")), QStringList());
         if (!varnock.waitForStarted(5000))
             return 0;
+        return openNebrixAgain(varnock, 0);
+    }
+
+    // "Открыть конфигуратор" chosen in the running Varnock once its menu is
+    // there; the pid of the Nebrix it starts that is not before, 0 when none came.
+    qint64 openNebrixAgain(ChildProcess &varnock, qint64 before)
+    {
         // The menu comes once the coordinator has listed its devices.
         WindowDriver driver(folder->path(), QStringLiteral("Varnock"));
         const bool chosen = corvalde::testing::waitUntil([&] {
@@ -148,12 +157,45 @@ class TestNebrixChildProcess : public QObject
         qint64 nebrix = 0;
         corvalde::testing::waitUntil([&] {
             for (qint64 pid : corvalde::testing::processesOf(corvalde::testing::builtProgram(kNebrix))) {
-                if (corvalde::testing::parentOf(pid) == varnock.processId())
+                if (pid != before && corvalde::testing::parentOf(pid) == varnock.processId())
                     nebrix = pid;
             }
             return nebrix != 0;
         }, kThroughVarnockMs);
         return nebrix;
+    }
+
+    // The mailbox Varnock made for its Nebrix, by the key Nebrix was started
+    // with, once both are on it (its key files and semaphore there); empty
+    // when that did not come.
+    static MailboxIpc mailboxOf(qint64 nebrix, qint64 varnock, int timeoutMs)
+    {
+        MailboxIpc ipc;
+        const auto mailboxes = [varnock] { return corvalde::testing::segmentsMadeBy(varnock); };
+        corvalde::testing::waitUntil([&] {
+            const QStringList args = corvalde::testing::commandLineOf(nebrix);
+            if (args.size() < 3 || mailboxes().size() != 1 || mailboxes().first().attached != 2)
+                return false;
+            ipc = corvalde::testing::mailboxIpcOf(args.at(2));
+            return ipc.segmentId == mailboxes().first().id && ipc.semaphoreId >= 0;
+        }, timeoutMs);
+        return ipc;
+    }
+
+    // Waits for Nebrix (its process started at since) to be gone along with
+    // its mailbox; what is still there, or empty.
+    static QByteArray leftAfterEnd(qint64 nebrix, quint64 since, qint64 varnock, const MailboxIpc &ipc)
+    {
+        const auto mailboxes = [varnock] { return corvalde::testing::segmentsMadeBy(varnock); };
+        const auto left = [&]() -> QByteArray {
+            if (corvalde::testing::startTimeOf(nebrix) == since)
+                return "Nebrix still there";
+            if (!mailboxes().isEmpty())
+                return "left: " + corvalde::testing::segmentsText(mailboxes());
+            return mailboxLeft(ipc).isEmpty() ? QByteArray() : "left: " + mailboxLeft(ipc);
+        };
+        corvalde::testing::waitUntil([&] { return left().isEmpty(); }, 5000);
+        return left();
     }
 
     static void endProgram(QProcess &program)
@@ -291,38 +333,82 @@ private slots:
     }
 
     // Varnock ended by a signal while its Nebrix runs: Nebrix goes with it,
-    // and the mailbox's segment with both.
+    // and the mailbox with both (its segment, semaphore and key files), every
+    // time. Nothing but this test's own look stands between the end and the
+    // check.
     void nebrixEndsWithVarnock_data()
     {
         QTest::addColumn<int>("signal");
-        QTest::newRow("killed") << int(SIGKILL);
-        QTest::newRow("terminated") << int(SIGTERM);
+        QTest::addColumn<int>("runs");
+        QTest::newRow("killed") << int(SIGKILL) << 10;
+        QTest::newRow("terminated") << int(SIGTERM) << 2;
     }
     void nebrixEndsWithVarnock()
     {
         QFETCH(int, signal);
+        QFETCH(int, runs);
+        for (int run = 1; run <= runs; ++run) {
+            const QByteArray label = "run " + QByteArray::number(run) + ": ";
+            folder = std::make_unique<TempFolder>();
+            LineProcess loop;
+            ChildProcess varnock;
+            const qint64 nebrix = openNebrixFromVarnock(loop, varnock);
+            QVERIFY2(nebrix != 0, label + "no Nebrix");
+            const quint64 since = corvalde::testing::startTimeOf(nebrix);
+            QVERIFY(since != 0);
+            // Attached and shown, not just started.
+            WindowDriver shown(folder->path(), QStringLiteral("Nebrix"));
+            QTRY_VERIFY_WITH_TIMEOUT(shown.noted("shown MainWindow Адресный конфигуратор"), kStartMs);
+            const qint64 owner = varnock.processId();
+            const auto mailboxes = [owner] { return corvalde::testing::segmentsMadeBy(owner); };
+            const MailboxIpc ipc = mailboxOf(nebrix, owner, kStartMs);
+            QVERIFY2(ipc.segmentId >= 0 && ipc.semaphoreId >= 0,
+                     label + "no mailbox: " + corvalde::testing::segmentsText(mailboxes()));
+
+            ::kill(pid_t(owner), signal);
+            QVERIFY(varnock.waitForFinished(5000));
+            // Either way by that signal; SIGTERM after its own quit.
+            QCOMPARE(varnock.exitStatus(), QProcess::CrashExit);
+            QCOMPARE(varnock.exitCode(), signal);
+            const QByteArray left = leftAfterEnd(nebrix, since, owner, ipc);
+            QVERIFY2(left.isEmpty(), label + left);
+        }
+    }
+
+    // Nebrix killed while Varnock runs on: Varnock drops its mailbox, and
+    // nothing of it stays; ten times in one Varnock, each Nebrix on a mailbox
+    // of its own.
+    void mailboxGoesWithAKilledNebrix()
+    {
         LineProcess loop;
         ChildProcess varnock;
-        const qint64 nebrix = openNebrixFromVarnock(loop, varnock);
-        QVERIFY(nebrix != 0);
-        const quint64 since = corvalde::testing::startTimeOf(nebrix);
-        QVERIFY(since != 0);
-        // Attached and shown, not just started.
-        WindowDriver shown(folder->path(), QStringLiteral("Nebrix"));
-        QTRY_VERIFY_WITH_TIMEOUT(shown.noted("shown MainWindow Адресный конфигуратор"), kStartMs);
+        qint64 nebrix = openNebrixFromVarnock(loop, varnock);
         const qint64 owner = varnock.processId();
         const auto mailboxes = [owner] { return corvalde::testing::segmentsMadeBy(owner); };
-        QTRY_VERIFY_WITH_TIMEOUT(mailboxes().size() == 1 && mailboxes().first().attached == 2, kStartMs);
+        WindowDriver shown(folder->path(), QStringLiteral("Nebrix"));
+        for (int run = 1; run <= 10; ++run) {
+            const QByteArray label = "run " + QByteArray::number(run) + ": ";
+            if (run > 1)
+                nebrix = openNebrixAgain(varnock, nebrix);
+            QVERIFY2(nebrix != 0, label + "no Nebrix");
+            const quint64 since = corvalde::testing::startTimeOf(nebrix);
+            const auto windows = [&] {
+                int n = 0;
+                for (const QByteArray &line : shown.notes())
+                    n += line.startsWith("shown MainWindow Адресный конфигуратор") ? 1 : 0;
+                return n;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(windows() == run, kStartMs);
+            const MailboxIpc ipc = mailboxOf(nebrix, owner, kStartMs);
+            QVERIFY2(ipc.segmentId >= 0 && ipc.semaphoreId >= 0,
+                     label + "no mailbox: " + corvalde::testing::segmentsText(mailboxes()));
 
-        ::kill(pid_t(owner), signal);
-        QVERIFY(varnock.waitForFinished(5000));
-        // Either way by that signal; SIGTERM after its own quit.
-        QCOMPARE(varnock.exitStatus(), QProcess::CrashExit);
-        QCOMPARE(varnock.exitCode(), signal);
-        corvalde::testing::waitUntil(
-            [&] { return corvalde::testing::startTimeOf(nebrix) != since && mailboxes().isEmpty(); }, 5000);
-        QVERIFY2(corvalde::testing::startTimeOf(nebrix) != since, "Nebrix outlived Varnock");
-        QVERIFY2(mailboxes().isEmpty(), ("left: " + corvalde::testing::segmentsText(mailboxes())).constData());
+            QCOMPARE(::kill(pid_t(nebrix), SIGKILL), 0);
+            const QByteArray left = leftAfterEnd(nebrix, since, owner, ipc);
+            QVERIFY2(left.isEmpty(), label + left);
+            QCOMPARE(varnock.state(), QProcess::Running);
+        }
+        endProgram(varnock);
     }
 
     // Nebrix shows the same device on its own port as through Varnock on the loop.

@@ -1,5 +1,7 @@
 #include "schemix/engine/work_with_dnlz_rk_r.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
@@ -18,10 +20,10 @@ Q_LOGGING_CATEGORY(lcRelayLink, "cc.Work_With_DNLZ_RK_R")
 namespace lines = corvalde::mailboxline;
 
 namespace {
-constexpr int kProcessEndWaitMs = 2000;
 // How long the last command lines ("Exit") may wait for Relvane to empty the segment.
 constexpr int kFlushWaitMs = 500;
 const char kProgram[] = "Relvane.exe";
+const char kExit[] = "Exit";
 
 QString now()
 {
@@ -44,22 +46,36 @@ Work_With_DNLZ_RK_R::Work_With_DNLZ_RK_R(const QString &key, const QString &devi
 
 Work_With_DNLZ_RK_R::~Work_With_DNLZ_RK_R()
 {
-    flushSpecials();
-    segment.detach();
     if (process) {
         process->disconnect(this);
-        if (process->state() != QProcess::NotRunning) {
-            process->kill();
-            process->waitForFinished(kProcessEndWaitMs);
+        // Relvane ends by its own quit on "Exit", its event log closed and its
+        // mailbox detached; the segment stays until it has ended. SIGTERM asks
+        // once more, and a kill is the last step.
+        switch (corvalde::ChildProcess::end(process, relvaneQuitMs, [this] { askToQuit(); })) {
+        case corvalde::ChildProcess::End::NotRunning:
+            break;
+        case corvalde::ChildProcess::End::OwnQuit:
+            qCDebug(lcRelayLink).noquote() << "WORK_WITH_DNLZ_RK_R: the relay configurator ended by its own quit";
+            break;
+        case corvalde::ChildProcess::End::Terminated:
+            qCDebug(lcRelayLink).noquote() << "WORK_WITH_DNLZ_RK_R: the relay configurator ended on SIGTERM";
+            break;
+        case corvalde::ChildProcess::End::Killed:
+        case corvalde::ChildProcess::End::Stuck:
+            qCDebug(lcRelayLink).noquote() << "WORK_WITH_DNLZ_RK_R: the relay configurator was killed";
+            break;
         }
     }
+    segment.detach();
     running = false;
     qCDebug(lcRelayLink).noquote() << "Work With Dnlz-RK-R was deleted !!!!!!!!! " << this;
 }
 
 std::unique_ptr<corvalde::WorkerThread> Work_With_DNLZ_RK_R::startInThread(Work_With_DNLZ_RK_R *link)
 {
-    auto thread = std::make_unique<corvalde::WorkerThread>(link, QStringLiteral("relay link"));
+    const int endMs = 2 * link->relvaneQuitMs + kEndSlackMs;
+    auto thread = std::make_unique<corvalde::WorkerThread>(link, QStringLiteral("relay link"),
+                                                           std::max(corvalde::WorkerThread::kStopWaitMs, endMs));
     // The thread runs already: its started signal has gone.
     QMetaObject::invokeMethod(link, &Work_With_DNLZ_RK_R::initialization, Qt::QueuedConnection);
     return thread;
@@ -105,9 +121,20 @@ void Work_With_DNLZ_RK_R::sl_RunConfig()
 {
     if (!segmentReady)
         return;
-    running = true;
-    if (process->state() == QProcess::NotRunning)
+    if (process->state() == QProcess::NotRunning) {
+        // A Relvane that has ended took the segment's key with it (the
+        // segment goes with its last user): the next one attaches to a fresh
+        // segment under the same key, holding the line the old one held.
+        if (!segment.reopen()) {
+            qCDebug(lcRelayLink).noquote() << "WORK_WITH_DNLZ_RK_R: error shared memory - " + segment.errorString();
+            segmentReady = false;
+            pollTimer->stop();
+            return;
+        }
+        exitWritten = false;
         process->start(QIODevice::ReadWrite);
+    }
+    running = true;
     pollTimer->start();
 }
 
@@ -124,6 +151,11 @@ void Work_With_DNLZ_RK_R::sl_ProcessError(QProcess::ProcessError error)
 void Work_With_DNLZ_RK_R::sl_FinishProcess(int, QProcess::ExitStatus)
 {
     running = false;
+    // Ended by the signal it is asked or killed with (its quit on SIGTERM ends
+    // by that signal), Relvane has not crashed.
+    if (!corvalde::ChildProcess::endedAsAsked(*process))
+        qCDebug(lcRelayLink).noquote() << "WORK_WITH_DNLZ_RK_R: the relay configurator crashed -"
+                                       << process->errorString();
 }
 
 void Work_With_DNLZ_RK_R::sl_CheckCommonMemory()
@@ -154,6 +186,8 @@ Work_With_DNLZ_RK_R::Write Work_With_DNLZ_RK_R::writeLine(const QByteArray &line
     case corvalde::SegmentResult::Ok:
         qCDebug(lcRelayLink).noquote() << QStringLiteral("SHARED MEMORY (WRITE) : ") + now() + QStringLiteral(" : ")
                                               + QString::fromLatin1(line);
+        if (line == lines::commandLine({QLatin1String(kExit)}))
+            exitWritten = true;
         return Write::Done;
     case corvalde::SegmentResult::Busy:
     case corvalde::SegmentResult::LockTimeout:
@@ -163,16 +197,34 @@ Work_With_DNLZ_RK_R::Write Work_With_DNLZ_RK_R::writeLine(const QByteArray &line
     }
 }
 
+// The request of the end to Relvane: "Exit", unless the coordinator's went
+// in already or waits among the command lines.
+void Work_With_DNLZ_RK_R::askToQuit()
+{
+    if (!segmentReady)
+        return;
+    const QStringList exit{QLatin1String(kExit)};
+    if (!exitWritten && !specialRetry.contains(exit))
+        specialRetry.append(exit);
+    flushSpecials();
+}
+
 // Command lines still waiting for the segment, "Exit" among them, get a
-// bounded chance while the child runs to read the one before.
+// bounded chance while the child runs to read the one before. A request
+// Relvane writes meanwhile would keep them out: nobody answers it any more,
+// it is taken and dropped.
 void Work_With_DNLZ_RK_R::flushSpecials()
 {
     if (!segmentReady || !process || process->state() == QProcess::NotRunning)
         return;
     int waited = 0;
     while (!specialRetry.isEmpty()) {
+        QByteArray request;
         if (writeLine(lines::commandLine(specialRetry.first())) != Write::Wait) {
             specialRetry.removeFirst();
+        } else if (segment.take(&request, lines::isRequest, kLockTimeoutMs) == corvalde::SegmentResult::Ok) {
+            qCDebug(lcRelayLink).noquote() << "SHARED MEMORY: a request at the end is dropped -"
+                                           << QString::fromLatin1(request);
         } else if (waited >= kFlushWaitMs) {
             qCDebug(lcRelayLink).noquote() << "SHARED MEMORY: command lines not written at the end -"
                                            << specialRetry.size();

@@ -29,16 +29,27 @@ public:
     static constexpr int kTimerMs = 10;
     // Bounded: a peer that holds the lock costs a tick, never the thread.
     static constexpr int kLockTimeoutMs = 5;
+    // Relvane's own quit on "Exit" (its event log closed, its mailbox
+    // detached) before SIGTERM asks again, and as long again before a kill.
+    static constexpr int kRelvaneQuitMs = 1500;
+    // Beyond its two waits, what the link's end may take (the kill's reap,
+    // the segment's detach): the link's thread waits for all of it, so that
+    // the link ends in its thread and the thread with it.
+    static constexpr int kEndSlackMs = 1000;
 
     Work_With_DNLZ_RK_R(const QString &key, const QString &deviceName, const QString &firmwareVersion,
                         QObject *parent = nullptr);
     ~Work_With_DNLZ_RK_R() override;
 
-    // The link in a worker thread of its own, its initialization queued there.
+    // The link in a worker thread of its own, its initialization queued
+    // there; the thread's stop waits for the link's whole end.
     static std::unique_ptr<corvalde::WorkerThread> startInThread(Work_With_DNLZ_RK_R *link);
 
     bool isRunning() const { return running; }
     bool isSegmentReady() const { return segmentReady; }
+
+    // How long the link's end waits for Relvane's own quit, each step.
+    int relvaneQuitMs = kRelvaneQuitMs;
 
 signals:
     void sig_SendRequestFromRelay(QByteArray data);
@@ -65,9 +76,11 @@ private:
     void writeAnswer(const QByteArray &data, bool queued);
     void writeSpecial(const QStringList &commands, bool queued);
     void flushSpecials();
+    void askToQuit();
 
     bool running = false;
     bool segmentReady = false;
+    bool exitWritten = false; // "Exit" went into the segment for the Relvane now running
     QProcess *process = nullptr;
     QString deviceName;
     QString firmwareVersion;

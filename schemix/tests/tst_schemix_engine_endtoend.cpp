@@ -2,9 +2,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <csignal>
+#include <unistd.h>
 
 #include "common/core/processstart.h"
 #include "schemix/engine/coordinator.h"
@@ -26,6 +30,7 @@
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+#include "testing/support/windowdriver.h"
 
 using cc::Coordinator;
 using cc::DeviceSystem;
@@ -106,6 +111,31 @@ QString textOf(cc::gui::NodePropertyItem *made)
     const QString text = made ? made->text() : QStringLiteral("<none>");
     delete made;
     return text;
+}
+
+// The events of an event-log database and its integrity check's answer; -1
+// when it cannot be read.
+int eventsIn(const QString &file, QString *integrity)
+{
+    static int opened = 0;
+    const QString name = QStringLiteral("events_%1").arg(++opened);
+    int events = -1;
+    integrity->clear();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=1000"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("PRAGMA integrity_check")) && query.next())
+                *integrity = query.value(0).toString();
+            if (query.exec(QStringLiteral("SELECT COUNT(*) FROM EventLogTable")) && query.next())
+                events = query.value(0).toInt();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return events;
 }
 
 } // namespace
@@ -296,39 +326,171 @@ private slots:
     }
 
     // The process that owns the engine killed while Relvane runs as its relay
-    // configurator: Relvane goes with it, and the mailbox's segment with them
-    // (Relvane's detach is its last).
-    void relayConfiguratorEndsWithTheEngine()
+    // configurator: Relvane goes with it, and the mailbox with them (its
+    // segment, semaphore and key files). Or Relvane killed first: the engine,
+    // alone on the mailbox, keeps only its segment, which goes with the
+    // engine's process then. Ten times each, with nothing but this test's own
+    // look between an end and its check.
+    void relayMailboxGoesWithBothSides_data()
     {
-        corvalde::testing::ChildProcess owner;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        owner.setProcessEnvironment(env);
-        owner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        owner.start(QStringLiteral(CORVALDE_RELAY_OWNER), QStringList());
-        QVERIFY(owner.waitForStarted(5000));
-        const QByteArray started = corvalde::testing::waitForLine(owner, "STARTED ", 60000);
-        QVERIFY2(!started.isEmpty(), "the owner did not get Relvane started");
-        const qint64 relvane = started.mid(8).toLongLong();
-        const quint64 since = startTimeOf(relvane);
-        QVERIFY(since != 0);
-        QCOMPARE(parentOf(relvane), owner.processId());
-        const qint64 ownerPid = owner.processId();
-        // Relvane on the mailbox: the 1024-byte segment the engine made, attached twice.
-        QVERIFY(waitUntil([&] {
-            for (const corvalde::testing::Segment &segment : segmentsMadeBy(ownerPid)) {
-                if (segment.size == 1024 && segment.attached == 2)
-                    return true;
-            }
-            return false;
-        }, 10000));
+        QTest::addColumn<bool>("relvaneFirst");
+        QTest::newRow("the engine killed") << false;
+        QTest::newRow("Relvane killed first") << true;
+    }
+    void relayMailboxGoesWithBothSides()
+    {
+        QFETCH(bool, relvaneFirst);
+        for (int run = 1; run <= 10; ++run) {
+            const QByteArray label = "run " + QByteArray::number(run) + ": ";
+            corvalde::testing::ChildProcess owner;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            owner.setProcessEnvironment(env);
+            owner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            owner.start(QStringLiteral(CORVALDE_RELAY_OWNER), QStringList());
+            QVERIFY(owner.waitForStarted(5000));
+            const QByteArray started = corvalde::testing::waitForLine(owner, "STARTED ", 60000);
+            QVERIFY2(!started.isEmpty(), label + "the owner did not get Relvane started");
+            const qint64 relvane = started.mid(8).toLongLong();
+            const quint64 since = startTimeOf(relvane);
+            QVERIFY(since != 0);
+            QCOMPARE(parentOf(relvane), owner.processId());
+            const qint64 ownerPid = owner.processId();
+            const auto mailboxes = [ownerPid] { return segmentsMadeBy(ownerPid); };
+            // Relvane on the mailbox: the 1024-byte segment the engine made,
+            // attached twice, found by the key Relvane was started with.
+            corvalde::testing::MailboxIpc ipc;
+            QVERIFY2(waitUntil([&] {
+                const QStringList args = commandLineOf(relvane);
+                if (args.size() < 3 || mailboxes().size() != 1 || mailboxes().first().size != 1024
+                    || mailboxes().first().attached != 2)
+                    return false;
+                ipc = corvalde::testing::mailboxIpcOf(args.at(2));
+                return ipc.segmentId == mailboxes().first().id && ipc.semaphoreId >= 0;
+            }, 10000), label + "no mailbox: " + corvalde::testing::segmentsText(mailboxes()));
 
-        ::kill(pid_t(ownerPid), SIGKILL);
-        QVERIFY(owner.waitForFinished(5000));
-        waitUntil([&] { return startTimeOf(relvane) != since && segmentsMadeBy(ownerPid).isEmpty(); }, 5000);
-        QVERIFY2(startTimeOf(relvane) != since, "Relvane outlived the engine");
-        QVERIFY2(segmentsMadeBy(ownerPid).isEmpty(),
-                 ("left: " + corvalde::testing::segmentsText(segmentsMadeBy(ownerPid))).constData());
+            if (relvaneFirst) {
+                ::kill(pid_t(relvane), SIGKILL);
+                const QByteArray alone = "segment " + QByteArray::number(ipc.segmentId) + " attached 1 marked";
+                waitUntil([&] { return corvalde::testing::mailboxLeft(ipc) == alone; }, 5000);
+                QVERIFY2(corvalde::testing::mailboxLeft(ipc) == alone, label + corvalde::testing::mailboxLeft(ipc));
+                QCOMPARE(owner.state(), QProcess::Running);
+            }
+            ::kill(pid_t(ownerPid), SIGKILL);
+            QVERIFY(owner.waitForFinished(5000));
+            waitUntil([&] {
+                return startTimeOf(relvane) != since && mailboxes().isEmpty()
+                       && corvalde::testing::mailboxLeft(ipc).isEmpty();
+            }, 5000);
+            QVERIFY2(startTimeOf(relvane) != since, label + "Relvane outlived the engine");
+            QVERIFY2(mailboxes().isEmpty(), label + "left: " + corvalde::testing::segmentsText(mailboxes()));
+            QVERIFY2(corvalde::testing::mailboxLeft(ipc).isEmpty(), label + "left: " + corvalde::testing::mailboxLeft(ipc));
+        }
+    }
+
+    // The relay link deleted in the normal way while Relvane reads the
+    // block's event log into its database: Relvane takes "Exit" and ends by
+    // its own quit, its database closed whole (a hard link keeps the file
+    // Relvane removes at its end), and nothing of the mailbox stays.
+    void relvaneEndsByItsOwnQuitWithItsEventLog()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("a hard link keeps the database Relvane removes");
+#else
+        // Relvane, started by the engine from this process, inherits the window driver.
+        QProcessEnvironment driven;
+        corvalde::testing::WindowDriver::load(&driven, folder->path());
+        const QStringList driverVariables = driven.keys();
+        for (const QString &name : driverVariables)
+            qputenv(name.toLocal8Bit().constData(), driven.value(name).toLocal8Bit());
+        const auto undrive = qScopeGuard([&] {
+            for (const QString &name : driverVariables)
+                qunsetenv(name.toLocal8Bit().constData());
+        });
+        const QByteArray record = QByteArray::fromHex("4412d206211a10501001010100000000");
+        const auto presentLog = [&](int records) {
+            sim->recordsPerPart = 4; // as long an answer as the engine carries
+            sim->logRecords.clear();
+            for (int i = 0; i < records; ++i) {
+                QByteArray r = record;
+                r[0] = char(0x40 + i % 10); // minutes in BCD
+                sim->logRecords << r;
+            }
+            const auto u16 = [](int v) { return QByteArray(1, char(v & 0xFF)) + char(v >> 8 & 0x7F); };
+            sim->logInfo = u16(records) + u16(records);
+        };
+        const auto logRequests = [&] {
+            int n = 0;
+            for (const QByteArray &plain : relayRequests())
+                n += commandOf(plain) == 0x06;
+            return n;
+        };
+        constexpr int kFirst = 48;
+        constexpr int kSecond = 4000;
+        presentLog(kFirst);
+
+        makeSystem();
+        Coordinator *c = surveyed();
+        QVERIFY(c);
+        QVERIFY(answerRoom(kAnswerRoom));
+        c->executeAction(19, QVariant());
+        QVERIFY(waitUntil([&] { return processesOf(program).size() == 1; }, 10000));
+        const qint64 relvane = processesOf(program).first();
+        QVERIFY(waitUntil([&] { return commandLineOf(relvane).size() >= 3; }, 5000));
+        const QString key = commandLineOf(relvane).at(2);
+        const corvalde::testing::MailboxIpc ipc = corvalde::testing::mailboxIpcOf(key);
+        QVERIFY(ipc.segmentId >= 0 && ipc.semaphoreId >= 0);
+        // The database Relvane makes at its start, named by the key.
+        const QString database = folder->filePath(QStringLiteral("Setting_ZOD/") + key + QStringLiteral(".db"));
+        const QString kept = folder->filePath(QStringLiteral("kept.db"));
+        QVERIFY(waitUntil([&] { return QFile::exists(database); }, 20000));
+        QCOMPARE(::link(QFile::encodeName(database).constData(), QFile::encodeName(kept).constData()), 0);
+
+        // Relvane adopts the block and reads its configuration and scripts first.
+        QVERIFY(waitUntil([&] {
+            int n = 0;
+            for (const QByteArray &plain : relayRequests())
+                n += commandOf(plain) == 0x02 && plain.size() == 9;
+            return n >= 32;
+        }, 60000));
+        corvalde::testing::WindowDriver relvaneWindow(folder->path(), QStringLiteral("Relvane"));
+        // The log is read once Relvane is done with its start-up reads.
+        const auto readLog = [&] {
+            const int before = logRequests();
+            return waitUntil([&] {
+                relvaneWindow.order("action actionReadLog", {"triggered ", "cannot-trigger "}, 5000);
+                return waitUntil([&] { return logRequests() > before; }, 1000);
+            }, 60000);
+        };
+        QVERIFY(readLog());
+        QString integrity;
+        QVERIFY2(waitUntil([&] { return eventsIn(kept, &integrity) == kFirst; }, 30000),
+                 qPrintable(QString::number(eventsIn(kept, &integrity)) + QLatin1Char(' ') + integrity));
+
+        // A longer log read again; the link deleted while its parts come.
+        presentLog(kSecond);
+        const int before = logRequests();
+        QVERIFY(readLog());
+        QVERIFY(waitUntil([&] { return logRequests() >= before + 4; }, 30000));
+        logCapture->clear();
+        system->sl_DeleteAll();
+        QVERIFY(waitUntil([&] { return processesOf(program).isEmpty(); }, 15000));
+        QVERIFY(waitUntil([] {
+            return logCapture->contains(QStringLiteral("Work With Dnlz-RK-R was deleted"));
+        }, 15000));
+        QVERIFY2(logCapture->contains(QStringLiteral("WORK_WITH_DNLZ_RK_R: the relay configurator ended by its own quit")),
+                 qPrintable(logCapture->lines().join(QLatin1Char('\n'))));
+        QVERIFY(!logCapture->contains(QStringLiteral("crashed")));
+        // Its own quit closed the database and removed it; what it held then
+        // is whole, every event of the first read (or of the second, had it
+        // finished), none torn.
+        QVERIFY(!QFile::exists(database));
+        const int events = eventsIn(kept, &integrity);
+        QCOMPARE(integrity, QStringLiteral("ok"));
+        QVERIFY2(events == kFirst || events == kSecond, qPrintable(QString::number(events)));
+        system.reset(); // no port check makes the link's segment anew
+        QVERIFY2(corvalde::testing::mailboxLeft(ipc).isEmpty(), corvalde::testing::mailboxLeft(ipc).constData());
+#endif
     }
 
     void addressesInManualMode()

@@ -6,8 +6,14 @@
 #include "common/core/workerthread.h"
 #include "schemix/engine/work_with_dnlz_rk_r.h"
 #include "testing/support/childprocess.h"
+#include "testing/support/logcapture.h"
+#include "testing/support/processes.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 using corvalde::testing::TempFolder;
 
@@ -31,6 +37,7 @@ class TestSchemixEngineRelayLink : public QObject
     corvalde::SharedSegment relvane;
     QList<QByteArray> requests;
     QStringList startFailures;
+    std::unique_ptr<corvalde::testing::LogCapture> logCapture;
 
     // The child as "Relvane" in the test's folder, with its script.
     void placeChild(const QByteArray &script)
@@ -39,9 +46,11 @@ class TestSchemixEngineRelayLink : public QObject
         QVERIFY(QFile::copy(corvalde::testing::builtProgram(QStringLiteral("corvalde-mailbox-child")), program));
         QVERIFY(!folder->writeFile(QStringLiteral("mailbox-child.script"), script).isEmpty());
     }
-    void startLink()
+    // A holding child takes no "Exit": by default SIGTERM ends it sooner.
+    void startLink(int relvaneQuitMs = 300)
     {
         link = new Work_With_DNLZ_RK_R(key, kDevice, kVersion);
+        link->relvaneQuitMs = relvaneQuitMs; // before its thread, whose stop waits for the link's end
         connect(link, &Work_With_DNLZ_RK_R::sig_SendRequestFromRelay, this,
                 [this](const QByteArray &data) { requests.append(data); });
         connect(link, &Work_With_DNLZ_RK_R::sig_RelayStartFailed, this,
@@ -104,6 +113,8 @@ class TestSchemixEngineRelayLink : public QObject
     }
 
 private slots:
+    void initTestCase() { logCapture = std::make_unique<corvalde::testing::LogCapture>("cc."); }
+    void cleanupTestCase() { logCapture.reset(); }
     void init()
     {
         folder = std::make_unique<TempFolder>();
@@ -256,6 +267,88 @@ private slots:
         QCOMPARE(written, QByteArray("<unterminated>"));
         QTRY_COMPARE(peek(), QByteArray());
         QVERIFY(requests.isEmpty());
+    }
+
+    // The link's end: "Exit" first, a bounded wait for the child's own quit
+    // (its "Relvane" takes "Exit" and ends), SIGTERM only for one that does
+    // not (it holds whatever comes), a kill for one deaf to SIGTERM too. Its
+    // two waits together are longer than a worker thread's default stop: the
+    // link's thread still waits for its whole end, the child gone with it.
+    void endAsksForTheChildsOwnQuit_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("takes Exit") << QByteArray() << QStringLiteral("the relay configurator ended by its own quit");
+        QTest::newRow("holds") << QByteArray("hold\n") << QStringLiteral("the relay configurator ended on SIGTERM");
+        QTest::newRow("deaf") << QByteArray("hold\ndeaf\n") << QStringLiteral("the relay configurator was killed");
+    }
+    void endAsksForTheChildsOwnQuit()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, end);
+        placeChild(script);
+        startLink(2000);
+        run();
+        QTRY_VERIFY(childLog().contains("attached"));
+        relvane.detach();
+        logCapture->clear();
+        thread.reset();
+        link = nullptr;
+        QVERIFY2(logCapture->contains(end), qPrintable(logCapture->lines().join(QLatin1Char('\n'))));
+        QVERIFY(!logCapture->contains(QStringLiteral("crashed")));
+        QCOMPARE(childLog().contains("took: 0: Exit"), script.isEmpty());
+        QVERIFY(corvalde::testing::processesOf(folder->filePath(QStringLiteral("Relvane"))).isEmpty());
+    }
+
+    // A request in the segment as the link ends, which nobody will answer:
+    // taken and dropped, so that "Exit" goes in and the child quits by itself.
+    void requestAtTheEndMakesRoomForExit()
+    {
+        placeChild("");
+        startLink();
+        run();
+        QTRY_VERIFY(childLog().contains("attached"));
+        // Held until the link is ending, so that its poll cannot take the line first.
+        QVERIFY(relvane.lock(1000));
+        QVERIFY(relvane.constData()[0] == 0);
+        qstrcpy(relvane.data(), "2: ee");
+        std::thread release([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            relvane.unlock();
+        });
+        logCapture->clear();
+        thread.reset();
+        link = nullptr;
+        release.join();
+        QVERIFY(logCapture->contains(QStringLiteral("SHARED MEMORY: a request at the end is dropped - 2: ee")));
+        QVERIFY(logCapture->contains(QStringLiteral("the relay configurator ended by its own quit")));
+        QVERIFY(childLog().contains("took: 0: Exit"));
+    }
+
+    // The child ended from outside: by the signal it is asked or killed with
+    // it has not crashed; by any other it has.
+    void childEndedBySignal_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("crashed");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+        QTest::newRow("SIGKILL") << int(SIGKILL) << false;
+        QTest::newRow("SIGUSR1") << int(SIGUSR1) << true;
+    }
+    void childEndedBySignal()
+    {
+        QFETCH(int, signal);
+        QFETCH(bool, crashed);
+        placeChild("hold\n");
+        startLink();
+        run();
+        QTRY_VERIFY(childLog().contains("attached"));
+        const QList<qint64> child = corvalde::testing::processesOf(folder->filePath(QStringLiteral("Relvane")));
+        QCOMPARE(child.size(), 1);
+        logCapture->clear();
+        QCOMPARE(::kill(pid_t(child.first()), signal), 0);
+        QTRY_VERIFY(!link->isRunning());
+        QCOMPARE(logCapture->contains(QStringLiteral("WORK_WITH_DNLZ_RK_R: the relay configurator crashed")), crashed);
     }
 
     void missingChildIsReported()

@@ -3,6 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSharedMemory>
+
+#ifdef Q_OS_LINUX
+#include <sys/ipc.h>
+#include <sys/sem.h>
+#include <sys/shm.h>
+#endif
 
 namespace corvalde::testing {
 
@@ -97,6 +104,49 @@ QByteArray segmentsText(const QList<Segment> &segments)
         texts << "id " + QByteArray::number(segment.id) + " size " + QByteArray::number(segment.size) + " attached "
                      + QByteArray::number(segment.attached);
     return texts.join("; ");
+}
+
+MailboxIpc mailboxIpcOf(const QString &key)
+{
+    MailboxIpc ipc;
+    const QFileInfo segment(QSharedMemory(key).nativeKey());
+    const QString prefix = QStringLiteral("qipc_sharedmemory_");
+    if (!segment.fileName().startsWith(prefix))
+        return ipc;
+    ipc.segmentFile = segment.filePath();
+    ipc.semaphoreFile =
+        segment.dir().filePath(QStringLiteral("qipc_systemsem_") + segment.fileName().mid(prefix.size()));
+#ifdef Q_OS_LINUX
+    const key_t segmentKey = ::ftok(QFile::encodeName(ipc.segmentFile).constData(), 'Q');
+    const key_t semaphoreKey = ::ftok(QFile::encodeName(ipc.semaphoreFile).constData(), 'Q');
+    ipc.segmentId = segmentKey == -1 ? -1 : ::shmget(segmentKey, 0, 0);
+    ipc.semaphoreId = semaphoreKey == -1 ? -1 : ::semget(semaphoreKey, 0, 0);
+#endif
+    return ipc;
+}
+
+QByteArray mailboxLeft(const MailboxIpc &ipc)
+{
+    QByteArrayList left;
+#ifdef Q_OS_LINUX
+    shmid_ds segment{};
+    if (ipc.segmentId >= 0 && ::shmctl(ipc.segmentId, IPC_STAT, &segment) == 0)
+        left << "segment " + QByteArray::number(ipc.segmentId) + " attached "
+                    + QByteArray::number(qulonglong(segment.shm_nattch))
+                    + ((segment.shm_perm.mode & SHM_DEST) ? " marked" : "");
+    if (ipc.semaphoreId >= 0 && ::semctl(ipc.semaphoreId, 0, GETVAL) >= 0)
+        left << "semaphore " + QByteArray::number(ipc.semaphoreId);
+#endif
+    for (const QString &file : {ipc.segmentFile, ipc.semaphoreFile}) {
+        if (!file.isEmpty() && QFile::exists(file))
+            left << "key file " + QFile::encodeName(QFileInfo(file).fileName());
+    }
+    return left.join("; ");
+}
+
+bool mailboxFilesGone(const MailboxIpc &ipc)
+{
+    return !QFile::exists(ipc.segmentFile) && !QFile::exists(ipc.semaphoreFile);
 }
 
 } // namespace corvalde::testing

@@ -32,4 +32,23 @@ QList<Segment> segmentsMadeBy(qint64 creator);
 // "id <id> size <size> attached <n>" for each, for a failure's message.
 QByteArray segmentsText(const QList<Segment> &segments);
 
+// What a mailbox under key holds in System V IPC, as QSharedMemory names it
+// (Linux): its two key files in the temporary folder and, looked up while
+// those are there, the ids of its segment and of its lock's semaphore.
+struct MailboxIpc
+{
+    QString segmentFile;
+    QString semaphoreFile;
+    int segmentId = -1;
+    int semaphoreId = -1;
+};
+MailboxIpc mailboxIpcOf(const QString &key);
+// What of it is still there, for a failure's message: the segment ("segment
+// <id> attached <n>", "marked" once it goes with its last user), the
+// semaphore, the key files; empty when nothing is.
+QByteArray mailboxLeft(const MailboxIpc &ipc);
+// The key files of a mailbox, and nothing else, gone: the segment lives on
+// until its last user detaches.
+bool mailboxFilesGone(const MailboxIpc &ipc);
+
 } // namespace corvalde::testing

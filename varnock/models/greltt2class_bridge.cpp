@@ -190,6 +190,9 @@ void GreltT2class::failStart(const QString &reason)
 
 void GreltT2class::proccesFinished(int, QProcess::ExitStatus)
 {
+    // Ended by the signal it is asked or killed with, Nebrix has not crashed.
+    if (process && !corvalde::ChildProcess::endedAsAsked(*process))
+        qCDebug(lcGreltT2) << kChildProgram << "crashed:" << process->errorString();
     stopBridge();
 }
 

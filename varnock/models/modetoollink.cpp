@@ -94,6 +94,9 @@ void ModeToolLink::stop()
 void ModeToolLink::proccesFinished(int, QProcess::ExitStatus)
 {
     qCDebug(lcModeToolLink).noquote() << m_ownerName + QStringLiteral("::proccesFinished");
+    // Ended by the signal it is asked or killed with, Drevick has not crashed.
+    if (process && sender() == process.data() && !corvalde::ChildProcess::endedAsAsked(*process))
+        qCDebug(lcModeToolLink) << kProgram << "crashed:" << process->errorString();
     processAddress = 0;
     QProcess *child = process;
     process = nullptr;

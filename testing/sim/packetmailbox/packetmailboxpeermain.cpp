@@ -30,13 +30,14 @@
 //                           asked to end with, once its quit has run (as
 //                           ChildProcess::endedAsAsked takes it), else
 //                           "child-finished <code> crash"
-//   end-child               end it as Varnock does: terminate, killed after 10 s
+//   end-child               end it as Varnock does: SIGTERM, killed after 10 s
 //   quit                    detach and end (so does the end of standard input);
 //                           a running child is ended first
 // It prints "received <sequence> <text>" and "header <sequence> <header>" (the
 // 32 characters as they stood) for every text taken and "wrote <sequence>
 // <text>" for every text written.
 #include <QCoreApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QTextStream>
 #include <QTimer>
@@ -128,8 +129,8 @@ QByteArray fogReply(const QByteArray &text)
     return fogDevice().answer(frame).toHex();
 }
 
-// The child program, once "child" has been given.
-QProcess *g_child = nullptr;
+// The child program, once "child" has been given, until it is ended.
+QPointer<QProcess> g_child;
 
 void startChild(PacketMailboxPeer &peer, const QByteArray &rest)
 {
@@ -139,13 +140,14 @@ void startChild(PacketMailboxPeer &peer, const QByteArray &rest)
         print("error: child already started");
         return;
     }
-    g_child = new QProcess(&peer);
+    QProcess *child = new corvalde::ChildProcess(&peer);
+    g_child = child;
     g_child->setStandardOutputFile(QProcess::nullDevice());
     g_child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QObject::connect(g_child, &QProcess::started, [] { print("child-started"); });
-    QObject::connect(g_child, &QProcess::errorOccurred, [](QProcess::ProcessError error) {
+    QObject::connect(g_child, &QProcess::errorOccurred, [child](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            print("error: child " + g_child->errorString().toLocal8Bit());
+            print("error: child " + child->errorString().toLocal8Bit());
     });
     QObject::connect(g_child, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
                      [](int code, QProcess::ExitStatus status) {
@@ -162,11 +164,7 @@ void endChild()
 {
     if (!g_child || g_child->state() == QProcess::NotRunning)
         return;
-    QTimer::singleShot(kChildStopMs, g_child, [] {
-        if (g_child->state() != QProcess::NotRunning)
-            g_child->kill();
-    });
-    g_child->terminate();
+    corvalde::ChildProcess::release(g_child, kChildStopMs);
 }
 
 void obey(PacketMailboxPeer &peer, const QByteArray &command)
@@ -266,13 +264,7 @@ int main(int argc, char *argv[])
     reader.detach();
     print("ready " + args.at(2).toLocal8Bit() + ' ' + QByteArray::number(peer.size()));
     const int rc = app.exec();
-    if (g_child && g_child->state() != QProcess::NotRunning) {
-        g_child->terminate();
-        if (!g_child->waitForFinished(kChildStopMs)) {
-            g_child->kill();
-            g_child->waitForFinished(kChildStopMs);
-        }
-    }
+    corvalde::ChildProcess::end(g_child, kChildStopMs);
     peer.close();
     std::fflush(stdout);
     // The reader thread may still sit in getline(); end without running the
