@@ -3,8 +3,8 @@
 #include "celvaro/celvaroforms.h"
 #include "common/core/localecodec.h"
 #include "common/core/logpattern.h"
-#include "common/ui/qttranslation.h"
 #include "common/core/signalquit.h"
+#include "common/ui/qttranslation.h"
 
 int main(int argc, char *argv[])
 {

@@ -2,9 +2,9 @@
 #include <QIcon>
 
 #include "common/core/localecodec.h"
+#include "common/core/signalquit.h"
 #include "common/ui/qttranslation.h"
 #include "common/ui/screenfit.h"
-#include "common/core/signalquit.h"
 #include "drevick/sonvethwidget.h"
 
 int main(int argc, char *argv[])

@@ -2,8 +2,8 @@
 
 #include "common/core/localecodec.h"
 #include "common/core/logpattern.h"
-#include "common/ui/qttranslation.h"
 #include "common/core/signalquit.h"
+#include "common/ui/qttranslation.h"
 #include "schemix/editor/mainwindow.h"
 
 int main(int argc, char *argv[])

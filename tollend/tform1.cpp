@@ -20,12 +20,12 @@
 
 #include <cstring>
 
+#include "common/core/savefile.h"
+#include "common/core/signalquit.h"
+#include "common/serial/serialports.h"
 #include "common/ui/designfonts.h"
 #include "common/ui/dialogs.h"
-#include "common/core/savefile.h"
 #include "common/ui/screenfit.h"
-#include "common/serial/serialports.h"
-#include "common/core/signalquit.h"
 #include "tollend/comport.h"
 
 Q_LOGGING_CATEGORY(lcForm, "TForm1")

@@ -2,9 +2,9 @@
 
 #include "common/core/localecodec.h"
 #include "common/core/logpattern.h"
+#include "common/core/signalquit.h"
 #include "common/ui/qttranslation.h"
 #include "common/ui/screenfit.h"
-#include "common/core/signalquit.h"
 #include "varnock/link/linkrecords.h"
 #include "varnock/ui/monitorwidget.h"
 #include "varnock/ui/varnockresources.h"

@@ -1,7 +1,7 @@
 #include "common/ui/dialogs.h"
 
-#include "common/ui/screenfit.h"
 #include "common/core/signalquit.h"
+#include "common/ui/screenfit.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -12,8 +12,8 @@
 
 #include "common/core/clock.h"
 #include "common/core/hextext.h"
-#include "common/serial/serialports.h"
 #include "common/core/workerthread.h"
+#include "common/serial/serialports.h"
 #include "nebrix/link/protocol_boot.h"
 #include "nebrix/link/protocol_grelt_t.h"
 

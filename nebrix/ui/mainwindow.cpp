@@ -13,11 +13,11 @@
 #include <QTime>
 #include <QVariantList>
 
+#include "common/core/signalquit.h"
+#include "common/core/workerthread.h"
 #include "common/ui/designfonts.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/screenfit.h"
-#include "common/core/signalquit.h"
-#include "common/core/workerthread.h"
 #include "nebrix/data/classmodel.h"
 #include "nebrix/data/datainformation.h"
 #include "nebrix/data/eventoftable.h"

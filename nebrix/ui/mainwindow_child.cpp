@@ -6,8 +6,8 @@
 #include <QLoggingCategory>
 #include <QTextBrowser>
 
-#include "common/ipc/sharedmemory.h"
 #include "common/core/workerthread.h"
+#include "common/ipc/sharedmemory.h"
 #include "nebrix/data/classmodel.h"
 #include "nebrix/link/protocol_grelt_t.h"
 #include "nebrix/link/transmitter.h"

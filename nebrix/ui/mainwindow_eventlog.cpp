@@ -8,8 +8,8 @@
 #include <QHeaderView>
 #include <QMenu>
 
-#include "common/ui/dialogs.h"
 #include "common/core/workerthread.h"
+#include "common/ui/dialogs.h"
 #include "nebrix/data/logcsvexport.h"
 #include "nebrix/data/modelfortableview.h"
 #include "nebrix/ui/filterbynameevent.h"

@@ -17,9 +17,9 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "common/serial/serialports.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/screenfit.h"
-#include "common/serial/serialports.h"
 #include "relvane/link/link_thread.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
 #include "relvane/ui/cell_width.h"

@@ -24,10 +24,10 @@
 #include <QStyleFactory>
 #include <QTimer>
 
+#include "common/core/signalquit.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/qttranslation.h"
 #include "common/ui/screenfit.h"
-#include "common/core/signalquit.h"
 #include "relvane/data/database.h"
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/data/eventlogparser.h"

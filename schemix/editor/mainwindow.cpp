@@ -22,10 +22,10 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "common/core/signalquit.h"
 #include "common/ui/designfonts.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/screenfit.h"
-#include "common/core/signalquit.h"
 #include "schemix/editor/channelseditor.h"
 #include "schemix/editor/channelsmodel.h"
 #include "schemix/editor/columnseditor.h"

@@ -3,9 +3,9 @@
 #include <QLoggingCategory>
 
 #include "common/core/clock.h"
+#include "common/core/workerthread.h"
 #include "common/serial/seriallink.h"
 #include "common/serial/serialports.h"
-#include "common/core/workerthread.h"
 #include "schemix/engine/hub.h"
 #include "schemix/engine/transmitter.h"
 

@@ -11,9 +11,9 @@
 #include "common/core/childprocess.h"
 #include "common/core/clock.h"
 #include "common/core/hextext.h"
-#include "common/ipc/mailboxline.h"
 #include "common/core/processstart.h"
 #include "common/core/workerthread.h"
+#include "common/ipc/mailboxline.h"
 
 Q_LOGGING_CATEGORY(lcRelayLink, "cc.Work_With_DNLZ_RK_R")
 

@@ -1,9 +1,9 @@
 #include <QDir>
 #include <QFile>
 
-#include "common/ipc/sharedsegment.h"
 #include "common/core/processstart.h"
 #include "common/core/workerthread.h"
+#include "common/ipc/sharedsegment.h"
 #include "schemix/engine/work_with_dnlz_rk_r.h"
 #include "testing/support/childprocess.h"
 #include "testing/support/logcapture.h"

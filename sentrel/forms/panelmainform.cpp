@@ -23,9 +23,9 @@
 #include <QVBoxLayout>
 
 #include "common/core/inifile.h"
-#include "common/ui/screenfit.h"
-#include "common/serial/serialports.h"
 #include "common/core/suitefolder.h"
+#include "common/serial/serialports.h"
+#include "common/ui/screenfit.h"
 #include "common/vcl/clicklabel.h"
 #include "common/vcl/radiogroup.h"
 #include "common/vcl/statusbar.h"

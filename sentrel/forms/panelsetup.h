@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "common/ui/documentopener.h"
 #include "common/serial/serialline.h"
+#include "common/ui/documentopener.h"
 
 class QWidget;
 

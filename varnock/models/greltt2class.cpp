@@ -10,9 +10,9 @@
 #include <algorithm>
 
 #include "common/core/crc16.h"
-#include "common/ui/dialogs.h"
-#include "common/ipc/sharedmemory.h"
 #include "common/core/workerthread.h"
+#include "common/ipc/sharedmemory.h"
+#include "common/ui/dialogs.h"
 
 namespace {
 // Status bytes 4..8 (in a log record at byte n + 7).

@@ -7,9 +7,9 @@
 
 #include "common/core/childprocess.h"
 #include "common/core/crc16.h"
-#include "common/ipc/sharedmemory.h"
 #include "common/core/processstart.h"
 #include "common/core/workerthread.h"
+#include "common/ipc/sharedmemory.h"
 #include "varnock/models/greltt2class.h"
 #include "varnock/models/modetoollink.h"
 

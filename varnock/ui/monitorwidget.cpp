@@ -17,9 +17,9 @@
 #include <QSpinBox>
 #include <QStyleOption>
 
-#include "common/ui/dialogs.h"
 #include "common/core/inifile.h"
 #include "common/core/signalquit.h"
+#include "common/ui/dialogs.h"
 #include "varnock/link/comportwork.h"
 #include "varnock/link/connectionclass.h"
 #include "varnock/link/coordinatorwiring.h"
