@@ -10,9 +10,8 @@ namespace corvalde {
 // them) end the program as its own quit does, through its event loop, and
 // then by that same signal, so that its parent (a shell, the run script, a
 // program of ours) sees it ended by that signal. Their default action runs no
-// destructor: a mailbox stays attached (on Linux the last detach is what
-// removes a segment, so it outlives both sides) and what a close stores is
-// not stored.
+// destructor: children are not asked to end, a database is cut where it
+// stands and what a close stores is not stored.
 //
 // The handler marks the signal received (nobody is there to answer a box from
 // then on), starts the grace time and wakes every wait of ours (sleep(), the
