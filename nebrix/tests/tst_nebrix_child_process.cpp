@@ -1,7 +1,9 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <csignal>
@@ -138,6 +140,17 @@ class TestNebrixChildProcess : public QObject
         varnock.start(corvalde::testing::builtProgram(QStringLiteral("Varnock")), QStringList());
         if (!varnock.waitForStarted(5000))
             return 0;
+        // Once connected, Varnock sends the coordinator one "update the states
+        // of all devices" of its own, which replaces any command still in
+        // flight (a device read among them): the fog generator is read after it.
+        const QString log = QFileInfo(QString::fromLocal8Bit(port)).fileName() + QStringLiteral("_log.txt");
+        const QByteArray refreshed = QTextCodec::codecForName("Windows-1251")
+                                         ->fromUnicode(QStringLiteral("Обновить состояния всех ОУ. Выполнено"));
+        if (!corvalde::testing::waitUntil([&] { return folder->readFile(log).contains(refreshed); },
+                                          kThroughVarnockMs)) {
+            qWarning("no refresh of all devices in %s", qPrintable(log));
+            return 0;
+        }
         return openNebrixAgain(varnock, 0);
     }
 
