@@ -27,7 +27,7 @@
 #include "common/vcl/radiogroup.h"
 #include "common/vcl/stringgrid.h"
 #include "common/vcl/vcl.h"
-#include "testing/support/childprocess.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/clippedtexts.h"
 #include "testing/support/savedialog.h"
 #include "testing/support/tempfolder.h"
