@@ -9,16 +9,17 @@
 #include <csignal>
 #include <memory>
 
-#include "testing/support/childprocess.h"
+#include "common/core/childprocess.h"
 #include "testing/support/lineprocess.h"
 #include "testing/support/processes.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 #include "testing/support/windowdriver.h"
 #include "window_fixture.h"
 
-using corvalde::testing::ChildProcess;
+using corvalde::ChildProcess;
 using corvalde::testing::LineProcess;
 using corvalde::testing::MailboxIpc;
 using corvalde::testing::mailboxLeft;
@@ -483,7 +484,7 @@ private slots:
         // An unknown line the program does not keep: the rewrite drops it.
         folder->writeFile(QStringLiteral("Setting.cfg"), window_fixture::settingFile(port, "0", "0") + "Extra=1\n");
 
-        corvalde::testing::ChildProcess nebrix;
+        corvalde::ChildProcess nebrix;
         startNebrix(nebrix, {}, port);
         QVERIFY(nebrix.waitForStarted(5000));
         const auto requests = [&] {
