@@ -34,16 +34,6 @@ quint16 channelKeyOf(const INode *channel)
     const ChannelAddress a = static_cast<const Channel *>(channel)->channelAddress();
     return channelKey(a.channelClass, a.number);
 }
-
-QList<Byte> busyNumbers(const Bytes &a)
-{
-    QList<Byte> numbers;
-    for (size_t i = 0; i < a.size(); ++i)
-        for (int b = 0; b < 8; ++b)
-            if (a[i] & (1u << b))
-                numbers.append(Byte(8 * i + b + 1));
-    return numbers;
-}
 } // namespace
 
 template <class Owner>
@@ -69,17 +59,17 @@ Coordinator::Coordinator(const QString &label)
     CoordinatorRelay *relay = m_relay.get();
     addHandler(0, this, &Coordinator::onPropertyGetter);
     addHandler(1, this, &Coordinator::onPropertySetter);
-    addHandler(2, this, &Coordinator::onCoordinatorInfo);
+    addHandler(2, survey, &CoordinatorSurvey::onCoordinatorInfo);
     addHandler(3, relay, &CoordinatorRelay::onCheckRelay);
-    addHandler(5, this, &Coordinator::onCommunicationParameters);
-    addHandler(6, this, &Coordinator::onCommunicationParameters);
-    addHandler(7, this, &Coordinator::onBusyChannelCheck);
+    addHandler(5, survey, &CoordinatorSurvey::onCommunicationParameters);
+    addHandler(6, survey, &CoordinatorSurvey::onCommunicationParameters);
+    addHandler(7, survey, &CoordinatorSurvey::onBusyChannelCheck);
     addHandler(8, this, &Coordinator::onBusyChannels);
     addHandler(9, this, &Coordinator::onTerminalCharacteristic);
     addHandler(15, survey, &CoordinatorSurvey::onNewEvent);
     addHandler(17, survey, &CoordinatorSurvey::onPower);
     addHandler(18, this, &Coordinator::onRemoveTerminal);
-    addHandler(4, this, &Coordinator::onCoordinatorId);
+    addHandler(4, survey, &CoordinatorSurvey::onCoordinatorId);
     addHandler(13, this, &Coordinator::onNothing);
     addHandler(10, binding, &CoordinatorBinding::onStartBinding);
     addHandler(11, binding, &CoordinatorBinding::onStartBinding);
@@ -115,9 +105,24 @@ void Coordinator::log(const QString &text) const
     qCDebug(lcCoordinator).noquote() << text;
 }
 
+void Coordinator::logNote(const QString &text) const
+{
+    log(kNote + text);
+}
+
 void Coordinator::logRefused(const QString &command, int code) const
 {
     log(kRefused + logLabel() + command + QString::number(code));
+}
+
+QList<Byte> Coordinator::busyChannelNumbers(const Bytes &bitmap)
+{
+    QList<Byte> numbers;
+    for (size_t i = 0; i < bitmap.size(); ++i)
+        for (int b = 0; b < 8; ++b)
+            if (bitmap[i] & (1u << b))
+                numbers.append(Byte(8 * i + b + 1));
+    return numbers;
 }
 
 QStringList Coordinator::nodePath() const
@@ -180,7 +185,7 @@ void Coordinator::receiveMessage(MessagePtr &message)
                 message->prepareRepeat();
                 sendMessage(message);
             } else if (isSurveyEnabled()) {
-                sendNextSurveyMessage(message);
+                m_survey->sendNextSurveyMessage(message);
             }
             return;
         }
@@ -216,7 +221,7 @@ void Coordinator::receiveMessage(MessagePtr &message)
         terminal->receiveMessage(message);
     dispatchAnswer(message);
     if (isSurveyEnabled())
-        sendNextSurveyMessage(message);
+        m_survey->sendNextSurveyMessage(message);
 }
 
 void Coordinator::dispatchAnswer(MessagePtr &message)
@@ -227,114 +232,6 @@ void Coordinator::dispatchAnswer(MessagePtr &message)
         return;
     }
     (*it)(message);
-}
-
-
-void Coordinator::onCoordinatorInfo(MessagePtr &message)
-{
-    if (message->answerCode() != 0) {
-        logRefused(QStringLiteral(": code error on command GetСoordinatorInfo ="), message->answerCode());
-        return;
-    }
-    const Bytes &a = message->answerData();
-    QString serial = QStringLiteral("XXX");
-    QString version = QStringLiteral("X.XX");
-    quint16 serialValue = 0xFFFF;
-    quint16 word = 0xFFFF;
-    if (a.size() >= 2) {
-        serialValue = quint16(a[1] * 256 + a[0]);
-        serial = QString::number(serialValue);
-    }
-    if (a.size() > 2) {
-        word = quint16(0xFF00 | a[2]);
-        if (a.size() > 3)
-            word = quint16(a[3] << 8 | a[2]);
-        version = QStringLiteral("%1.%2").arg(word >> 8).arg(word & 0xFF, 2, 10, QLatin1Char('0'));
-    }
-    serialNumberValue = serialValue;
-    firmwareWord = word;
-    m_firmware->reportNewFirmware(word);
-    updateNamedProperty(QStringLiteral("Firmware"), version);
-    updateNamedProperty(QStringLiteral("SerialNumber"), serial);
-    log(kNote + logLabel() + QStringLiteral(": Firmware = ") + version + QStringLiteral("; SerialNumber = ") + serial);
-}
-
-void Coordinator::onCoordinatorId(MessagePtr &message)
-{
-    if (message->answerCode() != 0) {
-        logRefused(QStringLiteral(": code error on command GetСoordinatorID ="), message->answerCode());
-        integrator = 255;
-        formatCase = 255;
-    } else {
-        const Bytes &a = message->answerData();
-        if (!a.empty())
-            integrator = a[0];
-        if (a.size() >= 2)
-            formatCase = a[1];
-        log(kNote + logLabel() + QStringLiteral(": ID = ") + QString::number(integrator) + QStringLiteral("; Name = ")
-            + QString::number(formatCase));
-    }
-    DeviceSystem *system = deviceSystem();
-    if (!system)
-        return;
-    if (number != 0) {
-        emit system->sig_nodeCreatedForJournal(this);
-        for (const auto &child : m_children)
-            emit system->sig_nodeCreatedForJournal(child.get());
-    }
-    if (system->scheme())
-        if (const PropertyPtr firmware = system->scheme()->property(QStringLiteral("Firmware")))
-            system->announceNodeDataChanged(this, firmware, false);
-}
-
-void Coordinator::onTerminalFirmwareVersion(MessagePtr &message)
-{
-    Terminal *terminal = terminalByAddress(message->channelClass(), message->channelNumber());
-    const quint8 result = message->answerCode();
-    if (result != 0 && result != 7) {
-        logRefused(QStringLiteral(": code error on command GetVersionTerminal ="), result);
-        return;
-    }
-    if (!terminal) {
-        log(kLost + logLabel() + QStringLiteral(": Unable to determine terminal when receiving version of firmware"));
-        return;
-    }
-    QString text;
-    if (result == 7) {
-        if (terminal->status() != Active) {
-            log(QStringLiteral("__________WARNING__________: Coordinator: ") + logLabel() + QStringLiteral("->")
-                + terminal->displayNames().value(2) + QStringLiteral(": Terminal was disabled when receiving version of firmware"));
-            return;
-        }
-        repeatAnswer(message);
-        text = QStringLiteral(".....");
-    } else {
-        const Bytes &a = message->answerData();
-        if (a.empty())
-            text = QStringLiteral("X.XX");
-        else if (a.size() == 1)
-            text = QString::number(a[0], 16) + QStringLiteral(".XX");
-        else
-            text = QStringLiteral("%1.%2").arg(a[0], 0, 16).arg(a[1], 2, 16, QLatin1Char('0'));
-    }
-    DeviceSystem *system = deviceSystem();
-    const PropertyPtr firmware = system && system->scheme() ? system->scheme()->property(QStringLiteral("Firmware"))
-                                                            : PropertyPtr();
-    if (firmware) {
-        terminal->addProperty(firmware);
-        terminal->updateProperty(firmware, text);
-        for (unsigned i = 0; i < terminal->childCount(); ++i) {
-            const auto channel = terminal->child(i);
-            channel->addProperty(firmware);
-            channel->updateProperty(firmware, text);
-        }
-    }
-    if (result == 0) {
-        const Bytes &a = message->answerData();
-        terminal->setVersion(quint16(a.empty() ? 0 : a[0] * 256 + (a.size() > 1 ? a[1] : 0)));
-    }
-    if (result == 0)
-        log(kNote + terminal->displayNames().join(QStringLiteral(", ")) + QStringLiteral(": Firmware = ") + text);
 }
 
 PropertyPtr Coordinator::schemeProperty(const QString &id) const
@@ -351,7 +248,8 @@ void Coordinator::journal(INode *node, const QString &id, const QVariant &value)
 
 QString Coordinator::modelName() const
 {
-    return coordinatorModelName(integrator, formatCase, m_survey->rtrMode(), isRelayPresent(), extendedFormat, number);
+    return coordinatorModelName(m_survey->integrator(), m_survey->formatCase(), m_survey->rtrMode(), isRelayPresent(),
+                                m_survey->isExtendedFormat(), number);
 }
 
 // --- sending
@@ -447,21 +345,6 @@ void Coordinator::setQueue(std::unique_ptr<AbstractMessageQueue> queue)
     surveyQueue = std::move(queue);
 }
 
-void Coordinator::sendNextSurveyMessage(MessagePtr &message)
-{
-    if (!surveyQueue)
-        return;
-    surveyQueue->handleMessage(message);
-    if (!surveyQueue->hasNext())
-        return;
-    MessagePtr next = surveyQueue->next();
-    if (!next) {
-        log(logLabel() + QStringLiteral(": No messages"));
-        return;
-    }
-    sendMessage(next);
-}
-
 void Coordinator::setSurveyEnabled(bool on)
 {
     m_survey->setEnabled(on);
@@ -485,6 +368,31 @@ void Coordinator::resumeSurveyTimers()
 void Coordinator::stopSurvey()
 {
     m_survey->stop();
+}
+
+quint8 Coordinator::integratorByte() const
+{
+    return m_survey->integrator();
+}
+
+quint8 Coordinator::formatCaseByte() const
+{
+    return m_survey->formatCase();
+}
+
+quint16 Coordinator::serialNumber() const
+{
+    return m_survey->serialNumber();
+}
+
+quint16 Coordinator::firmwareVersion() const
+{
+    return m_survey->firmwareWord();
+}
+
+bool Coordinator::isExtendedFormat() const
+{
+    return m_survey->isExtendedFormat();
 }
 
 bool Coordinator::isRestarting() const
@@ -626,126 +534,6 @@ void Coordinator::removeTerminalFromTree(Terminal *terminal)
     rebuildChannelMap();
 }
 
-// --- the relay link
-
-Work_With_DNLZ_RK_R *Coordinator::relay() const
-{
-    return m_relay->link();
-}
-
-QString Coordinator::relayKey() const
-{
-    return m_relay->key();
-}
-
-bool Coordinator::isRelayPresent() const
-{
-    return m_relay->isPresent();
-}
-
-void Coordinator::openRelayConfigurator()
-{
-    m_relay->openConfigurator();
-}
-
-void Coordinator::sl_SendMessageOnPort(QByteArray data)
-{
-    m_relay->sendRequest(data);
-}
-
-void Coordinator::wireRelayLink(Work_With_DNLZ_RK_R *link)
-{
-    connect(link, &Work_With_DNLZ_RK_R::sig_SendRequestFromRelay, this, &Coordinator::sl_SendMessageOnPort,
-            Qt::QueuedConnection);
-    connect(this, &Coordinator::sig_RunConfigDNLZ, link, &Work_With_DNLZ_RK_R::sl_RunConfig, Qt::QueuedConnection);
-    connect(this, &Coordinator::sig_SpecialCommandForConfigDNLZ, link, &Work_With_DNLZ_RK_R::sl_ReceiveSpecialForRelay,
-            Qt::QueuedConnection);
-    connect(this, &Coordinator::sig_AnswerForConfigDNLZ, link, &Work_With_DNLZ_RK_R::sl_ReceiveAnswerForRelay,
-            Qt::QueuedConnection);
-}
-
-// --- answers of the survey
-
-void Coordinator::onCommunicationParameters(MessagePtr &message)
-{
-    const quint8 status = message->answerCode();
-    const Bytes &a = message->answerData();
-    if (message->kind() == 6) {
-        if (status != 0) {
-            QByteArray bytes(1, char(status));
-            bytes.append(3, '\0').append(toByteArray(a));
-            journal(this, QStringLiteral("User_Error"), bytes);
-        }
-        for (const char *id : {"NetworkNumber", "NetworkFrequency", "ConnectionPeriodIndex", "PermissibleContactSkips"})
-            confirmNewData(schemeProperty(QLatin1String(id)), status != 0);
-        message->prepareResend();
-        message->setKind(5);
-        sendMessage(message);
-        return;
-    }
-    if (status != 0) {
-        logRefused(QStringLiteral(": code error on command (Set/Get)DefaultCommunicationParameters ="), status);
-        return;
-    }
-    const int networkNumber = a.size() > 0 ? a[0] : 255;
-    const int frequency = a.size() > 1 ? a[1] : 255;
-    const int period = a.size() >= 3 ? (a[2] & 0x0F) : 255;
-    const int skips = a.size() >= 3 ? (a[2] >> 4) : 255;
-    const bool band868 = (frequency & 0x80) != 0;
-    if (band868 != extendedFormat) {
-        extendedFormat = band868;
-        if (DeviceSystem *system = deviceSystem())
-            if (serialNumberProperty)
-                system->announceNodeDataChanged(this, serialNumberProperty, false);
-    }
-    updateNamedProperty(QStringLiteral("NetworkNumber"), networkNumber);
-    updateNamedProperty(QStringLiteral("NetworkFrequency"), frequency);
-    updateNamedProperty(QStringLiteral("ConnectionPeriodIndex"), period);
-    updateNamedProperty(QStringLiteral("PermissibleContactSkips"), skips);
-    log(kNote + logLabel() + QStringLiteral(": NetworkNumber = %1; NetworkFrequency = %2; ConnectionPeriodIndex = %3; "
-                                            "PermissibleContactSkips = %4")
-                                 .arg(networkNumber)
-                                 .arg(frequency)
-                                 .arg(period)
-                                 .arg(skips));
-}
-
-void Coordinator::onBusyChannels(MessagePtr &message)
-{
-    if (message->answerCode() != 0) {
-        logRefused(QStringLiteral(": code error on command GetBusyChannel ="), message->answerCode());
-        return;
-    }
-    if (DeviceSystem *system = deviceSystem())
-        emit system->sig_ListBusyChannels(DeviceType(message->channelClass()), busyNumbers(message->answerData()));
-}
-
-void Coordinator::onBusyChannelCheck(MessagePtr &message)
-{
-    if (message->answerCode() != 0) {
-        logRefused(QStringLiteral(": code error on command GetBusyChannel ="), message->answerCode());
-        return;
-    }
-    const quint8 c = message->channelClass();
-    const QList<Byte> busy = busyNumbers(message->answerData());
-    for (int t = int(m_children.size()) - 1; t >= 0; --t) {
-        auto *terminal = static_cast<Terminal *>(m_children[size_t(t)].get());
-        bool condemned = false;
-        for (unsigned i = 0; i < terminal->childCount() && !condemned; ++i) {
-            const ChannelAddress address = static_cast<Channel *>(terminal->child(i).get())->channelAddress();
-            if (address.channelClass != c)
-                continue;
-            condemned = !busy.contains(address.number);
-        }
-        if (!condemned)
-            continue;
-        const QString n = QString::number(terminal->number());
-        emit sig_SpecialCommandForConfigDNLZ({QStringLiteral("RemoveTerminal"), n});
-        removeTerminalFromTree(terminal);
-        log(kNote + logLabel() + QStringLiteral(" : TERMINAL #") + n + QStringLiteral(" WAS DELETED DURING CHECKING!!! "));
-    }
-}
-
 void Coordinator::onTerminalCharacteristic(MessagePtr &message)
 {
     if (message->answerCode() != 0) {
@@ -781,7 +569,7 @@ void Coordinator::onTerminalCharacteristic(MessagePtr &message)
     }
     terminal->setNumber(terminalNumber);
     addChild(terminal);
-    log(kNote + terminal->displayNames().join(QStringLiteral(", ")) + QStringLiteral(": was created!"));
+    logNote(terminal->displayNames().join(QStringLiteral(", ")) + QStringLiteral(": was created!"));
     emit sig_SpecialCommandForConfigDNLZ({QStringLiteral("AddTerminal"), QString::fromLatin1(answer.toHex(' '))});
 
     // Port number: the trailing digits of the port name ("COM12", "ttyUSB0", "pts/3").
@@ -822,7 +610,7 @@ void Coordinator::onTerminalCharacteristic(MessagePtr &message)
             auto channel = std::static_pointer_cast<Channel>(terminal->child(t));
             channel->addProperty(serialNumberProperty);
             channel->updateProperty(serialNumberProperty, serial);
-            log(kNote + QStringLiteral("(") + channel->labelPath().join(QStringLiteral(", "))
+            logNote(QStringLiteral("(") + channel->labelPath().join(QStringLiteral(", "))
                 + QStringLiteral("): serial number = ") + QString::number(serial));
         }
     }
@@ -846,6 +634,106 @@ void Coordinator::onTerminalCharacteristic(MessagePtr &message)
         }
     if (isBindingProperty)
         updateProperty(isBindingProperty, false);
+}
+
+// --- the relay link
+
+Work_With_DNLZ_RK_R *Coordinator::relay() const
+{
+    return m_relay->link();
+}
+
+QString Coordinator::relayKey() const
+{
+    return m_relay->key();
+}
+
+bool Coordinator::isRelayPresent() const
+{
+    return m_relay->isPresent();
+}
+
+void Coordinator::openRelayConfigurator()
+{
+    m_relay->openConfigurator();
+}
+
+void Coordinator::sl_SendMessageOnPort(QByteArray data)
+{
+    m_relay->sendRequest(data);
+}
+
+void Coordinator::wireRelayLink(Work_With_DNLZ_RK_R *link)
+{
+    connect(link, &Work_With_DNLZ_RK_R::sig_SendRequestFromRelay, this, &Coordinator::sl_SendMessageOnPort,
+            Qt::QueuedConnection);
+    connect(this, &Coordinator::sig_RunConfigDNLZ, link, &Work_With_DNLZ_RK_R::sl_RunConfig, Qt::QueuedConnection);
+    connect(this, &Coordinator::sig_SpecialCommandForConfigDNLZ, link, &Work_With_DNLZ_RK_R::sl_ReceiveSpecialForRelay,
+            Qt::QueuedConnection);
+    connect(this, &Coordinator::sig_AnswerForConfigDNLZ, link, &Work_With_DNLZ_RK_R::sl_ReceiveAnswerForRelay,
+            Qt::QueuedConnection);
+}
+
+// --- answers on channels and terminal data
+
+void Coordinator::onBusyChannels(MessagePtr &message)
+{
+    if (message->answerCode() != 0) {
+        logRefused(QStringLiteral(": code error on command GetBusyChannel ="), message->answerCode());
+        return;
+    }
+    if (DeviceSystem *system = deviceSystem())
+        emit system->sig_ListBusyChannels(DeviceType(message->channelClass()), busyChannelNumbers(message->answerData()));
+}
+
+void Coordinator::onTerminalFirmwareVersion(MessagePtr &message)
+{
+    Terminal *terminal = terminalByAddress(message->channelClass(), message->channelNumber());
+    const quint8 result = message->answerCode();
+    if (result != 0 && result != 7) {
+        logRefused(QStringLiteral(": code error on command GetVersionTerminal ="), result);
+        return;
+    }
+    if (!terminal) {
+        log(kLost + logLabel() + QStringLiteral(": Unable to determine terminal when receiving version of firmware"));
+        return;
+    }
+    QString text;
+    if (result == 7) {
+        if (terminal->status() != Active) {
+            log(QStringLiteral("__________WARNING__________: Coordinator: ") + logLabel() + QStringLiteral("->")
+                + terminal->displayNames().value(2) + QStringLiteral(": Terminal was disabled when receiving version of firmware"));
+            return;
+        }
+        repeatAnswer(message);
+        text = QStringLiteral(".....");
+    } else {
+        const Bytes &a = message->answerData();
+        if (a.empty())
+            text = QStringLiteral("X.XX");
+        else if (a.size() == 1)
+            text = QString::number(a[0], 16) + QStringLiteral(".XX");
+        else
+            text = QStringLiteral("%1.%2").arg(a[0], 0, 16).arg(a[1], 2, 16, QLatin1Char('0'));
+    }
+    DeviceSystem *system = deviceSystem();
+    const PropertyPtr firmware = system && system->scheme() ? system->scheme()->property(QStringLiteral("Firmware"))
+                                                            : PropertyPtr();
+    if (firmware) {
+        terminal->addProperty(firmware);
+        terminal->updateProperty(firmware, text);
+        for (unsigned i = 0; i < terminal->childCount(); ++i) {
+            const auto channel = terminal->child(i);
+            channel->addProperty(firmware);
+            channel->updateProperty(firmware, text);
+        }
+    }
+    if (result == 0) {
+        const Bytes &a = message->answerData();
+        terminal->setVersion(quint16(a.empty() ? 0 : a[0] * 256 + (a.size() > 1 ? a[1] : 0)));
+    }
+    if (result == 0)
+        logNote(terminal->displayNames().join(QStringLiteral(", ")) + QStringLiteral(": Firmware = ") + text);
 }
 
 void Coordinator::onPropertyGetter(MessagePtr &message)

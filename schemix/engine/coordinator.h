@@ -43,15 +43,16 @@ struct CoordinatorTimings
 //   inaccessible none but 19 and 20. A user's write of a coordinator property
 //   goes past it to the hub.
 // - It owns a helper for each long procedure, with that procedure's state:
-//   | helper                    | what it does                                         | kinds      |
-//   |---------------------------|------------------------------------------------------|------------|
-//   | CoordinatorSurvey         | the event request every second, its answers, timers  | 15, 17     |
-//   | CoordinatorBinding        | user-started binding of a new device                 | 10, 11, 12 |
-//   | CoordinatorRelay          | the relay block and its link to the configurator     | 3, 28      |
-//   | CoordinatorFirmwareLoader | firmware through the boot loader                     | 20         |
-// - It keeps its tree (terminals, channelMap), what it knows of itself (number,
-//   ID, information, connection parameters), the pending commands, its actions,
-//   its user values, the routers and the queue of the survey or the boot loader.
+//   | helper                    | what it does                                         | kinds          |
+//   |---------------------------|------------------------------------------------------|----------------|
+//   | CoordinatorSurvey         | the start-up chain, the events every second, timers  | 2, 4-7, 15, 17 |
+//   | CoordinatorBinding        | user-started binding of a new device                 | 10, 11, 12     |
+//   | CoordinatorRelay          | the relay block and its link to the configurator     | 3, 28          |
+//   | CoordinatorFirmwareLoader | firmware through the boot loader                     | 20             |
+// - It keeps its number and label, its tree (terminals made from their
+//   characteristics, channelMap), the terminals' data answers, the pending
+//   commands, its actions, its user values, the routers and the queue of the
+//   survey or the boot loader.
 class Coordinator : public GeneralNode<Terminal>
 {
     Q_OBJECT
@@ -132,7 +133,7 @@ public:
     Work_With_DNLZ_RK_R *relay() const;
     QString relayKey() const;
     // The extended sensor format of the 868 MHz coordinators.
-    bool isExtendedFormat() const { return extendedFormat; }
+    bool isExtendedFormat() const;
     bool isRelayPresent() const;
     void setBaudRates(const QList<qint32> &rates) { baudRates = rates; }
     // Event answers kept for terminals not created yet, by channel key.
@@ -153,10 +154,10 @@ public:
     std::shared_ptr<MessageProtocol> protocol() const { return m_messageProtocol; }
     void setMessageProtocol(const std::shared_ptr<MessageProtocol> &binding) { m_messageProtocol = binding; }
     int losses() const { return lossCounter; }
-    quint8 integratorByte() const { return integrator; }
-    quint8 formatCaseByte() const { return formatCase; }
-    quint16 serialNumber() const { return serialNumberValue; }
-    quint16 firmwareVersion() const { return firmwareWord; }
+    quint8 integratorByte() const;
+    quint8 formatCaseByte() const;
+    quint16 serialNumber() const;
+    quint16 firmwareVersion() const;
 
 signals:
     void sig_RunConfigDNLZ();
@@ -181,8 +182,6 @@ protected:
     template <class Owner>
     void addHandler(quint8 kind, Owner *owner, void (Owner::*handler)(MessagePtr &message));
     void dispatchAnswer(MessagePtr &message);
-    // Hook for the survey's next step after an answer.
-    void sendNextSurveyMessage(MessagePtr &message);
     void repeatAnswer(MessagePtr &message);
     // Appends a prepared message to pendingCommands unless it is queued already.
     void queueCommand(const MessagePtr &message);
@@ -197,17 +196,17 @@ protected:
     void wireRelayLink(Work_With_DNLZ_RK_R *link);
     void updateNamedProperty(const QString &id, const QVariant &value);
     void log(const QString &text) const;
+    // A line of information.
+    void logNote(const QString &text) const;
     // A refused answer: the line names the command (its text leads with ": ") and the code.
     void logRefused(const QString &command, int code) const;
+    // The channel numbers set in a busy-channel bitmap, lowest bit first, from 1.
+    static QList<Byte> busyChannelNumbers(const Bytes &bitmap);
 
-    void onCoordinatorInfo(MessagePtr &message);
-    void onCoordinatorId(MessagePtr &message);
     void onTerminalFirmwareVersion(MessagePtr &message);
     void onNothing(MessagePtr &) {}
     void onPropertyGetter(MessagePtr &message);
     void onPropertySetter(MessagePtr &message);
-    void onCommunicationParameters(MessagePtr &message);
-    void onBusyChannelCheck(MessagePtr &message);
     void onBusyChannels(MessagePtr &message);
     void onTerminalCharacteristic(MessagePtr &message);
     void onRemoveTerminal(MessagePtr &message);
@@ -236,17 +235,12 @@ protected:
     std::shared_ptr<MessageProtocol> m_messageProtocol;
     // The survey's queue, a boot loader's while loading.
     std::unique_ptr<AbstractMessageQueue> surveyQueue;
-    bool extendedFormat = false;
     QList<qint32> baudRates;
     std::unordered_map<PropertyPtr, QVariant> newData;
     PropertyPtr isBindingProperty;
     PropertyPtr signalLevelProperty;
     PropertyPtr serialNumberProperty;
     PropertyPtr nodeStateProperty;
-    quint8 integrator = 255;
-    quint8 formatCase = 255;
-    quint16 serialNumberValue = 0xFFFF;
-    quint16 firmwareWord = 0xFFFF;
     CoordinatorTimings m_timings;
     std::unique_ptr<CoordinatorSurvey> m_survey;
     std::unique_ptr<CoordinatorBinding> m_binding;

@@ -3,9 +3,12 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "schemix/engine/abstractmessagequeue.h"
 #include "schemix/engine/channel.h"
 #include "schemix/engine/commandcodes.h"
 #include "schemix/engine/coordinator.h"
+#include "schemix/engine/coordinatorfirmwareloader.h"
+#include "schemix/engine/devicesystem.h"
 #include "schemix/engine/messagecodec.h"
 
 namespace cc {
@@ -93,6 +96,153 @@ void CoordinatorSurvey::resume()
     m_resumeTimer->stop();
     resumeTimers();
     m_coordinator.refresh();
+}
+
+void CoordinatorSurvey::sendNextSurveyMessage(MessagePtr &message)
+{
+    AbstractMessageQueue *queue = m_coordinator.queue();
+    if (!queue)
+        return;
+    queue->handleMessage(message);
+    if (!queue->hasNext())
+        return;
+    MessagePtr next = queue->next();
+    if (!next) {
+        m_coordinator.log(m_coordinator.logLabel() + QStringLiteral(": No messages"));
+        return;
+    }
+    m_coordinator.sendMessage(next);
+}
+
+void CoordinatorSurvey::onCoordinatorInfo(MessagePtr &message)
+{
+    Coordinator &c = m_coordinator;
+    if (message->answerCode() != 0) {
+        c.logRefused(QStringLiteral(": code error on command GetСoordinatorInfo ="), message->answerCode());
+        return;
+    }
+    const Bytes &a = message->answerData();
+    QString serial = QStringLiteral("XXX");
+    QString version = QStringLiteral("X.XX");
+    quint16 serialValue = 0xFFFF;
+    quint16 word = 0xFFFF;
+    if (a.size() >= 2) {
+        serialValue = quint16(a[1] * 256 + a[0]);
+        serial = QString::number(serialValue);
+    }
+    if (a.size() > 2) {
+        word = quint16(0xFF00 | a[2]);
+        if (a.size() > 3)
+            word = quint16(a[3] << 8 | a[2]);
+        version = QStringLiteral("%1.%2").arg(word >> 8).arg(word & 0xFF, 2, 10, QLatin1Char('0'));
+    }
+    m_serialNumber = serialValue;
+    m_firmwareWord = word;
+    c.m_firmware->reportNewFirmware(word);
+    c.updateNamedProperty(QStringLiteral("Firmware"), version);
+    c.updateNamedProperty(QStringLiteral("SerialNumber"), serial);
+    c.logNote(c.logLabel() + QStringLiteral(": Firmware = ") + version + QStringLiteral("; SerialNumber = ") + serial);
+}
+
+void CoordinatorSurvey::onCoordinatorId(MessagePtr &message)
+{
+    Coordinator &c = m_coordinator;
+    if (message->answerCode() != 0) {
+        c.logRefused(QStringLiteral(": code error on command GetСoordinatorID ="), message->answerCode());
+        m_integrator = 255;
+        m_formatCase = 255;
+    } else {
+        const Bytes &a = message->answerData();
+        if (!a.empty())
+            m_integrator = a[0];
+        if (a.size() >= 2)
+            m_formatCase = a[1];
+        c.logNote(c.logLabel() + QStringLiteral(": ID = ") + QString::number(m_integrator) + QStringLiteral("; Name = ")
+                  + QString::number(m_formatCase));
+    }
+    DeviceSystem *system = c.deviceSystem();
+    if (!system)
+        return;
+    if (c.coordinatorNumber() != 0) {
+        emit system->sig_nodeCreatedForJournal(&c);
+        for (unsigned i = 0; i < c.childCount(); ++i)
+            emit system->sig_nodeCreatedForJournal(c.child(i).get());
+    }
+    if (system->scheme())
+        if (const PropertyPtr firmware = system->scheme()->property(QStringLiteral("Firmware")))
+            system->announceNodeDataChanged(&c, firmware, false);
+}
+
+void CoordinatorSurvey::onCommunicationParameters(MessagePtr &message)
+{
+    Coordinator &c = m_coordinator;
+    const quint8 status = message->answerCode();
+    const Bytes &a = message->answerData();
+    if (message->kind() == 6) {
+        if (status != 0) {
+            QByteArray bytes(1, char(status));
+            bytes.append(3, '\0').append(toByteArray(a));
+            c.journal(&c, QStringLiteral("User_Error"), bytes);
+        }
+        for (const char *id : {"NetworkNumber", "NetworkFrequency", "ConnectionPeriodIndex", "PermissibleContactSkips"})
+            c.confirmNewData(c.schemeProperty(QLatin1String(id)), status != 0);
+        message->prepareResend();
+        message->setKind(5);
+        c.sendMessage(message);
+        return;
+    }
+    if (status != 0) {
+        c.logRefused(QStringLiteral(": code error on command (Set/Get)DefaultCommunicationParameters ="), status);
+        return;
+    }
+    const int networkNumber = a.size() > 0 ? a[0] : 255;
+    const int frequency = a.size() > 1 ? a[1] : 255;
+    const int period = a.size() >= 3 ? (a[2] & 0x0F) : 255;
+    const int skips = a.size() >= 3 ? (a[2] >> 4) : 255;
+    const bool band868 = (frequency & 0x80) != 0;
+    if (band868 != m_extendedFormat) {
+        m_extendedFormat = band868;
+        if (DeviceSystem *system = c.deviceSystem())
+            if (c.serialNumberProperty)
+                system->announceNodeDataChanged(&c, c.serialNumberProperty, false);
+    }
+    c.updateNamedProperty(QStringLiteral("NetworkNumber"), networkNumber);
+    c.updateNamedProperty(QStringLiteral("NetworkFrequency"), frequency);
+    c.updateNamedProperty(QStringLiteral("ConnectionPeriodIndex"), period);
+    c.updateNamedProperty(QStringLiteral("PermissibleContactSkips"), skips);
+    c.logNote(c.logLabel() + QStringLiteral(": NetworkNumber = %1; NetworkFrequency = %2; ConnectionPeriodIndex = %3; "
+                                            "PermissibleContactSkips = %4")
+                                 .arg(networkNumber)
+                                 .arg(frequency)
+                                 .arg(period)
+                                 .arg(skips));
+}
+
+void CoordinatorSurvey::onBusyChannelCheck(MessagePtr &message)
+{
+    Coordinator &c = m_coordinator;
+    if (message->answerCode() != 0) {
+        c.logRefused(QStringLiteral(": code error on command GetBusyChannel ="), message->answerCode());
+        return;
+    }
+    const quint8 channelClass = message->channelClass();
+    const QList<Byte> busy = Coordinator::busyChannelNumbers(message->answerData());
+    for (int t = int(c.childCount()) - 1; t >= 0; --t) {
+        auto *terminal = static_cast<Terminal *>(c.child(unsigned(t)).get());
+        bool condemned = false;
+        for (unsigned i = 0; i < terminal->childCount() && !condemned; ++i) {
+            const ChannelAddress address = static_cast<Channel *>(terminal->child(i).get())->channelAddress();
+            if (address.channelClass != channelClass)
+                continue;
+            condemned = !busy.contains(address.number);
+        }
+        if (!condemned)
+            continue;
+        const QString n = QString::number(terminal->number());
+        emit c.sig_SpecialCommandForConfigDNLZ({QStringLiteral("RemoveTerminal"), n});
+        c.removeTerminalFromTree(terminal);
+        c.logNote(c.logLabel() + QStringLiteral(" : TERMINAL #") + n + QStringLiteral(" WAS DELETED DURING CHECKING!!! "));
+    }
 }
 
 void CoordinatorSurvey::requestEvents()
@@ -218,7 +368,7 @@ void CoordinatorSurvey::onPower(MessagePtr &message)
         int value1 = 0;
         int value2 = 0;
         const QString v = MessageCodec::unitVolt();
-        const quint8 formatCase = c.formatCaseByte();
+        const quint8 formatCase = m_formatCase;
         if (formatCase == 6) {
             auto rounded = [](int x) { return x / 10 + (x % 10 >= 5 ? 1 : 0); };
             const int x0 = rounded(a[0] * 100 / 39);

@@ -13,8 +13,18 @@ namespace cc {
 class Coordinator;
 class Terminal;
 
-// The periodic survey of one coordinator: every second the request for new
-// events (kind 15), its answers, the power answer (kind 17) and the timers.
+// The survey of one coordinator: what it asks at start-up and every second,
+// and what the answers tell of the coordinator and its terminals' channels.
+// - The start-up chain runs on the coordinator's queue, a CoordiantorSurveyQueue
+//   (the boot loader's while loading): each answer hands it the next request.
+// - What it learns: the serial number and firmware (kind 2), the integrator and
+//   format bytes (4, both 255 after a refusal), the connection parameters and
+//   the 868 MHz format (5, and 6 answered, which re-reads them), the terminals
+//   whose channels are no longer busy (7, removed from the tree).
+// - Every second the request for new events (15). An answer of its status
+//   byte alone asks for the power (17) while that is wanted: from each refresh
+//   until a power answer is refused or too short. One with more than 7
+//   records asks for the next events at once.
 // - Requests but kind 16 pass the coordinator's gate only while the survey is
 //   enabled; enabling it starts no timer, resumeTimers() does.
 // - The pending-command timer and the survey timer (1000 ms each, on the
@@ -23,9 +33,6 @@ class Terminal;
 // - After a restart answer the timers start restartSurveyDelay later, with
 //   isRestarting() meanwhile; after firmware loading resumeDelay later
 //   (scheduleResume), and the coordinator refreshes.
-// - An event answer of its status byte alone asks for the power while that is
-//   wanted: from each refresh until a power answer is refused or too short.
-//   One with more than 7 records asks for the next events at once.
 // - An event for a terminal not created yet is held by channel key, in the
 //   order it came; replayHeldEvents() gives one key's events back once, when
 //   the terminal that has that channel is created.
@@ -56,10 +63,21 @@ public:
     // One survey tick: the request for new events while the survey is enabled.
     void requestEvents();
     void setPowerQueryWanted(bool wanted) { m_powerQueryWanted = wanted; }
+    // The chain's next step after an answer.
+    void sendNextSurveyMessage(MessagePtr &message);
 
+    void onCoordinatorInfo(MessagePtr &message);
+    void onCoordinatorId(MessagePtr &message);
+    void onCommunicationParameters(MessagePtr &message);
+    void onBusyChannelCheck(MessagePtr &message);
     void onNewEvent(MessagePtr &message);
     void onPower(MessagePtr &message);
 
+    quint8 integrator() const { return m_integrator; }
+    quint8 formatCase() const { return m_formatCase; }
+    quint16 serialNumber() const { return m_serialNumber; }
+    quint16 firmwareWord() const { return m_firmwareWord; }
+    bool isExtendedFormat() const { return m_extendedFormat; }
     bool rtrMode() const { return m_rtrMode; }
     QString powerText(int which) const { return which == 1 ? m_powerText1 : m_powerText2; }
     int heldTerminalCount() const { return m_heldEvents.size(); }
@@ -76,6 +94,11 @@ private:
     bool m_enabled = false;
     bool m_restarting = false;
     bool m_powerQueryWanted = true;
+    quint8 m_integrator = 255;
+    quint8 m_formatCase = 255;
+    quint16 m_serialNumber = 0xFFFF;
+    quint16 m_firmwareWord = 0xFFFF;
+    bool m_extendedFormat = false;
     bool m_rtrMode = false;
     bool m_errorPower1 = false;
     bool m_errorPower2 = false;
