@@ -19,8 +19,9 @@ class Terminal;
 //   (the boot loader's while loading): each answer hands it the next request.
 // - What it learns: the serial number and firmware (kind 2), the integrator and
 //   format bytes (4, both 255 after a refusal), the connection parameters and
-//   the 868 MHz format (5, and 6 answered, which re-reads them), the terminals
-//   whose channels are no longer busy (7, removed from the tree).
+//   the 868 MHz format (5, and 6 answered, which re-reads them), and the
+//   terminals with a channel of the checked class no longer busy (7), which
+//   leave the tree.
 // - Every second the request for new events (15). An answer of its status
 //   byte alone asks for the power (17) while that is wanted: from each refresh
 //   until a power answer is refused or too short. One with more than 7
