@@ -261,11 +261,6 @@ void TMainForm::KeyButtonAddClick()
     ShowKeyListPanel();
 }
 
-void TMainForm::KeyButtonCloseClick()
-{
-    ShowKeyListPanel();
-}
-
 void TMainForm::Button4Click()
 {
     const int row = StringGridKeys->row();

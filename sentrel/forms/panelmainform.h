@@ -16,9 +16,11 @@
 
 class QAction;
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -187,6 +189,11 @@ public:
     // group say so, and one box names the port.
     void ComPortLost(const QString &text);
     void MainMenuCloseClick();
+    // Any close of the main window, once: what the program stores at its
+    // close, then the port closed and the program ended.
+    void FormClose();
+    // Ended by a signal: what closing the window shown does, then the end.
+    void quitOnSignal();
 
     // Device memory.
     void ButtonWriteClick();
@@ -197,6 +204,10 @@ public:
     void chbNoPingClick();
     void CheckBox1Click();
     void chbNoSIMClick();
+    // The mode view after a read or an open, by the no-SIM and autonomous bits
+    // of ModeByte: the mode boxes (whose reactions run), the network pages and
+    // the phone list. Afterwards ModeByte is the record's byte again.
+    void ShowPanelMode();
     void rgTchWgdClick();
     void LabelMACClick();
     void ButtonKEYClick();
@@ -210,6 +221,7 @@ public:
     void FillPhonesGrid();
     void ShowKeyEntryPanel();
     void ShowKeyListPanel();
+    void KeyButtonCloseClick();
     // Phone page: open the entry view, add, close it, delete the selected number.
     void Button6Click();
     void Button7Click();
@@ -229,6 +241,19 @@ protected:
     static const QString kAutonomousNoSim;
     static const QString kErrorTitle;
 
+    void closeEvent(QCloseEvent *event) override;
+
+    // The form: the menu, the status bar, then the top part over the loop
+    // pages beside the key area, fitted at least to least.
+    void buildForm(const QSize &least);
+    virtual void buildMenu() = 0;
+    // The form's top part, its controls made on central or the window.
+    virtual QLayout *buildTop(QWidget *central) = 0;
+    virtual QWidget *buildLoopPages(QWidget *central) = 0;
+    // What the program stores in its ini file (and logs) as the window
+    // closes, before the port is closed.
+    virtual void StoreAtClose() = 0;
+
     // Pieces for the windows' layouts, in their places of the menu bar and the form.
     QMenu *addFileMenu();
     QMenu *addMemoryMenu();
@@ -246,10 +271,6 @@ protected:
     // "Информация", the log, the progress bar and the four command buttons.
     QWidget *buildInfoArea(const QString &widestModelName);
     QWidget *buildKeyArea();
-    // Sets the laid-out form central close as the VCL form sets its controls,
-    // the key list taking the height left, and makes it the window's
-    // scrolling central widget, the window fitted to the screen at least least.
-    void fitForm(QWidget *central, const QSize &least);
     void connectSharedHandlers();
     void connectPhoneHandlers();
 
@@ -257,6 +278,9 @@ protected:
     virtual bool HidesPingBox() const = 0;
     // The no-SIM box unticked: the communicator keeps only the autonomous bit.
     bool m_noSimUntickKeepsOnlyAutonomous = false;
+    // The mode view's normal mode: the communicator hides the PING box; the
+    // panels show it (unless the model has none) ticked as ModeByte forbids PING.
+    bool m_normalModeHidesPingBox = false;
     // A window that reports a lost port itself (a test run) sets this meanwhile.
     bool m_portLossShownElsewhere = false;
 
@@ -291,6 +315,12 @@ protected:
     bool m_terminated = false;
 
 private:
+    // Sets the laid-out form central close as the VCL form sets its controls,
+    // the key list taking the height left, and makes it the window's
+    // scrolling central widget, the window fitted to the screen at least to least.
+    void fitForm(QWidget *central, const QSize &least);
+
+    bool m_closed = false;
     bool m_iniCloseReported = false;
     bool m_openingPort = false;
     QString m_openError;
