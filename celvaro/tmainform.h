@@ -84,7 +84,7 @@ public:
 
     // The loop codec between the loop pages with the side records and DeviceConfig.
     void BuildLoopControlTables();
-    void EncodeLoopsFromForm();
+    void EncodeLoopsFromForm() override;
     void DecodeLoopsToForm();
 
     // Settings file ".cfg" (and reading ".bin"), keys backup file ".dat".
@@ -115,7 +115,6 @@ public:
 
 protected:
     bool HidesPingBox() const override;
-    void EncodeLoops() override { EncodeLoopsFromForm(); }
 
 private:
     void buildMenu() override;

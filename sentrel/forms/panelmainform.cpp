@@ -796,7 +796,7 @@ bool PanelMainForm::EncodeWindow()
         vcl::showMessage(error, this);
         return false;
     }
-    EncodeLoops();
+    EncodeLoopsFromForm();
     return true;
 }
 
@@ -1052,5 +1052,20 @@ void PanelMainForm::ShowKeyListPanel()
 void PanelMainForm::KeyButtonCloseClick()
 {
     ShowKeyListPanel();
+}
+
+void PanelMainForm::ShowKeyAdded(const QString &message)
+{
+    vcl::showMessage(message, this);
+    FillKeysGrid();
+    ShowKeyListPanel();
+}
+
+bool PanelMainForm::CurrentKeyRow(QString *number, QString *kind) const
+{
+    const int row = StringGridKeys->row();
+    *number = StringGridKeys->cells(0, row);
+    *kind = StringGridKeys->cells(1, row);
+    return !number->isEmpty();
 }
 

@@ -215,6 +215,9 @@ public:
 
     // Shows DeviceIdent: the model's name, the firmware version and modification.
     virtual void ShowDeviceModel() = 0;
+    // The loop part of the record from the loop pages, after the common part
+    // has been encoded.
+    virtual void EncodeLoopsFromForm() = 0;
 
     // Keys and phones.
     void FillKeysGrid();
@@ -222,6 +225,11 @@ public:
     void ShowKeyEntryPanel();
     void ShowKeyListPanel();
     void KeyButtonCloseClick();
+    // A key filed in the table: its message, then the list filled again and shown.
+    void ShowKeyAdded(const QString &message);
+    // The number and kind texts of the key list's current row; false when the
+    // row has no number.
+    bool CurrentKeyRow(QString *number, QString *kind) const;
     // Phone page: open the entry view, add, close it, delete the selected number.
     void Button6Click();
     void Button7Click();
@@ -298,8 +306,6 @@ protected:
     void OpenInstruction(const QString &relativePath);
     // Window to record before a write or a save; false (with its message shown) stops the command.
     bool EncodeWindow();
-    // The loop part of the record, after the common part has been encoded.
-    virtual void EncodeLoops() {}
     // Opens the port and reads the device's image; on failure the port is
     // closed again and the window keeps what it shows.
     bool ReadImage(QByteArray &image);

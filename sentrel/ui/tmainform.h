@@ -122,12 +122,11 @@ public:
     void BuildExtLoopControlTables();
     sentrel::LoopFormValues LoopValues();
     void SetLoopValues(const sentrel::LoopFormValues &values);
-    void EncodeLoopsFromForm();
+    void EncodeLoopsFromForm() override;
     void DecodeLoopsToForm();
 
 protected:
     bool HidesPingBox() const override;
-    void EncodeLoops() override { EncodeLoopsFromForm(); }
 
 private:
     void buildMenu() override;
