@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QLoggingCategory>
 
-#include <exception>
-
 #include "celvaro/taboutform.h"
 #include "celvaro/tformgrzone.h"
 #include "celvaro/tformzones.h"
@@ -13,9 +11,7 @@
 #include "celvaro/tstartform.h"
 #include "celvaro/ttstbviform.h"
 #include "celvaro/tzentorform.h"
-#include "common/core/signalquit.h"
 #include "common/ui/designfonts.h"
-#include "common/vcl/vcl.h"
 #include "sentrel/forms/tfrmextunit.h"
 #include "sentrel/forms/tfrmwarning.h"
 
@@ -39,13 +35,7 @@ CelvaroForms::CelvaroForms(const CelvaroSetup &setup)
     FormZones->setGroupZoneDialog(FormGrZone);
     TstBviForm = new TTstBviForm(MainForm->ComPort, nullptr, MainForm);
     StartForm->show();
-    // Ended by a signal: what closing the window shown does, then the end.
-    TMainForm *main = MainForm;
-    corvalde::SignalQuit::setQuit(MainForm, [main] {
-        if (main->isVisible())
-            main->FormClose();
-        QCoreApplication::quit();
-    });
+    MainForm->quitOnSignal();
 }
 
 CelvaroForms::~CelvaroForms()
@@ -63,15 +53,13 @@ int RunCelvaro()
 {
     QApplication::setApplicationName(QStringLiteral("Celvaro"));
     ApplyCelvaroFont();
-    try {
-        CelvaroForms forms;
-        QApplication::exec();
-    } catch (const std::exception &e) {
-        qCCritical(lcCelvaro) << "stopped by" << e.what();
-        corvalde::vcl::messageBox(QString::fromLocal8Bit(e.what()), QStringLiteral("Celvaro"),
-                                  corvalde::Dialogs::Icon::Critical);
-    } catch (...) {
-        corvalde::vcl::messageBox(QString(), QStringLiteral("Celvaro"), corvalde::Dialogs::Icon::Critical);
-    }
-    return 0;
+    // The program ends with 0 after its message loop and after an exception alike.
+    return RunPanelForms(
+        QStringLiteral("Celvaro"), lcCelvaro(),
+        [] {
+            CelvaroForms forms;
+            QApplication::exec();
+            return 0;
+        },
+        0);
 }

@@ -1,37 +1,27 @@
 #pragma once
 
 #include "celvaro/celvarosetup.h"
+#include "sentrel/forms/panelforms.h"
 
 class TAboutForm;
 class TFormGrZone;
 class TFormZones;
-class TFrmExtUnit;
 class TMainForm;
 class TSelectPPKOForm;
 class TStartForm;
 class TTstBviForm;
 class TZentorForm;
-class TfrmWarning;
 
-// The program's ten forms, created once in a fixed order and kept for the
-// whole run. The start window comes first, is the only one shown at start,
-// and hands over to the main window with its "OK".
+// The program's ten forms: the configurators' eight, then the group-zone
+// dialog and the indication-unit test. The start window comes first, is the
+// only one shown at start, and hands over to the main window with its "OK".
 class CelvaroForms
+    : public PanelForms<TStartForm, TMainForm, TFormZones, TZentorForm, TAboutForm, TSelectPPKOForm>
 {
 public:
     explicit CelvaroForms(const CelvaroSetup &setup = CelvaroSetup());
     ~CelvaroForms();
-    CelvaroForms(const CelvaroForms &) = delete;
-    CelvaroForms &operator=(const CelvaroForms &) = delete;
 
-    TStartForm *StartForm = nullptr;
-    TMainForm *MainForm = nullptr;
-    TFormZones *FormZones = nullptr;
-    TZentorForm *ZentorForm = nullptr;
-    TAboutForm *AboutForm = nullptr;
-    TfrmWarning *frmWarning = nullptr;
-    TFrmExtUnit *FrmExtUnit = nullptr;
-    TSelectPPKOForm *SelectPPKOForm = nullptr;
     TFormGrZone *FormGrZone = nullptr;
     TTstBviForm *TstBviForm = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
@@ -106,7 +105,8 @@ TMainForm::TMainForm(const CelvaroSetup &setup, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Конфигуратор Brivon-VOD4 v2 (версия 2.1.1)"));
     m_noSimUntickKeepsOnlyAutonomous = true;
-    buildForm();
+    m_normalModeHidesPingBox = true;
+    buildForm(QSize(799, 630));
     connectHandlers();
     FormCreate();
 }
@@ -115,12 +115,8 @@ TMainForm::~TMainForm() = default;
 
 // ---------------------------------------------------------------- the form
 
-void TMainForm::buildForm()
+QLayout *TMainForm::buildTop(QWidget *central)
 {
-    buildMenu();
-    addStatusBar();
-
-    auto *central = new QWidget(this);
     QWidget *network = buildNetworkArea(QStringLiteral("Зоны"));
     QGroupBox *device = buildDeviceGroup();
     gbxOperMode = buildModeGroup(QStringLiteral("- режим передачи данных только СМС на сотовый телефон"));
@@ -146,16 +142,7 @@ void TMainForm::buildForm()
     auto *top = new QHBoxLayout;
     top->addLayout(left, 3);
     top->addWidget(buildInfoArea(CommunicatorVariants::VariantName(CommunicatorVariants::kNbIotPk)), 2);
-
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(buildLoopPages(), 3);
-    bottom->addWidget(buildKeyArea(), 2);
-
-    auto *form = new QVBoxLayout(central);
-    form->addLayout(top);
-    form->addLayout(bottom, 1);
-    form->setSizeConstraint(QLayout::SetMinimumSize);
-    fitForm(central, QSize(799, 630));
+    return top;
 }
 
 void TMainForm::buildMenu()
@@ -192,7 +179,7 @@ QGroupBox *TMainForm::buildAddressGroup()
     return gbxAdrBvi;
 }
 
-QWidget *TMainForm::buildLoopPages()
+QWidget *TMainForm::buildLoopPages(QWidget *)
 {
     PageControl2 = named(new QTabWidget(this), QStringLiteral("PageControl2"));
     for (int n = 1; n <= celvaro::kOwnLoops; ++n)
@@ -283,22 +270,11 @@ void TMainForm::FormCreate()
     WriteGridHeaders();
 }
 
-void TMainForm::closeEvent(QCloseEvent *event)
+void TMainForm::StoreAtClose()
 {
-    FormClose();
-    QMainWindow::closeEvent(event);
-}
-
-void TMainForm::FormClose()
-{
-    if (m_closed)
-        return;
-    m_closed = true;
     IniFile ini(m_setup.IniFileName);
     if (!sentrel::StoreComPortSettings(*ComPort, ini))
         ReportIniNotWrittenAtClose(ini);
-    ComPort->close();
-    Terminate();
 }
 
 bool TMainForm::HidesPingBox() const
@@ -352,7 +328,7 @@ void TMainForm::ButtonReadClick()
     FillKeysGrid();
     repaint();
     Exchange->EndReadExchange();
-    ShowOperatingMode();
+    ShowPanelMode();
     repaint();
 }
 
@@ -412,44 +388,7 @@ void TMainForm::MainMenuTypeDeviceClick()
     m_forms->SelectPPKOForm->show();
 }
 
-// ------------------------------------------------ operating mode
-
-void TMainForm::ShowOperatingMode()
-{
-    using namespace sentrel::record;
-    const bool noSim = ModeByte & kModeNoSimCard;
-    const bool autonomous = ModeByte & kModeAutonomous;
-    if (!noSim && !autonomous) {
-        AutonomousMode = false;
-        PageControl1->show();
-        chbNoSIM->setEnabled(false);
-        chbNoSIM->setChecked(false);
-        showEnabled(GroupBox24, false);
-        CheckBox1->setChecked(false);
-        LabelAuto->clear();
-        showEnabled(PageControl1, true);
-        showEnabled(chbNoPing, false);
-    } else if (noSim && autonomous) {
-        LabelAuto->setText(kReadAutonomousNoSim);
-        showEnabled(GroupBox24, false);
-        CheckBox1->setChecked(true);
-        chbNoSIM->setChecked(true);
-        showEnabled(chbNoPing, false);
-        showEnabled(PageControl1, false);
-        AutonomousMode = true;
-    } else {
-        LabelAuto->setText(kReadAutonomous);
-        showEnabled(GroupBox24, true);
-        CheckBox1->setChecked(true);
-        chbNoSIM->setChecked(false);
-        showEnabled(chbNoPing, false);
-        showEnabled(PageControl1, false);
-        AutonomousMode = true;
-        FillPhonesGrid();
-    }
-    // Whatever the boxes' reactions did, the window goes on from the byte read.
-    ModeByte = quint8(DeviceConfig.at(kModeByte));
-}
+// ------------------------------------------------ indication units
 
 void TMainForm::chbAdrBviClick(int address)
 {

@@ -63,7 +63,6 @@ public:
 
     // Start-up, port and ending.
     void FormCreate();
-    void FormClose();
     void N4Click();
     void submnuInstructionClick();
     void submnuComTerminalClick();
@@ -80,13 +79,12 @@ public:
     // The settings the variant dialog and the variant layout both apply.
     void ApplyCommunicatorLayout();
 
-    // Operating mode, reader interface and indication units.
-    void ShowOperatingMode();
+    // Reader interface and indication units.
     void chbAdrBviClick(int address);
 
     // The loop codec between the loop pages with the side records and DeviceConfig.
     void BuildLoopControlTables();
-    void EncodeLoopsFromForm();
+    void EncodeLoopsFromForm() override;
     void DecodeLoopsToForm();
 
     // Settings file ".cfg" (and reading ".bin"), keys backup file ".dat".
@@ -110,21 +108,19 @@ public:
     void RadioButtonNewKeyMontClick();
     void RadioButtonNewKeyGZClick();
     void KeyButtonAddClick();
-    void KeyButtonCloseClick();
     void Button4Click();
 
     // The indication-unit test: one modal run of a fresh test window.
     void submnuTestBVIClick();
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     bool HidesPingBox() const override;
-    void EncodeLoops() override { EncodeLoopsFromForm(); }
 
 private:
-    void buildForm();
-    void buildMenu();
-    QWidget *buildLoopPages();
+    void buildMenu() override;
+    QLayout *buildTop(QWidget *central) override;
+    QWidget *buildLoopPages(QWidget *central) override;
+    void StoreAtClose() override;
     QWidget *buildLoopPage(int n);
     QGroupBox *buildAddressGroup();
     void connectHandlers();
@@ -133,7 +129,6 @@ private:
     void ShowOpenedRecord();
 
     CelvaroForms *m_forms = nullptr;
-    bool m_closed = false;
     // Filled by BuildLoopControlTables from the controls' names.
     struct LoopTables
     {

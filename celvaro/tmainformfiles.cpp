@@ -101,7 +101,7 @@ void TMainForm::ShowOpenedRecord()
     DecodeLoopsToForm();
     FillKeysGrid();
     ShowDeviceModel();
-    ShowOperatingMode();
+    ShowPanelMode();
     repaint();
 }
 

@@ -256,25 +256,17 @@ void TMainForm::KeyButtonAddClick()
         }
         success = groupZone ? QStringLiteral("Ключ ГЗ добавлен") : QStringLiteral("Ключ Монтера добавлен");
     }
-    vcl::showMessage(success, this);
-    FillKeysGrid();
-    ShowKeyListPanel();
-}
-
-void TMainForm::KeyButtonCloseClick()
-{
-    ShowKeyListPanel();
+    ShowKeyAdded(success);
 }
 
 void TMainForm::Button4Click()
 {
-    const int row = StringGridKeys->row();
-    const QString numberText = StringGridKeys->cells(0, row);
-    if (numberText.isEmpty())
+    QString numberText;
+    QString kind;
+    if (!CurrentKeyRow(&numberText, &kind))
         return;
     int number = 0;
     toInt(numberText, &number);
-    const QString kind = StringGridKeys->cells(1, row);
     int index = -1;
     if (kind == QStringLiteral("Хозяин") && number >= 1 && number <= 191)
         index = number - 1;

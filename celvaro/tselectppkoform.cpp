@@ -1,6 +1,5 @@
 #include "celvaro/tselectppkoform.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -15,18 +14,8 @@
 using corvalde::vcl::named;
 
 TSelectPPKOForm::TSelectPPKOForm(TMainForm *mainForm, QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint),
-      m_mainForm(mainForm)
+    : PanelTypeForm(mainForm, parent), m_mainForm(mainForm)
 {
-    setObjectName(QStringLiteral("SelectPPKOForm"));
-    setWindowTitle(QStringLiteral("Выбор типа ППКО"));
-    lblSelectPPKO = named(new QLabel(QStringLiteral("Выберите"), this), QStringLiteral("lblSelectPPKO"));
-    QFont f = lblSelectPPKO->font();
-    f.setBold(true);
-    f.setItalic(true);
-    f.setUnderline(true);
-    lblSelectPPKO->setFont(f);
     rdgSelectPPKO = named(new corvalde::vcl::RadioGroup(QStringLiteral("Тип ППКО"), {QStringLiteral("УОО Brivon-VOD4")}, this),
                           QStringLiteral("rdgSelectPPKO"));
     rdgSelectPPKO->setItemIndex(0);
@@ -48,14 +37,6 @@ TSelectPPKOForm::TSelectPPKOForm(TMainForm *mainForm, QWidget *parent)
     connect(btmSelectOK, &QPushButton::clicked, this, &TSelectPPKOForm::btmSelectOKClick);
 }
 
-void TSelectPPKOForm::leaveWithoutFamily()
-{
-    if (rdgSelectPPKO->itemIndex() >= 0)
-        return;
-    m_mainForm->LabelTipPPKO->setText(QStringLiteral("Тип прибора не определен"));
-    m_mainForm->DeviceIdent.values[1] = 0;
-}
-
 void TSelectPPKOForm::btmSelectOKClick()
 {
     TMainForm &m = *m_mainForm;
@@ -71,24 +52,5 @@ void TSelectPPKOForm::btmSelectOKClick()
         m.DeviceIdent.values[1] = CommunicatorVariants::DialogCode(item);
         m.LabelTipPPKO->setText(CommunicatorVariants::DialogTypeLabel(item));
     }
-    leaveWithoutFamily();
-    m.show();
-    m.setEnabled(true);
-    setEnabled(false);
-    hide();
-}
-
-void TSelectPPKOForm::closeEvent(QCloseEvent *event)
-{
-    FormClose();
-    QWidget::closeEvent(event);
-}
-
-void TSelectPPKOForm::FormClose()
-{
-    leaveWithoutFamily();
-    m_mainForm->setEnabled(true);
-    setEnabled(false);
-    hide();
-    m_mainForm->show();
+    leaveToMainForm();
 }

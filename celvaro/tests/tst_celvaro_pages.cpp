@@ -117,7 +117,7 @@ class TestCelvaroPages : public QObject
         auto form = makeForm();
         form->DeviceConfig[sentrel::record::kModeByte] = char(sentrel::record::kModeAutonomous);
         form->ModeByte = sentrel::record::kModeAutonomous;
-        form->ShowOperatingMode();
+        form->ShowPanelMode();
         return form;
     }
     QByteArray fileBytes(const QString &path)

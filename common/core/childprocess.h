@@ -7,17 +7,18 @@
 namespace corvalde {
 
 // A QProcess for a program the suite starts as its child (on a mailbox or on
-// standard output): on Linux the program gets SIGTERM when the thread that
-// started it ends, so it ends with its parent also when the parent is killed
-// (through its own quit, see signalquit.h).
-// Start it from a thread that lives as long as the child is wanted (the GUI
-// thread, or the worker thread whose worker ends the child anyway). A child
-// whose parent is already gone when it starts ends at once.
-//
-// Every child a program of the suite no longer wants ends one way: it is
-// asked (its own command, or SIGTERM), given a bounded time to end by its own
-// quit (its mailbox detached, what it writes closed), and killed only after
-// that. A killed child leaves what only its quit would have cleaned up.
+// standard output): it ends with its parent, and is ended one way.
+//  - On Linux the program gets SIGTERM when the thread that started it ends,
+//    so it ends with its parent also when the parent is killed (through its
+//    own quit, see signalquit.h). Start it from a thread that lives as long as
+//    the child is wanted (the GUI thread, or the worker thread whose worker
+//    ends the child anyway).
+//  - A child whose parent is already gone when it starts ends at once.
+//  - Every child a program of the suite no longer wants ends one way: it is
+//    asked (its own command, or SIGTERM), given a bounded time to end by its
+//    own quit (its mailbox detached, what it writes closed), and killed only
+//    after that.
+//  - A killed child leaves what only its quit would have cleaned up.
 class ChildProcess : public QProcess
 {
     Q_OBJECT

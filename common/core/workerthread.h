@@ -6,19 +6,21 @@
 
 namespace corvalde {
 
-// A worker object and the thread it runs in, owned together. The worker is
-// made in the caller's thread and handed over; it is moved into the thread
-// and deleted there when the thread ends, together with its children (make
-// its timers and ports its children, so that they die in its thread too),
-// after the slots connected to the thread's finished signal have run. It is
-// deleted as the thread's last act whether or not the application still
-// runs: no event loop is needed for it.
-//
-// stop() (and the destructor) ask the thread to quit and wait a bounded time.
-// A thread is never terminate()d: a killed thread can die holding a lock (a
-// mailbox's, a port's). A thread that does not end in time is logged and left
-// to finish on its own; it then deletes its worker, and its QThread object is
-// freed once it has finished (at the latest when the program ends).
+// A worker object and the thread it runs in, owned together: the worker is
+// made in the caller's thread and handed over.
+//  - It is moved into the thread and deleted there when the thread ends,
+//    together with its children (make its timers and ports its children, so
+//    that they die in its thread too), after the slots connected to the
+//    thread's finished signal have run.
+//  - It is deleted as the thread's last act whether or not the application
+//    still runs: no event loop is needed for it.
+//  - stop() (and the destructor) ask the thread to quit and wait a bounded
+//    time.
+//  - A thread is never terminate()d: a killed thread can die holding a lock
+//    (a mailbox's, a port's).
+//  - A thread that does not end in time is logged and left to finish on its
+//    own; it then deletes its worker, and its QThread object is freed once it
+//    has finished (at the latest when the program ends).
 class WorkerThread
 {
 public:

@@ -17,22 +17,23 @@ namespace corvalde {
 class SharedSegment;
 
 // The packet mailbox between Varnock and its child Nebrix: one named segment
-// holding one zero-terminated text, the 16-byte header as 32 lower-case hex
-// digits (sender id 256 and the sequence number, little-endian, then ten
-// bytes carried over) followed by the payload text. Both programs use this
-// class, each side polling every 2 ms for a text whose sequence number is not
-// the last one it wrote or took.
-//
-// No message is lost: the reader empties the segment (first byte 0) when it
-// takes a message, and a writer writes only into a segment that holds no
-// message, or right after taking the other side's; later texts wait in order.
-// A text of our own that the other side leaves untaken is overwritten only
-// after overwriteWaitMs. The lock is tried for a bounded time; a poll or write
-// that misses it is retried on the next poll. Nothing is read or written past
-// the segment: a text that does not fit is refused.
-//
-// Lives in a thread of its own: startReceive on the thread's start,
-// deleteSharedMemory on its end.
+// holding one zero-terminated text, which both programs poll every 2 ms.
+//  - The text is the 16-byte header as 32 lower-case hex digits (sender id
+//    256 and the sequence number, little-endian, then ten bytes carried
+//    over) followed by the payload text. A side takes a text whose sequence
+//    number is not the last one it wrote or took.
+//  - No message is lost: the reader empties the segment (first byte 0) when
+//    it takes a message, and a writer writes only into a segment that holds
+//    no message, or right after taking the other side's; later texts wait in
+//    order.
+//  - A text of our own that the other side leaves untaken is overwritten only
+//    after overwriteWaitMs.
+//  - The lock is tried for a bounded time; a poll or write that misses it is
+//    retried on the next poll.
+//  - Nothing is read or written past the segment: a text that does not fit is
+//    refused.
+//  - Lives in a thread of its own: startReceive on the thread's start,
+//    deleteSharedMemory on its end.
 class SharedMemory : public QObject
 {
     Q_OBJECT

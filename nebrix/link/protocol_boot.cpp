@@ -1,7 +1,6 @@
 #include "nebrix/link/protocol_boot.h"
 
 #include "common/core/bootframe.h"
-#include "common/core/crc16.h"
 #include "nebrix/link/answer_frame.h"
 
 protocol_boot::protocol_boot(QObject *parent) : QObject(parent) {}
@@ -55,36 +54,11 @@ message protocol_boot::takeNext()
     return queue.takeFirst();
 }
 
-quint16 protocol_boot::crc16(const QByteArray &frame)
-{
-    return corvalde::crc16(frame, 1, frame.size());
-}
-
-bool protocol_boot::checkCrc(const QByteArray &bytes, quint8 from, quint8 to, quint16 expected)
-{
-    return corvalde::crc16(bytes, int(from), int(to)) == expected;
-}
-
 message protocol_boot::parseAnswer(message mess)
 {
-    const int status = parseAnswerFrame(mess, kLengthBytes);
-    switch (status) {
-    case -1:
-        break;
-    case 0x00:
-    case 0xE0:
-        mess.setState(qint32(AnswerState::Accepted));
-        break;
-    case 0x02:
-        mess.setState(qint32(AnswerState::Complete));
-        break;
-    case 0x01:
-    case 0xE3:
-        mess.setState(qint32(AnswerState::WriteError));
-        break;
-    default:
-        mess.setState(qint32(AnswerState::Other));
-        break;
-    }
-    return mess;
+    return AnswerFrame::parseAnswer(mess, {{0x00, AnswerState::Accepted},
+                                           {0xE0, AnswerState::Accepted},
+                                           {0x02, AnswerState::Complete},
+                                           {0x01, AnswerState::WriteError},
+                                           {0xE3, AnswerState::WriteError}});
 }

@@ -11,7 +11,7 @@
 // Cuts a firmware image into the boot loader's frames, in the order they are
 // sent, and parses the loader's answers. Frames: 0xFA, LEN (one byte: command
 // + payload + CRC), command, payload, CRC-16 low byte first over LEN .. payload.
-class protocol_boot : public QObject
+class protocol_boot : public QObject, public AnswerFrame<1>
 {
     Q_OBJECT
 public:
@@ -28,7 +28,6 @@ public:
         Boot_LastBlock = 6, // command 5 with 0 to 127 bytes, always the last block
     };
 
-    static constexpr int kLengthBytes = 1; // LEN is one byte
     // The loader answers every frame with its status byte alone.
     static constexpr int kAnswerData = 0;
     // The most bytes that can come for the answer to a frame: a few bytes
@@ -44,10 +43,9 @@ public:
     // The next frame to send; a default record (empty request) when none is left.
     message takeNext();
 
+    // The loader's status bytes: 0x00 and 0xE0 accepted, 0x02 programming
+    // complete, 0x01 and 0xE3 a write error.
     static message parseAnswer(message mess);
-    // CRC-16 over the frame from its second byte; 0xFFFF for fewer than 2 bytes.
-    static quint16 crc16(const QByteArray &frame);
-    static bool checkCrc(const QByteArray &bytes, quint8 from, quint8 to, quint16 expected);
 
 private:
     void buildQueue();

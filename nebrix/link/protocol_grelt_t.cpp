@@ -115,33 +115,10 @@ message protocol_Grelt_T::makeSetTimeCorrection(qint32 correction)
     return m;
 }
 
-quint16 protocol_Grelt_T::crc16(const QByteArray &frame)
-{
-    return corvalde::crc16(frame, 1, frame.size());
-}
-
-bool protocol_Grelt_T::checkCrc(const QByteArray &bytes, quint16 from, quint16 to, quint16 expected)
-{
-    return corvalde::crc16(bytes, int(from), int(to)) == expected;
-}
-
 message protocol_Grelt_T::parseAnswer(message mess)
 {
-    const int status = parseAnswerFrame(mess, kLengthBytes);
-    switch (status) {
-    case -1:
-        break;
-    case 0x00:
-    case 0xE0:
-        mess.setState(qint32(AnswerState::Accepted));
-        break;
-    case 0x01:
-    case 0xE1:
-        mess.setState(qint32(AnswerState::Refused));
-        break;
-    default:
-        mess.setState(qint32(AnswerState::Other));
-        break;
-    }
-    return mess;
+    return AnswerFrame::parseAnswer(mess, {{0x00, AnswerState::Accepted},
+                                           {0xE0, AnswerState::Accepted},
+                                           {0x01, AnswerState::Refused},
+                                           {0xE1, AnswerState::Refused}});
 }

@@ -11,7 +11,7 @@
 // Request frame: 0xFA, LEN (u16 little-endian: command + payload + CRC), command,
 // payload, CRC-16 low byte first over LEN .. payload. Answers carry a status
 // byte in the command's place (answer_frame.h).
-class protocol_Grelt_T : public QObject
+class protocol_Grelt_T : public QObject, public AnswerFrame<2>
 {
     Q_OBJECT
 public:
@@ -61,7 +61,6 @@ public:
     };
 
     static constexpr int kConfigurationSize = 1024;
-    static constexpr int kLengthBytes = 2; // LEN is a u16 in requests and answers
 
     // The data of the longest answer the device gives to each request (the
     // bytes between its status byte and its CRC). The others answer with
@@ -145,10 +144,7 @@ public:
     static message makeSetTime();
     static message makeSetTimeCorrection(qint32 correction);
 
-    // CRC-16 over the frame from its second byte; 0xFFFF for fewer than 2 bytes.
-    static quint16 crc16(const QByteArray &frame);
-    // CRC-16 over bytes [from, to) equals expected; an empty range has 0xFFFF.
-    static bool checkCrc(const QByteArray &bytes, quint16 from, quint16 to, quint16 expected);
+    // The device's status bytes: 0x00 and 0xE0 accepted, 0x01 and 0xE1 refused.
     static message parseAnswer(message mess);
 
 private:

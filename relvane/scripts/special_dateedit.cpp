@@ -1,9 +1,6 @@
 #include "relvane/scripts/special_dateedit.h"
 
-#include <QPushButton>
 #include <QTimer>
-
-#include "relvane/scripts/special_edit_buttons.h"
 
 namespace {
 int Days_In_Month(int month)
@@ -13,17 +10,10 @@ int Days_In_Month(int month)
 } // namespace
 
 Special_DateEdit::Special_DateEdit(QWidget *parent)
-    : QDateEdit(parent)
+    : Special_Edit_Buttons(parent, {"Month", false}, {"Day", true}, QDateTimeEdit::DaySection,
+                           QStringLiteral("dd MMM"))
 {
-    Button_Month_Up = Special_Edit::Make_Button(this, true, "Button_Month_Up");
-    Button_Month_Down = Special_Edit::Make_Button(this, false, "Button_Month_Down");
-    Button_Day_Up = Special_Edit::Make_Button(this, true, "Button_Day_Up");
-    Button_Day_Down = Special_Edit::Make_Button(this, false, "Button_Day_Down");
-    Repeat_Timer = new QTimer(this);
-    Repeat_Timer->setObjectName(QStringLiteral("Repeat_Timer"));
-    Repeat_Timer->setInterval(Special_Edit::Repeat_Interval_Ms);
     connect(Repeat_Timer, &QTimer::timeout, this, &Special_DateEdit::sl_checkPressingButton);
-    installEventFilter(this);
 }
 
 Special_DateEdit::~Special_DateEdit() = default;
@@ -33,7 +23,7 @@ bool Special_DateEdit::setDay(int day)
     const int month = date().month();
     const bool valid = day >= 0 && day <= Days_In_Month(month);
     setDate(QDate(Year, month, valid && day > 0 ? day : 1));
-    Day_Out_Of_Range = !valid;
+    Left_Out_Of_Range = !valid;
     update();
     return valid;
 }
@@ -45,7 +35,7 @@ bool Special_DateEdit::setMonth(int month)
     const int shown = valid && value > 0 ? int(value) : 1;
     // A day the new month lacks is limited to its last day, as stepping does.
     setDate(QDate(Year, shown, qMin(date().day(), Days_In_Month(shown))));
-    Month_Out_Of_Range = !valid;
+    Right_Out_Of_Range = !valid;
     update();
     return valid;
 }
@@ -74,36 +64,17 @@ void Special_DateEdit::stepSection(bool day_section, bool up)
         setCurrentSection(QDateTimeEdit::MonthSection);
     }
     setDate(QDate(Year, month, day));
-    Month_Out_Of_Range = false;
+    Right_Out_Of_Range = false;
     update();
-}
-
-bool Special_DateEdit::eventFilter(QObject *watched, QEvent *event)
-{
-    const Special_Edit::Buttons buttons{Button_Day_Up, Button_Day_Down, Button_Month_Up, Button_Month_Down};
-    const auto step = [this](bool left, bool up) { stepSection(left, up); };
-    if (Special_Edit::Take(this, buttons, watched, event, currentSection() == QDateTimeEdit::DaySection, Repeat_Timer,
-                           Repeat_On_Day, Repeat_Up, step))
-        return true;
-    return QDateEdit::eventFilter(watched, event);
 }
 
 void Special_DateEdit::sl_checkPressingButton()
 {
-    Special_Edit::Repeat_Tick(Repeat_Timer, Repeat_On_Day, Repeat_Up, [this](bool left, bool up) { stepSection(left, up); });
+    Repeat_Tick();
 }
 
-void Special_DateEdit::paintEvent(QPaintEvent *)
+void Special_DateEdit::showEvent(QShowEvent *event)
 {
-    Special_Edit::Paint(this, {Button_Day_Up, Button_Day_Down, Button_Month_Up, Button_Month_Down},
-                        Day_Out_Of_Range || Month_Out_Of_Range);
-}
-
-void Special_DateEdit::showEvent(QShowEvent *)
-{
-    setAlignment(Qt::AlignCenter);
-    setDisplayFormat(QStringLiteral("dd MMM"));
-    setMinimumWidth(100);
-    setButtonSymbols(QAbstractSpinBox::NoButtons);
+    Special_Edit_Buttons::showEvent(event);
     setMaximumDate(QDate(3000, 1, 1));
 }

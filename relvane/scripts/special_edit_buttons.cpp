@@ -1,6 +1,5 @@
 #include "relvane/scripts/special_edit_buttons.h"
 
-#include <QAbstractSpinBox>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -9,82 +8,113 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 #include "relvane/resources/relvane_resources.h"
 
-namespace Special_Edit {
-
-QPushButton *Make_Button(QAbstractSpinBox *editor, bool up, const char *name)
+template <class Base>
+Special_Edit_Buttons<Base>::Special_Edit_Buttons(QWidget *parent, Column first, Column second,
+                                                 QDateTimeEdit::Section left_section, const QString &display_format)
+    : Base(parent), Left_Section(left_section), Display_Format(display_format)
 {
     Init_Relvane_Resources();
-    auto *button = new QPushButton(editor);
-    button->setObjectName(QLatin1String(name));
-    button->setStyleSheet(QStringLiteral("border: 1px solid rgb(171,171,171); background-color: white;"));
-    button->setIcon(QIcon(up ? QStringLiteral(":/icons/up_arrow.png") : QStringLiteral(":/icons/down_arrow.png")));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->installEventFilter(editor);
-    return button;
+    Make_Column(first);
+    Make_Column(second);
+    Repeat_Timer = new QTimer(this);
+    Repeat_Timer->setObjectName(QStringLiteral("Repeat_Timer"));
+    Repeat_Timer->setInterval(Repeat_Interval_Ms);
+    this->installEventFilter(this);
 }
 
-void Paint(QAbstractSpinBox *editor, const Buttons &buttons, bool red)
+template <class Base>
+void Special_Edit_Buttons<Base>::Make_Column(const Column &column)
 {
-    const int w = editor->width();
-    const int h = editor->height();
-    const int h2 = h / 2;
-    buttons.Left_Up->setGeometry(QRect(QPoint(1, 2), QPoint(20, h2)));
-    buttons.Left_Down->setGeometry(QRect(QPoint(1, h2), QPoint(20, 2 * h2 - 2)));
-    buttons.Right_Up->setGeometry(QRect(QPoint(w - 21, 2), QPoint(w - 2, h2)));
-    buttons.Right_Down->setGeometry(QRect(QPoint(w - 21, h2), QPoint(w - 2, 2 * h2 - 2)));
-
-    QPainter painter(editor);
-    painter.setPen(QPen(QColor(171, 171, 171), 1));
-    painter.drawRect(1, 2, w, h - 5);
-    if (red)
-        painter.fillRect(0, 0, w, h, QBrush(Qt::red));
+    for (const bool up : {true, false}) {
+        auto *button = new QPushButton(this);
+        button->setObjectName(QStringLiteral("Button_%1_%2").arg(QLatin1String(column.Name),
+                                                                  up ? QLatin1String("Up") : QLatin1String("Down")));
+        button->setStyleSheet(QStringLiteral("border: 1px solid rgb(171,171,171); background-color: white;"));
+        button->setIcon(QIcon(up ? QStringLiteral(":/icons/up_arrow.png") : QStringLiteral(":/icons/down_arrow.png")));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->installEventFilter(this);
+        Arrows[size_t(column.Left ? (up ? Left_Up : Left_Down) : (up ? Right_Up : Right_Down))] = button;
+    }
 }
 
-bool Take(QAbstractSpinBox *editor, const Buttons &buttons, QObject *watched, QEvent *event,
-          bool left_section_current, QTimer *repeat_timer, bool &repeat_left, bool &repeat_up, const Step &step)
+template <class Base>
+bool Special_Edit_Buttons<Base>::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == editor) {
+    if (watched == this) {
         if (event->type() == QEvent::Wheel) {
-            if (editor->isEnabled()) {
+            if (this->isEnabled()) {
                 const auto *wheel = static_cast<QWheelEvent *>(event);
-                step(qRound(wheel->position().x()) < editor->width() / 2, wheel->angleDelta().y() > 0);
+                stepSection(qRound(wheel->position().x()) < this->width() / 2, wheel->angleDelta().y() > 0);
             }
             return true;
         }
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key != Qt::Key_Up && key != Qt::Key_Down)
-                return false;
-            if (editor->isEnabled())
-                step(left_section_current, key == Qt::Key_Up);
-            return true;
+            if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                if (this->isEnabled())
+                    stepSection(this->currentSection() == Left_Section, key == Qt::Key_Up);
+                return true;
+            }
         }
-        return false;
+        return Base::eventFilter(watched, event);
     }
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
-        return false;
-    const bool left = watched == buttons.Left_Up || watched == buttons.Left_Down;
-    if (!left && watched != buttons.Right_Up && watched != buttons.Right_Down)
-        return false;
+        return Base::eventFilter(watched, event);
+    const auto arrow = std::find(Arrows.begin(), Arrows.end(), watched);
+    if (arrow == Arrows.end())
+        return Base::eventFilter(watched, event);
     // Taken either way: the button itself never looks pressed nor emits clicked.
-    if (!editor->isEnabled())
+    if (!this->isEnabled())
         return true;
-    const bool up = watched == buttons.Left_Up || watched == buttons.Right_Up;
-    step(left, up);
-    repeat_left = left;
-    repeat_up = up;
-    repeat_timer->start();
+    const auto k = arrow - Arrows.begin();
+    const bool left = k == Left_Up || k == Left_Down;
+    const bool up = k == Left_Up || k == Right_Up;
+    stepSection(left, up);
+    Repeat_Left = left;
+    Repeat_Up = up;
+    Repeat_Timer->start();
     return true;
 }
 
-void Repeat_Tick(QTimer *repeat_timer, bool repeat_left, bool repeat_up, const Step &step)
+template <class Base>
+void Special_Edit_Buttons<Base>::Repeat_Tick()
 {
     if (QGuiApplication::mouseButtons() == Qt::LeftButton)
-        step(repeat_left, repeat_up);
+        stepSection(Repeat_Left, Repeat_Up);
     else
-        repeat_timer->stop();
+        Repeat_Timer->stop();
 }
 
-} // namespace Special_Edit
+template <class Base>
+void Special_Edit_Buttons<Base>::paintEvent(QPaintEvent *)
+{
+    const int w = this->width();
+    const int h = this->height();
+    const int h2 = h / 2;
+    Arrows[Left_Up]->setGeometry(QRect(QPoint(1, 2), QPoint(20, h2)));
+    Arrows[Left_Down]->setGeometry(QRect(QPoint(1, h2), QPoint(20, 2 * h2 - 2)));
+    Arrows[Right_Up]->setGeometry(QRect(QPoint(w - 21, 2), QPoint(w - 2, h2)));
+    Arrows[Right_Down]->setGeometry(QRect(QPoint(w - 21, h2), QPoint(w - 2, 2 * h2 - 2)));
+
+    QPainter painter(this);
+    painter.setPen(QPen(QColor(171, 171, 171), 1));
+    painter.drawRect(1, 2, w, h - 5);
+    if (Left_Out_Of_Range || Right_Out_Of_Range)
+        painter.fillRect(0, 0, w, h, QBrush(Qt::red));
+}
+
+template <class Base>
+void Special_Edit_Buttons<Base>::showEvent(QShowEvent *)
+{
+    this->setAlignment(Qt::AlignCenter);
+    this->setDisplayFormat(Display_Format);
+    this->setMinimumWidth(100);
+    this->setButtonSymbols(QAbstractSpinBox::NoButtons);
+}
+
+template class Special_Edit_Buttons<QDateEdit>;
+template class Special_Edit_Buttons<QTimeEdit>;

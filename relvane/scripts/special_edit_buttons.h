@@ -1,49 +1,74 @@
 #pragma once
 
-#include <functional>
+#include <QDateTimeEdit>
 
-class QAbstractSpinBox;
-class QEvent;
-class QObject;
+#include <array>
+
 class QPushButton;
 class QTimer;
 
-// What Special_DateEdit and Special_TimeEdit share: their four arrow buttons, the
-// painting that places them, and the reading of wheel, key and button input. The left
-// column of buttons steps the left section of the text (day; hour), the right column
-// the right one (month; minute); the upper button of a column steps up.
-namespace Special_Edit {
-
-// Auto-repeat period while an arrow button is held.
-constexpr int Repeat_Interval_Ms = 250;
-
-struct Buttons
+// What Special_DateEdit and Special_TimeEdit share: an editor of two sections
+// of text, each stepped by a column of two arrow buttons of its own.
+//  - The left column steps the left section (day; hour), the right column the
+//    right one (month; minute); the upper button of a column steps up.
+//  - A wheel turn steps the section of the half it is over, Up / Down the
+//    current section, a press or double click on a button its section. While
+//    the editor is disabled nothing steps; the event goes no further either way.
+//  - A button held repeats its step every Repeat_Interval_Ms while the left
+//    mouse button alone is down (where the pointer is plays no part); the
+//    button itself never looks pressed nor emits clicked.
+//  - A value set from outside out of range marks its section: the editor is
+//    red while either mark stands.
+//  - The base class is not painted: the editor's own line edit draws the text.
+//    Each show sets the look: centred, the display format, at least 100
+//    pixels wide, no spin buttons.
+template <class Base>
+class Special_Edit_Buttons : public Base
 {
-    QPushButton *Left_Up = nullptr;
-    QPushButton *Left_Down = nullptr;
-    QPushButton *Right_Up = nullptr;
-    QPushButton *Right_Down = nullptr;
+public:
+    static constexpr int Repeat_Interval_Ms = 250;
+
+    // One step of the left section or the right one.
+    virtual void stepSection(bool left_section, bool up) = 0;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+protected:
+    // A column of buttons: "Day" names them Button_Day_Up and Button_Day_Down.
+    struct Column
+    {
+        const char *Name;
+        bool Left;
+    };
+
+    // The first column's buttons are made first, then the second's, then
+    // Repeat_Timer. Up / Down step the left section while left_section is
+    // current, else the right one.
+    Special_Edit_Buttons(QWidget *parent, Column first, Column second, QDateTimeEdit::Section left_section,
+                         const QString &display_format);
+
+    // A tick of Repeat_Timer: one more step while the left mouse button alone
+    // is held, else the timer stops.
+    void Repeat_Tick();
+
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+    bool Left_Out_Of_Range = false;
+    bool Right_Out_Of_Range = false;
+    QTimer *Repeat_Timer = nullptr;
+
+private:
+    enum Arrow { Left_Up, Left_Down, Right_Up, Right_Down };
+
+    void Make_Column(const Column &column);
+
+    QDateTimeEdit::Section Left_Section;
+    QString Display_Format;
+    bool Repeat_Left = false;
+    bool Repeat_Up = false;
+    std::array<QPushButton *, 4> Arrows{};
 };
 
-// A child arrow button of the editor, without focus, its input read by the editor.
-QPushButton *Make_Button(QAbstractSpinBox *editor, bool up, const char *name);
-
-// Places the buttons, draws the outline and, when red, fills the widget with red. The
-// base class is not painted: the text is drawn by the editor's own line edit.
-void Paint(QAbstractSpinBox *editor, const Buttons &buttons, bool red);
-
-// One step of a section: left section or right one, up or down.
-using Step = std::function<void(bool left, bool up)>;
-
-// Takes a wheel turn or an Up / Down key on the editor and a press or double click on
-// one of its buttons: steps (nothing when the editor is disabled) and returns true,
-// so the event goes no further. A button press also stores its section and direction
-// in repeat_left and repeat_up and starts the repeat timer. Other events: false.
-bool Take(QAbstractSpinBox *editor, const Buttons &buttons, QObject *watched, QEvent *event,
-          bool left_section_current, QTimer *repeat_timer, bool &repeat_left, bool &repeat_up, const Step &step);
-
-// A tick of the repeat timer: one more step while the left mouse button alone is held,
-// else the timer stops (where the pointer is plays no part).
-void Repeat_Tick(QTimer *repeat_timer, bool repeat_left, bool repeat_up, const Step &step);
-
-} // namespace Special_Edit
+extern template class Special_Edit_Buttons<QDateEdit>;
+extern template class Special_Edit_Buttons<QTimeEdit>;

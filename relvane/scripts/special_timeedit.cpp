@@ -1,22 +1,12 @@
 #include "relvane/scripts/special_timeedit.h"
 
-#include <QPushButton>
 #include <QTimer>
 
-#include "relvane/scripts/special_edit_buttons.h"
-
 Special_TimeEdit::Special_TimeEdit(QWidget *parent)
-    : QTimeEdit(parent)
+    : Special_Edit_Buttons(parent, {"Hour", true}, {"Minute", false}, QDateTimeEdit::HourSection,
+                           QStringLiteral("HH:mm"))
 {
-    Button_Hour_Up = Special_Edit::Make_Button(this, true, "Button_Hour_Up");
-    Button_Hour_Down = Special_Edit::Make_Button(this, false, "Button_Hour_Down");
-    Button_Minute_Up = Special_Edit::Make_Button(this, true, "Button_Minute_Up");
-    Button_Minute_Down = Special_Edit::Make_Button(this, false, "Button_Minute_Down");
-    Repeat_Timer = new QTimer(this);
-    Repeat_Timer->setObjectName(QStringLiteral("Repeat_Timer"));
-    Repeat_Timer->setInterval(Special_Edit::Repeat_Interval_Ms);
     connect(Repeat_Timer, &QTimer::timeout, this, &Special_TimeEdit::sl_checkPressingButton);
-    installEventFilter(this);
 }
 
 Special_TimeEdit::~Special_TimeEdit() = default;
@@ -25,7 +15,7 @@ bool Special_TimeEdit::setHour(int hour)
 {
     const bool valid = unsigned(hour) <= 23;
     setTime(QTime(valid ? hour : 0, time().minute(), 0));
-    Hour_Out_Of_Range = !valid;
+    Left_Out_Of_Range = !valid;
     update();
     return valid;
 }
@@ -34,7 +24,7 @@ bool Special_TimeEdit::setMinute(int minute)
 {
     const bool valid = minute >= 0 && minute <= 59;
     setTime(QTime(time().hour(), valid ? minute : 0, 0));
-    Minute_Out_Of_Range = !valid;
+    Right_Out_Of_Range = !valid;
     update();
     return valid;
 }
@@ -57,35 +47,11 @@ void Special_TimeEdit::stepSection(bool hour_section, bool up)
         setCurrentSection(QDateTimeEdit::MinuteSection);
     }
     setTime(QTime(hour, minute, 0));
-    Minute_Out_Of_Range = false;
+    Right_Out_Of_Range = false;
     update();
-}
-
-bool Special_TimeEdit::eventFilter(QObject *watched, QEvent *event)
-{
-    const Special_Edit::Buttons buttons{Button_Hour_Up, Button_Hour_Down, Button_Minute_Up, Button_Minute_Down};
-    const auto step = [this](bool left, bool up) { stepSection(left, up); };
-    if (Special_Edit::Take(this, buttons, watched, event, currentSection() == QDateTimeEdit::HourSection, Repeat_Timer,
-                           Repeat_On_Hour, Repeat_Up, step))
-        return true;
-    return QTimeEdit::eventFilter(watched, event);
 }
 
 void Special_TimeEdit::sl_checkPressingButton()
 {
-    Special_Edit::Repeat_Tick(Repeat_Timer, Repeat_On_Hour, Repeat_Up, [this](bool left, bool up) { stepSection(left, up); });
-}
-
-void Special_TimeEdit::paintEvent(QPaintEvent *)
-{
-    Special_Edit::Paint(this, {Button_Hour_Up, Button_Hour_Down, Button_Minute_Up, Button_Minute_Down},
-                        Minute_Out_Of_Range || Hour_Out_Of_Range);
-}
-
-void Special_TimeEdit::showEvent(QShowEvent *)
-{
-    setAlignment(Qt::AlignCenter);
-    setDisplayFormat(QStringLiteral("HH:mm"));
-    setMinimumWidth(100);
-    setButtonSymbols(QAbstractSpinBox::NoButtons);
+    Repeat_Tick();
 }

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QTimeEdit>
+#include "relvane/scripts/special_edit_buttons.h"
 
-class QPushButton;
-class QTimer;
-
-// Hour-and-minute editor of the script calendar, shown as "HH:mm", with the arrow
-// buttons, stepping, auto-repeat and red out-of-range mark of Special_DateEdit.
-// Seconds are always 0; minutes never carry into hours.
-class Special_TimeEdit : public QTimeEdit
+// Hour-and-minute editor of the script calendar, shown as "HH:mm", on the
+// arrow buttons of Special_Edit_Buttons (hour on the left, minute on the right).
+//  - Seconds are always 0; minutes never carry into hours.
+//  - Stepping wraps inside each section.
+//  - Out of 0..23 (or 0..59) a setter sets 0 and marks its section.
+class Special_TimeEdit : public Special_Edit_Buttons<QTimeEdit>
 {
     Q_OBJECT
 
@@ -16,31 +15,13 @@ public:
     explicit Special_TimeEdit(QWidget *parent = nullptr);
     ~Special_TimeEdit() override;
 
-    // Out of 0..23 (or 0..59) sets 0 and marks the widget red.
     bool setHour(int hour);
     bool setMinute(int minute);
-    void stepSection(bool hour_section, bool up);
+    void stepSection(bool hour_section, bool up) override;
 
-    bool hourOutOfRange() const { return Hour_Out_Of_Range; }
-    bool minuteOutOfRange() const { return Minute_Out_Of_Range; }
-
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool hourOutOfRange() const { return Left_Out_Of_Range; }
+    bool minuteOutOfRange() const { return Right_Out_Of_Range; }
 
 public slots:
     void sl_checkPressingButton();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
-private:
-    bool Minute_Out_Of_Range = false;
-    bool Hour_Out_Of_Range = false;
-    QTimer *Repeat_Timer = nullptr;
-    bool Repeat_On_Hour = false;
-    bool Repeat_Up = false;
-    QPushButton *Button_Hour_Up = nullptr;
-    QPushButton *Button_Hour_Down = nullptr;
-    QPushButton *Button_Minute_Up = nullptr;
-    QPushButton *Button_Minute_Down = nullptr;
 };

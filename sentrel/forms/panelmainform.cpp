@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "common/core/inifile.h"
+#include "common/core/signalquit.h"
 #include "common/core/suitefolder.h"
 #include "common/serial/serialports.h"
 #include "common/ui/screenfit.h"
@@ -114,6 +116,24 @@ QStringList PanelMainForm::PortList() const
 }
 
 // ---------------------------------------------------------------- the form
+
+void PanelMainForm::buildForm(const QSize &least)
+{
+    buildMenu();
+    addStatusBar();
+
+    auto *central = new QWidget(this);
+    QLayout *top = buildTop(central);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(buildLoopPages(central), 3);
+    bottom->addWidget(buildKeyArea(), 2);
+
+    auto *form = new QVBoxLayout(central);
+    form->addLayout(top);
+    form->addLayout(bottom, 1);
+    form->setSizeConstraint(QLayout::SetMinimumSize);
+    fitForm(central, least);
+}
 
 QMenu *PanelMainForm::addFileMenu()
 {
@@ -682,6 +702,31 @@ void PanelMainForm::MainMenuCloseClick()
     Terminate();
 }
 
+void PanelMainForm::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void PanelMainForm::FormClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    StoreAtClose();
+    ComPort->close();
+    Terminate();
+}
+
+void PanelMainForm::quitOnSignal()
+{
+    corvalde::SignalQuit::setQuit(this, [this] {
+        if (isVisible())
+            FormClose();
+        QCoreApplication::quit();
+    });
+}
+
 void PanelMainForm::Terminate()
 {
     if (m_terminated)
@@ -751,7 +796,7 @@ bool PanelMainForm::EncodeWindow()
         vcl::showMessage(error, this);
         return false;
     }
-    EncodeLoops();
+    EncodeLoopsFromForm();
     return true;
 }
 
@@ -866,6 +911,54 @@ void PanelMainForm::CheckBox1Click()
     repaint();
 }
 
+void PanelMainForm::ShowPanelMode()
+{
+    using namespace sentrel::record;
+    const bool noSim = ModeByte & kModeNoSimCard;
+    const bool autonomous = ModeByte & kModeAutonomous;
+    // Whatever the boxes' reactions did, the window goes on from the byte read.
+    const auto modeByteRead = [this] { ModeByte = quint8(DeviceConfig.at(kModeByte)); };
+    if (!noSim && !autonomous) {
+        AutonomousMode = false;
+        PageControl1->show();
+        chbNoSIM->setEnabled(false);
+        chbNoSIM->setChecked(false);
+        showEnabled(GroupBox24, false);
+        CheckBox1->setChecked(false);
+        LabelAuto->clear();
+        showEnabled(PageControl1, true);
+        if (m_normalModeHidesPingBox) {
+            showEnabled(chbNoPing, false);
+            modeByteRead();
+        } else {
+            showEnabled(chbNoPing, true);
+            if (HidesPingBox())
+                showEnabled(chbNoPing, false);
+            modeByteRead();
+            chbNoPing->setChecked(!(ModeByte & kModeAnswersPing));
+        }
+    } else if (noSim && autonomous) {
+        LabelAuto->setText(kReadAutonomousNoSim);
+        showEnabled(GroupBox24, false);
+        CheckBox1->setChecked(true);
+        chbNoSIM->setChecked(true);
+        showEnabled(chbNoPing, false);
+        showEnabled(PageControl1, false);
+        AutonomousMode = true;
+        modeByteRead();
+    } else {
+        LabelAuto->setText(kReadAutonomous);
+        showEnabled(GroupBox24, true);
+        CheckBox1->setChecked(true);
+        chbNoSIM->setChecked(false);
+        showEnabled(chbNoPing, false);
+        showEnabled(PageControl1, false);
+        AutonomousMode = true;
+        FillPhonesGrid();
+        modeByteRead();
+    }
+}
+
 void PanelMainForm::chbNoSIMClick()
 {
     using namespace sentrel::record;
@@ -954,5 +1047,25 @@ void PanelMainForm::ShowKeyListPanel()
 {
     GroupBox9->show();
     GroupBox13->hide();
+}
+
+void PanelMainForm::KeyButtonCloseClick()
+{
+    ShowKeyListPanel();
+}
+
+void PanelMainForm::ShowKeyAdded(const QString &message)
+{
+    vcl::showMessage(message, this);
+    FillKeysGrid();
+    ShowKeyListPanel();
+}
+
+bool PanelMainForm::CurrentKeyRow(QString *number, QString *kind) const
+{
+    const int row = StringGridKeys->row();
+    *number = StringGridKeys->cells(0, row);
+    *kind = StringGridKeys->cells(1, row);
+    return !number->isEmpty();
 }
 

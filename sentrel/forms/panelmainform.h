@@ -16,9 +16,11 @@
 
 class QAction;
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -187,6 +189,11 @@ public:
     // group say so, and one box names the port.
     void ComPortLost(const QString &text);
     void MainMenuCloseClick();
+    // Any close of the main window, once: what the program stores at its
+    // close, then the port closed and the program ended.
+    void FormClose();
+    // Ended by a signal: what closing the window shown does, then the end.
+    void quitOnSignal();
 
     // Device memory.
     void ButtonWriteClick();
@@ -197,6 +204,10 @@ public:
     void chbNoPingClick();
     void CheckBox1Click();
     void chbNoSIMClick();
+    // The mode view after a read or an open, by the no-SIM and autonomous bits
+    // of ModeByte: the mode boxes (whose reactions run), the network pages and
+    // the phone list. Afterwards ModeByte is the record's byte again.
+    void ShowPanelMode();
     void rgTchWgdClick();
     void LabelMACClick();
     void ButtonKEYClick();
@@ -204,12 +215,21 @@ public:
 
     // Shows DeviceIdent: the model's name, the firmware version and modification.
     virtual void ShowDeviceModel() = 0;
+    // The loop part of the record from the loop pages, after the common part
+    // has been encoded.
+    virtual void EncodeLoopsFromForm() = 0;
 
     // Keys and phones.
     void FillKeysGrid();
     void FillPhonesGrid();
     void ShowKeyEntryPanel();
     void ShowKeyListPanel();
+    void KeyButtonCloseClick();
+    // A key filed in the table: its message, then the list filled again and shown.
+    void ShowKeyAdded(const QString &message);
+    // The number and kind texts of the key list's current row; false when the
+    // row has no number.
+    bool CurrentKeyRow(QString *number, QString *kind) const;
     // Phone page: open the entry view, add, close it, delete the selected number.
     void Button6Click();
     void Button7Click();
@@ -229,6 +249,19 @@ protected:
     static const QString kAutonomousNoSim;
     static const QString kErrorTitle;
 
+    void closeEvent(QCloseEvent *event) override;
+
+    // The form: the menu, the status bar, then the top part over the loop
+    // pages beside the key area, fitted at least to least.
+    void buildForm(const QSize &least);
+    virtual void buildMenu() = 0;
+    // The form's top part, its controls made on central or the window.
+    virtual QLayout *buildTop(QWidget *central) = 0;
+    virtual QWidget *buildLoopPages(QWidget *central) = 0;
+    // What the program stores in its ini file (and logs) as the window
+    // closes, before the port is closed.
+    virtual void StoreAtClose() = 0;
+
     // Pieces for the windows' layouts, in their places of the menu bar and the form.
     QMenu *addFileMenu();
     QMenu *addMemoryMenu();
@@ -246,10 +279,6 @@ protected:
     // "Информация", the log, the progress bar and the four command buttons.
     QWidget *buildInfoArea(const QString &widestModelName);
     QWidget *buildKeyArea();
-    // Sets the laid-out form central close as the VCL form sets its controls,
-    // the key list taking the height left, and makes it the window's
-    // scrolling central widget, the window fitted to the screen at least least.
-    void fitForm(QWidget *central, const QSize &least);
     void connectSharedHandlers();
     void connectPhoneHandlers();
 
@@ -257,6 +286,9 @@ protected:
     virtual bool HidesPingBox() const = 0;
     // The no-SIM box unticked: the communicator keeps only the autonomous bit.
     bool m_noSimUntickKeepsOnlyAutonomous = false;
+    // The mode view's normal mode: the communicator hides the PING box; the
+    // panels show it (unless the model has none) ticked as ModeByte forbids PING.
+    bool m_normalModeHidesPingBox = false;
     // A window that reports a lost port itself (a test run) sets this meanwhile.
     bool m_portLossShownElsewhere = false;
 
@@ -274,8 +306,6 @@ protected:
     void OpenInstruction(const QString &relativePath);
     // Window to record before a write or a save; false (with its message shown) stops the command.
     bool EncodeWindow();
-    // The loop part of the record, after the common part has been encoded.
-    virtual void EncodeLoops() {}
     // Opens the port and reads the device's image; on failure the port is
     // closed again and the window keeps what it shows.
     bool ReadImage(QByteArray &image);
@@ -291,6 +321,12 @@ protected:
     bool m_terminated = false;
 
 private:
+    // Sets the laid-out form central close as the VCL form sets its controls,
+    // the key list taking the height left, and makes it the window's
+    // scrolling central widget, the window fitted to the screen at least to least.
+    void fitForm(QWidget *central, const QSize &least);
+
+    bool m_closed = false;
     bool m_iniCloseReported = false;
     bool m_openingPort = false;
     QString m_openError;

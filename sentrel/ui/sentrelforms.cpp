@@ -4,10 +4,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 
-#include <exception>
-
 #include "common/ui/designfonts.h"
-#include "common/core/signalquit.h"
 #include "common/vcl/vcl.h"
 #include "sentrel/ui/taboutform.h"
 #include "sentrel/ui/tformzones.h"
@@ -34,13 +31,7 @@ SentrelForms::SentrelForms(const SentrelSetup &setup)
     // A window of its own: it stays enabled while the main window is disabled.
     SelectPPKOForm = new TSelectPPKOForm(MainForm);
     StartForm->show();
-    // Ended by a signal: what closing the window shown does, then the end.
-    TMainForm *main = MainForm;
-    corvalde::SignalQuit::setQuit(MainForm, [main] {
-        if (main->isVisible())
-            main->FormClose();
-        QCoreApplication::quit();
-    });
+    MainForm->quitOnSignal();
 }
 
 SentrelForms::~SentrelForms()
@@ -78,15 +69,11 @@ int RunSentrel()
     if (!ApplySentrelStyle())
         corvalde::vcl::messageBox(QStringLiteral("Не удалось применить стиль оформления \"Lavender Classico\""),
                                   QStringLiteral("Sentrel"), corvalde::Dialogs::Icon::Warning);
-    try {
-        SentrelForms forms;
-        return QApplication::exec();
-    } catch (const std::exception &e) {
-        qCCritical(lcSentrel) << "stopped by" << e.what();
-        corvalde::vcl::messageBox(QString::fromLocal8Bit(e.what()), QStringLiteral("Sentrel"),
-                                  corvalde::Dialogs::Icon::Critical);
-    } catch (...) {
-        corvalde::vcl::messageBox(QString(), QStringLiteral("Sentrel"), corvalde::Dialogs::Icon::Critical);
-    }
-    return 1;
+    return RunPanelForms(
+        QStringLiteral("Sentrel"), lcSentrel(),
+        [] {
+            SentrelForms forms;
+            return QApplication::exec();
+        },
+        1);
 }

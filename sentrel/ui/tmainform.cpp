@@ -1,7 +1,6 @@
 #include "sentrel/ui/tmainform.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -49,7 +48,7 @@ TMainForm::TMainForm(const SentrelSetup &setup, QWidget *parent)
                     {sentrel::KeyTableEdition::sentrel(), sentrel::PhoneTableEdition::sentrel()}, parent)
 {
     setWindowTitle(QStringLiteral("Конфигуратор Brivon"));
-    buildForm();
+    buildForm(QSize(754, 603));
     connectHandlers();
     FormCreate();
 }
@@ -58,12 +57,8 @@ TMainForm::~TMainForm() = default;
 
 // ---------------------------------------------------------------- the form
 
-void TMainForm::buildForm()
+QLayout *TMainForm::buildTop(QWidget *)
 {
-    buildMenu();
-    addStatusBar();
-
-    auto *central = new QWidget(this);
     auto *top = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     left->addWidget(buildNetworkArea(QStringLiteral("Шлейфы")));
@@ -72,7 +67,11 @@ void TMainForm::buildForm()
     right->addWidget(buildInfoArea(PanelModels::ModelName(48)), 1);
     top->addLayout(left, 3);
     top->addLayout(right, 2);
+    return top;
+}
 
+QWidget *TMainForm::buildLoopPages(QWidget *central)
+{
     PageControl2 = named(new QTabWidget(central), QStringLiteral("PageControl2"));
     for (int n = 1; n <= 8; ++n) {
         QWidget *page = named(new QWidget(PageControl2), QStringLiteral("TabSheet%1").arg(n));
@@ -80,15 +79,7 @@ void TMainForm::buildForm()
         TabSheet[size_t(n - 1)] = page;
         buildLoopPage(n, page);
     }
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(PageControl2, 3);
-    bottom->addWidget(buildKeyArea(), 2);
-
-    auto *form = new QVBoxLayout(central);
-    form->addLayout(top);
-    form->addLayout(bottom, 1);
-    form->setSizeConstraint(QLayout::SetMinimumSize);
-    fitForm(central, QSize(754, 603));
+    return PageControl2;
 }
 
 void TMainForm::buildMenu()
@@ -222,17 +213,8 @@ void TMainForm::Button2Click()
     m_forms->FormZones->activateWindow();
 }
 
-void TMainForm::closeEvent(QCloseEvent *event)
+void TMainForm::StoreAtClose()
 {
-    FormClose();
-    QMainWindow::closeEvent(event);
-}
-
-void TMainForm::FormClose()
-{
-    if (m_closed)
-        return;
-    m_closed = true;
     {
         IniFile ini(m_setup.IniFileName);
         const bool ok = ini.writeString(kProgramSection, kDeviceKey, ProgrammingAdapterType)
@@ -241,9 +223,8 @@ void TMainForm::FormClose()
         if (!ok)
             ReportIniNotWrittenAtClose(ini);
     }
+    // One more log line at every close.
     ShowProgrammingAdapter();
-    ComPort->close();
-    Terminate();
 }
 
 bool TMainForm::HidesPingBox() const
@@ -276,47 +257,6 @@ void TMainForm::ButtonReadClick()
     Exchange->EndReadExchange();
     ShowPanelMode();
     repaint();
-}
-
-void TMainForm::ShowPanelMode()
-{
-    const auto recordMode = [this] { return quint8(DeviceConfig.at(sentrel::record::kModeByte)); };
-    const bool noSim = ModeByte & sentrel::record::kModeNoSimCard;
-    const bool autonomous = ModeByte & sentrel::record::kModeAutonomous;
-    if (!noSim && !autonomous) {
-        AutonomousMode = false;
-        PageControl1->show();
-        chbNoSIM->setEnabled(false);
-        chbNoSIM->setChecked(false);
-        showEnabled(GroupBox24, false);
-        CheckBox1->setChecked(false);
-        LabelAuto->clear();
-        showEnabled(PageControl1, true);
-        showEnabled(chbNoPing, true);
-        if (PanelModels::HidesPingBox(DeviceIdent.modelCode()))
-            showEnabled(chbNoPing, false);
-        ModeByte = recordMode();
-        chbNoPing->setChecked(!(ModeByte & sentrel::record::kModeAnswersPing));
-    } else if (noSim && autonomous) {
-        LabelAuto->setText(kReadAutonomousNoSim);
-        showEnabled(GroupBox24, false);
-        CheckBox1->setChecked(true);
-        chbNoSIM->setChecked(true);
-        showEnabled(chbNoPing, false);
-        showEnabled(PageControl1, false);
-        AutonomousMode = true;
-        ModeByte = recordMode();
-    } else {
-        LabelAuto->setText(kReadAutonomous);
-        showEnabled(GroupBox24, true);
-        CheckBox1->setChecked(true);
-        chbNoSIM->setChecked(false);
-        showEnabled(chbNoPing, false);
-        showEnabled(PageControl1, false);
-        AutonomousMode = true;
-        FillPhonesGrid();
-        ModeByte = recordMode();
-    }
 }
 
 void TMainForm::MainMenuSaveFileClick()

@@ -85,13 +85,11 @@ public:
     void sbmnuBluetoothClick();
     void submnuInstructionClick();
     void N4Click();
-    void FormClose();
 
     // Read and settings files.
     void ButtonReadClick();
     void MainMenuSaveFileClick();
     void MainMenuOpenFileClick();
-    void ShowPanelMode();
     // "Програмирование зон": the indicator zones loaded, the zones window shown.
     void Button2Click();
 
@@ -110,7 +108,6 @@ public:
     void RadioButtonNewKeyMontClick();
     void RadioButtonNewKeyGZClick();
     void KeyButtonAddClick();
-    void KeyButtonCloseClick();
     void Button4Click();
 
     // Loop pages; n is the loop, 1..8.
@@ -125,18 +122,18 @@ public:
     void BuildExtLoopControlTables();
     sentrel::LoopFormValues LoopValues();
     void SetLoopValues(const sentrel::LoopFormValues &values);
-    void EncodeLoopsFromForm();
+    void EncodeLoopsFromForm() override;
     void DecodeLoopsToForm();
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     bool HidesPingBox() const override;
-    void EncodeLoops() override { EncodeLoopsFromForm(); }
 
 private:
-    void buildForm();
+    void buildMenu() override;
+    QLayout *buildTop(QWidget *central) override;
+    QWidget *buildLoopPages(QWidget *central) override;
+    void StoreAtClose() override;
     QWidget *buildDeviceArea();
-    void buildMenu();
     void connectHandlers();
     QWidget *buildLoopPage(int n, QWidget *page);
     void connectLoopHandlers();
@@ -151,7 +148,6 @@ private:
     void selectRadioExpander(int item);
 
     SentrelForms *m_forms = nullptr;
-    bool m_closed = false;
     // The loop tables, rebuilt at every codec call.
     std::array<LoopControls, 8> m_loopTable{};
     std::array<QCheckBox *, 24> m_extLoopTable{};

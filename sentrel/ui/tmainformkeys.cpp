@@ -153,24 +153,16 @@ void TMainForm::KeyButtonAddClick()
         vcl::showMessage(QStringLiteral("Данный номер ключа уже занесен в базу"), this);
         return;
     }
-    vcl::showMessage(purpose->added, this);
-    FillKeysGrid();
-    ShowKeyListPanel();
-}
-
-void TMainForm::KeyButtonCloseClick()
-{
-    ShowKeyListPanel();
+    ShowKeyAdded(purpose->added);
 }
 
 void TMainForm::Button4Click()
 {
-    const int row = StringGridKeys->row();
-    const QString numberText = StringGridKeys->cells(0, row);
-    if (numberText.isEmpty())
+    QString numberText;
+    QString kind;
+    if (!CurrentKeyRow(&numberText, &kind))
         return;
     const int n = numberText.toInt();
-    const QString kind = StringGridKeys->cells(1, row);
     const auto clearWhere = [this](int first, int last, int kindByte) {
         for (int e = first; e <= last; ++e) {
             if (quint8(DeviceConfig.at(KeyTable::entryOffset(e) + 8)) == kindByte)

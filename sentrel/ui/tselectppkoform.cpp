@@ -1,6 +1,5 @@
 #include "sentrel/ui/tselectppkoform.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,20 +19,8 @@ enum Family { kFamily11, kFamily14, kFamily15, kFamily14Gsm, kFamilyVod4 };
 }
 
 TSelectPPKOForm::TSelectPPKOForm(TMainForm *mainForm, QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint),
-      m_mainForm(mainForm)
+    : PanelTypeForm(mainForm, parent), m_mainForm(mainForm)
 {
-    setObjectName(QStringLiteral("SelectPPKOForm"));
-    setWindowTitle(QStringLiteral("Выбор типа ППКО"));
-
-    lblSelectPPKO = named(new QLabel(QStringLiteral("Выберите"), this), QStringLiteral("lblSelectPPKO"));
-    QFont f = lblSelectPPKO->font();
-    f.setBold(true);
-    f.setItalic(true);
-    f.setUnderline(true);
-    lblSelectPPKO->setFont(f);
-
     auto *pnlSelectPPKO = named(new QGroupBox(this), QStringLiteral("pnlSelectPPKO"));
     rdgSelectPPKO = named(new corvalde::vcl::RadioGroup(QStringLiteral("Тип ППКО"), ModelLayout::FamilyNames(),
                                                         pnlSelectPPKO),
@@ -136,21 +123,9 @@ void TSelectPPKOForm::cbIspol_15Change() { executionChosen(kFamily15); }
 void TSelectPPKOForm::cbIspol_16Change() { executionChosen(kFamily14Gsm); }
 void TSelectPPKOForm::cbIspol_VOD4Change() { executionChosen(kFamilyVod4); }
 
-void TSelectPPKOForm::leaveWithoutFamily()
-{
-    if (rdgSelectPPKO->itemIndex() >= 0)
-        return;
-    m_mainForm->LabelTipPPKO->setText(QStringLiteral("Тип прибора не определен"));
-    m_mainForm->DeviceIdent.values[1] = 0;
-}
-
 void TSelectPPKOForm::btmSelectOKClick()
 {
-    leaveWithoutFamily();
-    m_mainForm->show();
-    m_mainForm->setEnabled(true);
-    setEnabled(false);
-    hide();
+    leaveToMainForm();
     ResetPanelTypeChoice();
 }
 
@@ -161,19 +136,4 @@ void TSelectPPKOForm::ResetPanelTypeChoice()
         list->setEnabled(false);
         list->setCurrentIndex(-1);
     }
-}
-
-void TSelectPPKOForm::closeEvent(QCloseEvent *event)
-{
-    FormClose();
-    QWidget::closeEvent(event);
-}
-
-void TSelectPPKOForm::FormClose()
-{
-    leaveWithoutFamily();
-    m_mainForm->setEnabled(true);
-    setEnabled(false);
-    hide();
-    m_mainForm->show();
 }

@@ -8,26 +8,25 @@ class QLockFile;
 
 namespace corvalde::sim {
 
-// A pseudo-terminal pair in raw mode. The simulator works on the master; the
-// program under test opens portPath() as its serial port. We keep a slave
-// descriptor of our own so that the master survives the port being closed and
-// reopened, and so that the line speed the program set can be read back.
-//
-// The system hands a pseudo-terminal's number to the next one as soon as it is
-// free, so a program still polling /dev/pts/N after its simulator ended would
-// reach whichever simulator comes next. The port is therefore published under
-// a name of its own, a link in portFolder() ("/tmp/corvalde-ports/radio-3f9a2c")
-// that is removed before the pty goes away and is never used again. A link
-// left by an owner that was killed points at nothing; the next pair to open
-// sweeps such links, and any pointing at its own new pty, before it publishes.
-//
-// A pair may instead be given a name to keep (setKeptName): a run folder's
-// own, so that what its program names after the port stays the same from
-// run to run (the run ends its program before its simulator, so no program
-// of an earlier run is left polling it). A lock beside the link ("." + name +
-// ".lock") holds the name for as long as the link is published; while
-// another living pair holds it, or a living link of any owner has it, the
-// pair takes a fresh name.
+// A pseudo-terminal pair in raw mode: the simulator works on the master, the
+// program under test opens portPath() as its serial port.
+//  - A slave descriptor of our own keeps the master alive while the port is
+//    closed and reopened, and lets the line speed the program set be read back.
+//  - The port is published under a name of its own, a link in portFolder()
+//    ("/tmp/corvalde-ports/radio-3f9a2c") that is removed before the pty goes
+//    away and is never used again: the system hands a pty's number to the next
+//    one as soon as it is free, so a program still polling /dev/pts/N after
+//    its simulator ended would reach whichever simulator comes next.
+//  - A link left by an owner that was killed points at nothing; the next pair
+//    to open sweeps such links, and any pointing at its own new pty, before it
+//    publishes.
+//  - A pair may instead be given a name to keep (setKeptName): a run folder's
+//    own, so that what its program names after the port stays the same from
+//    run to run (the run ends its program before its simulator, so no program
+//    of an earlier run is left polling it).
+//  - A lock beside the link ("." + name + ".lock") holds the name for as long
+//    as the link is published; while another living pair holds it, or a living
+//    link of any owner has it, the pair takes a fresh name.
 class PtyPair
 {
 public:

@@ -13,16 +13,18 @@
 
 #include "varnock/link/linkrecords.h"
 
-// One coordinator of the chosen port as the windows see it. Stands between
-// the coordinator's link (serial thread) and command layer (GUI thread) and
-// the windows: caches the coordinator's last state and re-sends it on demand,
-// passes the shared windows' requests on and their state back only while
-// this coordinator is the current one, turns status changes into event
-// texts and every packet into a packet-log line. Lives in the GUI thread.
-//
-// Slot prefixes: check… forwards a window's request while current, prepare…
-// a worker's result while current, change… updates the cache; signals that
-// begin with self go to the coordinator's own window whatever is current.
+// One coordinator of the chosen port as the windows see it: it stands between
+// the coordinator's link (serial thread) and command layer (GUI thread) and the windows.
+//  - It caches the coordinator's last state and re-sends it on demand.
+//  - It passes the shared windows' requests on, and their state back, only
+//    while this coordinator is the current one.
+//  - It turns status changes into event texts and every packet into a
+//    packet-log line.
+//  - Slot prefixes: check… forwards a window's request while current,
+//    prepare… a worker's result while current, change… updates the cache;
+//    signals that begin with self go to the coordinator's own window whatever
+//    is current.
+//  - Lives in the GUI thread.
 class ConnectionClass : public QObject
 {
     Q_OBJECT

@@ -5,17 +5,17 @@
 #include <QString>
 
 // Streams a firmware image into a boot loader that answers on a coordinator's
-// link. The link state machine asks it for the next boot frame on each turn
-// and hands it every chunk of answer bytes; the loader never touches the port.
-//
-// Boot frames (common/core/bootframe.h), sent without stuffing or end byte:
-//   start FA 03 02 CRC | head FA 05 04 b0 b1 CRC | data FA n+4 05 k d1..dn CRC
-//   (k from 0, n = 0..128) | end FA 03 01 CRC
-// Answers: FA L status [L-3 bytes] CRC; the start answer names the boot loader
-// in bytes 3..34.
-//
-// "*.crypt" images are sent as stored; "*.cryptX" images begin with a 32-byte
-// header naming the boot loader they are for, which is checked, not sent.
+// link; the loader never touches the port.
+//  - The link state machine asks it for the next boot frame on each turn and
+//    hands it every chunk of answer bytes.
+//  - Boot frames (common/core/bootframe.h), sent without stuffing or end byte:
+//      start FA 03 02 CRC | head FA 05 04 b0 b1 CRC | data FA n+4 05 k d1..dn CRC
+//      (k from 0, n = 0..128) | end FA 03 01 CRC
+//  - Answers: FA L status [L-3 bytes] CRC; the start answer names the boot
+//    loader in bytes 3..34.
+//  - "*.crypt" images are sent as stored; "*.cryptX" images begin with a
+//    32-byte header naming the boot loader they are for, which is checked,
+//    not sent.
 class FirmwareLoader
 {
 public:

@@ -6,19 +6,19 @@
 #include <QString>
 
 // A text log kept as a ring of fixed-width lines in one file of the current
-// directory, "<name>_log.txt", so that it never grows past kRingLines lines
-// and a restarted program continues after the newest line.
-//
-// Line k starts at byte kLinePitch * k:
-//   0..22 stamp "yyyy/MM/dd hh:mm:ss:zzz" | 23 blank | 24..149 text, padded | CR LF
-// Texts are Windows-1251, one byte a character, padded and cut by bytes; the
-// newest line is found by its stamp alone (no header, no end marker).
-//
-// The file is opened binary and read-write, never truncated but by clearLog,
-// and every line goes in place with one seek; each logged text is flushed at
-// once. A line is written whole or not at all: a write the disk cuts short
-// is taken back to the last whole line, reported once, and the lines go on
-// from there when there is room again. Lives in the log worker thread.
+// directory, "<name>_log.txt": it never grows past kRingLines lines, and a
+// restarted program continues after the newest line.
+//  - Line k starts at byte kLinePitch * k:
+//      0..22 stamp "yyyy/MM/dd hh:mm:ss:zzz" | 23 blank | 24..149 text, padded | CR LF
+//  - Texts are Windows-1251, one byte a character, padded and cut by bytes.
+//  - The newest line is found by its stamp alone (no header, no end marker).
+//  - The file is opened binary and read-write, never truncated but by
+//    clearLog; every line goes in place with one seek, and each logged text is
+//    flushed at once.
+//  - A line is written whole or not at all: a write the disk cuts short is
+//    taken back to the last whole line, reported once, and the lines go on
+//    from there when there is room again.
+//  - Lives in the log worker thread.
 class LogFile : public QObject
 {
     Q_OBJECT
