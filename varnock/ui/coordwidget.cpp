@@ -563,6 +563,8 @@ void CoordWidget::sendCommandButton_clicked()
                        ui->codeCommandLine->text(), ui->paramCommadLine->text());
 }
 
+// ---- The relay dialog and the loop device's configuration dialog
+
 void CoordWidget::haveCommandFromDeviceToDialog(uchar address, uchar numDialog, uchar command, dataDeviceDialog_t)
 {
     if (numDialog != 0 || !zflSettings)

@@ -1,5 +1,5 @@
-// The coordinator window's commands: coordinator menu, confirmations, device
-// log with the timed lock, clock and firmware update.
+// The coordinator window's commands and their wiring: coordinator menu,
+// confirmations, device log with the timed lock, clock and firmware update.
 #include "varnock/ui/coordwidget.h"
 
 #include <QAction>
