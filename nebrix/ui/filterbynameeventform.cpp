@@ -44,8 +44,30 @@ const BoxPlace kBoxPlaces[kEventBoxes] = {
     {5, 22, Direct, 0, 0}, {5, 24, Direct, 0, 0}, {5, 26, Direct, 0, 0}, {5, 28, Direct, 0, 0},
 };
 
+using FilterForm = Ui_FilterByNameEvent;
+
+// The members of the boxes, in kBoxPlaces' order: checkFilter, checkFilter_2, ... checkFilter_59.
+QCheckBox *FilterForm::*const kBoxMembers[kEventBoxes] = {
+    &FilterForm::checkFilter, &FilterForm::checkFilter_2, &FilterForm::checkFilter_3, &FilterForm::checkFilter_4,
+    &FilterForm::checkFilter_5, &FilterForm::checkFilter_6, &FilterForm::checkFilter_7, &FilterForm::checkFilter_8,
+    &FilterForm::checkFilter_9, &FilterForm::checkFilter_10, &FilterForm::checkFilter_11, &FilterForm::checkFilter_12,
+    &FilterForm::checkFilter_13, &FilterForm::checkFilter_14, &FilterForm::checkFilter_15, &FilterForm::checkFilter_16,
+    &FilterForm::checkFilter_17, &FilterForm::checkFilter_18, &FilterForm::checkFilter_19, &FilterForm::checkFilter_20,
+    &FilterForm::checkFilter_21, &FilterForm::checkFilter_22, &FilterForm::checkFilter_23, &FilterForm::checkFilter_24,
+    &FilterForm::checkFilter_25, &FilterForm::checkFilter_26, &FilterForm::checkFilter_27, &FilterForm::checkFilter_28,
+    &FilterForm::checkFilter_29, &FilterForm::checkFilter_30, &FilterForm::checkFilter_31, &FilterForm::checkFilter_32,
+    &FilterForm::checkFilter_33, &FilterForm::checkFilter_34, &FilterForm::checkFilter_35, &FilterForm::checkFilter_36,
+    &FilterForm::checkFilter_37, &FilterForm::checkFilter_38, &FilterForm::checkFilter_39, &FilterForm::checkFilter_40,
+    &FilterForm::checkFilter_41, &FilterForm::checkFilter_42, &FilterForm::checkFilter_43, &FilterForm::checkFilter_44,
+    &FilterForm::checkFilter_45, &FilterForm::checkFilter_46, &FilterForm::checkFilter_47, &FilterForm::checkFilter_48,
+    &FilterForm::checkFilter_49, &FilterForm::checkFilter_50, &FilterForm::checkFilter_51, &FilterForm::checkFilter_52,
+    &FilterForm::checkFilter_53, &FilterForm::checkFilter_54, &FilterForm::checkFilter_55, &FilterForm::checkFilter_56,
+    &FilterForm::checkFilter_57, &FilterForm::checkFilter_58, &FilterForm::checkFilter_59,
+};
+
 struct SubGridPlace {
     const char *name;
+    QGridLayout *FilterForm::*member;
     int row;
     int rowSpan;
     bool zeroTop;
@@ -54,27 +76,43 @@ struct SubGridPlace {
 
 // In SubGrid order; all in column 3.
 const SubGridPlace kSubGrids[] = {
-    {"gridLayout_3", 7, 1, true, false},
-    {"gridLayout_4", 12, 1, true, false},
-    {"gridLayout_5", 15, 3, true, false},
-    {"gridLayout_6", 2, 2, true, true},
-    {"gridLayout_7", 24, 3, false, false},
-    {"gridLayout_8", 28, 3, false, false},
-    {"gridLayout_9", 41, 1, false, false},
+    {"gridLayout_3", &FilterForm::gridLayout_3, 7, 1, true, false},
+    {"gridLayout_4", &FilterForm::gridLayout_4, 12, 1, true, false},
+    {"gridLayout_5", &FilterForm::gridLayout_5, 15, 3, true, false},
+    {"gridLayout_6", &FilterForm::gridLayout_6, 2, 2, true, true},
+    {"gridLayout_7", &FilterForm::gridLayout_7, 24, 3, false, false},
+    {"gridLayout_8", &FilterForm::gridLayout_8, 28, 3, false, false},
+    {"gridLayout_9", &FilterForm::gridLayout_9, 41, 1, false, false},
 };
 constexpr int kSubGridColumn = 3;
 
 struct SeparatorPlace {
     int number; // line_<number>
+    QFrame *FilterForm::*member;
     int column;
     int row;
 };
 
+// In the order they are made.
 const SeparatorPlace kSeparators[] = {
-    {3, 1, 8},   {4, 1, 11},  {5, 1, 25},  {6, 1, 44},
-    {7, 3, 5},   {8, 3, 8},   {10, 3, 11}, {9, 3, 13},  {16, 3, 18},
-    {11, 3, 23}, {12, 3, 27}, {13, 3, 31}, {14, 3, 40}, {15, 3, 42},
-    {17, 5, 16}, {18, 5, 20}, {19, 5, 25}, {20, 5, 29},
+    {3, &FilterForm::line_3, 1, 8},
+    {4, &FilterForm::line_4, 1, 11},
+    {5, &FilterForm::line_5, 1, 25},
+    {6, &FilterForm::line_6, 1, 44},
+    {7, &FilterForm::line_7, 3, 5},
+    {8, &FilterForm::line_8, 3, 8},
+    {10, &FilterForm::line_10, 3, 11},
+    {9, &FilterForm::line_9, 3, 13},
+    {16, &FilterForm::line_16, 3, 18},
+    {11, &FilterForm::line_11, 3, 23},
+    {12, &FilterForm::line_12, 3, 27},
+    {13, &FilterForm::line_13, 3, 31},
+    {14, &FilterForm::line_14, 3, 40},
+    {15, &FilterForm::line_15, 3, 42},
+    {17, &FilterForm::line_17, 5, 16},
+    {18, &FilterForm::line_18, 5, 20},
+    {19, &FilterForm::line_19, 5, 25},
+    {20, &FilterForm::line_20, 5, 29},
 };
 
 const char kBorderedFrameStyle[] = "QFrame#%1{border: 1px solid black; border-radius: 4px; padding: 2px;}";
@@ -142,6 +180,20 @@ void Ui_FilterByNameEvent::setupUi(QDialog *FilterByNameEvent)
     const QMargins margins = gridLayout_2->contentsMargins();
     gridLayout_2->setContentsMargins(margins.left(), 9, margins.right(), 9);
 
+    buildPanel(FilterByNameEvent);
+    buildEventPanel();
+    buildTimeFilters();
+    buildApplyButton();
+    setTextFonts();
+    setTabChain();
+
+    retranslateUi(FilterByNameEvent);
+
+    QMetaObject::connectSlotsByName(FilterByNameEvent);
+}
+
+void Ui_FilterByNameEvent::buildPanel(QDialog *FilterByNameEvent)
+{
     frame_2 = styledPanel(FilterByNameEvent, QStringLiteral("frame_2"));
     frame_2->setMaximumHeight(730);
     gridLayout_10 = new QGridLayout(frame_2);
@@ -150,11 +202,13 @@ void Ui_FilterByNameEvent::setupUi(QDialog *FilterByNameEvent)
     gridLayout_10->setVerticalSpacing(9);
     gridLayout_10->setContentsMargins(0, 0, 0, 5);
     gridLayout_2->addWidget(frame_2, 0, 1);
+}
 
+void Ui_FilterByNameEvent::buildEventPanel()
+{
     label_32 = titleLabel(frame_2, "label_32");
     gridLayout_10->addWidget(label_32, 0, 0, 1, 3);
 
-    // The event boxes.
     frame = styledPanel(frame_2, QStringLiteral("frame"));
     frame->setStyleSheet(QString::fromLatin1(kBorderedFrameStyle).arg(QStringLiteral("frame")));
     gridLayout = new QGridLayout(frame);
@@ -164,6 +218,13 @@ void Ui_FilterByNameEvent::setupUi(QDialog *FilterByNameEvent)
     gridLayout->setContentsMargins(5, 0, 5, 0);
     gridLayout_10->addWidget(frame, 1, 0, 1, 3);
 
+    buildColumnLines();
+    buildSeparators();
+    buildEventCheckBoxes();
+}
+
+void Ui_FilterByNameEvent::buildColumnLines()
+{
     line = new QFrame(frame);
     line->setObjectName(QStringLiteral("line"));
     line_2 = new QFrame(frame);
@@ -175,8 +236,10 @@ void Ui_FilterByNameEvent::setupUi(QDialog *FilterByNameEvent)
     }
     gridLayout->addWidget(line, 2, 2, 52, 1);
     gridLayout->addWidget(line_2, 2, 4, 52, 1);
+}
 
-    QFrame *separators[21] = {};
+void Ui_FilterByNameEvent::buildSeparators()
+{
     for (const SeparatorPlace &place : kSeparators) {
         auto *separator = new QFrame(frame);
         separator->setObjectName(QStringLiteral("line_%1").arg(place.number));
@@ -184,30 +247,13 @@ void Ui_FilterByNameEvent::setupUi(QDialog *FilterByNameEvent)
         separator->setFixedHeight(5);
         separator->setStyleSheet(QString::fromLatin1(kSeparatorStyle));
         gridLayout->addWidget(separator, place.row, place.column);
-        separators[place.number] = separator;
+        this->*place.member = separator;
     }
-    line_3 = separators[3];
-    line_4 = separators[4];
-    line_5 = separators[5];
-    line_6 = separators[6];
-    line_7 = separators[7];
-    line_8 = separators[8];
-    line_9 = separators[9];
-    line_10 = separators[10];
-    line_11 = separators[11];
-    line_12 = separators[12];
-    line_13 = separators[13];
-    line_14 = separators[14];
-    line_15 = separators[15];
-    line_16 = separators[16];
-    line_17 = separators[17];
-    line_18 = separators[18];
-    line_19 = separators[19];
-    line_20 = separators[20];
+}
 
-    QGridLayout *grids[7] = {};
-    for (int g = 0; g < 7; ++g) {
-        const SubGridPlace &place = kSubGrids[g];
+void Ui_FilterByNameEvent::buildEventCheckBoxes()
+{
+    for (const SubGridPlace &place : kSubGrids) {
         auto *grid = new QGridLayout();
         grid->setObjectName(QString::fromLatin1(place.name));
         QMargins m = grid->contentsMargins();
@@ -217,17 +263,9 @@ void Ui_FilterByNameEvent::setupUi(QDialog *FilterByNameEvent)
             m.setBottom(0);
         grid->setContentsMargins(m);
         gridLayout->addLayout(grid, place.row, kSubGridColumn, place.rowSpan, 1);
-        grids[g] = grid;
+        this->*place.member = grid;
     }
-    gridLayout_3 = grids[Grid3];
-    gridLayout_4 = grids[Grid4];
-    gridLayout_5 = grids[Grid5];
-    gridLayout_6 = grids[Grid6];
-    gridLayout_7 = grids[Grid7];
-    gridLayout_8 = grids[Grid8];
-    gridLayout_9 = grids[Grid9];
 
-    QCheckBox *boxes[kEventBoxes] = {};
     for (int i = 0; i < kEventBoxes; ++i) {
         auto *box = new QCheckBox(frame);
         box->setObjectName(i == 0 ? QStringLiteral("checkFilter") : QStringLiteral("checkFilter_%1").arg(i + 1));
@@ -235,70 +273,13 @@ void Ui_FilterByNameEvent::setupUi(QDialog *FilterByNameEvent)
         if (place.grid == Direct)
             gridLayout->addWidget(box, place.row, place.column);
         else
-            grids[place.grid]->addWidget(box, place.subRow, place.subColumn);
-        boxes[i] = box;
+            (this->*kSubGrids[place.grid].member)->addWidget(box, place.subRow, place.subColumn);
+        this->*kBoxMembers[i] = box;
     }
-    checkFilter = boxes[0];
-    checkFilter_2 = boxes[1];
-    checkFilter_3 = boxes[2];
-    checkFilter_4 = boxes[3];
-    checkFilter_5 = boxes[4];
-    checkFilter_6 = boxes[5];
-    checkFilter_7 = boxes[6];
-    checkFilter_8 = boxes[7];
-    checkFilter_9 = boxes[8];
-    checkFilter_10 = boxes[9];
-    checkFilter_11 = boxes[10];
-    checkFilter_12 = boxes[11];
-    checkFilter_13 = boxes[12];
-    checkFilter_14 = boxes[13];
-    checkFilter_15 = boxes[14];
-    checkFilter_16 = boxes[15];
-    checkFilter_17 = boxes[16];
-    checkFilter_18 = boxes[17];
-    checkFilter_19 = boxes[18];
-    checkFilter_20 = boxes[19];
-    checkFilter_21 = boxes[20];
-    checkFilter_22 = boxes[21];
-    checkFilter_23 = boxes[22];
-    checkFilter_24 = boxes[23];
-    checkFilter_25 = boxes[24];
-    checkFilter_26 = boxes[25];
-    checkFilter_27 = boxes[26];
-    checkFilter_28 = boxes[27];
-    checkFilter_29 = boxes[28];
-    checkFilter_30 = boxes[29];
-    checkFilter_31 = boxes[30];
-    checkFilter_32 = boxes[31];
-    checkFilter_33 = boxes[32];
-    checkFilter_34 = boxes[33];
-    checkFilter_35 = boxes[34];
-    checkFilter_36 = boxes[35];
-    checkFilter_37 = boxes[36];
-    checkFilter_38 = boxes[37];
-    checkFilter_39 = boxes[38];
-    checkFilter_40 = boxes[39];
-    checkFilter_41 = boxes[40];
-    checkFilter_42 = boxes[41];
-    checkFilter_43 = boxes[42];
-    checkFilter_44 = boxes[43];
-    checkFilter_45 = boxes[44];
-    checkFilter_46 = boxes[45];
-    checkFilter_47 = boxes[46];
-    checkFilter_48 = boxes[47];
-    checkFilter_49 = boxes[48];
-    checkFilter_50 = boxes[49];
-    checkFilter_51 = boxes[50];
-    checkFilter_52 = boxes[51];
-    checkFilter_53 = boxes[52];
-    checkFilter_54 = boxes[53];
-    checkFilter_55 = boxes[54];
-    checkFilter_56 = boxes[55];
-    checkFilter_57 = boxes[56];
-    checkFilter_58 = boxes[57];
-    checkFilter_59 = boxes[58];
+}
 
-    // The time filters, at fixed places.
+void Ui_FilterByNameEvent::buildTimeFilters()
+{
     label_31 = titleLabel(frame_2, "label_31");
     gridLayout_10->addWidget(label_31, 2, 0, 1, 3);
 
@@ -311,13 +292,22 @@ void Ui_FilterByNameEvent::setupUi(QDialog *FilterByNameEvent)
     checkBoxActivateDateTimeFilter = filterSwitch(frame_6, "checkBoxActivateDateTimeFilter", QRect(140, 20, 16, 22));
     checkBoxActivateTimeFilter = filterSwitch(frame_6, "checkBoxActivateTimeFilter", QRect(600, 20, 16, 22));
 
+    buildDateTimeInterval();
+    buildDailyWindow();
+}
+
+void Ui_FilterByNameEvent::buildDateTimeInterval()
+{
     frame_Time1 = styledPanel(frame_6, QStringLiteral("frame_Time1"));
     frame_Time1->setGeometry(160, 2, 371, 114);
     label_29 = frameLabel(frame_Time1, "label_29", QRect(2, 17, 100, 23));
     label_28 = frameLabel(frame_Time1, "label_28", QRect(2, 70, 96, 23));
     frame_Time_Interval = styledPanel(frame_Time1, QStringLiteral("frame_Time_Interval"));
     frame_Time_Interval->setGeometry(250, 0, 110, 114);
+}
 
+void Ui_FilterByNameEvent::buildDailyWindow()
+{
     frame_Time2 = styledPanel(frame_6, QStringLiteral("frame_Time2"));
     frame_Time2->setGeometry(620, 2, 321, 114);
     label_33 = frameLabel(frame_Time2, "label_33", QRect(3, 17, 301, 23));
@@ -325,7 +315,10 @@ void Ui_FilterByNameEvent::setupUi(QDialog *FilterByNameEvent)
     label = placedLabel(frame_Time2, "label", QRect(3, 35, 311, 21));
     label_20 = placedLabel(frame_Time2, "label_20", QRect(3, 70, 20, 23));
     label_21 = placedLabel(frame_Time2, "label_21", QRect(135, 70, 29, 23));
+}
 
+void Ui_FilterByNameEvent::buildApplyButton()
+{
     horizontalSpacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
     gridLayout_10->addItem(horizontalSpacer, 4, 0);
     pushButtonRunFilter = new QPushButton(frame_2);
@@ -334,7 +327,10 @@ void Ui_FilterByNameEvent::setupUi(QDialog *FilterByNameEvent)
     gridLayout_10->addWidget(pushButtonRunFilter, 4, 1);
     horizontalSpacer_2 = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
     gridLayout_10->addItem(horizontalSpacer_2, 4, 2);
+}
 
+void Ui_FilterByNameEvent::setTextFonts()
+{
     QFont calibri(QStringLiteral("Calibri"));
     calibri.setBold(false);
     calibri.setItalic(false);
@@ -342,19 +338,19 @@ void Ui_FilterByNameEvent::setupUi(QDialog *FilterByNameEvent)
         checkBoxActivateTimeFilter, label_32, label_31, label_29, label_28, label_33, label, label_20, label_21};
     for (QWidget *w : calibriWidgets)
         w->setFont(calibri);
+}
 
-    QWidget *previous = boxes[0];
-    for (int i = 1; i < kEventBoxes; ++i) {
+void Ui_FilterByNameEvent::setTabChain()
+{
+    const QList<QCheckBox *> boxes = eventCheckBoxes();
+    QWidget *previous = boxes.first();
+    for (int i = 1; i < boxes.size(); ++i) {
         QWidget::setTabOrder(previous, boxes[i]);
         previous = boxes[i];
     }
     QWidget::setTabOrder(previous, checkBoxActivateDateTimeFilter);
     QWidget::setTabOrder(checkBoxActivateDateTimeFilter, checkBoxActivateTimeFilter);
     QWidget::setTabOrder(checkBoxActivateTimeFilter, pushButtonRunFilter);
-
-    retranslateUi(FilterByNameEvent);
-
-    QMetaObject::connectSlotsByName(FilterByNameEvent);
 }
 
 void Ui_FilterByNameEvent::retranslateUi(QDialog *FilterByNameEvent)
@@ -388,65 +384,9 @@ void Ui_FilterByNameEvent::retranslateUi(QDialog *FilterByNameEvent)
 
 QList<QCheckBox *> Ui_FilterByNameEvent::eventCheckBoxes() const
 {
-    return {
-        checkFilter,
-        checkFilter_2,
-        checkFilter_3,
-        checkFilter_4,
-        checkFilter_5,
-        checkFilter_6,
-        checkFilter_7,
-        checkFilter_8,
-        checkFilter_9,
-        checkFilter_10,
-        checkFilter_11,
-        checkFilter_12,
-        checkFilter_13,
-        checkFilter_14,
-        checkFilter_15,
-        checkFilter_16,
-        checkFilter_17,
-        checkFilter_18,
-        checkFilter_19,
-        checkFilter_20,
-        checkFilter_21,
-        checkFilter_22,
-        checkFilter_23,
-        checkFilter_24,
-        checkFilter_25,
-        checkFilter_26,
-        checkFilter_27,
-        checkFilter_28,
-        checkFilter_29,
-        checkFilter_30,
-        checkFilter_31,
-        checkFilter_32,
-        checkFilter_33,
-        checkFilter_34,
-        checkFilter_35,
-        checkFilter_36,
-        checkFilter_37,
-        checkFilter_38,
-        checkFilter_39,
-        checkFilter_40,
-        checkFilter_41,
-        checkFilter_42,
-        checkFilter_43,
-        checkFilter_44,
-        checkFilter_45,
-        checkFilter_46,
-        checkFilter_47,
-        checkFilter_48,
-        checkFilter_49,
-        checkFilter_50,
-        checkFilter_51,
-        checkFilter_52,
-        checkFilter_53,
-        checkFilter_54,
-        checkFilter_55,
-        checkFilter_56,
-        checkFilter_57,
-        checkFilter_58,
-        checkFilter_59,
-    };
+    QList<QCheckBox *> boxes;
+    boxes.reserve(kEventBoxes);
+    for (QCheckBox *FilterForm::*member : kBoxMembers)
+        boxes.append(this->*member);
+    return boxes;
 }

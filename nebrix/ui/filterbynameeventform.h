@@ -9,12 +9,19 @@
 #include <QPushButton>
 #include <QSpacerItem>
 
-// The event filter dialog's form, laid out in code. Upper half: 59 event check
-// boxes in three columns (1, 3, 5 of gridLayout) between two vertical lines,
-// grouped by dashed separators; lower half: frame_6 with the date-time interval
-// (frame_Time1) and the daily window (frame_Time2) at fixed places, each with
-// its switch just left of it; the apply button below. The six editors are
-// added by the dialog.
+// The event filter dialog's form, laid out in code: the event boxes over the
+// time filters, and the button that applies them.
+//
+// - Upper half: 59 event check boxes in three columns (1, 3, 5 of gridLayout)
+//   between two vertical lines, grouped by dashed separators; some share a
+//   cell of gridLayout through a small grid of their own.
+// - Lower half: frame_6 with the date-time interval (frame_Time1) and the
+//   daily window (frame_Time2) at fixed places, each with its switch just left
+//   of it. The six editors are added by the dialog.
+// - setupUi runs one builder per group of controls, in the order the form is
+//   made (its stacking and focus order); the focus chain runs through the
+//   boxes in number order, then the two switches and the apply button.
+// - Every text a user reads is set in retranslateUi.
 class Ui_FilterByNameEvent
 {
 public:
@@ -132,4 +139,20 @@ public:
 
     // checkFilter, checkFilter_2, ... checkFilter_59.
     QList<QCheckBox *> eventCheckBoxes() const;
+
+private:
+    // frame_2 and its grid, in the dialog.
+    void buildPanel(QDialog *FilterByNameEvent);
+    // The title and the frame of the event boxes with what it holds.
+    void buildEventPanel();
+    void buildColumnLines();
+    void buildSeparators();
+    void buildEventCheckBoxes();
+    // The title, frame_6 and the two switches, then each filter's frame.
+    void buildTimeFilters();
+    void buildDateTimeInterval();
+    void buildDailyWindow();
+    void buildApplyButton();
+    void setTextFonts();
+    void setTabChain();
 };

@@ -22,9 +22,16 @@
 
 class QMainWindow;
 
-// The main window's form: the top strip (port panel, logo, clocks) and the
-// four pages (configuration, timetable, event log, packet logger). Every
-// widget is a child of the one it is placed in; the window owns them all.
+// The main window's form, laid out in code: the top strip (port panel, logo,
+// clocks) over the four pages (configuration, timetable, event log, packet logger).
+//
+// - Every widget is a child of the one it is placed in; the window owns them all.
+// - setupUi runs one builder per group of controls, in the order the form is
+//   made: the order of making is each page's stacking and focus order.
+// - A builder makes its group and lays it out; the builder of the group around
+//   it places it.
+// - The focus chain over all pages is set once, after every page is built.
+// - Every text a user reads is set in retranslateUi.
 class Ui_MainWindow
 {
 public:
@@ -253,4 +260,60 @@ public:
 
     void setupUi(QMainWindow *MainWindow);
     void retranslateUi(QMainWindow *MainWindow);
+
+private:
+    // The makers of the form's controls (mainwindow_form_parts.cpp): each
+    // makes one kind of control as a child of parent, named name, and sets
+    // only what its kind fixes; placing it is its builder's work.
+    static QLabel *makeLabel(QWidget *parent, const char *name, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+    // Right-aligned, before its value.
+    static QLabel *caption(QWidget *parent, const char *name);
+    // A panel's title strip, 28 high.
+    static QLabel *sectionTitle(QWidget *parent, const char *name);
+    // Scaled to the label, with a margin around it.
+    static QLabel *picture(QWidget *parent, const char *name, const QString &path, int margin);
+    static QFrame *makeFrame(QWidget *parent, const char *name, bool styled = true);
+    static QPushButton *makeButton(QWidget *parent, const char *name);
+    // Two-line buttons of the pages: 200 wide as designed, taller where the font needs it.
+    static QPushButton *pageButton(QWidget *parent, const char *name, int height);
+    // An on/off button of the device's switches, 100 wide.
+    static QPushButton *switchButton(QWidget *parent, const char *name);
+    // Out of the focus chain.
+    static QComboBox *optionBox(QWidget *parent, const char *name);
+    static QGridLayout *grid(QWidget *parent, const char *name);
+    // A row filler (40 x 20) and a column filler (20 x 40).
+    static QSpacerItem *hSpacer();
+    static QSpacerItem *vSpacer();
+
+    // Top strip (mainwindow_form.cpp).
+    void buildPortPanel();
+    void buildLogo();
+    void buildClocks();
+    void buildMenuAndStatusBar(QMainWindow *MainWindow);
+    void setTabChain();
+
+    // Configuration page (mainwindow_form_configpage.cpp); the switches'
+    // numbers and names are the window's font in bold.
+    void buildConfigurationPage(const QFont &windowFont);
+    void buildControlBoardPanel();
+    void buildContainerPanel();
+    void buildDipPanel(const QFont &windowFont);
+    void buildDeviceConfigurationPanel();
+    void buildConfigurationOptions();
+    void buildDurationChoice();
+    void buildManualSwitches();
+    void buildResetButton();
+    void buildFirmwarePanel();
+    void buildConfigurationButtons();
+
+    // Timetable, event-log and packet-logger pages (mainwindow_form_pages.cpp).
+    void buildTimetablePage();
+    void buildTimetablePanel();
+    void buildTimetableButtons();
+    void buildEventLogPage();
+    void buildFilterPanel();
+    void buildAppliedFilters();
+    void buildFilterReset();
+    void buildEventLogButtons();
+    void buildLoggerPage();
 };

@@ -61,18 +61,48 @@ const ConnectionClass &tableLayout()
 CoordWidget::CoordWidget(QString title, uchar address, QWidget *parent) : QWidget(parent)
 {
     initVarnockResources();
+    // The panel's children in the order they have always been made: the
+    // device dialogs, the panel's own menus and timer, then its form. The
+    // model side opens the first three through the slots below.
     additionalStatus = new AdditionalStatusDialog(this);
     greltASettings = new GreltASettingsDialog(this);
     registration = new RegistrationDialog(this);
     releConfig = new ReleConfig(this);
     zflSettings = new ZflSettingsDialog(this);
-    connect(zflSettings, &QDialog::finished, this, &CoordWidget::finishedZflSettingsDialog);
-    connect(zflSettings, &ZflSettingsDialog::commandFromDialogToDevice, this, &CoordWidget::commandFromDialogToDevice);
-    connect(this, &CoordWidget::commandFromDeviceToDialog, this, &CoordWidget::haveCommandFromDeviceToDialog);
-    connect(this, &CoordWidget::commandFromDeviceToDialog, zflSettings, &ZflSettingsDialog::commandFromDeviceToDialog);
+    additionalStatus->setObjectName(QStringLiteral("additionalStatusDialog"));
+    registration->setObjectName(QStringLiteral("registrationDialog"));
     ui = new Ui::CoordWidget;
     this->address = address;
+    createMenus();
 
+    ui->setupUi(this);
+    if (!parent) {
+        setWindowTitle(title);
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+    layOutPanel();
+    buildMenuBar();
+
+    wireCoordinatorCommands();
+    wireAddressDialog();
+    wireClearMemoryQuestions();
+    wireFirmwareLoading();
+    wireReleConfigDialog(title);
+    wireZflSettingsDialog();
+
+    setupDeviceTables();
+    setupCoordinatorState();
+    setupDeviceLogPage();
+    wireClearDeviceLogQuestion();
+    setupManualCommand();
+    setupBrowsers();
+    setFlag(CodeEmpty, true);
+    setFlag(ParamOdd, false);
+    fitTexts(this);
+}
+
+void CoordWidget::createMenus()
+{
     hexValidator = new QRegExpValidator(this);
     menuBar = new QMenuBar(this);
     coordMenu = new QMenu(QStringLiteral("Координатор"), this);
@@ -96,9 +126,6 @@ CoordWidget::CoordWidget(QString title, uchar address, QWidget *parent) : QWidge
     lockTimer->setTimerType(Qt::PreciseTimer);
     recipientNames = QStringList{QStringLiteral("Координатор"), QStringLiteral("Адрес"), QStringLiteral("ID")};
 
-    additionalStatus->setObjectName(QStringLiteral("additionalStatusDialog"));
-    registration->setObjectName(QStringLiteral("registrationDialog"));
-    releConfig->setWindowTitle(QStringLiteral("%1. %2").arg(title, QStringLiteral("Настройка реле")));
     menuBar->setObjectName(QStringLiteral("menuBar"));
     coordMenu->setObjectName(QStringLiteral("coordMenu"));
     firmwareAction->setObjectName(QStringLiteral("firmwareAction"));
@@ -115,14 +142,10 @@ CoordWidget::CoordWidget(QString title, uchar address, QWidget *parent) : QWidge
     clearMemoryAction->setObjectName(QStringLiteral("clearMemoryAction"));
     clearMemoryRegAllAction->setObjectName(QStringLiteral("clearMemoryRegAllAction"));
     lockTimer->setObjectName(QStringLiteral("lockTimer"));
+}
 
-    ui->setupUi(this);
-    if (!parent) {
-        setWindowTitle(title);
-        setAttribute(Qt::WA_DeleteOnClose);
-    }
-    hexValidator->setRegExp(QRegExp(QStringLiteral("[0-9a-fA-F]+"), Qt::CaseSensitive));
-
+void CoordWidget::layOutPanel()
+{
     // The commands page is shown whole where the screen has the room, and scrolls where it has not.
     const int commands = ui->panelTabWidget->indexOf(ui->commandTab);
     ui->panelTabWidget->removeTab(commands);
@@ -139,7 +162,10 @@ CoordWidget::CoordWidget(QString title, uchar address, QWidget *parent) : QWidge
     ui->panelTabWidget->setTabText(1, QStringLiteral("Мониторинг"));
     ui->panelTabWidget->setTabText(2, QStringLiteral("Команды"));
     ui->panelEventSplitter->setSizes({300, 100});
+}
 
+void CoordWidget::buildMenuBar()
+{
     coordMenu->addActions({updateAllVoltageAction, restartAction, requestAddressAction, setAddressAction,
                            clearMemoryAction, clearMemoryRegAllAction});
     menuBar->addMenu(coordMenu);
@@ -149,43 +175,20 @@ CoordWidget::CoordWidget(QString title, uchar address, QWidget *parent) : QWidge
     firmwareAshAction->setVisible(false);
     releConfigAction->setVisible(false);
     ui->menuBarLayout->addWidget(menuBar);
+}
 
-    connect(updateAllVoltageAction, &QAction::triggered, this, &CoordWidget::startUpdateAllVoltage);
-    connect(restartAction, &QAction::triggered, this, &CoordWidget::startRestart);
-    connect(requestAddressAction, &QAction::triggered, this, &CoordWidget::startRequestAddress);
-    connect(setAddressAction, &QAction::triggered, this, &CoordWidget::setAddress);
-    connect(clearMemoryAction, &QAction::triggered, this, &CoordWidget::clearMemoryCoord);
-    connect(clearMemoryRegAllAction, &QAction::triggered, this, &CoordWidget::clearMemoryAndRegAll);
-    connect(firmwareAction, &QAction::triggered, this, &CoordWidget::updateFirmware);
-    connect(firmwareAshAction, &QAction::triggered, this, &CoordWidget::updateFirmwareASH);
-    connect(releConfigAction, &QAction::triggered, releConfig, &ReleConfig::initReadReleConfig, Qt::QueuedConnection);
-    connect(releConfig, &ReleConfig::readyToStart, releConfig, &QWidget::show, Qt::QueuedConnection);
-    connect(releConfig, &ReleConfig::startFastWorkConnection, this, &CoordWidget::startFastWorkConnection);
-    connect(releConfig, &ReleConfig::finishReleConfig, releConfig, &QWidget::close);
-    connect(releConfig, &ReleConfig::setMeDisable, this, &CoordWidget::setReleConfigDisable);
-    connect(releConfig, &ReleConfig::setMeEnable, this, &CoordWidget::setReleConfigEnable);
-    connect(ui->coordCancelButton, &QPushButton::clicked, this, &CoordWidget::clickedCancelButton);
+void CoordWidget::setupDeviceTables()
+{
     connect(ui->settingsTable, &QAbstractItemView::doubleClicked, this, &CoordWidget::settingDoubleClicked);
-    connect(ui->coordSetDateTimeButton, &QPushButton::clicked, this, &CoordWidget::setDateTimeButton_clicked);
-    connect(ui->readDeviceLogButton, &QPushButton::clicked, this, &CoordWidget::readDeviceLogButton_clicked);
-    connect(ui->clearDeviceLogButton, &QPushButton::clicked, this, &CoordWidget::clearDeviceLogButton_clicked);
     connect(ui->settingsTable, &QWidget::customContextMenuRequested, this, &CoordWidget::settingsMenuRequested);
     connect(ui->monitorTable, &QWidget::customContextMenuRequested, this, &CoordWidget::monitorMenuRequested);
-    connect(ui->typeCommandBox, QOverload<int>::of(&QComboBox::activated), this,
-            &CoordWidget::typeCommandBox_activated);
-    connect(ui->codeCommandLine, &QLineEdit::textChanged, this, &CoordWidget::codeCommandLine_textChanged);
-    connect(ui->paramCommadLine, &QLineEdit::textChanged, this, &CoordWidget::paramCommadLine_textChanged);
-    connect(ui->sendCommandButton, &QPushButton::clicked, this, &CoordWidget::sendCommandButton_clicked);
-    connect(ui->connectionBrowser, &QWidget::customContextMenuRequested, this,
-            &CoordWidget::connectionBrowser_customContextMenuRequested);
-    connect(ui->manualCommandBrowser, &QWidget::customContextMenuRequested, this,
-            &CoordWidget::manualCommandBrowser_customContextMenuRequested);
-    connect(ui->eventBrowser, &QWidget::customContextMenuRequested, this,
-            &CoordWidget::eventBrowser_customContextMenuRequested);
-    connect(clearConnectionAction, &QAction::triggered, this, &CoordWidget::clearConnectionBrowser);
-    connect(clearManualAction, &QAction::triggered, ui->manualCommandBrowser, &QTextBrowser::clear);
-    connect(clearEventAction, &QAction::triggered, this, &CoordWidget::clearEventBrowser);
+    ui->settingsTable->setContextMenuPolicy(Qt::CustomContextMenu);
+    ui->monitorTable->setContextMenuPolicy(Qt::CustomContextMenu);
+    applyColumnWidths();
+}
 
+void CoordWidget::setupCoordinatorState()
+{
     ui->coordIDlabel->setText(QStringLiteral("%1:").arg(QStringLiteral("ID")));
     ui->coordVerLabel->setText(QStringLiteral("Версия ПО:"));
     ui->coordDateLabel->setText(QStringLiteral("Дата:"));
@@ -215,18 +218,20 @@ CoordWidget::CoordWidget(QString title, uchar address, QWidget *parent) : QWidge
     ui->coordCancelButton->setToolTip(QStringLiteral("Отменить выполнение команды"));
     ui->coordSetDateTimeButton->setText(QStringLiteral("Установить дату и время"));
     ui->releFrame->hide();
+    connect(ui->coordCancelButton, &QPushButton::clicked, this, &CoordWidget::clickedCancelButton);
+    connect(ui->coordSetDateTimeButton, &QPushButton::clicked, this, &CoordWidget::setDateTimeButton_clicked);
+}
 
-    ui->readDeviceLogButton->setText(QStringLiteral("Прочитать журнал"));
-    ui->clearDeviceLogButton->setText(QStringLiteral("Очистить журнал"));
-    ui->panelTabWidget->setTabEnabled(ui->panelTabWidget->indexOf(ui->deviceLogTab), false);
-    setFlag(TimerLocked, false);
-    lockTimer->stop();
-    connect(lockTimer, &QTimer::timeout, this, &CoordWidget::stopTimerDisable);
+void CoordWidget::setupManualCommand()
+{
+    // Connected first: clearing the fields below reports their state.
+    connect(ui->typeCommandBox, QOverload<int>::of(&QComboBox::activated), this,
+            &CoordWidget::typeCommandBox_activated);
+    connect(ui->codeCommandLine, &QLineEdit::textChanged, this, &CoordWidget::codeCommandLine_textChanged);
+    connect(ui->paramCommadLine, &QLineEdit::textChanged, this, &CoordWidget::paramCommadLine_textChanged);
+    connect(ui->sendCommandButton, &QPushButton::clicked, this, &CoordWidget::sendCommandButton_clicked);
 
-    ui->settingsTable->setContextMenuPolicy(Qt::CustomContextMenu);
-    ui->monitorTable->setContextMenuPolicy(Qt::CustomContextMenu);
-    applyColumnWidths();
-
+    hexValidator->setRegExp(QRegExp(QStringLiteral("[0-9a-fA-F]+"), Qt::CaseSensitive));
     ui->manualComGroup->setTitle(QStringLiteral("Ручной ввод команды"));
     ui->typeCommandLabel->setText(QStringLiteral("Получатель"));
     for (int i = 0; i < recipientNames.size(); ++i) {
@@ -246,7 +251,19 @@ CoordWidget::CoordWidget(QString title, uchar address, QWidget *parent) : QWidge
     // Every character typed is sent: the field holds what one command carries.
     ui->paramCommadLine->setMaxLength(kParamMaxLength);
     ui->paramCommadLine->clear();
+}
 
+void CoordWidget::setupBrowsers()
+{
+    connect(ui->connectionBrowser, &QWidget::customContextMenuRequested, this,
+            &CoordWidget::connectionBrowser_customContextMenuRequested);
+    connect(ui->manualCommandBrowser, &QWidget::customContextMenuRequested, this,
+            &CoordWidget::manualCommandBrowser_customContextMenuRequested);
+    connect(ui->eventBrowser, &QWidget::customContextMenuRequested, this,
+            &CoordWidget::eventBrowser_customContextMenuRequested);
+    connect(clearConnectionAction, &QAction::triggered, this, &CoordWidget::clearConnectionBrowser);
+    connect(clearManualAction, &QAction::triggered, ui->manualCommandBrowser, &QTextBrowser::clear);
+    connect(clearEventAction, &QAction::triggered, this, &CoordWidget::clearEventBrowser);
     for (QWidget *browser : {static_cast<QWidget *>(ui->connectionBrowser),
                              static_cast<QWidget *>(ui->manualCommandBrowser),
                              static_cast<QWidget *>(ui->eventBrowser)})
@@ -256,9 +273,6 @@ CoordWidget::CoordWidget(QString title, uchar address, QWidget *parent) : QWidge
     ui->eventBrowser->clear();
     packetCount = 0;
     eventCount = 0;
-    setFlag(CodeEmpty, true);
-    setFlag(ParamOdd, false);
-    fitTexts(this);
 }
 
 CoordWidget::~CoordWidget()
@@ -549,6 +563,8 @@ void CoordWidget::sendCommandButton_clicked()
                        ui->codeCommandLine->text(), ui->paramCommadLine->text());
 }
 
+// ---- The relay dialog and the loop device's configuration dialog
+
 void CoordWidget::haveCommandFromDeviceToDialog(uchar address, uchar numDialog, uchar command, dataDeviceDialog_t)
 {
     if (numDialog != 0 || !zflSettings)
@@ -567,6 +583,27 @@ void CoordWidget::closeDeviceDialog()
     // A dialog hidden by its write ends without a finished notification.
     if (zflSettings && zflSettings->isVisible())
         zflSettings->close();
+}
+
+void CoordWidget::wireReleConfigDialog(const QString &title)
+{
+    releConfig->setWindowTitle(QStringLiteral("%1. %2").arg(title, QStringLiteral("Настройка реле")));
+    // The menu item asks the dialog to read the relays first; it shows itself once they are read.
+    connect(releConfigAction, &QAction::triggered, releConfig, &ReleConfig::initReadReleConfig, Qt::QueuedConnection);
+    connect(releConfig, &ReleConfig::readyToStart, releConfig, &QWidget::show, Qt::QueuedConnection);
+    connect(releConfig, &ReleConfig::startFastWorkConnection, this, &CoordWidget::startFastWorkConnection);
+    connect(releConfig, &ReleConfig::finishReleConfig, releConfig, &QWidget::close);
+    connect(releConfig, &ReleConfig::setMeDisable, this, &CoordWidget::setReleConfigDisable);
+    connect(releConfig, &ReleConfig::setMeEnable, this, &CoordWidget::setReleConfigEnable);
+}
+
+void CoordWidget::wireZflSettingsDialog()
+{
+    connect(zflSettings, &QDialog::finished, this, &CoordWidget::finishedZflSettingsDialog);
+    connect(zflSettings, &ZflSettingsDialog::commandFromDialogToDevice, this, &CoordWidget::commandFromDialogToDevice);
+    // The panel opens or closes the dialog first, then the dialog takes the command.
+    connect(this, &CoordWidget::commandFromDeviceToDialog, this, &CoordWidget::haveCommandFromDeviceToDialog);
+    connect(this, &CoordWidget::commandFromDeviceToDialog, zflSettings, &ZflSettingsDialog::commandFromDeviceToDialog);
 }
 
 void CoordWidget::setReleConfigDisable()

@@ -30,11 +30,20 @@ namespace Ui {
 class CoordWidget;
 }
 
-// The window of one loop coordinator: identity, mode and faults, supply and
-// clock, the two device tables with their menus, the event and packet
-// browsers, the coordinator commands and the device dialogs. Either the panel
-// of the main window (with a parent) or a window of its own (without). Every
-// request leaves as a signal, every answer arrives at a slot.
+// The window of one loop coordinator: its identity, state and clock, its two
+// device tables, browsers and commands, and the device dialogs it opens.
+//
+// - Either the panel of the main window (with a parent) or a window of its
+//   own (without; deleted when closed).
+// - Every request leaves as a signal, every answer arrives at a slot.
+// - Made in one order: the device dialogs, the panel's menus and timer, the
+//   form; then one wiring function per dialog it opens (wire*) and one set-up
+//   function per part of the form (setup*).
+// - While the link is in error or being checked, or the device list is reset
+//   or being set up, no device dialog stays open and the tables, the
+//   coordinator menu and the clock and log buttons are disabled; so they are
+//   while a command runs that needs the window idle, while the link locks the
+//   interface and while the log's timed lock holds (updateFlagsDisable).
 class CoordWidget : public QWidget
 {
     Q_OBJECT
@@ -164,6 +173,31 @@ private:
         bool inUse = false;
         QPointer<QMenu> submenu;
     };
+
+    // The menus, actions and timer, named.
+    void createMenus();
+    // The panel's tabs, the event log's height and the splitter.
+    void layOutPanel();
+    void buildMenuBar();
+    // The coordinator menu's commands that go out at once.
+    void wireCoordinatorCommands();
+    // "Установить адрес координатора": the address dialog.
+    void wireAddressDialog();
+    // The two clear-memory items: their questions.
+    void wireClearMemoryQuestions();
+    // The two firmware items: the file chooser, then the progress dialog.
+    void wireFirmwareLoading();
+    // "Настройка реле": the relay dialog, titled after the panel.
+    void wireReleConfigDialog(const QString &title);
+    // The loop device's configuration dialog, opened and closed by the device's commands.
+    void wireZflSettingsDialog();
+    // "Очистить журнал": its question.
+    void wireClearDeviceLogQuestion();
+    void setupDeviceTables();
+    void setupCoordinatorState();
+    void setupDeviceLogPage();
+    void setupManualCommand();
+    void setupBrowsers();
 
     void setFlag(quint8 flag, bool on);
     void applyColumnWidths();

@@ -1,7 +1,8 @@
-// The coordinator window's commands: coordinator menu, confirmations, device
-// log with the timed lock, clock and firmware update.
+// The coordinator window's commands and their wiring: coordinator menu,
+// confirmations, device log with the timed lock, clock and firmware update.
 #include "varnock/ui/coordwidget.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,6 +15,24 @@
 #include "common/ui/dialogs.h"
 
 #include "ui_coordwidget.h"
+
+void CoordWidget::wireCoordinatorCommands()
+{
+    connect(updateAllVoltageAction, &QAction::triggered, this, &CoordWidget::startUpdateAllVoltage);
+    connect(restartAction, &QAction::triggered, this, &CoordWidget::startRestart);
+    connect(requestAddressAction, &QAction::triggered, this, &CoordWidget::startRequestAddress);
+}
+
+void CoordWidget::wireAddressDialog()
+{
+    connect(setAddressAction, &QAction::triggered, this, &CoordWidget::setAddress);
+}
+
+void CoordWidget::wireClearMemoryQuestions()
+{
+    connect(clearMemoryAction, &QAction::triggered, this, &CoordWidget::clearMemoryCoord);
+    connect(clearMemoryRegAllAction, &QAction::triggered, this, &CoordWidget::clearMemoryAndRegAll);
+}
 
 void CoordWidget::setAddress()
 {
@@ -139,6 +158,23 @@ void CoordWidget::acceptClearMemoryAndRegAll()
 
 // ---- Device event log and the timed lock
 
+void CoordWidget::setupDeviceLogPage()
+{
+    ui->readDeviceLogButton->setText(QStringLiteral("Прочитать журнал"));
+    ui->clearDeviceLogButton->setText(QStringLiteral("Очистить журнал"));
+    // Open only where the coordinator keeps a log: updateCoordinatorInfo tells.
+    ui->panelTabWidget->setTabEnabled(ui->panelTabWidget->indexOf(ui->deviceLogTab), false);
+    connect(ui->readDeviceLogButton, &QPushButton::clicked, this, &CoordWidget::readDeviceLogButton_clicked);
+    setFlag(TimerLocked, false);
+    lockTimer->stop();
+    connect(lockTimer, &QTimer::timeout, this, &CoordWidget::stopTimerDisable);
+}
+
+void CoordWidget::wireClearDeviceLogQuestion()
+{
+    connect(ui->clearDeviceLogButton, &QPushButton::clicked, this, &CoordWidget::clearDeviceLogButton_clicked);
+}
+
 void CoordWidget::readDeviceLogButton_clicked()
 {
     ui->deviceLogBrowser->clear();
@@ -194,6 +230,13 @@ void CoordWidget::setDateTimeButton_clicked()
 }
 
 // ---- Firmware
+
+void CoordWidget::wireFirmwareLoading()
+{
+    // Each item asks for its file; the link's answers then show the progress dialog.
+    connect(firmwareAction, &QAction::triggered, this, &CoordWidget::updateFirmware);
+    connect(firmwareAshAction, &QAction::triggered, this, &CoordWidget::updateFirmwareASH);
+}
 
 void CoordWidget::startFirmwareUpdate(const QString &name, bool loopBoard)
 {
