@@ -133,7 +133,6 @@ work_dir() {
 # the step: the relay is what fails or waits. Once the step has ended, the
 # relay has what is left written within 2 s, or it is ended.
 start_relay() {
-    : >"$work/output"
     tail -n +1 -s 0.2 -f --pid="$1" "$work/output" >&2 2>/dev/null </dev/null &
     relay_pid=$!
 }
@@ -167,6 +166,7 @@ run_build() {
     fi
     if ! command -v setsid >/dev/null; then
         if [ "$relayed" = 1 ]; then
+            : >"$work/output"
             if [ "$shown" = shown ]; then
                 "$@" >>"$work/output" 2>&1 </dev/null &
             else
