@@ -382,6 +382,9 @@ class TestRunScriptPath : public QObject
         const QString record = folder.filePath(QStringLiteral("record"));
         QProcessEnvironment env = callEnvironment(build, Path::Whole, record);
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        // A whole build among the suite's other tests: four compilers at a
+        // time (the script builds with nproc's count, which this sets).
+        env.insert(QStringLiteral("OMP_NUM_THREADS"), QStringLiteral("4"));
         corvalde::testing::ChildProcess shell;
         shell.setProcessEnvironment(env);
         shell.setWorkingDirectory(kTree);
