@@ -22,8 +22,9 @@
 # date before they are read.
 #
 # What the script says (what it started, where it stored a port, why it did
-# not start) and what the install and the build print go to standard error;
-# the program's own output goes to standard output.
+# not start), each line beginning with "run.sh: ", and what the install and
+# the build print go to standard error; the program's own output goes to
+# standard output.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/tools/utf8locale.sh"
@@ -35,9 +36,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 say_within=2 # seconds a line may wait for its reader
 say() {
     if command -v timeout >/dev/null; then
-        timeout --foreground -s KILL "$say_within" printf '%s\n' "$*" >&2 2>/dev/null || true
+        timeout --foreground -s KILL "$say_within" printf 'run.sh: %s\n' "$*" >&2 2>/dev/null || true
     else
-        (printf '%s\n' "$*" >&2 2>/dev/null) || true
+        (printf 'run.sh: %s\n' "$*" >&2 2>/dev/null) || true
     fi
 }
 
@@ -49,9 +50,40 @@ program="$1"
 shift
 [ "$program" = "sim" ] && program="corvalde-sim"
 
-# The run folder of the program in the build, made when missing; its path.
-make_run_dir() {
-    mkdir -p "$built/run/$program" 2>/dev/null && cd "$built/run/$program" && pwd
+# The run folder of the program in the build, made when missing, in run_dir.
+# A call holds its folder (a lock on its .run.lock, which the program and
+# the simulator inherit) for as long as anything of it runs; a call that
+# finds it held by a running one takes run/<Program>-2 (or -3, ...), seeded
+# with the first folder's settings files where it has none of its own yet,
+# and says so; the first's files are left alone. Without flock every call
+# shares the one folder.
+run_dir=""
+run_lock=""
+take_run_dir() {
+    local base="$built/run/$program" dir="" n=1 file
+    while [ "$n" -le 100 ]; do
+        dir="$base"
+        [ "$n" -gt 1 ] && dir="$base-$n"
+        mkdir -p "$dir" 2>/dev/null || return 1
+        if ! command -v flock >/dev/null; then
+            break
+        fi
+        exec {run_lock}>>"$dir/.run.lock" || return 1
+        flock -n "$run_lock" && break
+        exec {run_lock}>&-
+        run_lock=""
+        n=$((n + 1))
+    done
+    [ "$n" -le 100 ] || return 1
+    run_dir="$(cd "$dir" && pwd)" || return 1
+    if [ "$n" -gt 1 ]; then
+        for file in "$run_ini" "$run_setting" "$port_file"; do
+            if [ -n "$file" ] && [ -f "$base/$file" ] && [ ! -e "$run_dir/$file" ]; then
+                cp -p "$base/$file" "$run_dir/$file" 2>/dev/null || true
+            fi
+        done
+        say "$base is in use by another run; this one runs in $run_dir"
+    fi
 }
 
 # The build, the simulator and the program run in the background, so that a
@@ -72,40 +104,107 @@ build_pid=""
 sim_pid=""
 program_pid=""
 work=""
+relay_pid=""
+# The tenths of a second a child sent a signal has before it is killed: the
+# program gets the bound of its own quit (SignalQuit::kGraceSeconds, 10 s)
+# and a second more, the simulator 3 s.
+program_bound=110
+simulator_bound=30
 # Sends a child of the script the signal and waits for its end; one that is
-# still there after 3 s is killed. (The shell reaps an ended child at once;
-# the system hands its number out again only after all the others.)
+# still there after its bound is killed. (The shell reaps an ended child at
+# once; the system hands its number out again only after all the others.)
 end_child() {
-    local pid="$1" signal="$2"
+    local pid="$1" signal="$2" bound="$3"
     kill -s "$signal" "$pid" 2>/dev/null || return 0
-    for _ in $(seq 30); do
+    for _ in $(seq "$bound"); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
     kill -s KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
 }
-# Runs a configure or build step to its end. It runs in a session of its own
-# (its process group the session's first process's number), under a leader
-# that ends the whole group on SIGTERM, SIGINT or SIGHUP: cmake and the build
-# tool, which passes the signal on to the compilers it started and waits for
-# them. The leader gets SIGTERM from the system when the script is gone.
+# The script's temporary folder, made on first use.
+work_dir() {
+    [ -n "$work" ] || work="$(mktemp -d)"
+}
+# What a step prints, in $work/output, goes on to standard error through a
+# reader of its own (tail), so that a reader of the script's output that has
+# gone (a closed pipe) or reads no more (a full one) neither ends nor holds
+# the step: the relay is what fails or waits. Once the step has ended, the
+# relay has what is left written within 2 s, or it is ended.
+start_relay() {
+    tail -n +1 -s 0.2 -f --pid="$1" "$work/output" >&2 2>/dev/null </dev/null &
+    relay_pid=$!
+}
+end_relay() {
+    local pid="$relay_pid"
+    relay_pid=""
+    [ -n "$pid" ] || return 0
+    for _ in $(seq $((say_within * 10))); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -s KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+# Runs an install, configure or build step to its end: run_build quiet|shown
+# COMMAND..., its standard output dropped (quiet) or on standard error
+# (shown), its error output on standard error. It runs in a session of its
+# own (its process group the session's first process's number), under a
+# leader that ends the whole group on SIGTERM, SIGINT or SIGHUP: cmake and the
+# build tool, which passes the signal on to the compilers it started and
+# waits for them. The leader gets SIGTERM from the system when the script is
+# gone. On a terminal the step writes to it as it is (its progress line, its
+# colours); elsewhere through the relay above.
 run_build() {
+    local shown="$1"
+    shift
+    local relayed=0 status=0
+    if [ ! -t 2 ]; then
+        relayed=1
+        work_dir
+    fi
     if ! command -v setsid >/dev/null; then
-        "$@"
+        if [ "$relayed" = 1 ]; then
+            : >"$work/output"
+            if [ "$shown" = shown ]; then
+                "$@" >>"$work/output" 2>&1 </dev/null &
+            else
+                "$@" 2>>"$work/output" >/dev/null </dev/null &
+            fi
+            build_pid=$!
+            start_relay "$build_pid"
+            wait "$build_pid" || status=$?
+            build_pid=""
+            end_relay
+            return "$status"
+        fi
+        if [ "$shown" = shown ]; then "$@" >&2; else "$@" >/dev/null; fi
         return
     fi
-    # A reader of what it prints that has gone makes its writes fail (SIGPIPE
-    # ignored) instead of ending the build.
+    # A reader of what it prints on a terminal that has gone makes its writes
+    # fail (SIGPIPE ignored) instead of ending the build.
+    local out=/dev/stderr err=/dev/stderr
+    if [ "$relayed" = 1 ]; then
+        out="$work/output"
+        err="$work/output"
+        : >"$work/output"
+    fi
+    [ "$shown" = shown ] || out=/dev/null
     setsid ${follow[@]+"${follow[@]}"} bash -c '
         trap "trap \"\" INT TERM HUP; kill -s TERM 0; wait; exit 143" INT TERM HUP
         trap "" PIPE
-        "$@" &
-        wait $!' build "$@" &
+        out="$1" err="$2"
+        shift 2
+        if [ "$out" = /dev/stderr ]; then exec 1>&2; else exec 1>>"$out"; fi
+        if [ "$err" != /dev/stderr ]; then exec 2>>"$err"; fi
+        "$@" </dev/null &
+        wait $!' build "$out" "$err" "$@" &
     build_pid=$!
-    local status=0
+    [ "$relayed" = 1 ] && start_relay "$build_pid"
     wait "$build_pid" || status=$?
     build_pid=""
+    end_relay
     return "$status"
 }
 # Ends the build step that runs: what of its group is still there after 3 s is killed.
@@ -122,7 +221,7 @@ end_build() {
 }
 end_simulator() {
     if [ -n "$sim_pid" ]; then
-        end_child "$sim_pid" TERM
+        end_child "$sim_pid" TERM "$simulator_bound"
         sim_pid=""
     fi
 }
@@ -134,8 +233,11 @@ stop_simulator() {
     if [ -n "$build_pid" ]; then
         end_build
     fi
+    if [ -n "$relay_pid" ]; then
+        kill -s KILL "$relay_pid" 2>/dev/null || true
+    fi
     if [ -n "$program_pid" ]; then
-        end_child "$program_pid" TERM
+        end_child "$program_pid" TERM "$program_bound"
     fi
     end_simulator
     if [ -n "$work" ]; then
@@ -143,14 +245,15 @@ stop_simulator() {
     fi
 }
 # The program gets the signal the script got (Ctrl+C reaches it from the
-# terminal as well); further signals are not waited for.
+# terminal as well: one request to the program, which tells a copy from its
+# parent); further signals are not waited for.
 end_on_signal() {
     trap '' INT TERM HUP
     if [ -n "$build_pid" ]; then
         end_build
     fi
     if [ -n "$program_pid" ]; then
-        end_child "$program_pid" "$1"
+        end_child "$program_pid" "$1" "$program_bound"
         program_pid=""
     fi
     exit $((128 + $(kill -l "$1")))
@@ -212,20 +315,23 @@ else
     bin="$build/bin"
     facts_file="$build/run-facts.txt"
     # What it prints is the script's to say, on standard error; a reader gone does not stop it.
-    (trap '' PIPE && exec "$root/tools/install-deps.sh") >&2
+    run_build shown "$root/tools/install-deps.sh"
     # A folder set up before keeps its generator; it says in one line when it is no build of this tree.
-    generator="$("$root/tools/builddir.sh" --generator "$build")" || exit 2
+    if ! generator="$("$root/tools/builddir.sh" --generator "$build" 2>&1)"; then
+        say "$generator"
+        exit 2
+    fi
     if [ ! -f "$build/CMakeFiles/cmake.check_cache" ] || [ ! -f "$build/programs.txt" ] || [ ! -f "$facts_file" ]; then
         units=(-DCORVALDE_PCH=ON -DCORVALDE_UNITY=ON)
         [ "${CORVALDE_PCH:-1}" = 0 ] && units=(-DCORVALDE_PCH=OFF -DCORVALDE_UNITY=OFF)
-        run_build cmake -S "$root" -B "$build" -G "$generator" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${units[@]}" >/dev/null
+        run_build quiet cmake -S "$root" -B "$build" -G "$generator" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${units[@]}"
     else
         # Configured again first when a CMakeLists.txt has changed since (a
         # program added, or what one is started with).
         case "$generator" in
-            Ninja) run_build cmake --build "$build" --target build.ninja >/dev/null ;;
-            "Unix Makefiles") run_build cmake --build "$build" --target cmake_check_build_system >/dev/null ;;
-            *) run_build cmake -S "$root" -B "$build" >/dev/null ;;
+            Ninja) run_build quiet cmake --build "$build" --target build.ninja ;;
+            "Unix Makefiles") run_build quiet cmake --build "$build" --target cmake_check_build_system ;;
+            *) run_build quiet cmake -S "$root" -B "$build" ;;
         esac
     fi
     if ! grep -qxF -- "$program" "$build/programs.txt"; then
@@ -266,7 +372,7 @@ else
         targets+=(corvalde-settings)
     fi
     # What the build prints is the script's to say, on standard error.
-    run_build cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}" >&2
+    run_build shown cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 fi
 # The program may run in another folder than this one.
 bin="$(cd "$bin" && pwd)"
@@ -295,7 +401,7 @@ if [ -z "$device" ]; then
     fi
     if [ -n "$run_setting" ] && [ ${#named_ports[@]} -gt 0 ]; then
         # In the run folder, whose setting names the first port given.
-        if ! run_dir="$(make_run_dir)"; then
+        if ! take_run_dir; then
             say "Cannot make the run folder $built/run/$program; $program not started."
             exit 1
         fi
@@ -305,19 +411,21 @@ if [ -z "$device" ]; then
             say "$stored_not; ${named_ports[0]} is offered in the port list"
         fi
         cd "$run_dir"
+        [ -z "$work" ] || rm -rf "$work"
         exec "$bin/$program_file"
     fi
+    [ -z "$work" ] || rm -rf "$work"
     exec "$bin/$program_file" ${example[@]+"${example[@]}"} "$@"
 fi
 
-work="$(mktemp -d)"
+work_dir
 
 runner="$bin/corvalde-sim"
 if [ ! -x "$runner" ]; then
     say "Cannot start the $device_text: no simulator runner $runner; $program not started."
     exit 1
 fi
-if ! run_dir="$(make_run_dir)"; then
+if ! take_run_dir; then
     say "Cannot make the run folder $built/run/$program; $program not started."
     exit 1
 fi

@@ -7,6 +7,7 @@ namespace corvalde {
 constexpr const char kLogPattern[] =
     "%{time hh:mm:ss.zzz} [%{category}] %{if-warning}W %{endif}%{if-critical}C %{endif}%{message}";
 
+// The pattern, and LogOutput for the lines.
 void installLogPattern();
 
 } // namespace corvalde

@@ -10,6 +10,8 @@
 
 #include <atomic>
 
+#include "common/core/logoutput.h"
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
@@ -57,8 +59,8 @@ void quitNow(int number)
     if (g_quitRun)
         return;
     g_quitRun = true;
-    // The grace time runs since the handler: this line may block on a full
-    // output pipe, and the alarm ends the program all the same.
+    // Written as every debug line is: dropped, not waited for, where the
+    // output takes nothing (LogOutput).
     qCInfo(lcSignalQuit) << "ending on signal" << number;
     if (g_quitContext && g_quit)
         g_quit();
@@ -77,30 +79,43 @@ int g_pipe[2] = {-1, -1};
 // every wait that polls it ends, in whichever thread it runs.
 int g_wake[2] = {-1, -1};
 
-// The first signal, as the handler saw it.
-volatile sig_atomic_t g_first = 0;
-volatile pid_t g_firstSender = 0;
-timespec g_firstAt = {};
+// The first signal, as the handler saw it: its number, and when it came
+// (ms of the monotonic clock; 0 while its handler has not stored it yet).
+std::atomic<int> g_first{0};
+std::atomic<long long> g_firstAtMs{0};
+static_assert(std::atomic<long long>::is_always_lock_free, "the signal handler stores it");
+// The parent the program was started by, as install() found it: its copies
+// are the same request at any time.
+volatile pid_t g_parent = 0;
 
-long msSince(const timespec &then)
+long long nowMs()
 {
     timespec now = {};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return long(now.tv_sec - then.tv_sec) * 1000 + (now.tv_nsec - then.tv_nsec) / 1000000;
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000 + 1; // never 0
+}
+
+// Whether a signal after the first is a copy of the same request.
+bool isCopy(pid_t sender)
+{
+    if (sender != 0 && sender == g_parent)
+        return true;
+    const long long first = g_firstAtMs.load();
+    // A handler in another thread is still storing the first: at the same moment.
+    return first == 0 || nowMs() - first < SignalQuit::kRepeatMs;
 }
 
 void onSignal(int number, siginfo_t *info, void *)
 {
     const int saved = errno;
     const pid_t sender = info ? info->si_pid : 0;
-    if (g_first == 0) {
-        g_firstSender = sender;
-        ::clock_gettime(CLOCK_MONOTONIC, &g_firstAt);
-        g_first = number;
+    int none = 0;
+    if (g_first.compare_exchange_strong(none, number)) {
+        g_firstAtMs.store(nowMs());
         g_received.store(number);
         // The grace time starts here, before anything of the quit can block
-        // (a log line on a full pipe, a wait on the window's thread): a quit
-        // that hangs still ends the program.
+        // (a wait on the window's thread): a quit that hangs still ends the
+        // program.
         struct sigaction alarmAction = {};
         alarmAction.sa_handler = SIG_DFL;
         sigemptyset(&alarmAction.sa_mask);
@@ -109,8 +124,8 @@ void onSignal(int number, siginfo_t *info, void *)
         const unsigned char byte = static_cast<unsigned char>(number);
         (void)!::write(g_wake[1], &byte, 1);
         (void)!::write(g_pipe[1], &byte, 1);
-    } else if (number != g_first || sender != g_firstSender || msSince(g_firstAt) >= SignalQuit::kRepeatMs) {
-        // A second one: its default action once this handler returns, so
+    } else if (!isCopy(sender)) {
+        // A second request: its default action once this handler returns, so
         // that a quit that hangs still ends.
         struct sigaction fallback = {};
         fallback.sa_handler = SIG_DFL;
@@ -154,10 +169,12 @@ long msUntil(const timespec &deadline)
 
 void SignalQuit::install()
 {
+    LogOutput::install();
 #ifdef Q_OS_UNIX
     QCoreApplication *application = QCoreApplication::instance();
     if (!application || g_pipe[0] >= 0 || !makePipe(g_wake) || !makePipe(g_pipe))
         return;
+    g_parent = ::getppid();
     auto *notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, application);
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         unsigned char byte = 0;
@@ -226,6 +243,15 @@ bool SignalQuit::isQuitSignal(int signal)
     Q_UNUSED(signal);
 #endif
     return false;
+}
+
+int SignalQuit::wakeHandle()
+{
+#ifdef Q_OS_UNIX
+    return g_wake[0];
+#else
+    return -1;
+#endif
 }
 
 bool SignalQuit::sleep(int ms)

@@ -6,27 +6,29 @@ class QObject;
 
 namespace corvalde {
 
-// SIGTERM, SIGINT and SIGHUP (the parent-death signal of ChildProcess among
-// them) end the program as its own quit does, through its event loop, and
-// then by that same signal, so that its parent (a shell, the run script, a
-// program of ours) sees it ended by that signal. Their default action runs no
-// destructor: children are not asked to end, a database is cut where it
-// stands and what a close stores is not stored.
-//
-// The handler marks the signal received (nobody is there to answer a box from
-// then on), starts the grace time and wakes every wait of ours (sleep(), the
-// Clock's sleeps, a wait for a started program), so that a blocking exchange
-// or wait on the window's thread ends early; the event loop then reads the
-// signal from a pipe and runs the program's quit. A second signal ends a
-// program whose quit hangs by its default action, and one still there
-// kGraceSeconds after the first signal ends by SIGALRM (also one blocked on
-// a full output pipe: a child whose parent is gone gets no second signal).
-// The same signal again from the same sender within kRepeatMs is the same
-// request: a parent's death sends its signal once for each of the parent's
-// threads as they end. A signal the program was started with ignored (nohup's
-// SIGHUP) stays ignored. SIGPIPE no longer ends the program: a write to an
-// output whose reader is gone (a killed parent) fails instead. Off Unix
-// nothing is installed: none of these reach a Windows program with windows.
+// Ends the program on SIGTERM, SIGINT or SIGHUP as its own quit does (its
+// close stores, children asked to end), then by that signal for its parent.
+// - Why: the default action runs no destructor: children are not asked to
+//   end, a database is cut where it stands, what a close stores is lost.
+// - The handler marks the signal received (nobody answers a box from then
+//   on), starts the grace time and wakes every wait of ours (sleep(), the
+//   Clock's sleeps, a wait for a started program); the event loop then reads
+//   the signal from a pipe and runs the program's quit (setQuit()).
+// - One request, however many copies of it arrive: any of the three signals
+//   within kRepeatMs of the first (Ctrl+C reaches the whole foreground group,
+//   so the program gets it from the terminal and again from the run script or
+//   a parent of ours that passes it on), and any from the parent it was
+//   started by, at any time (a parent passes on what it got; its death
+//   signals once for each of its threads as they end).
+// - Any other signal later (a second Ctrl+C, a kill from elsewhere) ends a
+//   quit that hangs by its default action.
+// - One still there kGraceSeconds after the first signal ends by SIGALRM. The
+//   quit's own lines wait for no reader (see LogOutput), so a full output
+//   pipe does not hold the quit; the alarm covers any other hang.
+// - A signal the program was started with ignored (nohup's SIGHUP) stays
+//   ignored. SIGPIPE no longer ends the program: a write to an output whose
+//   reader is gone (a killed parent) fails instead.
+// - Off Unix nothing is installed: none of these reach a Windows program.
 class SignalQuit
 {
 public:
@@ -36,7 +38,7 @@ public:
     // start) would be lost when that loop starts: asked again this often.
     static constexpr int kRequitMs = 1000;
 
-    // Once, in main, after the application exists.
+    // Once, in main, after the application exists; installs LogOutput too.
     static void install();
     // main's first step, before the application (whose constructor may
     // already warn on standard error): a write to an output whose reader is
@@ -55,6 +57,9 @@ public:
     static int signalNumber();
     // Whether signal is one of those that quit a program of ours.
     static bool isQuitSignal(int signal);
+    // A descriptor that becomes readable at the first signal, for a poll of
+    // one's own; -1 before install() (and off Unix).
+    static int wakeHandle();
 
     // Blocks the calling thread for ms milliseconds, or less: it returns as
     // soon as a signal asks the program to quit (at once once one has). True

@@ -12,10 +12,16 @@
 //          configurator hands its line over; prints "waiting", then
 //          "waited <outcome> <exit code>"
 //   flood  once ready, writes lines to its standard error without end
+//   slow MS  a quit busy for MS ms; prints "quitting" as it begins
+//   logflood FILE  once ready, debug lines without end; its quit writes FILE
+//          first thing, as a close stores its settings
 // Prints "ready" once its event loop runs and, when it leaves it,
 // "ended <code> <signal>"; then it ends by that signal, if one came.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -27,6 +33,8 @@
 #include "common/ui/dialogs.h"
 
 namespace {
+Q_LOGGING_CATEGORY(lcProbe, "Probe")
+
 void say(const QByteArray &line)
 {
     std::printf("%s\n", line.constData());
@@ -66,8 +74,26 @@ int main(int argc, char *argv[])
                     ::pause();
             });
         }
-        QTimer::singleShot(0, &app, [] { say("ready"); });
         const QString program = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+        if (mode == "slow") {
+            const int ms = program.toInt();
+            // Busy on the window's thread all that time, as a close that stores.
+            corvalde::SignalQuit::setQuit(&app, [ms] {
+                say("quitting");
+                QThread::msleep(static_cast<unsigned long>(ms));
+                QCoreApplication::quit();
+            });
+        } else if (mode == "logflood") {
+            corvalde::SignalQuit::setQuit(&app, [program] {
+                qCInfo(lcProbe) << "storing" << program;
+                QFile stored(program);
+                if (stored.open(QIODevice::WriteOnly))
+                    stored.write("stored\n");
+                stored.close();
+                QCoreApplication::quit();
+            });
+        }
+        QTimer::singleShot(0, &app, [] { say("ready"); });
         QTimer::singleShot(0, &app, [mode, program] {
             if (mode == "sleep") {
                 say("sleeping");
@@ -87,6 +113,10 @@ int main(int argc, char *argv[])
                     std::fprintf(stderr, "%s\n", QByteArray(500, 'x').constData());
                     std::fflush(stderr);
                 });
+                flood->start(0);
+            } else if (mode == "logflood") {
+                auto *flood = new QTimer(QCoreApplication::instance());
+                QObject::connect(flood, &QTimer::timeout, [] { qCInfo(lcProbe) << QByteArray(500, 'x'); });
                 flood->start(0);
             }
         });

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "common/core/childprocess.h"
@@ -43,7 +44,27 @@ public:
         QProcess::start(QStringLiteral(CORVALDE_SIGNAL_QUIT_PROBE), QStringList{QString::fromLatin1(mode)} + more);
         return waitForStarted(5000) && !waitForLine(*this, "ready", 10000).isEmpty();
     }
-    void send(int signal) { ::kill(pid_t(processId()), signal); }
+    // Never to pid 0 (the test's own group) once the probe has gone.
+    void send(int signal)
+    {
+        if (processId() > 0)
+            ::kill(pid_t(processId()), signal);
+    }
+    // From a process that is not the probe's parent, as a kill typed
+    // elsewhere or a terminal's own signal.
+    void sendFromAnother(int signal)
+    {
+        const pid_t target = pid_t(processId());
+        if (target <= 0)
+            return;
+        const pid_t sender = ::fork();
+        if (sender == 0) {
+            ::kill(target, signal);
+            ::_exit(0);
+        }
+        if (sender > 0)
+            ::waitpid(sender, nullptr, 0);
+    }
     // Ended by the signal itself, as a shell or a parent sees it.
     bool endedBy(int signal) const { return exitStatus() == QProcess::CrashExit && exitCode() == signal; }
 
@@ -160,26 +181,60 @@ private slots:
         QVERIFY(probe.endedBy(SIGTERM));
     }
 
-    // A quit that never ends: a second signal takes its default action.
+    // Copies of one request while its quit runs (Ctrl+C from the terminal and
+    // from the script that passes it on, a parent that passes on what it
+    // got): the quit runs to its end, and the program ends by the first signal.
+    void copiesAreOneRequest_data()
+    {
+        QTest::addColumn<int>("second");
+        QTest::addColumn<bool>("fromParent");
+        QTest::addColumn<int>("after"); // ms after the first
+        QTest::newRow("another's copy at once") << int(SIGTERM) << false << 0;
+        QTest::newRow("another's other signal at once") << int(SIGINT) << false << 0;
+        QTest::newRow("the parent's copy, later") << int(SIGTERM) << true << int(SignalQuit::kRepeatMs) + 300;
+        QTest::newRow("the parent's other signal, later") << int(SIGHUP) << true << int(SignalQuit::kRepeatMs) + 300;
+    }
+    void copiesAreOneRequest()
+    {
+        QFETCH(int, second);
+        QFETCH(bool, fromParent);
+        QFETCH(int, after);
+        Probe probe;
+        // Still quitting when the copy comes.
+        QVERIFY(probe.start("slow", {QString::number(after + 1500)}));
+        QElapsedTimer sent;
+        probe.send(SIGTERM);
+        sent.start();
+        QVERIFY(!waitForLine(probe, "quitting", 5000).isEmpty());
+        corvalde::testing::settle(int(qMax<qint64>(0, after - sent.elapsed())));
+        if (fromParent)
+            probe.send(second);
+        else
+            probe.sendFromAnother(second);
+        QVERIFY(probe.waitForFinished(after + 10000));
+        QCOMPARE(waitForLine(probe, "ended ", 1000), "ended 0 " + QByteArray::number(SIGTERM));
+        QVERIFY(probe.endedBy(SIGTERM));
+    }
+
+    // A quit that never ends: a second request, from elsewhere once the
+    // copies' time is over, takes its default action.
     void secondSignalEndsAHungQuit_data()
     {
         QTest::addColumn<int>("second");
-        QTest::addColumn<int>("after"); // ms after the first
-        QTest::newRow("another signal") << int(SIGINT) << 0;
-        QTest::newRow("the same, later") << int(SIGTERM) << int(SignalQuit::kRepeatMs) + 200;
+        QTest::newRow("another signal, later") << int(SIGINT);
+        QTest::newRow("the same, later") << int(SIGTERM);
     }
     void secondSignalEndsAHungQuit()
     {
         QFETCH(int, second);
-        QFETCH(int, after);
         Probe probe;
         QVERIFY(probe.start("hang"));
         QElapsedTimer sent;
         probe.send(SIGTERM);
         sent.start();
         QVERIFY(!waitForLine(probe, "hanging", 5000).isEmpty());
-        corvalde::testing::settle(int(qMax<qint64>(0, after - sent.elapsed())));
-        probe.send(second);
+        corvalde::testing::settle(int(qMax<qint64>(0, SignalQuit::kRepeatMs + 200 - sent.elapsed())));
+        probe.sendFromAnother(second);
         QVERIFY(probe.waitForFinished(5000));
         QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
         QCOMPARE(probe.exitCode(), second);
@@ -281,6 +336,28 @@ private slots:
         QVERIFY2(sent.elapsed() < qint64(SignalQuit::kGraceSeconds) * 1000 + 1000,
                  QByteArray::number(sent.elapsed()).constData());
         QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
+    }
+
+    // The same with debug lines through the suite's output: they wait for
+    // no reader once the signal came, so the quit runs at once, stores what
+    // it stores and ends by the signal, not by the grace time's alarm.
+    void fullOutputPipeHoldsNoQuit()
+    {
+        corvalde::testing::TempFolder folder;
+        const QString stored = folder.filePath(QStringLiteral("stored"));
+        UnreadPipe pipe;
+        QVERIFY(pipe.isValid());
+        Probe probe;
+        probe.errorOutput = pipe.writeEnd();
+        QVERIFY(probe.start("logflood", {stored}));
+        pipe.keepOnlyReadEnd();
+        QVERIFY(waitUntil([&] { return pipe.full(); }, 10000));
+        probe.send(SIGTERM);
+        QVERIFY(probe.waitForFinished(int(SignalQuit::kGraceSeconds) * 1000 + 1000));
+        // By the signal: SIGALRM would be the grace time's end.
+        QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(probe.exitCode(), int(SIGTERM));
+        QCOMPARE(folder.readFile(QStringLiteral("stored")), QByteArray("stored\n"));
     }
 };
 

@@ -12,6 +12,12 @@
 #include <csignal>
 #include <functional>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include "common/core/childprocess.h"
 #include "common/serial/serialports.h"
 #include "testing/support/processes.h"
@@ -150,6 +156,29 @@ inline QStringList scriptLines(const QByteArray &errors)
     return lines;
 }
 
+#ifdef Q_OS_UNIX
+// Fills the pipe behind a named pipe to its last byte, through a writer of
+// its own (the reader is the test's, and reads no more); false when it cannot.
+inline bool fillPipe(const QString &fifo)
+{
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    // A write of up to a page goes whole or not at all: smaller ones take what is left.
+    const QByteArray block(4096, 'x');
+    for (int size = block.size(); size >= 1; size /= 4) {
+        while (::write(fd, block.constData(), size_t(size)) == size) {
+        }
+        if (errno != EAGAIN) {
+            ::close(fd);
+            return false;
+        }
+    }
+    ::close(fd);
+    return true;
+}
+#endif
+
 // A built tree of the test's own holding the programs built here and the
 // simulator runner, so that its run folders are the test's: links to them,
 // but copies of the programs that keep files beside themselves (Relvane its
@@ -245,11 +274,17 @@ public:
         m_script.start(QStringLiteral("setsid"), QStringList{scriptFile(), m_program} + m_args);
         if (!m_script.waitForStarted(5000))
             return false;
-        const QRegularExpression said(QStringLiteral("^simulated .* on (\\S+)$"), QRegularExpression::MultilineOption);
+        const QRegularExpression said(QStringLiteral("^run\\.sh: simulated .* on (\\S+)$"), QRegularExpression::MultilineOption);
+        // A run folder in use by another call gives way to one of this call's own.
+        const QRegularExpression own(QStringLiteral("^run\\.sh: .* is in use by another run; this one runs in (.+)$"),
+                                     QRegularExpression::MultilineOption);
         bool alone = false;
         const bool started = corvalde::testing::waitUntil([&] {
             read();
             m_port = said.match(QString::fromLocal8Bit(m_errors)).captured(1);
+            const QString folder = own.match(QString::fromLocal8Bit(m_errors)).captured(1);
+            if (!folder.isEmpty())
+                m_runFolder = folder;
             alone = m_port.isEmpty() && runsProgram(m_script.processId());
             if (m_script.state() == QProcess::NotRunning || alone)
                 return true;

@@ -181,7 +181,7 @@ private slots:
             });
 
             const QRegularExpression started(
-                QStringLiteral("^simulated radio extender on (%1/extender-[0-9a-f]{6})\nstored in %2/configurator.ini$")
+                QStringLiteral("^run\\.sh: simulated radio extender on (%1/extender-[0-9a-f]{6})\nrun\\.sh: stored in %2/configurator.ini$")
                     .arg(QRegularExpression::escape(corvalde::sim::PtyPair::portFolder()),
                          QRegularExpression::escape(runHere)),
                 QRegularExpression::MultilineOption);
@@ -285,7 +285,7 @@ private slots:
                 return cwd == runHere && QFileInfo(c.value(0)).canonicalFilePath() == tollend;
             });
         };
-        const QRegularExpression said(QStringLiteral("^simulated radio extender on (\\S+)$"),
+        const QRegularExpression said(QStringLiteral("^run\\.sh: simulated radio extender on (\\S+)$"),
                                       QRegularExpression::MultilineOption);
         QRegularExpressionMatch port;
         QVERIFY2(waitUntil([&] {
@@ -376,6 +376,9 @@ private slots:
         const QString output = QString::fromLocal8Bit(script.readAllStandardError());
         QCOMPARE(script.exitCode(), exitCode);
         QVERIFY2(output.contains(said), qPrintable(output));
+        // Each line of the script's own begins with its name.
+        for (const QString &line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            QVERIFY2(line.startsWith(QLatin1String("run.sh: ")), qPrintable(line));
         QCOMPARE(standardOutput, QByteArray());
         // The runner is asked only for a program started on its default, and
         // the program then runs in its run folder; else where it was started.

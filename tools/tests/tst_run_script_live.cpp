@@ -4,8 +4,16 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <csignal>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "tools/tests/runscriptsupport.h"
 #include "testing/support/processes.h"
@@ -36,6 +44,29 @@ bool ignores(qint64 pid, int sig)
             return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (sig - 1)) & 1;
     }
     return false;
+}
+
+// A run folder as another run could change it: the names of its files and
+// the settings file's content (the logs grow with the folder's own run).
+QByteArray folderState(const QString &folder, const QString &settings)
+{
+    QByteArray state = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)
+                           .join(QLatin1Char(' '))
+                           .toUtf8();
+    QFile file(folder + QLatin1Char('/') + settings);
+    if (file.open(QIODevice::ReadOnly))
+        state += '\n' + file.readAll();
+    return state;
+}
+
+// The requests a simulator's record holds ("> " lines).
+int requestsIn(const QString &record)
+{
+    QFile file(record);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = file.readAll();
+    return int(text.startsWith("> ")) + text.count("\n> ");
 }
 
 } // namespace
@@ -108,11 +139,11 @@ private slots:
         QTest::addColumn<int>("sig");
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("said");
-        QTest::newRow("SIGKILL") << int(SIGKILL) << 128 + SIGKILL << QStringList{QStringLiteral("Tollend ended by signal KILL.")};
+        QTest::newRow("SIGKILL") << int(SIGKILL) << 128 + SIGKILL << QStringList{QStringLiteral("run.sh: Tollend ended by signal KILL.")};
         // A crash by abort (an assert, qFatal); the sanitizers take SIGSEGV over to report it.
-        QTest::newRow("SIGABRT") << int(SIGABRT) << 128 + SIGABRT << QStringList{QStringLiteral("Tollend ended by signal ABRT.")};
+        QTest::newRow("SIGABRT") << int(SIGABRT) << 128 + SIGABRT << QStringList{QStringLiteral("run.sh: Tollend ended by signal ABRT.")};
         QTest::newRow("SIGTERM") << int(SIGTERM) << 128 + SIGTERM
-                                 << QStringList{QStringLiteral("Tollend ended by signal TERM.")};
+                                 << QStringList{QStringLiteral("run.sh: Tollend ended by signal TERM.")};
     }
     void programEndedBySignal()
     {
@@ -209,7 +240,7 @@ private slots:
         TempFolder notes;
         LiveRun run(built, QStringLiteral("Relvane"), args, QStringLiteral("record"), notes.path());
         QVERIFY2(run.start(), qPrintable(run.output()));
-        QVERIFY2(run.said().startsWith(QStringLiteral("simulated radio coordinator with relay block on ")),
+        QVERIFY2(run.said().startsWith(QStringLiteral("run.sh: simulated radio coordinator with relay block on ")),
                  qPrintable(run.output()));
         corvalde::testing::WindowDriver window(notes.path(), QStringLiteral("Relvane"));
         const QStringList tree = QStringList{QStringLiteral("Hall siren")} + outputs;
@@ -241,6 +272,229 @@ private slots:
         QCOMPARE(program.size(), 1);
         QCOMPARE(corvalde::testing::commandLineOf(program.first()).mid(1), args);
         QVERIFY2(run.end(SIGTERM), qPrintable(run.output()));
+    }
+
+    // Each program the script runs on a simulator or an example, its standard
+    // output and error one pipe nobody reads any more (full), sent SIGTERM
+    // once it runs: its quit runs to its end (what its close stores is
+    // written again), it is gone within 11 s by that signal, and the script
+    // exits as it did, 143 (the programs run in the script's place end by
+    // the signal itself, which a shell shows as 143).
+    void fullOutputEndsOnSigterm_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QByteArray>("click");
+        QTest::addColumn<QByteArray>("window"); // shown before the signal; empty: a request taken
+        QTest::addColumn<QString>("stored");    // below the tree: what its close writes, if anything
+        QTest::newRow("Relvane") << "Relvane" << QByteArray() << QByteArray() << QString();
+        QTest::newRow("Varnock") << "Varnock" << QByteArray() << QByteArray() << "run/Varnock/MonitorSettings.ini";
+        QTest::newRow("Nebrix") << "Nebrix" << QByteArray() << QByteArray() << "run/Nebrix/Setting.cfg";
+        QTest::newRow("Sentrel") << "Sentrel" << QByteArray() << QByteArray("shown TMainForm ") << "bin/Sentrel.ini";
+        QTest::newRow("Celvaro") << "Celvaro" << QByteArray("btmOkStartForm") << QByteArray("shown TMainForm ")
+                                 << "bin/Celvaro.ini";
+        QTest::newRow("Tollend") << "Tollend" << QByteArray() << QByteArray() << "run/Tollend/configurator.ini";
+        QTest::newRow("Drevick") << "Drevick" << QByteArray() << QByteArray("shown ") << QString();
+    }
+    void fullOutputEndsOnSigterm()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("a named pipe of the system's own");
+#else
+        QFETCH(QString, program);
+        QFETCH(QByteArray, click);
+        QFETCH(QByteArray, window);
+        QFETCH(QString, stored);
+        TempFolder built;
+        QVERIFY(layOutBuiltTree(built, {program}));
+        TempFolder notes;
+        const QString record = built.filePath(QStringLiteral("record"));
+        const QString fifo = built.filePath(QStringLiteral("output"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        QProcessEnvironment env = scriptEnvironment(built.path());
+        env.insert(QStringLiteral("CORVALDE_SIM_RECORD"), record);
+        corvalde::testing::WindowDriver::load(&env, notes.path());
+        corvalde::testing::WindowDriver driver(notes.path(), program);
+        corvalde::ChildProcess script;
+        script.setProcessEnvironment(env);
+        script.setWorkingDirectory(built.path());
+        script.setStandardOutputFile(fifo);
+        script.setStandardErrorFile(fifo);
+        script.setStandardInputFile(QProcess::nullDevice());
+        script.start(QStringLiteral("setsid"), {QStringLiteral(CORVALDE_SOURCE_DIR "/tools/run.sh"), program});
+        QVERIFY(script.waitForStarted(5000));
+        const QString executable = QFileInfo(built.filePath(QStringLiteral("bin/") + programFile(program))).canonicalFilePath();
+        qint64 pid = 0;
+        const auto stop = qScopeGuard([&] {
+            if (pid != 0 && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == executable)
+                ::kill(pid_t(pid), SIGKILL);
+            if (script.state() != QProcess::NotRunning)
+                ::kill(-pid_t(script.processId()), SIGKILL);
+            script.waitForFinished(5000);
+            ::close(reader);
+        });
+        const auto simulators = [&] {
+            return processes([&](const QStringList &c, const QString &) { return c.contains(record); });
+        };
+        // The program: the script's child, or the script itself once it became it.
+        const auto findProgram = [&] {
+            for (qint64 candidate : QList<qint64>{script.processId()}
+                     + processes([&](const QStringList &c, const QString &) {
+                           return QFileInfo(c.value(0)).canonicalFilePath() == executable;
+                       })) {
+                if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(candidate)).canonicalFilePath() == executable
+                    && (candidate == script.processId() || corvalde::testing::parentOf(candidate) == script.processId()))
+                    return candidate;
+            }
+            return qint64(0);
+        };
+        // Read while the program starts.
+        QByteArray said;
+        const auto readOutput = [&] {
+            char buffer[4096];
+            ssize_t n = 0;
+            while ((n = ::read(reader, buffer, sizeof buffer)) > 0)
+                said.append(buffer, int(n));
+        };
+        const auto shown = [&] { return window.isEmpty() ? requestsIn(record) >= 1 : driver.noted(window); };
+        if (!click.isEmpty()) {
+            QVERIFY2(waitUntil([&] {
+                         readOutput();
+                         return script.state() == QProcess::NotRunning || driver.noted("shown ");
+                     }, 60000),
+                     said.right(3000).constData());
+            QCOMPARE(driver.order("click " + click, {"clicked ", "cannot-click "}, 10000), "clicked " + click);
+        }
+        QVERIFY2(waitUntil([&] {
+                     readOutput();
+                     pid = findProgram();
+                     return script.state() == QProcess::NotRunning || (pid != 0 && shown());
+                 }, 60000),
+                 said.right(3000).constData());
+        QVERIFY2(script.state() == QProcess::Running && pid != 0, said.right(3000).constData());
+        if (!stored.isEmpty()) {
+            QVERIFY2(QFile::exists(built.filePath(stored)), qPrintable(stored));
+            QVERIFY(QFile::remove(built.filePath(stored)));
+        }
+
+        QVERIFY(fillPipe(fifo));
+        QElapsedTimer clock;
+        clock.start();
+        ::kill(pid_t(pid), SIGTERM);
+        // Its number taken now: processId() says 0 once the script has ended.
+        const qint64 scriptPid = script.processId();
+        const bool inScriptsPlace = pid == scriptPid;
+        const auto gone = [&] {
+            return inScriptsPlace ? script.state() == QProcess::NotRunning : corvalde::testing::parentOf(pid) != scriptPid;
+        };
+        QVERIFY2(waitUntil(gone, 11000), qPrintable(QStringLiteral("%1 ms after SIGTERM").arg(clock.elapsed())));
+        QVERIFY2(script.waitForFinished(8000) || script.state() == QProcess::NotRunning,
+                 qPrintable(QStringLiteral("script still there after %1 ms").arg(clock.elapsed())));
+        if (inScriptsPlace) {
+            QCOMPARE(script.exitStatus(), QProcess::CrashExit);
+            QCOMPARE(script.exitCode(), int(SIGTERM));
+        } else {
+            QCOMPARE(script.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(script.exitCode(), 128 + SIGTERM);
+        }
+        if (!stored.isEmpty())
+            QVERIFY2(QFile::exists(built.filePath(stored)), qPrintable(stored + QStringLiteral(" not written again")));
+        QVERIFY(waitUntil([&] { return simulators().isEmpty(); }, 5000));
+#endif
+    }
+
+    // Two calls of the script for one program at once: the second finds the
+    // run folder in use and runs in one of its own, seeded from the first's
+    // settings; each program polls its own simulator, Varnock opens its
+    // Nebrix in each, and ending one leaves the other polling and its files
+    // as they were.
+    void twoRunsAtOnce_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("settings"); // the run folder's settings file
+        QTest::newRow("Varnock") << "Varnock" << "MonitorSettings.ini";
+        QTest::newRow("Tollend") << "Tollend" << "configurator.ini";
+    }
+    void twoRunsAtOnce()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, settings);
+        const bool nebrix = program == QLatin1String("Varnock");
+        TempFolder built;
+        QVERIFY(layOutBuiltTree(built, nebrix ? QStringList{program, QStringLiteral("Nebrix")} : QStringList{program}));
+        TempFolder notes[2];
+        std::unique_ptr<LiveRun> runs[2];
+        for (int i = 0; i < 2; ++i) {
+            runs[i] = std::make_unique<LiveRun>(built, program, QStringList(), QStringLiteral("record%1").arg(i + 1),
+                                                notes[i].path());
+            QVERIFY2(runs[i]->start(), qPrintable(runs[i]->output()));
+            QCOMPARE(runs[i]->programs().size(), 1);
+        }
+        LiveRun &first = *runs[0];
+        LiveRun &second = *runs[1];
+        QCOMPARE(QFileInfo(first.runFolder()).canonicalFilePath(),
+                 QFileInfo(built.filePath(QStringLiteral("run/") + program)).canonicalFilePath());
+        QCOMPARE(QFileInfo(second.runFolder()).canonicalFilePath(),
+                 QFileInfo(built.filePath(QStringLiteral("run/") + program + QStringLiteral("-2"))).canonicalFilePath());
+        QVERIFY2(second.said().contains(QStringLiteral(" is in use by another run; this one runs in ")), qPrintable(second.said()));
+        QVERIFY(second.port() != first.port());
+        // Each run folder's settings name its own simulator's port.
+        for (LiveRun *run : {&first, &second}) {
+            QFile file(run->runFolder() + QLatin1Char('/') + settings);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+            QVERIFY2(file.readAll().contains(run->port().toLocal8Bit()), qPrintable(file.fileName()));
+        }
+        // Each polls its own simulator.
+        const auto polling = [&](const LiveRun &run) {
+            const QString record = built.filePath(QStringLiteral("record%1").arg(&run == &first ? 1 : 2));
+            const int before = requestsIn(record);
+            return waitUntil([&] { return requestsIn(record) > before + 1; }, 20000);
+        };
+        QVERIFY2(polling(first), qPrintable(first.output()));
+        QVERIFY2(polling(second), qPrintable(second.output()));
+        if (nebrix) {
+            // "Открыть конфигуратор" on the loop's fog generator (device 12) in each.
+            for (int i = 0; i < 2; ++i) {
+                corvalde::testing::WindowDriver varnock(notes[i].path(), QStringLiteral("Varnock"));
+                corvalde::testing::WindowDriver shown(notes[i].path(), QStringLiteral("Nebrix"));
+                QVERIFY2(waitUntil([&] {
+                             return varnock.order(QStringLiteral("menu settingsTable 11 Открыть конфигуратор").toUtf8(),
+                                                  {"chose ", "cannot-choose "}, 10000).startsWith("chose ");
+                         }, 60000),
+                         qPrintable(runs[i]->output()));
+                QVERIFY2(waitUntil([&] { return shown.noted("shown MainWindow "); }, 60000), qPrintable(runs[i]->output()));
+            }
+            // Both still open: neither found the other's event log held.
+            const QString nebrixFile = QFileInfo(built.filePath(QStringLiteral("bin/") + programFile(QStringLiteral("Nebrix"))))
+                                           .canonicalFilePath();
+            for (int i = 0; i < 2; ++i) {
+                const qint64 varnock = runs[i]->programs().value(0);
+                QVERIFY2(waitUntil([&] {
+                             return !processes([&](const QStringList &c, const QString &) {
+                                         return QFileInfo(c.value(0)).canonicalFilePath() == nebrixFile;
+                                     }).isEmpty();
+                         }, 5000),
+                         qPrintable(runs[i]->output()));
+                corvalde::testing::settle(500);
+                int children = 0;
+                for (qint64 pid : processes([&](const QStringList &c, const QString &) {
+                         return QFileInfo(c.value(0)).canonicalFilePath() == nebrixFile;
+                     })) {
+                    children += corvalde::testing::parentOf(pid) == varnock ? 1 : 0;
+                }
+                QVERIFY2(children == 1, qPrintable(runs[i]->output()));
+            }
+        }
+
+        // The second ended: the first runs on, its files as they were.
+        const QByteArray firstFiles = folderState(first.runFolder(), settings);
+        QVERIFY2(second.end(SIGTERM, 15000), qPrintable(second.output()));
+        QCOMPARE(second.script().exitCode(), 128 + SIGTERM);
+        QCOMPARE(first.programs().size(), 1);
+        QVERIFY2(polling(first), qPrintable(first.output()));
+        QCOMPARE(folderState(first.runFolder(), settings), firstFiles);
+        QVERIFY2(first.end(SIGTERM, 15000), qPrintable(first.output()));
     }
 
     // Varnock names its event log after its port: every run of one run

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -17,6 +18,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -298,10 +300,10 @@ qint64 scriptUnder(qint64 shell)
     return 0;
 }
 
-// The Tollend a script started.
-QList<qint64> tollendOf(qint64 script)
+// The Tollend a script started, of the build folder build.
+QList<qint64> tollendOf(qint64 script, const QString &build = kBuild)
 {
-    const QString tollend = canonical(builtProgram(QStringLiteral("Tollend")));
+    const QString tollend = canonical(build + QStringLiteral("/bin/Tollend"));
     QList<qint64> found;
     if (script == 0)
         return found;
@@ -312,28 +314,6 @@ QList<qint64> tollendOf(qint64 script)
     return found;
 }
 
-#ifdef Q_OS_UNIX
-// Fills the pipe behind a named pipe to its last byte, through a writer of
-// its own (the reader is the test's, and reads no more); false when it cannot.
-bool fillPipe(const QString &fifo)
-{
-    const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    // A write of up to a page goes whole or not at all: smaller ones take what is left.
-    const QByteArray block(4096, 'x');
-    for (int size = block.size(); size >= 1; size /= 4) {
-        while (::write(fd, block.constData(), size_t(size)) == size) {
-        }
-        if (errno != EAGAIN) {
-            ::close(fd);
-            return false;
-        }
-    }
-    ::close(fd);
-    return true;
-}
-#endif
 
 // The processes of the script's configure and build steps in a build
 // folder: cmake and the build tool, which name the folder or work in it, and
@@ -387,6 +367,60 @@ class TestRunScriptPath : public QObject
 
     // Files beside the built programs that the script writes; put back as they were.
     QMap<QString, QByteArray> m_kept;
+    // The new Ninja folder buildEndsWithTheScript built whole, kept for readerGoneStopsNoBuild.
+    std::unique_ptr<TempFolder> m_builtNinjaFolder;
+
+    // "bash -c line" with the script as $0 in build, as from a terminal (the
+    // shell leads a process group, which Ctrl+C signals as a whole), with no
+    // runtime folder, as in a console with no desktop session: Qt warns on
+    // standard error while Tollend's application is made, before its window
+    // exists, and that write must fail, not end Tollend. Tollend must start
+    // and still poll after its first answers within deadlineMs; then Ctrl+C
+    // ends the shell, the script, Tollend and the simulator.
+    void startsWithTheReaderGone(const QString &build, const QString &line, int deadlineMs)
+    {
+        TempFolder folder;
+        const QString record = folder.filePath(QStringLiteral("record"));
+        QProcessEnvironment env = callEnvironment(build, Path::Whole, record);
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        // A whole build among the suite's other tests: four compilers at a
+        // time (the script builds with nproc's count, which this sets).
+        env.insert(QStringLiteral("OMP_NUM_THREADS"), QStringLiteral("4"));
+        corvalde::ChildProcess shell;
+        shell.setProcessEnvironment(env);
+        shell.setWorkingDirectory(kTree);
+        shell.setProcessChannelMode(QProcess::MergedChannels);
+        shell.start(QStringLiteral("setsid"), {QStringLiteral("bash"), QStringLiteral("-c"), line, kScript});
+        QVERIFY(shell.waitForStarted(5000));
+        const auto stop = qScopeGuard([&] {
+            if (shell.state() != QProcess::NotRunning)
+                ::kill(-pid_t(shell.processId()), SIGKILL);
+            shell.waitForFinished(5000);
+        });
+        const auto simulators = [&] {
+            return processes([&](const QStringList &c, const QString &) { return c.contains(record); });
+        };
+        // Started, and still polling after its first answers.
+        qint64 script = 0;
+        QList<qint64> tollend;
+        QVERIFY2(waitUntil([&] {
+                     script = scriptUnder(shell.processId());
+                     tollend = tollendOf(script, build);
+                     return shell.state() == QProcess::NotRunning || (tollend.size() == 1 && requestsRecorded(record) >= 3);
+                 }, deadlineMs),
+                 shell.readAll().constData());
+        QVERIFY2(shell.state() == QProcess::Running && script != 0, shell.readAll().constData());
+        QCOMPARE(tollend.size(), 1);
+        QCOMPARE(simulators().size(), 1);
+
+        ::kill(-pid_t(shell.processId()), SIGINT);
+        QVERIFY(shell.waitForFinished(20000));
+        QVERIFY2(waitUntil([&] {
+                     return scriptUnder(shell.processId()) == 0 && simulators().isEmpty()
+                            && corvalde::testing::parentOf(tollend.first()) != script;
+                 }, 5000),
+                 qPrintable(QStringLiteral("%1 simulator(s)").arg(simulators().size())));
+    }
 
 private slots:
     void initTestCase()
@@ -521,13 +555,13 @@ private slots:
     {
         QFETCH(int, sig);
         QFETCH(bool, thenStart);
-        TempFolder folder;
-        const QString build = canonical(folder.path()) + QStringLiteral("/build");
+        auto folder = std::make_unique<TempFolder>();
+        const QString build = canonical(folder->path()) + QStringLiteral("/build");
         const auto cleanup = qScopeGuard([&] {
             for (const QString &process : buildProcesses(build))
                 ::kill(pid_t(process.section(QLatin1Char(' '), 0, 0).toLongLong()), SIGKILL);
         });
-        ScriptCall first(QStringLiteral("Tollend"), folder, 1, build, Path::Whole, compilerLauncher());
+        ScriptCall first(QStringLiteral("Tollend"), *folder, 1, build, Path::Whole, compilerLauncher());
         first.begin(Seen::Request);
         // The configure step first, on a loaded machine.
         QVERIFY2(waitUntil([&] { return first.script().state() == QProcess::NotRunning || compilerRuns(build); },
@@ -551,10 +585,11 @@ private slots:
             return;
 
         // The whole build of the program and the simulator, on a loaded machine.
-        ScriptCall next(QStringLiteral("Tollend"), folder, 2, build, Path::Whole, compilerLauncher());
+        ScriptCall next(QStringLiteral("Tollend"), *folder, 2, build, Path::Whole, compilerLauncher());
         QVERIFY2(next.start(Seen::Request, 480000), qPrintable(next.output()));
         QVERIFY2(next.interrupt(), qPrintable(next.output()));
         QCOMPARE(next.script().exitCode(), 128 + SIGINT);
+        m_builtNinjaFolder = std::move(folder);
     }
 
     // A build folder another tool set up with another generator: the script
@@ -595,8 +630,8 @@ private slots:
             const QString said = QStringLiteral("The build folder %1 was set up for the source tree /elsewhere/corvalde; "
                                                 "remove it or name another one with CORVALDE_BUILD_DIR.\n")
                                      .arg(build);
-            QCOMPARE(run.output(), said);
-            // The build script, which the test script builds with, says the same.
+            QCOMPARE(run.output(), QStringLiteral("run.sh: ") + said);
+            // The build script, which the test script builds with, says the same as its own.
             corvalde::ChildProcess buildScript;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("CORVALDE_BUILD_DIR"), build);
@@ -629,48 +664,77 @@ private slots:
     void readerGoneStopsNoStart()
     {
         QFETCH(QString, line);
-        TempFolder folder;
-        const QString record = folder.filePath(QStringLiteral("record"));
-        // No runtime folder, as in a console with no desktop session: Qt
-        // warns on standard error while Tollend's application is made, before
-        // its window exists, and that write must fail, not end Tollend.
-        QProcessEnvironment env = callEnvironment(kBuild, Path::Whole, record);
-        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-        corvalde::ChildProcess shell;
-        shell.setProcessEnvironment(env);
-        shell.setWorkingDirectory(kTree);
-        shell.setProcessChannelMode(QProcess::MergedChannels);
-        // As from a terminal: the shell leads a process group, which Ctrl+C signals as a whole.
-        shell.start(QStringLiteral("setsid"), {QStringLiteral("bash"), QStringLiteral("-c"), line, kScript});
-        QVERIFY(shell.waitForStarted(5000));
-        const auto stop = qScopeGuard([&] {
-            if (shell.state() != QProcess::NotRunning)
-                ::kill(-pid_t(shell.processId()), SIGKILL);
-            shell.waitForFinished(5000);
-        });
-        const auto simulators = [&] {
-            return processes([&](const QStringList &c, const QString &) { return c.contains(record); });
-        };
-        // Started, and still polling after its first answers.
-        qint64 script = 0;
-        QList<qint64> tollend;
-        QVERIFY2(waitUntil([&] {
-                     script = scriptUnder(shell.processId());
-                     tollend = tollendOf(script);
-                     return shell.state() == QProcess::NotRunning || (tollend.size() == 1 && requestsRecorded(record) >= 3);
-                 }, 180000),
-                 shell.readAll().constData());
-        QVERIFY2(shell.state() == QProcess::Running && script != 0, shell.readAll().constData());
-        QCOMPARE(tollend.size(), 1);
-        QCOMPARE(simulators().size(), 1);
+        startsWithTheReaderGone(kBuild, line, 180000);
+    }
 
-        ::kill(-pid_t(shell.processId()), SIGINT);
-        QVERIFY(shell.waitForFinished(15000));
-        QVERIFY2(waitUntil([&] {
-                     return scriptUnder(shell.processId()) == 0 && simulators().isEmpty()
-                            && corvalde::testing::parentOf(tollend.first()) != script;
-                 }, 5000),
-                 qPrintable(QStringLiteral("%1 simulator(s)").arg(simulators().size())));
+    // The same while the build has work to do, which it prints: the whole
+    // first build of a Makefile folder, and in a Ninja and a Makefile folder
+    // the build after a source changed (Tollend's objects made older than
+    // their sources; the tree itself is left as it is). What the build
+    // prints goes to the reader that has gone, and neither the build nor
+    // the start stops.
+    void readerGoneStopsNoBuild_data()
+    {
+        QTest::addColumn<QString>("generator");
+        QTest::newRow("Ninja") << "Ninja";
+        QTest::newRow("Unix Makefiles") << "Unix Makefiles";
+    }
+    void readerGoneStopsNoBuild()
+    {
+        QFETCH(QString, generator);
+        const QByteArray treeBefore = gitStatus(kTree);
+        // The Ninja folder buildEndsWithTheScript built, where it ran.
+        std::unique_ptr<TempFolder> folder;
+        if (generator == QLatin1String("Ninja"))
+            folder = std::move(m_builtNinjaFolder);
+        if (!folder)
+            folder = std::make_unique<TempFolder>();
+        const QString build = canonical(folder->path()) + QStringLiteral("/build");
+        const auto cleanup = qScopeGuard([&] {
+            for (const QString &process : buildProcesses(build))
+                ::kill(pid_t(process.section(QLatin1Char(' '), 0, 0).toLongLong()), SIGKILL);
+        });
+        const QString line = QStringLiteral("\"$0\" Tollend 2>&1 | head -c1");
+        if (!QFile::exists(build + QStringLiteral("/bin/Tollend"))) {
+            if (!QFile::exists(build + QStringLiteral("/CMakeCache.txt"))) {
+                corvalde::ChildProcess cmake;
+                cmake.setProcessChannelMode(QProcess::MergedChannels);
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                const QString launcher = compilerLauncher();
+                if (!launcher.isEmpty()) {
+                    env.insert(QStringLiteral("CMAKE_CXX_COMPILER_LAUNCHER"), launcher);
+                    env.insert(QStringLiteral("CMAKE_C_COMPILER_LAUNCHER"), launcher);
+                }
+                cmake.setProcessEnvironment(env);
+                cmake.start(QStringLiteral("cmake"), {QStringLiteral("-S"), kTree, QStringLiteral("-B"), build,
+                                                      QStringLiteral("-G"), generator,
+                                                      QStringLiteral("-DCMAKE_BUILD_TYPE=RelWithDebInfo"),
+                                                      QStringLiteral("-DCORVALDE_PCH=ON"), QStringLiteral("-DCORVALDE_UNITY=ON")});
+                QVERIFY(cmake.waitForFinished(180000));
+                QVERIFY2(cmake.exitCode() == 0, cmake.readAll().right(2000).constData());
+            }
+            // Its whole first build, on a loaded machine.
+            startsWithTheReaderGone(build, line, 480000);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        // A source changed since its object was made.
+        QStringList objects;
+        QDirIterator it(build + QStringLiteral("/tollend/CMakeFiles/Tollend.dir"), {QStringLiteral("*.o")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            objects << it.next();
+        QVERIFY2(!objects.isEmpty(), qPrintable(build));
+        const timespec old[2] = {{946684800, 0}, {946684800, 0}}; // 2000-01-01
+        for (const QString &object : qAsConst(objects))
+            QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(object).constData(), old, 0) == 0);
+        startsWithTheReaderGone(build, line, 300000);
+        if (QTest::currentTestFailed())
+            return;
+        // Built again.
+        for (const QString &object : qAsConst(objects))
+            QVERIFY2(QFileInfo(object).lastModified().date().year() > 2000, qPrintable(object));
+        QCOMPARE(gitStatus(kTree), treeBefore);
     }
 
     // Tollend under the script whose output is a pipe nobody reads any more
@@ -760,7 +824,7 @@ private slots:
             ScriptCall run(QStringLiteral("Nebrix"), folder, call);
             QVERIFY2(run.start(Seen::Request), qPrintable(run.output()));
             const QRegularExpressionMatch port =
-                QRegularExpression(QStringLiteral("^simulated fog generator on (%1/fog-[0-9a-f]{6})$")
+                QRegularExpression(QStringLiteral("^run\\.sh: simulated fog generator on (%1/fog-[0-9a-f]{6})$")
                                        .arg(QRegularExpression::escape(corvalde::sim::PtyPair::portFolder())),
                                    QRegularExpression::MultilineOption).match(run.said());
             QVERIFY2(port.hasMatch(), qPrintable(run.output()));

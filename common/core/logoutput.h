@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+
+namespace corvalde {
+
+// Where the debug lines go: standard error, written so that an output nobody
+// reads (a full pipe, a stopped terminal) never holds the program; a line it
+// cannot take is dropped.
+// - A line waits for a slow reader at most kWaitMs; once one was dropped, the
+//   next ones do not wait until the output takes one again.
+// - Once a signal asked the program to quit, no line waits: its quit comes first.
+// - A pipe or terminal is written through a non-blocking description of its
+//   own, so the flag touches nobody else sharing the output (the run script,
+//   a shell); a file, /dev/null and the like are written as they are.
+class LogOutput
+{
+public:
+    static constexpr int kWaitMs = 2000;
+
+    // The message handler for the debug lines (the message pattern applies);
+    // installLogPattern() and SignalQuit::install() call it, and a second call
+    // changes nothing. Off Unix Qt's own handler is kept.
+    static void install();
+
+    // Writes size bytes of data to standard error as above; true when all
+    // of them went.
+    static bool write(const char *data, std::size_t size);
+};
+
+} // namespace corvalde
