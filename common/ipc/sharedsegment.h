@@ -102,7 +102,8 @@ private:
     void detachNative();
     bool lockNative(int timeoutMs);
     void unlockNative();
-    bool isFoundByKey() const;
+    // Whether a new peer still finds the segment, once it has learnt whether its last peer has gone.
+    bool isFoundByKeyNow();
 
     QString m_key;
     int m_size = 0;
