@@ -2,11 +2,11 @@
 
 #ifdef Q_OS_LINUX
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
+#include <QList>
+#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,7 +21,6 @@
 #include <sys/ipc.h>
 #include <sys/sem.h>
 #include <sys/shm.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvalde {
@@ -118,10 +117,16 @@ bool creatorGone(const shmid_ds &state)
 
 // The IPC and pid namespaces of this process: a record of other ones names
 // objects and processes this process cannot see.
+QByteArray linkOf(const char *path)
+{
+    char target[256];
+    const ssize_t n = ::readlink(path, target, sizeof target);
+    return n > 0 ? QByteArray(target, int(n)) : QByteArray("-");
+}
+
 QByteArray namespacesOfThisProcess()
 {
-    static const QByteArray names = QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/ns/ipc")))
-                                    + ' ' + QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/ns/pid")));
+    static const QByteArray names = linkOf("/proc/self/ns/ipc") + ' ' + linkOf("/proc/self/ns/pid");
     return names;
 }
 

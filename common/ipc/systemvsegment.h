@@ -12,53 +12,62 @@
 
 namespace corvalde {
 
-// A mailbox's life in System V IPC, one row per state. "Sides" are the
-// processes attached; "alone" is one mapping left (the owner alone since its
-// own create() waits for its peer instead). The sweep is the first create()
-// or attach() of every program: it removes each left-over mailbox of the
-// suite's key files.
+// A mailbox's life, one row per state. "Sides" are the processes attached;
+// a side is "alone" with one mapping left, except the owner alone since its
+// own create(), which waits for its peer. "The sweep" is the first create()
+// or attach() of every program: it removes the left-over mailboxes of the
+// key files this layer made.
 //
-// state       | what is there          | marks it for removal  | removes key files    | a late peer meets  | a second owner     | its owner dies     | its peer dies
-//             |                        |                       | and semaphore        |                    | meets              |                    |
-// ------------+------------------------+-----------------------+----------------------+--------------------+--------------------+--------------------+-------------------
-// unfinished  | a semaphore at 0, never| -                     | the next create() of | no segment:        | takes it over      | (how it comes)     | -
-//             | operated on, under its |                       | the key (takes it    | NotFound           | after a short wait |                    |
-//             | key file               |                       | over), or the sweep  |                    |                    |                    |
-// starting    | the owner's create()   | -                     | a create() that      | the lock's wait,   | the lock's wait,   | SEM_UNDO frees the | -
-//             | under the lock         |                       | fails: what it made, | then "waiting"     | then "already      | lock: "unfinished" |
-//             |                        |                       | and only with no     |                    | exists"            | or "left over"     |
-//             |                        |                       | segment under the key|                    |                    |                    |
-// waiting     | the owner alone since  | the owner's detach()  | the owner's detach() | attaches: "shared" | "already exists";  | "left over"        | -
-//             | its create()           |                       |                      |                    | nothing of the     |                    |
-//             |                        |                       |                      |                    | owner's removed    |                    |
-// shared      | owner and peer         | the first to detach,  | the side that marks  | a third side: the  | "already exists"   | the peer at its next lock() or detach() marks it:
-//             |                        | or the one left at its| it, as it marks it   | segment found till |                    | "alone"; so does an owner's reopen(), which first
-//             |                        | next lock(), detach() |                      | one side is left   |                    | learns whether its peer is gone (also one being
-//             |                        | or reopen()           |                      |                    |                    | torn down, killed)
-// alone       | marked; goes with the  | (marked)              | (gone already)       | NotFound; reopen() | a fresh segment    | the kernel removes the segment with its last
-//             | last mapping           |                       |                      | makes a fresh one  | under new files    | mapping
-// left over   | its owner killed before| the sweep, a create() | the same, under the  | attaches and is    | reclaims it under  | (how it comes)     | -
-//             | any peer: no mapping,  | of the key, a peer    | lock                 | alone: "alone"     | the lock           |                    |
-//             | files and semaphore    | that attaches         |                      |                    |                    |                    |
+// state      | what is there         | marked for removal by | key files, semaphore | a late peer meets | a second owner      | its owner dies     | its peer dies
+//            |                       |                       | removed by           |                   | meets               |                    |
+// -----------+-----------------------+-----------------------+----------------------+-------------------+---------------------+--------------------+-------------------
+// unfinished | a semaphore at 0,     | -                     | the next create() of | no segment:       | takes it over after | (how it comes)     | -
+//            | never operated on,    |                       | the key (it takes it | NotFound          | kUnfinishedWaitMs   |                    |
+//            | under its key file    |                       | over), or the sweep  |                   |                     |                    |
+// starting   | the owner's create()  | -                     | a failed create():   | the lock's wait,  | the lock's wait,    | SEM_UNDO frees the | -
+//            | under the lock        |                       | what it made, only   | then "waiting"    | then "already       | lock: "unfinished" |
+//            |                       |                       | with no segment in   |                   | exists"             | or "left over"     |
+//            |                       |                       | use under the key    |                   |                     |                    |
+// waiting    | the owner alone since | the owner's detach()  | the owner's detach() | attaches:         | "already exists",   | "left over"        | -
+//            | its create()          |                       |                      | "shared"          | nothing removed     |                    |
+// shared     | owner and peer        | the first to detach;  | the side that marks  | a third side: the | "already exists",   | the peer is alone  | the owner is alone
+//            |                       | the one left, at its  | it, as it marks it   | segment is found  | nothing removed     | at its next lock() | at its next lock()
+//            |                       | next lock(), detach() |                      | until one side is |                     | or detach():       | or detach(), or at
+//            |                       | or reopen()           |                      | left              |                     | "alone"            | once at reopen()*
+// alone      | marked: goes with its | (marked)              | (gone already)       | NotFound;         | a fresh segment     | the kernel removes the segment with
+//            | last mapping          |                       |                      | reopen() makes a  | under new key files | its last mapping
+//            |                       |                       |                      | fresh one for it  |                     |
+// left over  | the owner killed      | the sweep, a create() | the same, under the  | attaches and is   | reclaims it         | (how it comes)     | -
+//            | before any peer: no   | of the key, or a peer | lock                 | alone: "alone"    |                     |                    |
+//            | mapping, its files    | that attaches         |                      |                   |                     |                    |
+//            | and semaphore         |                       |                      |                   |                     |                    |
+//  * reopen() learns first whether the old peer has gone, also a killed one
+//    whose mappings are still being torn down.
 //
 // Rules every row keeps:
 //  - Key files and a semaphore are removed only under the key's lock, and
-//    only while no segment that a living process holds or makes is under the
-//    key; a create() whose semaphore was removed while it waited, or whose
-//    key files went, starts over.
-//  - The sweep takes only key files this layer made: it writes "corvalde
-//    mailbox", the key and its maker (pid and start time) into each one it
-//    makes (QSharedMemory reads no key file's contents), and the file's name
-//    must be the one QSharedMemory gives that key. It removes a mailbox only
-//    when every maker and the segment's creator are gone (a pid taken by a
-//    later process counts as gone) and nothing is attached.
-//  - A segment left by a crashed owner is reclaimed (by create(), under the
-//    lock) only when nothing is attached and its creator is gone, also one of
-//    another key whose key file has the same system key (16 bits of its inode).
+//    only while no segment that a living process holds or makes is under
+//    the key. A create() whose semaphore went while it waited for it, or
+//    whose key files went, starts over (at most kStartRounds times).
+//  - A segment in the way of a create() (a crashed owner's, also one of
+//    another key whose key file has the same system key: 16 bits of its
+//    inode) is reclaimed only with nothing attached and its creator gone.
+//  - The sweep takes only what this layer made: each key file it makes holds
+//    "corvalde mailbox", the key, its maker (pid and start time) and the
+//    maker's IPC and pid namespaces, and the file's name must be the one
+//    QSharedMemory gives that key. It removes a mailbox only when the makers
+//    of its key files and the creator of its segment are gone (a pid taken
+//    by a later process counts as gone), nothing is attached and nobody holds
+//    its lock.
 //  - The mapping is kept out of forked children, which would otherwise count
 //    as a side that came and went.
 //
-// Not shared between threads.
+// The Linux layer under SharedSegment: a mailbox's segment and its lock in
+// System V IPC, laid out as QSharedMemory lays them out (a key file for the
+// segment and one for its semaphore in the temporary folder, each keyed by
+// ftok(file, 'Q'); the lock is that semaphore, taken with SEM_UNDO), so that
+// a peer on plain QSharedMemory meets it (Qt reads no key file's contents).
+// The lock is taken for a bounded time. Not shared between threads.
 class SystemVSegment
 {
 public:

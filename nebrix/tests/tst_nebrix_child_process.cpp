@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 #include "testing/support/childprocess.h"
@@ -121,7 +122,8 @@ class TestNebrixChildProcess : public QObject
     // it, with the window driver: "Открыть конфигуратор" chosen on device 12
     // in its coordinator panel. Returns the pid of the Nebrix it started, 0
     // when none came.
-    qint64 openNebrixFromVarnock(LineProcess &loop, ChildProcess &varnock)
+    qint64 openNebrixFromVarnock(LineProcess &loop, ChildProcess &varnock,
+                                 const std::function<void(qint64)> &atStart = {})
     {
         if (!loop.start(QStringLiteral("corvalde-sim"), {QStringLiteral("loop")}, "PORT "))
             return 0;
@@ -138,12 +140,13 @@ class TestNebrixChildProcess : public QObject
         varnock.start(corvalde::testing::builtProgram(QStringLiteral("Varnock")), QStringList());
         if (!varnock.waitForStarted(5000))
             return 0;
-        return openNebrixAgain(varnock, 0);
+        return openNebrixAgain(varnock, 0, atStart);
     }
 
     // "Открыть конфигуратор" chosen in the running Varnock once its menu is
-    // there; the pid of the Nebrix it starts that is not before, 0 when none came.
-    qint64 openNebrixAgain(ChildProcess &varnock, qint64 before)
+    // there; the pid of the Nebrix it starts that is not before, 0 when none
+    // came. atStart, when given, is called the moment that Nebrix is seen.
+    qint64 openNebrixAgain(ChildProcess &varnock, qint64 before, const std::function<void(qint64)> &atStart = {})
     {
         // The menu comes once the coordinator has listed its devices.
         WindowDriver driver(folder->path(), QStringLiteral("Varnock"));
@@ -160,6 +163,8 @@ class TestNebrixChildProcess : public QObject
                 if (pid != before && corvalde::testing::parentOf(pid) == varnock.processId())
                     nebrix = pid;
             }
+            if (nebrix != 0 && atStart)
+                atStart(nebrix);
             return nebrix != 0;
         }, kThroughVarnockMs);
         return nebrix;
@@ -372,7 +377,56 @@ private slots:
             QCOMPARE(varnock.exitCode(), signal);
             const QByteArray left = leftAfterEnd(nebrix, since, owner, ipc);
             QVERIFY2(left.isEmpty(), label + left);
+            endProgram(loop.proc); // the simulator takes no end of its input
         }
+    }
+
+    // Varnock killed by SIGKILL right after it has started Nebrix, before
+    // Nebrix is on the mailbox: nothing attached to it any more, and no
+    // later create() uses its key. The next program that opens a mailbox
+    // (a SharedSegment owner) removes it as it starts; nothing else cleans
+    // up in between.
+    void mailboxGoesWithVarnockKilledBeforeNebrixAttaches()
+    {
+        int beforeAttach = 0; // runs in which Nebrix was not on it yet
+        for (int run = 1; run <= 10; ++run) {
+            const QByteArray label = "run " + QByteArray::number(run) + ": ";
+            folder = std::make_unique<TempFolder>();
+            LineProcess loop;
+            ChildProcess varnock;
+            int attached = -1;
+            MailboxIpc ipc;
+            QList<corvalde::testing::Segment> made;
+            const qint64 nebrix = openNebrixFromVarnock(loop, varnock, [&](qint64 child) {
+                made = corvalde::testing::segmentsMadeBy(varnock.processId());
+                const QStringList args = corvalde::testing::commandLineOf(child);
+                if (args.size() >= 3)
+                    ipc = corvalde::testing::mailboxIpcOf(args.at(2));
+                ::kill(pid_t(varnock.processId()), SIGKILL);
+                attached = made.size() == 1 ? made.first().attached : -1;
+            });
+            QVERIFY2(nebrix != 0, label + "no Nebrix");
+            const qint64 owner = varnock.processId();
+            QVERIFY(varnock.waitForFinished(5000));
+            QCOMPARE(varnock.exitCode(), int(SIGKILL));
+            QVERIFY2(made.size() == 1 && ipc.segmentId == made.first().id,
+                     label + "no mailbox: " + corvalde::testing::segmentsText(made));
+            beforeAttach += attached == 1 ? 1 : 0;
+            // Nebrix goes with Varnock (or alone on the mailbox, if it came).
+            QVERIFY2(corvalde::testing::waitUntil([&] { return corvalde::testing::startTimeOf(nebrix) == 0; }, 5000),
+                     label + "Nebrix still there");
+
+            LineProcess next;
+            QVERIFY(next.start(QStringLiteral("corvalde-segment-holder"),
+                               {QStringLiteral("create"), key + QString::number(run), QStringLiteral("1024")}, "ready"));
+            const QList<corvalde::testing::Segment> left = corvalde::testing::segmentsMadeBy(owner);
+            QVERIFY2(left.isEmpty(), label + "left: " + corvalde::testing::segmentsText(left));
+            QVERIFY2(mailboxLeft(ipc).isEmpty(), label + "left: " + mailboxLeft(ipc));
+            next.stop();
+            endProgram(loop.proc); // the simulator takes no end of its input
+        }
+        // Nebrix takes longer to start its window than this test to see it.
+        QVERIFY2(beforeAttach > 0, "Nebrix was on the mailbox before Varnock was killed in every run");
     }
 
     // Nebrix killed while Varnock runs on: Varnock drops its mailbox, and
