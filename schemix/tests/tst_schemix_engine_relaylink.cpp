@@ -353,26 +353,38 @@ private slots:
         QCOMPARE(logCapture->contains(QStringLiteral("WORK_WITH_DNLZ_RK_R: the relay configurator crashed")), crashed);
     }
 
-    // Relvane killed and started again at once, as the user's next choice
-    // does: the link learns first that the killed one has gone, so the next
-    // one attaches to a segment that the link's polls keep while it starts.
+    // Relvane killed and started again at once, as a request to run it that
+    // comes with its end does: the link learns first that the killed one has
+    // gone, so the next one attaches to a segment that the link's polls keep
+    // while it starts.
     void childStartedAgainRightAfterItWasKilled()
     {
+        constexpr int kStarts = 10;
         placeChild("hold\n");
         startLink(300, false); // the child alone on the link's segment
-        const QString program = folder->filePath(QStringLiteral("Relvane"));
-        for (int start = 1; start <= 5; ++start) {
-            run();
-            QTRY_COMPARE(taken("attached") + taken("attach-failed"), start);
-            QCOMPARE(taken("attach-failed"), 0);
-            const QList<qint64> child = corvalde::testing::processesOf(program);
-            QCOMPARE(child.size(), 1);
-            QCOMPARE(::kill(pid_t(child.first()), SIGKILL), 0);
-            QTRY_VERIFY(!link->isRunning());
-        }
+        auto *process = link->findChild<QProcess *>();
+        QVERIFY(process);
+        Work_With_DNLZ_RK_R *l = link;
+        int restarts = 0;
+        // In the link's thread, right after its own handler of the end.
+        connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), l,
+                [l, &restarts] {
+                    if (restarts < kStarts - 1) {
+                        ++restarts;
+                        l->sl_RunConfig();
+                    }
+                },
+                Qt::DirectConnection);
         run();
-        QTRY_COMPARE(taken("attached") + taken("attach-failed"), 6);
-        QCOMPARE(taken("attach-failed"), 0);
+        const QString program = folder->filePath(QStringLiteral("Relvane"));
+        for (int start = 1; start <= kStarts; ++start) {
+            QTRY_VERIFY(taken("attached") + taken("attach-failed") >= start);
+            QCOMPARE(taken("attach-failed"), 0);
+            QCOMPARE(taken("attached"), start);
+            QTRY_COMPARE(corvalde::testing::processesOf(program).size(), 1);
+            if (start < kStarts)
+                QCOMPARE(::kill(pid_t(corvalde::testing::processesOf(program).first()), SIGKILL), 0);
+        }
         QVERIFY(!logCapture->contains(QStringLiteral("error shared memory")));
     }
 
