@@ -105,6 +105,7 @@ class TestNebrixChildProcess : public QObject
 
     std::unique_ptr<TempFolder> folder;
     QString key;
+    QByteArray openTrouble; // why openNebrixAgain() found no Nebrix
 
     void startNebrix(QProcess &nebrix, const QStringList &args, const QString &extraPorts = QString())
     {
@@ -123,7 +124,7 @@ class TestNebrixChildProcess : public QObject
     // in its coordinator panel. Returns the pid of the Nebrix it started, 0
     // when none came.
     qint64 openNebrixFromVarnock(LineProcess &loop, ChildProcess &varnock,
-                                 const std::function<void(qint64)> &atStart = {})
+                                 const std::function<bool(qint64)> &atStart = {})
     {
         if (!loop.start(QStringLiteral("corvalde-sim"), {QStringLiteral("loop")}, "PORT "))
             return 0;
@@ -145,15 +146,19 @@ class TestNebrixChildProcess : public QObject
 
     // "Открыть конфигуратор" chosen in the running Varnock once its menu is
     // there; the pid of the Nebrix it starts that is not before, 0 when none
-    // came. atStart, when given, is called the moment that Nebrix is seen.
-    qint64 openNebrixAgain(ChildProcess &varnock, qint64 before, const std::function<void(qint64)> &atStart = {})
+    // came. atStart, when given, is called the moment that Nebrix is seen,
+    // and again until it returns true.
+    qint64 openNebrixAgain(ChildProcess &varnock, qint64 before, const std::function<bool(qint64)> &atStart = {})
     {
         // The menu comes once the coordinator has listed its devices.
         WindowDriver driver(folder->path(), QStringLiteral("Varnock"));
+        QByteArray answer;
         const bool chosen = corvalde::testing::waitUntil([&] {
-            return driver.order(QStringLiteral("menu settingsTable 11 Открыть конфигуратор").toUtf8(),
-                                {"chose ", "cannot-choose "}, 10000).startsWith("chose ");
+            answer = driver.order(QStringLiteral("menu settingsTable 11 Открыть конфигуратор").toUtf8(),
+                                  {"chose ", "cannot-choose "}, 10000);
+            return answer.startsWith("chose ");
         }, kThroughVarnockMs);
+        openTrouble = chosen ? QByteArray("no Nebrix after the menu") : "the menu not chosen: " + answer;
         if (!chosen)
             return 0;
         // The device is read through the loop first.
@@ -163,9 +168,7 @@ class TestNebrixChildProcess : public QObject
                 if (pid != before && corvalde::testing::parentOf(pid) == varnock.processId())
                     nebrix = pid;
             }
-            if (nebrix != 0 && atStart)
-                atStart(nebrix);
-            return nebrix != 0;
+            return nebrix != 0 && (!atStart || atStart(nebrix));
         }, kThroughVarnockMs);
         return nebrix;
     }
@@ -358,7 +361,7 @@ private slots:
             LineProcess loop;
             ChildProcess varnock;
             const qint64 nebrix = openNebrixFromVarnock(loop, varnock);
-            QVERIFY2(nebrix != 0, label + "no Nebrix");
+            QVERIFY2(nebrix != 0, label + openTrouble);
             const quint64 since = corvalde::testing::startTimeOf(nebrix);
             QVERIFY(since != 0);
             // Attached and shown, not just started.
@@ -398,14 +401,17 @@ private slots:
             MailboxIpc ipc;
             QList<corvalde::testing::Segment> made;
             const qint64 nebrix = openNebrixFromVarnock(loop, varnock, [&](qint64 child) {
-                made = corvalde::testing::segmentsMadeBy(varnock.processId());
+                // Its new program shows its arguments a moment after its executable.
                 const QStringList args = corvalde::testing::commandLineOf(child);
-                if (args.size() >= 3)
-                    ipc = corvalde::testing::mailboxIpcOf(args.at(2));
+                if (args.size() < 3)
+                    return false;
+                made = corvalde::testing::segmentsMadeBy(varnock.processId());
+                ipc = corvalde::testing::mailboxIpcOf(args.at(2));
                 ::kill(pid_t(varnock.processId()), SIGKILL);
                 attached = made.size() == 1 ? made.first().attached : -1;
+                return true;
             });
-            QVERIFY2(nebrix != 0, label + "no Nebrix");
+            QVERIFY2(nebrix != 0, label + openTrouble);
             const qint64 owner = varnock.processId();
             QVERIFY(varnock.waitForFinished(5000));
             QCOMPARE(varnock.exitCode(), int(SIGKILL));
@@ -444,7 +450,7 @@ private slots:
             const QByteArray label = "run " + QByteArray::number(run) + ": ";
             if (run > 1)
                 nebrix = openNebrixAgain(varnock, nebrix);
-            QVERIFY2(nebrix != 0, label + "no Nebrix");
+            QVERIFY2(nebrix != 0, label + openTrouble);
             const quint64 since = corvalde::testing::startTimeOf(nebrix);
             const auto windows = [&] {
                 int n = 0;
