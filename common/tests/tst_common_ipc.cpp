@@ -15,11 +15,12 @@
 #include <sys/shm.h>
 #endif
 
+#include "common/core/childprocess.h"
 #include "common/ipc/sharedsegment.h"
 #include "testing/sim/mailbox/peerprocess.h"
-#include "testing/support/childprocess.h"
 #include "testing/support/lineprocess.h"
 #include "testing/support/processes.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -270,7 +271,7 @@ private slots:
         corvalde::testing::TempFolder folder;
         SharedSegment ours;
         LineProcess holder;
-        corvalde::testing::ChildProcess child; // Relvane's side, started as the engine starts Relvane
+        corvalde::ChildProcess child; // Relvane's side, started as the engine starts Relvane
         QProcess *process = nullptr;
         if (firstOwns) {
             if (simulated) {
@@ -497,7 +498,7 @@ private slots:
 #ifndef Q_OS_LINUX
         QSKIP("the System V keys of files and IPC namespaces are those of Linux here");
 #else
-        corvalde::testing::ChildProcess helper;
+        corvalde::ChildProcess helper;
         helper.setProcessChannelMode(QProcess::MergedChannels);
         helper.start(QStringLiteral(CORVALDE_IPC_COLLISION), QStringList());
         QVERIFY(helper.waitForFinished(10000));

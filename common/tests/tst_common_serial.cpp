@@ -1,10 +1,12 @@
 // The serial line every port owner sits on, against pseudo-terminals and the
-// radio-system simulator, through the real QSerialPort code path.
+// radio-system simulator, through the real QSerialPort code path; and the
+// texts of a line's settings.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QScopeGuard>
 #include <QScopedPointer>
+#include <QSerialPort>
 #include <QSocketNotifier>
 
 #include <atomic>
@@ -14,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/serial/serialline.h"
 #include "common/serial/seriallink.h"
 #include "common/serial/serialports.h"
 #include "testing/sim/ptypair.h"
@@ -30,6 +33,7 @@ using corvalde::sim::RadioSystemSim;
 using corvalde::sim::SimDevice;
 using corvalde::testing::settle;
 using corvalde::testing::waitUntil;
+namespace serialtext = corvalde::serialtext;
 
 Q_DECLARE_METATYPE(QList<corvalde::SerialError>)
 
@@ -391,6 +395,29 @@ private slots:
         QVERIFY(waitUntil([&] { return spy.count() == 2; }, 3000));
         settle(100);
         QCOMPARE(errorsOf(spy), (QList<SerialError>{SerialError::Lost, SerialError::Lost}));
+    }
+
+    void serialTexts()
+    {
+        using namespace serialtext;
+        QCOMPARE(baudRateValue(57600), 57600);
+        QCOMPARE(baudRateValue(12345), 0);
+        QCOMPARE(stopBitsValue(QSerialPort::OneAndHalfStop), 1.5);
+        QCOMPARE(parityName(QSerialPort::MarkParity), QStringLiteral("Mark"));
+        QCOMPARE(flowControlName(QSerialPort::HardwareControl), QStringLiteral("Hardware"));
+        QSerialPort::StopBits stop = QSerialPort::OneStop;
+        QVERIFY(parseStopBits(QStringLiteral("1.5"), &stop));
+        QCOMPARE(stop, QSerialPort::OneAndHalfStop);
+        QSerialPort::Parity parity = QSerialPort::NoParity;
+        QVERIFY(!parseParity(QStringLiteral("Often"), &parity));
+        QCOMPARE(parity, QSerialPort::NoParity);
+        QSerialPort::DataBits bits = QSerialPort::Data8;
+        QVERIFY(!parseDataBits(QStringLiteral("9"), &bits));
+        QVERIFY(parseDataBits(QStringLiteral("7"), &bits));
+        QCOMPARE(bits, QSerialPort::Data7);
+        QSerialPort::FlowControl flow = QSerialPort::NoFlowControl;
+        QVERIFY(parseFlowControl(QStringLiteral("software"), &flow));
+        QCOMPARE(flow, QSerialPort::SoftwareControl);
     }
 };
 

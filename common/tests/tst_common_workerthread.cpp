@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "common/core/workerthread.h"
-#include "testing/support/childprocess.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/testmain.h"
 
 namespace {
@@ -55,8 +55,8 @@ private slots:
     // next: destroyed in its thread once the slot is over.
     void workerOutlivingTheApplicationIsDestroyed()
     {
-        const corvalde::testing::ChildResult run =
-            corvalde::testing::runChild(QStringLiteral(CORVALDE_WORKER_END_PROBE), {}, 30000);
+        const corvalde::testing::ProcessResult run =
+            corvalde::testing::runProcess(QStringLiteral(CORVALDE_WORKER_END_PROBE), {}, 30000);
         QVERIFY(run.finished);
         QCOMPARE(run.exitStatus, QProcess::NormalExit);
         QCOMPARE(QString::fromLatin1(run.out),

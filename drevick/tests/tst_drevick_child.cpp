@@ -1,11 +1,11 @@
 #include <QDir>
 
-#include "testing/support/childprocess.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
 using corvalde::testing::builtProgram;
-using corvalde::testing::runChild;
+using corvalde::testing::runProcess;
 using corvalde::testing::TempFolder;
 
 // The refused command lines, run as Varnock runs the program.
@@ -44,7 +44,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QByteArray, expected);
         TempFolder dir;
-        const auto r = runChild(builtProgram(QStringLiteral("Drevick")), args, 5000, QByteArray(), dir.path());
+        const auto r = runProcess(builtProgram(QStringLiteral("Drevick")), args, 5000, QByteArray(), dir.path());
         QVERIFY(r.started);
         QVERIFY2(r.finished, "a refused command line must end the program by itself");
         QCOMPARE(r.exitStatus, QProcess::NormalExit);

@@ -1,23 +1,26 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <csignal>
 #include <functional>
 #include <memory>
 
-#include "testing/support/childprocess.h"
+#include "common/core/childprocess.h"
 #include "testing/support/lineprocess.h"
 #include "testing/support/processes.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 #include "testing/support/windowdriver.h"
 #include "window_fixture.h"
 
-using corvalde::testing::ChildProcess;
+using corvalde::ChildProcess;
 using corvalde::testing::LineProcess;
 using corvalde::testing::MailboxIpc;
 using corvalde::testing::mailboxLeft;
@@ -141,6 +144,17 @@ class TestNebrixChildProcess : public QObject
         varnock.start(corvalde::testing::builtProgram(QStringLiteral("Varnock")), QStringList());
         if (!varnock.waitForStarted(5000))
             return 0;
+        // Once connected, Varnock sends the coordinator one "update the states
+        // of all devices" of its own, which replaces any command still in
+        // flight (a device read among them): the fog generator is read after it.
+        const QString log = QFileInfo(QString::fromLocal8Bit(port)).fileName() + QStringLiteral("_log.txt");
+        const QByteArray refreshed = QTextCodec::codecForName("Windows-1251")
+                                         ->fromUnicode(QStringLiteral("Обновить состояния всех ОУ. Выполнено"));
+        if (!corvalde::testing::waitUntil([&] { return folder->readFile(log).contains(refreshed); },
+                                          kThroughVarnockMs)) {
+            qWarning("no refresh of all devices in %s", qPrintable(log));
+            return 0;
+        }
         return openNebrixAgain(varnock, 0, atStart);
     }
 
@@ -530,7 +544,7 @@ private slots:
         // An unknown line the program does not keep: the rewrite drops it.
         folder->writeFile(QStringLiteral("Setting.cfg"), window_fixture::settingFile(port, "0", "0") + "Extra=1\n");
 
-        corvalde::testing::ChildProcess nebrix;
+        corvalde::ChildProcess nebrix;
         startNebrix(nebrix, {}, port);
         QVERIFY(nebrix.waitForStarted(5000));
         const auto requests = [&] {

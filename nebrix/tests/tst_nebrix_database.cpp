@@ -4,9 +4,9 @@
 #include <QProcess>
 #include <QSqlDatabase>
 
+#include "common/core/childprocess.h"
 #include "nebrix/data/database.h"
 #include "nebrix/tests/db_fixture.h"
-#include "testing/support/childprocess.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(run.connects, (QList<ErrorDataBase>{DB_OK}));
         QCOMPARE(run.insert({makeRow(1, 5), makeRow(2, 6), makeRow(3, 7)}), DB_OK);
 
-        corvalde::testing::ChildProcess second;
+        corvalde::ChildProcess second;
         second.setWorkingDirectory(tmp.path());
         second.start(QCoreApplication::applicationFilePath(), {kSecondInstance});
         QVERIFY(second.waitForFinished(20000));

@@ -4,11 +4,12 @@
 #include <QSerialPort>
 #include <QtEndian>
 
+#include "common/core/childprocess.h"
 #include "common/core/crc16.h"
 #include "nebrix/link/protocol_boot.h"
 #include "nebrix/link/protocol_grelt_t.h"
 #include "testing/sim/fog/foggeneratorsim.h"
-#include "testing/support/childprocess.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -46,7 +47,7 @@ class TestNebrixFogSim : public QObject
     Q_OBJECT
 
     corvalde::testing::TempFolder folder;
-    corvalde::testing::ChildProcess runner;
+    corvalde::ChildProcess runner;
     QSerialPort port;
     QByteArray input;
 

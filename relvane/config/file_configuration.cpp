@@ -163,186 +163,244 @@ struct Parse_Result
     std::optional<QString> comment;
 };
 
-// Parses the lines. Output changes are collected as actions; script values are written
-// through script_at (slot -> record, null for no slot). from_reset: the outputs will be
-// reset before the actions run, so their script lists start empty.
-Parse_Result Parse_Lines(const QStringList &all, const Device_Outputs_Model &devices, bool from_reset,
-                         const std::function<st_Script_Info *(quint8)> &script_at, int version)
+// The lines of one group ("Device[3]." or "Script[12].") with its prefix: a key's
+// value is that of the first of them that starts with prefix + key.
+struct Config_Group
 {
-    Parse_Result result;
-    QStringList &messages = result.messages;
-    const Key_Lines keys(all);
-    int configuration_errors = 0;
-    int script_errors = 0;
+    const QStringList lines;
+    const QString prefix;
 
-    const auto count_of = [&keys](const QString &key) -> std::optional<qint64> {
-        const auto value = Find_Key(keys.lines, key);
+    std::optional<QString> Value(const char *key) const { return Find_Key(lines, prefix + QLatin1String(key)); }
+    // The value as a decimal integer; none when the key is missing or the value is no number.
+    std::optional<qint64> Number(const char *key) const
+    {
+        const auto text = Value(key);
+        return text ? To_Integer(*text) : std::nullopt;
+    }
+};
+
+// Parses the lines group by group, in the order of the file's sections: the devices
+// with their outputs, the scripts, the comment; the counts of bad values close the
+// messages. Output changes are collected as actions; script values are written
+// through script_at (slot -> record, null for no slot). from_reset: the outputs will
+// be reset before the actions run, so their script lists start empty.
+class Configuration_Parser
+{
+public:
+    Configuration_Parser(const QStringList &all, const Device_Outputs_Model &devices, bool from_reset,
+                         const std::function<st_Script_Info *(quint8)> &script_at, int version)
+        : All(all), Keys(all), Devices(devices), From_Reset(from_reset), Script_At(script_at), Version(version)
+    {
+    }
+
+    Parse_Result Parse()
+    {
+        Parse_Devices();
+        Parse_Scripts();
+        Parse_Comment();
+        if (Configuration_Errors != 0)
+            Result.messages << File_Configuration::tr("Count of configuration parameter errors = %1").arg(Configuration_Errors);
+        if (Script_Errors > 0)
+            Result.messages << File_Configuration::tr("Count of script parameter errors = %1").arg(Script_Errors);
+        return Result;
+    }
+
+private:
+    // A count of groups from its key line; none when missing, zero or above the limit.
+    std::optional<qint64> Count_Of(const QString &key) const
+    {
+        const auto value = Find_Key(Keys.lines, key);
         if (!value)
             return std::nullopt;
         const qint64 count = To_Integer(*value).value_or(0);
         if (count == 0 || count > File_Configuration::Max_Count_Groups)
             return std::nullopt;
         return count;
-    };
+    }
 
     // Devices and outputs.
-    QHash<int, QList<quint8>> assigned; // device * 256 + output -> scripts after the actions
-    const auto device_count = count_of(QStringLiteral("Count_Devices="));
-    if (!device_count)
-        messages << File_Configuration::tr("Configuration not found in configuration file");
-    for (qint64 i = 0; device_count && i < *device_count; ++i) {
-        const QString n = QString::number(i);
-        const QString prefix = QStringLiteral("Device[%1].").arg(n);
-        const QStringList group = keys.devices.value(prefix);
-        if (group.isEmpty()) {
-            messages << File_Configuration::tr("Device №%1 not found in file configuration").arg(n);
-            continue;
+    void Parse_Devices()
+    {
+        const auto device_count = Count_Of(QStringLiteral("Count_Devices="));
+        if (!device_count) {
+            Result.messages << File_Configuration::tr("Configuration not found in configuration file");
+            return;
         }
-        const auto address_text = Find_Key(group, prefix + QStringLiteral("Address="));
+        for (qint64 i = 0; i < *device_count; ++i)
+            Parse_Device(QString::number(i));
+    }
+
+    void Parse_Device(const QString &n)
+    {
+        const QString prefix = QStringLiteral("Device[%1].").arg(n);
+        const Config_Group group{Keys.devices.value(prefix), prefix};
+        if (group.lines.isEmpty()) {
+            Result.messages << File_Configuration::tr("Device №%1 not found in file configuration").arg(n);
+            return;
+        }
+        const auto address_text = group.Value("Address=");
         if (!address_text) {
-            messages << File_Configuration::tr("Device address of №%1 not found in file configuration").arg(n);
-            continue;
+            Result.messages << File_Configuration::tr("Device address of №%1 not found in file configuration").arg(n);
+            return;
         }
         const auto address = To_Integer(*address_text);
         const quint8 position = quint8(address.value_or(0));
-        if (!address || !devices.Get_Device(position)) {
-            messages << File_Configuration::tr("Device address of №%1 is invalid in file configuration").arg(n);
-            continue;
+        if (!address || !Devices.Get_Device(position)) {
+            Result.messages << File_Configuration::tr("Device address of №%1 is invalid in file configuration").arg(n);
+            return;
         }
-        const auto outputs_text = Find_Key(group, prefix + QStringLiteral("Count_Outputs="));
+        const auto outputs_text = group.Value("Count_Outputs=");
         const qint64 output_count = outputs_text ? To_Integer(*outputs_text).value_or(0) : 0;
         if (output_count == 0 || output_count > File_Configuration::Max_Count_Groups) {
-            messages << File_Configuration::tr("Count of outputs of device №%1 is invalid in file configuration").arg(n);
-            continue;
+            Result.messages << File_Configuration::tr("Count of outputs of device №%1 is invalid in file configuration").arg(n);
+            return;
         }
-        for (qint64 j = 0; j < output_count; ++j) {
-            const QString m = QString::number(j);
-            const QString output_prefix = prefix + QStringLiteral("Output[%1].").arg(m);
-            const auto index_text = Find_Key(group, output_prefix + QStringLiteral("Index="));
-            if (!index_text) {
-                messages << File_Configuration::tr("Output #%2 of device №%1 not found in file configuration").arg(n, m);
+        for (qint64 j = 0; j < output_count; ++j)
+            Parse_Output(group, n, position, QString::number(j));
+    }
+
+    // Output m of device n, whose group lies at position.
+    void Parse_Output(const Config_Group &device, const QString &n, quint8 position, const QString &m)
+    {
+        const Config_Group group{device.lines, device.prefix + QStringLiteral("Output[%1].").arg(m)};
+        const auto index_text = group.Value("Index=");
+        if (!index_text) {
+            Result.messages << File_Configuration::tr("Output #%2 of device №%1 not found in file configuration").arg(n, m);
+            return;
+        }
+        const auto index = To_Integer(*index_text);
+        const quint8 output_index = quint8(index.value_or(0));
+        const auto output = Devices.Get_Output(position, output_index);
+        if (!index || !output) {
+            Result.messages << File_Configuration::tr("Index of output of #%2 of device №%1 is invalid in file configuration").arg(n, m);
+            return;
+        }
+        Output_Action action;
+        action.device = position;
+        action.output = output_index;
+
+        if (const auto name = group.Value("Name=")) {
+            action.kind = Output_Action::Set_Name;
+            action.text = *name;
+            Result.actions << action;
+        } else {
+            ++Configuration_Errors;
+        }
+
+        if (const auto start_value = group.Number("StartState=")) {
+            action.kind = Output_Action::Set_Init_State;
+            action.flag = *start_value == 1;
+            Result.actions << action;
+        } else {
+            ++Configuration_Errors;
+        }
+
+        if (const auto return_value = group.Number("Return_StartState=")) {
+            action.kind = Output_Action::Set_Return;
+            action.flag = *return_value == 1;
+            Result.actions << action;
+        } else {
+            ++Configuration_Errors;
+        }
+
+        const auto activated = group.Value("Activated_Scripts=");
+        if (!activated) {
+            ++Configuration_Errors;
+            return;
+        }
+        if (!activated->isEmpty())
+            Parse_Activated_Scripts(action, *activated, output->Activated_Scripts);
+    }
+
+    // The script numbers of an output ("0; 5; "), after those it already has
+    // unless it is reset first.
+    void Parse_Activated_Scripts(Output_Action action, const QString &numbers, const QList<quint8> &current)
+    {
+        action.kind = Output_Action::Set_In_Use;
+        Result.actions << action;
+        const int slot = int(action.device) * 256 + action.output;
+        if (!Assigned.contains(slot))
+            Assigned.insert(slot, From_Reset ? QList<quint8>() : current);
+        QList<quint8> &list = Assigned[slot];
+        const QStringList parts = numbers.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (const QString &part : parts) {
+            const auto number = To_Integer(part);
+            // Script numbers travel in one frame: 32 at most, each once.
+            if (!number || *number < 0 || *number >= Full_Info_About_Script::Count_Scripts
+                || list.contains(quint8(*number))) {
+                ++Configuration_Errors;
                 continue;
             }
-            const auto index = To_Integer(*index_text);
-            const quint8 output_index = quint8(index.value_or(0));
-            const auto output = devices.Get_Output(position, output_index);
-            if (!index || !output) {
-                messages << File_Configuration::tr("Index of output of #%2 of device №%1 is invalid in file configuration").arg(n, m);
-                continue;
-            }
-            Output_Action action;
-            action.device = position;
-            action.output = output_index;
-
-            if (const auto name = Find_Key(group, output_prefix + QStringLiteral("Name="))) {
-                action.kind = Output_Action::Set_Name;
-                action.text = *name;
-                result.actions << action;
-            } else {
-                ++configuration_errors;
-            }
-
-            const auto start_state = Find_Key(group, output_prefix + QStringLiteral("StartState="));
-            const auto start_value = start_state ? To_Integer(*start_state) : std::nullopt;
-            if (start_value) {
-                action.kind = Output_Action::Set_Init_State;
-                action.flag = *start_value == 1;
-                result.actions << action;
-            } else {
-                ++configuration_errors;
-            }
-
-            const auto return_state = Find_Key(group, output_prefix + QStringLiteral("Return_StartState="));
-            const auto return_value = return_state ? To_Integer(*return_state) : std::nullopt;
-            if (return_value) {
-                action.kind = Output_Action::Set_Return;
-                action.flag = *return_value == 1;
-                result.actions << action;
-            } else {
-                ++configuration_errors;
-            }
-
-            const auto activated = Find_Key(group, output_prefix + QStringLiteral("Activated_Scripts="));
-            if (!activated) {
-                ++configuration_errors;
-                continue;
-            }
-            if (activated->isEmpty())
-                continue;
-            action.kind = Output_Action::Set_In_Use;
-            result.actions << action;
-            const int slot = int(position) * 256 + output_index;
-            if (!assigned.contains(slot))
-                assigned.insert(slot, from_reset ? QList<quint8>() : output->Activated_Scripts);
-            QList<quint8> &list = assigned[slot];
-            const QStringList parts = activated->split(QLatin1Char(';'), Qt::SkipEmptyParts);
-            for (const QString &part : parts) {
-                const auto number = To_Integer(part);
-                // Script numbers travel in one frame: 32 at most, each once.
-                if (!number || *number < 0 || *number >= Full_Info_About_Script::Count_Scripts
-                    || list.contains(quint8(*number))) {
-                    ++configuration_errors;
-                    continue;
-                }
-                list.append(quint8(*number));
-                action.kind = Output_Action::Append_Script;
-                action.number = quint8(*number);
-                result.actions << action;
-            }
+            list.append(quint8(*number));
+            action.kind = Output_Action::Append_Script;
+            action.number = quint8(*number);
+            Result.actions << action;
         }
     }
 
     // Scripts.
-    const auto script_count = count_of(QStringLiteral("Count_Scripts="));
-    if (!script_count)
-        messages << File_Configuration::tr("Scripts not found in configuration file");
-    for (qint64 i = 0; script_count && i < *script_count; ++i) {
-        const QString n = QString::number(i);
-        const QString prefix = QStringLiteral("Script[%1].").arg(n);
-        const QStringList group = keys.scripts.value(prefix);
-        if (group.isEmpty()) {
-            messages << File_Configuration::tr("Script №%1 not found in file configuration").arg(n);
-            continue;
+    void Parse_Scripts()
+    {
+        const auto script_count = Count_Of(QStringLiteral("Count_Scripts="));
+        if (!script_count) {
+            Result.messages << File_Configuration::tr("Scripts not found in configuration file");
+            return;
         }
-        const auto index_text = Find_Key(group, prefix + QStringLiteral("Index="));
+        for (qint64 i = 0; i < *script_count; ++i)
+            Parse_Script(QString::number(i));
+    }
+
+    void Parse_Script(const QString &n)
+    {
+        const QString prefix = QStringLiteral("Script[%1].").arg(n);
+        const Config_Group group{Keys.scripts.value(prefix), prefix};
+        if (group.lines.isEmpty()) {
+            Result.messages << File_Configuration::tr("Script №%1 not found in file configuration").arg(n);
+            return;
+        }
+        const auto index_text = group.Value("Index=");
         if (!index_text) {
-            messages << File_Configuration::tr("Script index of №%1 not found in file configuration").arg(n);
-            continue;
+            Result.messages << File_Configuration::tr("Script index of №%1 not found in file configuration").arg(n);
+            return;
         }
         const auto index = To_Integer(*index_text);
-        st_Script_Info *script = index ? script_at(quint8(*index)) : nullptr;
+        st_Script_Info *script = index ? Script_At(quint8(*index)) : nullptr;
         if (!script) {
-            messages << File_Configuration::tr("Script index of №%1 is invalid in file configuration").arg(n);
-            continue;
+            Result.messages << File_Configuration::tr("Script index of №%1 is invalid in file configuration").arg(n);
+            return;
         }
-        const auto value_of = [&](const char *key) { return Find_Key(group, prefix + QLatin1String(key)); };
+        Parse_Script_Values(group, *script);
+        Parse_Script_Lists(group, *script);
+        Parse_Script_Addresses(group, *script);
+    }
 
-        if (const auto name = value_of("Name="))
-            script->Name = *name;
+    // The name, the bytes, the filter flags and the days of the week.
+    void Parse_Script_Values(const Config_Group &group, st_Script_Info &script)
+    {
+        if (const auto name = group.Value("Name="))
+            script.Name = *name;
         else
-            ++script_errors;
+            ++Script_Errors;
 
         const struct
         {
             const char *key;
             quint8 *member;
         } bytes[] = {
-            {"Mode_Value=", &script->Mode_Value},
-            {"Tactic_Value=", &script->Tactic_Value},
-            {"Duration_Value=", &script->Duration_Value},
-            {"Delay_Value=", &script->Delay_Value},
-            {"State_Channel_Value=", &script->State_Channel_Value},
-            {"State_Terminal_Value_1=", &script->State_Terminal_Value_1},
-            {"State_Terminal_Value_2=", &script->State_Terminal_Value_2},
-            {"Filter_Number_Channel=", &script->Filter_Number_Channel},
+            {"Mode_Value=", &script.Mode_Value},
+            {"Tactic_Value=", &script.Tactic_Value},
+            {"Duration_Value=", &script.Duration_Value},
+            {"Delay_Value=", &script.Delay_Value},
+            {"State_Channel_Value=", &script.State_Channel_Value},
+            {"State_Terminal_Value_1=", &script.State_Terminal_Value_1},
+            {"State_Terminal_Value_2=", &script.State_Terminal_Value_2},
+            {"Filter_Number_Channel=", &script.Filter_Number_Channel},
         };
         for (const auto &b : bytes) {
-            const auto text = value_of(b.key);
-            const auto value = text ? To_Integer(*text) : std::nullopt;
-            if (value)
+            if (const auto value = group.Number(b.key))
                 *b.member = quint8(*value);
             else
-                ++script_errors;
+                ++Script_Errors;
         }
 
         const struct
@@ -350,97 +408,116 @@ Parse_Result Parse_Lines(const QStringList &all, const Device_Outputs_Model &dev
             const char *key;
             bool *member;
         } flags[] = {
-            {"Filter_By_Type=", &script->Filter_By_Type},
-            {"Filter_By_Address=", &script->Filter_By_Address},
-            {"Filter_By_Date=", &script->Filter_By_Date},
-            {"Filter_By_Time=", &script->Filter_By_Time},
+            {"Filter_By_Type=", &script.Filter_By_Type},
+            {"Filter_By_Address=", &script.Filter_By_Address},
+            {"Filter_By_Date=", &script.Filter_By_Date},
+            {"Filter_By_Time=", &script.Filter_By_Time},
         };
         for (const auto &f : flags) {
-            const auto text = value_of(f.key);
-            const auto value = text ? To_Integer(*text) : std::nullopt;
-            if (value)
+            if (const auto value = group.Number(f.key))
                 *f.member = *value == 1;
             else
-                ++script_errors;
+                ++Script_Errors;
         }
 
-        {
-            const auto text = value_of("Filter_By_DayOfWeek=");
-            const auto value = text ? To_Integer(*text) : std::nullopt;
-            if (value)
-                script->Filter_By_DayOfWeek = quint8(*value);
-            else
-                ++script_errors;
-        }
+        if (const auto value = group.Number("Filter_By_DayOfWeek="))
+            script.Filter_By_DayOfWeek = quint8(*value);
+        else
+            ++Script_Errors;
+    }
 
+    // The start and end of the calendar filter and the type pattern: lists of a fixed
+    // length, of which a longer list gives its first entries.
+    void Parse_Script_Lists(const Config_Group &group, st_Script_Info &script)
+    {
         const struct
         {
             const char *key;
             QList<quint8> *member;
             int count;
         } lists[] = {
-            {"Filter_DateTime_Start_Value=", &script->Filter_DateTime_Start_Value, 4},
-            {"Filter_DateTime_End_Value=", &script->Filter_DateTime_End_Value, 4},
-            {"Filter_Type_Value=", &script->Filter_Type_Value, 3},
+            {"Filter_DateTime_Start_Value=", &script.Filter_DateTime_Start_Value, 4},
+            {"Filter_DateTime_End_Value=", &script.Filter_DateTime_End_Value, 4},
+            {"Filter_Type_Value=", &script.Filter_Type_Value, 3},
         };
         for (const auto &l : lists) {
-            const auto text = value_of(l.key);
+            const auto text = group.Value(l.key);
             if (!text || text->isEmpty()) {
-                ++script_errors;
+                ++Script_Errors;
                 continue;
             }
             const QStringList parts = text->split(QLatin1Char(';'), Qt::SkipEmptyParts);
             if (parts.size() < l.count) {
-                ++script_errors;
+                ++Script_Errors;
                 continue;
             }
             for (int k = 0; k < l.count; ++k) {
                 if (const auto value = To_Integer(parts.at(k)))
                     (*l.member)[k] = quint8(*value);
                 else
-                    ++script_errors;
+                    ++Script_Errors;
             }
         }
+    }
 
-        const auto addresses = value_of("Filter_Address_Value=");
+    // The terminal numbers of the address filter, placed by the format version.
+    void Parse_Script_Addresses(const Config_Group &group, st_Script_Info &script)
+    {
+        const auto addresses = group.Value("Filter_Address_Value=");
         if (!addresses) {
-            ++script_errors;
-        } else if (!addresses->isEmpty()) {
-            QList<qint64> entries;
-            const QStringList parts = addresses->split(QLatin1Char(';'), Qt::SkipEmptyParts);
-            for (const QString &part : parts) {
-                if (const auto value = To_Integer(part))
-                    entries << *value;
-                else
-                    ++script_errors;
-            }
-            if (!entries.isEmpty() && !Full_Info_About_Script::Is_Known_Version(version)) {
-                messages << File_Configuration::tr("Unsupported protocol of file (%1)").arg(version);
-            } else {
-                for (qint64 entry : qAsConst(entries)) {
-                    if (!Put_Address(script->Filter_Address_Value, entry, version))
-                        ++script_errors;
-                }
-            }
+            ++Script_Errors;
+            return;
+        }
+        if (addresses->isEmpty())
+            return;
+        QList<qint64> entries;
+        const QStringList parts = addresses->split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (const QString &part : parts) {
+            if (const auto value = To_Integer(part))
+                entries << *value;
+            else
+                ++Script_Errors;
+        }
+        if (!entries.isEmpty() && !Full_Info_About_Script::Is_Known_Version(Version)) {
+            Result.messages << File_Configuration::tr("Unsupported protocol of file (%1)").arg(Version);
+            return;
+        }
+        for (qint64 entry : qAsConst(entries)) {
+            if (!Put_Address(script.Filter_Address_Value, entry, Version))
+                ++Script_Errors;
         }
     }
 
     // Comment: everything after the header line.
-    const int header = all.indexOf(Comment_Header);
-    if (header < 0) {
-        messages << File_Configuration::tr("Comment not found in configuration file");
-    } else {
+    void Parse_Comment()
+    {
+        const int header = All.indexOf(Comment_Header);
+        if (header < 0) {
+            Result.messages << File_Configuration::tr("Comment not found in configuration file");
+            return;
+        }
         QString comment;
-        for (int k = header + 1; k < all.size(); ++k)
-            comment += all.at(k) + QLatin1Char('\n');
-        result.comment = comment.trimmed();
+        for (int k = header + 1; k < All.size(); ++k)
+            comment += All.at(k) + QLatin1Char('\n');
+        Result.comment = comment.trimmed();
     }
 
-    if (configuration_errors != 0)
-        messages << File_Configuration::tr("Count of configuration parameter errors = %1").arg(configuration_errors);
-    if (script_errors > 0)
-        messages << File_Configuration::tr("Count of script parameter errors = %1").arg(script_errors);
-    return result;
+    const QStringList &All;
+    const Key_Lines Keys;
+    const Device_Outputs_Model &Devices;
+    const bool From_Reset;
+    const std::function<st_Script_Info *(quint8)> &Script_At;
+    const int Version;
+    Parse_Result Result;
+    QHash<int, QList<quint8>> Assigned; // device * 256 + output -> scripts after the actions
+    int Configuration_Errors = 0;
+    int Script_Errors = 0;
+};
+
+Parse_Result Parse_Lines(const QStringList &all, const Device_Outputs_Model &devices, bool from_reset,
+                         const std::function<st_Script_Info *(quint8)> &script_at, int version)
+{
+    return Configuration_Parser(all, devices, from_reset, script_at, version).Parse();
 }
 
 void Apply_Actions(const QList<Output_Action> &actions, Device_Outputs_Model &devices)

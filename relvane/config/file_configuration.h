@@ -8,9 +8,13 @@
 class Device_Outputs_Model;
 class Full_Info_About_Script;
 
-// Configuration text files ("*.config", UTF-8, CR LF between lines, none after the last)
-// and the older "*.cfg" key set, which is rewritten in memory before parsing.
-// Every operation returns its messages; an empty list means success.
+// Reads and writes Relvane's configuration files: the devices with their outputs and
+// the scripts as "key=value" lines, then the user's comment as free text.
+// - "*.config": UTF-8, CR LF between lines, none after the last.
+// - "*.cfg": the older key set, rewritten in memory to the current one before parsing.
+// - Every operation returns its messages; an empty list means success.
+// - A parse reads the devices, the scripts, then the comment, and gives their messages
+//   in that order, the counts of bad values last.
 class File_Configuration : public QObject
 {
     Q_OBJECT

@@ -2,22 +2,18 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFontMetrics>
-#include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
-#include <QHelpEvent>
 #include <QListWidgetItem>
 #include <QScopedValueRollback>
 
 #include <algorithm>
 
 #include "relvane/data/device_outputs_model.h"
-#include "relvane/data/name_field.h"
 #include "relvane/resources/relvane_resources.h"
 #include "relvane/scripts/full_info_about_script.h"
+#include "relvane/scripts/script_widget_form.h"
 #include "relvane/ui/relvane_services.h"
 #include "relvane/ui/widget_updates.h"
-#include "ui_script_widget.h"
 
 namespace {
 
@@ -64,32 +60,6 @@ QString List_Text(const st_Script_Info &s)
     return QStringLiteral(" %1. %2").arg(int(s.Index) + 1, 2).arg(s.Name);
 }
 
-// Light-blue frames inside the page, the page framed, its title frame without border.
-QString Page_Sheet(const QString &page, const QString &title)
-{
-    QString sheet = QStringLiteral("QFrame {") + Window_Background_Style + QStringLiteral("} QFrame#") + page
-                    + QStringLiteral(" {") + Style_Border + QStringLiteral("}");
-    if (!title.isEmpty())
-        sheet += QStringLiteral(" QFrame#") + title + QStringLiteral(" {border: 0px;}");
-    return sheet;
-}
-
-// One item per option, valued Code + Group_Code (the value of a channel-state group).
-void Add_Option_Items(Special_ComboBox *box, const Script_Option_List &options)
-{
-    for (const script_option &option : qAsConst(*options))
-        box->addItemWithValue(option.Text, option.Code + option.Group_Code, option.Icon, option.Background,
-                              option.Foreground);
-}
-
-void Fill_Option_Box(Special_ComboBox *box, const Script_Option_List &options)
-{
-    box->clear();
-    Add_Option_Items(box, options);
-    box->addFallbackItem(QString(), QColor(255, 120, 0), QColor(Qt::black));
-    box->setCurrentIndex(0);
-}
-
 quint8 Byte_Of_Boxes(const QList<QCheckBox *> &boxes)
 {
     int value = 0;
@@ -119,26 +89,6 @@ bool Any_Checked(const QList<QCheckBox *> &boxes)
 void Toggle(QWidget *widget)
 {
     widget->setVisible(widget->isHidden());
-}
-
-// The caption on two lines, broken at the blank that leaves the wider line
-// narrowest; a caption of one word stays as it is. Its width goes to *wide.
-QString Two_Lines(const QFontMetrics &metrics, const QString &text, int *wide)
-{
-    QString best = text;
-    *wide = metrics.horizontalAdvance(text);
-    for (int i = text.indexOf(QLatin1Char(' ')); i > 0; i = text.indexOf(QLatin1Char(' '), i + 1)) {
-        const QString first = text.left(i);
-        const QString second = text.mid(i + 1).trimmed();
-        if (second.isEmpty())
-            continue;
-        const int w = qMax(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
-        if (w < *wide) {
-            *wide = w;
-            best = first + QLatin1Char('\n') + second;
-        }
-    }
-    return best;
 }
 
 // Which sub-controls of the channel-state page show for a group.
@@ -203,101 +153,28 @@ Script_Widget::Script_Widget(QWidget *parent, QSharedPointer<Full_Info_About_Scr
     , Devices(std::move(devices))
 {
     Init_Relvane_Resources();
-    Ui = new Ui_Script_Widget;
-    Ui->setupUi(this);
-    setMinimumHeight(100);
-    setStyleSheet(Style_Scroll_Bars + QLatin1Char(' ') + Style_Check_Box_Indicators);
-    Setup_Style_Sheets();
-    Setup_Fonts();
+    Ui = new Script_Widget_Form;
+    Ui->setupUi(this, *Scripts, Devices.data());
 
-    Setup_Main_Page();
-    Setup_State_Channel_Page();
-    Setup_State_Terminal_Page();
-    Setup_Advanced_Page();
-    Setup_Calendar_Page();
-    Setup_Address_Page();
-    Setup_Type_Page();
-    Setup_Texts();
+    Connect_Main_Page();
+    Connect_State_Channel_Page();
+    Connect_State_Terminal_Page();
+    Connect_Advanced_Page();
+    Connect_Calendar_Page();
+    Connect_Address_Page();
+    Connect_Type_Page();
 }
 
 Script_Widget::~Script_Widget()
 {
     delete Ui;
-    List_State_Terminal_1.clear();
-    List_State_Terminal_2.clear();
-    List_Address_Buttons.clear();
     Current_Script.reset();
     Scripts.reset();
     Devices.reset();
 }
 
-void Script_Widget::Setup_Style_Sheets()
+void Script_Widget::Connect_Fold_Button(QPushButton *button, QFrame *settings, void (Script_Widget::*fold)())
 {
-    Ui->scroll_main->setStyleSheet(QStringLiteral("QScrollArea#scroll_main{border: 0px;}"));
-
-    const struct
-    {
-        QFrame *page;
-        QFrame *title;
-    } pages[] = {
-        {Ui->F_MainParamScript, nullptr},
-        {Ui->F_MainActiveStateChannel, Ui->F_1},
-        {Ui->F_MainActiveStateTerminal, Ui->F_2},
-        {Ui->F_MainActiveDopParameter, nullptr},
-        {Ui->F_MainActiveDateTime, Ui->F_4},
-        {Ui->F_MainActiveFilterAddress, Ui->F_5},
-        {Ui->F_MainActiveFilterTypeTerminal, Ui->F_6},
-    };
-    for (const auto &p : pages)
-        p.page->setStyleSheet(Page_Sheet(p.page->objectName(), p.title ? p.title->objectName() : QString()));
-
-    for (QFrame *settings : {Ui->F_SettingStateChannel, Ui->F_SettingStateTerminal, Ui->F_SettingDopParameter,
-                             Ui->F_SettingDateTime, Ui->F_SettingFilterAddress, Ui->F_SettingFilterTypeTerminal})
-        settings->setStyleSheet(QStringLiteral("QFrame#") + settings->objectName() + QStringLiteral(" {")
-                                + Style_Border_Top + QStringLiteral("}"));
-
-    for (QFrame *frame : {Ui->F_StateChannelGZF, Ui->F_Other_ChannelState, Ui->F_2, Ui->F_StatesTerminal_1,
-                          Ui->F_StatesTerminal_2, Ui->F_3, Ui->F_4, Ui->F_NameDateTime, Ui->F_SettingDateFilter,
-                          Ui->F_SettingTimeFilter, Ui->F_Other_DateTime, Ui->F_DayOfWeek, Ui->F_5, Ui->F_Other_Address,
-                          Ui->F_6, Ui->F_Other_TypeTerminal})
-        frame->setStyleSheet(QStringLiteral("QFrame {border: 0px;}"));
-
-    Ui->F_Tactic->setStyleSheet(
-        QStringLiteral("QFrame {background-color: white; border: 1px solid rgb(171,171,171); border-radius: 3px;}"));
-    for (QWidget *radio : {Ui->radioButton_TacticByState, Ui->radioButton_TacticByEvent, Ui->radioButton_Short,
-                           Ui->radioButton_Long})
-        radio->setStyleSheet(QStringLiteral("QRadioButton::indicator {width: 21px; height: 21px;}"));
-    for (QWidget *frame : {Ui->F_StateChannelCounter, Ui->F_StateChannelCounter_2})
-        frame->setStyleSheet(QStringLiteral("QFrame {border: 0px;} QRadioButton::indicator {width: 21px; height: 21px;}"));
-    // A channel counts while its button is unchecked (green).
-    Ui->F_NumChannel->setStyleSheet(QStringLiteral(
-        "QFrame {border: 0px;} QPushButton {border: 1px solid rgb(171,171,171); border-radius: 3px; "
-        "background-color: rgb(89, 246, 114);} QPushButton:checked {background-color: white;} "
-        "QPushButton:disabled {background-color: rgb(150,150,150); color: white;}"));
-    Ui->F_SettingTypeTerminal->setStyleSheet(
-        QStringLiteral("QFrame {border: 0px;} QFrame:disabled {background-color: rgb(200, 200, 200)}"));
-}
-
-void Script_Widget::Setup_Fonts()
-{
-    const QFont normal = Get_Font(false);
-    const QList<QWidget *> children = findChildren<QWidget *>();
-    for (QWidget *child : children)
-        child->setFont(normal);
-    const QFont bold = Get_Font(true);
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             Ui->label_MainActivateStateChannel, Ui->label_MainActivateStateTerminal, Ui->label_MainActivateDopParameter,
-             Ui->label_MainActivateDateTime, Ui->label_MainActivateFilterAddress, Ui->label_MainActivateFilterTypeTerminal,
-             Ui->pushButton_1Ch, Ui->pushButton_2Ch, Ui->pushButton_3Ch, Ui->pushButton_4Ch, Ui->title_BeginDate,
-             Ui->title_EndDate, Ui->title_Mon, Ui->title_Tue, Ui->title_Wed, Ui->title_Thu, Ui->title_Fri, Ui->title_Sat,
-             Ui->title_Sun})
-        w->setFont(bold);
-}
-
-void Script_Widget::Setup_Fold_Button(QPushButton *button, QFrame *settings, void (Script_Widget::*fold)())
-{
-    button->setStyleSheet(Button_Style);
-    button->setGraphicsEffect(Get_Shadow_Effect(button));
     connect(button, &QPushButton::clicked, this, fold);
     settings->hide();
     emit button->clicked();
@@ -314,106 +191,30 @@ void Script_Widget::Fold(QPushButton *button, QFrame *settings)
     }
 }
 
-void Script_Widget::Setup_Main_Page()
+void Script_Widget::Connect_Main_Page()
 {
     Ui->title_Name->installEventFilter(this);
-    Ui->lineEdit_Name->setMaxLength(Name_Field_Size);
     connect(Ui->lineEdit_Name, &QLineEdit::textChanged, this, &Script_Widget::sl_Change_Name);
-
-    Fill_Option_Box(Ui->comboBox_Mode, Scripts->Get_List_Mode());
     connect(Ui->comboBox_Mode, &QComboBox::currentTextChanged, this, &Script_Widget::sl_Change_Mode);
-
-    Ui->radioButton_TacticByState->setChecked(true);
     connect(Ui->radioButton_TacticByState, &QRadioButton::clicked, this, &Script_Widget::sl_Click_Tactic);
     connect(Ui->radioButton_TacticByEvent, &QRadioButton::clicked, this, &Script_Widget::sl_Click_Tactic);
-
-    Fill_Option_Box(Ui->comboBox_Duration, Scripts->Get_List_Duration());
-    Fill_Option_Box(Ui->comboBox_Delay, Scripts->Get_List_Delay());
     connect(Ui->comboBox_Duration, &QComboBox::currentTextChanged, this, &Script_Widget::sl_Change_Duration);
     connect(Ui->comboBox_Delay, &QComboBox::currentTextChanged, this, &Script_Widget::sl_Change_Delay);
 }
 
-void Script_Widget::Setup_Terminal_Boxes(QFrame *frame, QGridLayout *grid, const Script_Option_List &options,
-                                         QList<QCheckBox *> &boxes)
-{
-    boxes.clear();
-    for (int k = 0; k < 8; ++k) {
-        auto *box = new QCheckBox(frame);
-        box->setMinimumHeight(29);
-        box->setChecked(false);
-        box->hide();
-        box->setFont(Get_Font(false));
-        connect(box, &QCheckBox::clicked, this, &Script_Widget::sl_ClickCheckBox_StateTerminal);
-        grid->addWidget(box, k, 0);
-        boxes.append(box);
-    }
-    for (const script_option &option : qAsConst(*options)) {
-        for (int j = 0; j < 8; ++j) {
-            if (option.Code != (1 << j))
-                continue;
-            QCheckBox *box = boxes.at(7 - j);
-            box->setText(option.Text);
-            box->setIcon(QIcon(option.Icon));
-            box->setStyleSheet(QStringLiteral("QCheckBox {color: ") + option.Foreground.name()
-                               + QStringLiteral("; background-color: ") + option.Background.name() + QStringLiteral(";}"));
-            box->show();
-        }
-    }
-    frame->setMinimumHeight(29 * options->size());
-}
-
 void Script_Widget::Narrow_Terminal_States()
 {
-    // A caption goes on two lines where it is wider than the widest caption
-    // of its column is on two lines; the shorter ones keep one line.
-    for (const QList<QCheckBox *> *column : {&List_State_Terminal_1, &List_State_Terminal_2}) {
-        int least = 0;
-        for (const QCheckBox *box : *column) {
-            int wide = 0;
-            Two_Lines(box->fontMetrics(), box->text(), &wide);
-            least = qMax(least, wide);
-        }
-        for (QCheckBox *box : *column) {
-            if (box->fontMetrics().horizontalAdvance(box->text()) <= least)
-                continue;
-            int wide = 0;
-            box->setText(Two_Lines(box->fontMetrics(), box->text(), &wide));
-        }
-    }
-    // An event and its restore stand side by side: a pair keeps one height.
-    for (int k = 0; k < List_State_Terminal_1.size() && k < List_State_Terminal_2.size(); ++k) {
-        QCheckBox *event = List_State_Terminal_1.at(k);
-        QCheckBox *restore = List_State_Terminal_2.at(k);
-        const int high = qMax(event->sizeHint().height(), restore->sizeHint().height());
-        event->setMinimumHeight(qMax(event->minimumHeight(), high));
-        restore->setMinimumHeight(qMax(restore->minimumHeight(), high));
-    }
-    // Each frame as high as its options, as it is with one line each.
-    for (const auto &frame : {qMakePair(Ui->F_StatesTerminal_1, &List_State_Terminal_1),
-                              qMakePair(Ui->F_StatesTerminal_2, &List_State_Terminal_2)}) {
-        int high = 0;
-        for (const QCheckBox *box : *frame.second) {
-            if (!box->text().isEmpty())
-                high += box->minimumHeight();
-        }
-        frame.first->setMinimumHeight(qMax(frame.first->minimumHeight(), high));
-    }
-    // The holders' sizes are asked for before the panel is first laid out.
-    for (QWidget *w : {Ui->F_StatesTerminal_1, Ui->F_StatesTerminal_2}) {
-        for (; w && w != this; w = w->parentWidget())
-            w->updateGeometry();
-    }
+    Ui->Narrow_Terminal_States(this);
 }
 
-void Script_Widget::Setup_State_Terminal_Page()
+void Script_Widget::Connect_State_Terminal_Page()
 {
-    Setup_Fold_Button(Ui->pushButton_ShowMoreStateTerminal, Ui->F_SettingStateTerminal,
-                      &Script_Widget::sl_Click_ShowHide_More_StateTerminal);
-
-    Setup_Terminal_Boxes(Ui->F_StatesTerminal_1, Ui->gridLayout_StateTerminal_1, Scripts->Get_List_State_Terminal_1(),
-                         List_State_Terminal_1);
-    Setup_Terminal_Boxes(Ui->F_StatesTerminal_2, Ui->gridLayout_StateTerminal_2, Scripts->Get_List_State_Terminal_2(),
-                         List_State_Terminal_2);
+    Connect_Fold_Button(Ui->pushButton_ShowMoreStateTerminal, Ui->F_SettingStateTerminal,
+                        &Script_Widget::sl_Click_ShowHide_More_StateTerminal);
+    for (const QList<QCheckBox *> *column : {&Ui->List_State_Terminal_1, &Ui->List_State_Terminal_2}) {
+        for (QCheckBox *box : *column)
+            connect(box, &QCheckBox::clicked, this, &Script_Widget::sl_ClickCheckBox_StateTerminal);
+    }
 
     for (QSpinBox *spin : {Ui->spinBox_BYTE_STATE_TERMINAL_1, Ui->spinBox_BYTE_STATE_TERMINAL_2}) {
         connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this,
@@ -422,62 +223,12 @@ void Script_Widget::Setup_State_Terminal_Page()
         emit spin->valueChanged(spin->value());
     }
     Ui->label_MainActivateStateTerminal->installEventFilter(this);
-    Ui->spinBox_BYTE_STATE_TERMINAL_1->hide();
-    Ui->spinBox_BYTE_STATE_TERMINAL_2->hide();
 }
 
-void Script_Widget::Setup_Advanced_Page()
+void Script_Widget::Connect_Advanced_Page()
 {
-    Ui->F_MainActiveDopParameter->hide();
-    Setup_Fold_Button(Ui->pushButton_ShowMoreDopParameter, Ui->F_SettingDopParameter,
-                      &Script_Widget::sl_Click_ShowHide_More_DopParameter);
-}
-
-void Script_Widget::Setup_Texts()
-{
-    const QString colon = QStringLiteral(":");
-    Ui->title_Name->setText(tr("Name") + colon);
-    Ui->title_Mode->setText(tr("Mode") + colon);
-    Ui->title_Tactic->setText(tr("Tactics") + colon);
-    Ui->radioButton_TacticByState->setText(tr("By state"));
-    Ui->radioButton_TacticByEvent->setText(tr("By event"));
-    Ui->title_Duration->setText(tr("Duration") + colon);
-    Ui->title_Delay->setText(tr("Delay") + colon);
-    // The spaced titles begin "С" with the Cyrillic Es (U+0421) where the translation
-    // file has it so; the source texts must match it character for character.
-    Ui->label_MainActivateStateChannel->setText(tr("С h a n n e l ' s  s t a t e"));
-    Ui->radioButton_Short->setText(tr("Short press"));
-    Ui->radioButton_Long->setText(tr("Long press"));
-    Ui->title_NumberChannel->setText(tr("Number of channel") + colon);
-    Ui->label_MainActivateStateTerminal->setText(tr("T e r m i n a l ' s  s t a t e"));
-    Ui->label_MainActivateDopParameter->setText(tr("A d v a n c e d  s e t t i n g s"));
-    Ui->label_MainActivateDateTime->setText(tr("С a l e n d a r"));
-    Ui->title_BeginDate->setText(tr("Start"));
-    Ui->title_EndDate->setText(tr("End"));
-    Ui->title_Mon->setText(tr("MON"));
-    Ui->title_Tue->setText(tr("TUE"));
-    Ui->title_Wed->setText(tr("WED"));
-    Ui->title_Thu->setText(tr("THU"));
-    Ui->title_Fri->setText(tr("FRI"));
-    Ui->title_Sat->setText(tr("SAT"));
-    Ui->title_Sun->setText(tr("SUN"));
-    Ui->label_MainActivateFilterAddress->setText(tr("T e r m i n a l ' s  a d d r e s s e s"));
-    Ui->label_MainActivateFilterTypeTerminal->setText(tr("T e r m i n a l ' s  t y p e"));
-    Ui->title_Filter_Class->setText(tr("Class") + colon);
-    Ui->title_Filter_Version->setText(tr("Version") + colon);
-    Ui->title_Filter_Type->setText(tr("Type") + colon);
-    Ui->title_Filter_Characteristic->setText(tr("Characteristic") + colon);
-    // Each title whole, at least the form's width and never squeezed below
-    // its text, and clear of its field, also where a disabled page greys the
-    // titles' ground.
-    for (QLabel *title : {Ui->title_Filter_Class, Ui->title_Filter_Version, Ui->title_Filter_Type,
-                          Ui->title_Filter_Characteristic})
-        title->setMinimumWidth(qMax(title->minimumWidth(), title->sizeHint().width()));
-    Ui->gridLayout_50->setHorizontalSpacing(Caption_Gap);
-    Ui->checkBox_AlwaysConnect->setText(tr("Always connected"));
-    Ui->checkBox_Sound->setText(tr("Sound"));
-    Ui->checkBox_ExtPower->setText(tr("Ext. power"));
-    Ui->checkBox_Battery->setText(tr("Battery"));
+    Connect_Fold_Button(Ui->pushButton_ShowMoreDopParameter, Ui->F_SettingDopParameter,
+                        &Script_Widget::sl_Click_ShowHide_More_DopParameter);
 }
 
 void Script_Widget::Set_Title_Label(QLabel *label)
@@ -562,16 +313,16 @@ void Script_Widget::Show_Script(bool full)
     // Boxes 5 and 6 are bits 2 and 1: the events of the relay block's inputs S2 and S1.
     if (old_format) {
         Ui->F_StatesTerminal_2->hide();
-        List_State_Terminal_1.at(5)->hide();
-        List_State_Terminal_1.at(6)->hide();
+        Ui->List_State_Terminal_1.at(5)->hide();
+        Ui->List_State_Terminal_1.at(6)->hide();
     } else {
         Ui->F_StatesTerminal_2->show();
         const bool inputs = Version_Scripts != Full_Info_About_Script::Version_101;
-        List_State_Terminal_1.at(5)->setVisible(inputs);
-        List_State_Terminal_1.at(6)->setVisible(inputs);
+        Ui->List_State_Terminal_1.at(5)->setVisible(inputs);
+        Ui->List_State_Terminal_1.at(6)->setVisible(inputs);
         if (!inputs) {
-            List_State_Terminal_2.at(5)->hide();
-            List_State_Terminal_2.at(6)->hide();
+            Ui->List_State_Terminal_2.at(5)->hide();
+            Ui->List_State_Terminal_2.at(6)->hide();
         }
     }
     Ui->spinBox_BYTE_STATE_TERMINAL_1->setValue(Current_Script->State_Terminal_Value_1);
@@ -692,8 +443,8 @@ void Script_Widget::sl_Click_ShowHide_More_DopParameter()
 void Script_Widget::sl_ClickCheckBox_StateTerminal()
 {
     // Both bytes are rebuilt from the boxes shown: a bit without a box is dropped here.
-    Ui->spinBox_BYTE_STATE_TERMINAL_1->setValue(Byte_Of_Boxes(List_State_Terminal_1));
-    Ui->spinBox_BYTE_STATE_TERMINAL_2->setValue(Byte_Of_Boxes(List_State_Terminal_2));
+    Ui->spinBox_BYTE_STATE_TERMINAL_1->setValue(Byte_Of_Boxes(Ui->List_State_Terminal_1));
+    Ui->spinBox_BYTE_STATE_TERMINAL_2->setValue(Byte_Of_Boxes(Ui->List_State_Terminal_2));
 }
 
 void Script_Widget::sl_ChangeSpinBox_BYTE_STATE_TERMINAL(int value)
@@ -701,8 +452,8 @@ void Script_Widget::sl_ChangeSpinBox_BYTE_STATE_TERMINAL(int value)
     const bool first = sender() == Ui->spinBox_BYTE_STATE_TERMINAL_1;
     if (!first && sender() != Ui->spinBox_BYTE_STATE_TERMINAL_2)
         return;
-    Check_Boxes(first ? List_State_Terminal_1 : List_State_Terminal_2, value);
-    const bool active = Any_Checked(List_State_Terminal_1) || Any_Checked(List_State_Terminal_2);
+    Check_Boxes(first ? Ui->List_State_Terminal_1 : Ui->List_State_Terminal_2, value);
+    const bool active = Any_Checked(Ui->List_State_Terminal_1) || Any_Checked(Ui->List_State_Terminal_2);
     Update_Style_Sheet(Ui->F_2, active ? Style_Group_On : Style_Group_Off);
     if (!Current_Script)
         return;
@@ -760,27 +511,19 @@ bool Script_Widget::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void Script_Widget::Setup_State_Channel_Page()
+void Script_Widget::Connect_State_Channel_Page()
 {
-    Setup_Fold_Button(Ui->pushButton_ShowMoreStateChannel, Ui->F_SettingStateChannel,
-                      &Script_Widget::sl_Click_ShowHide_More_StateChannel);
+    Connect_Fold_Button(Ui->pushButton_ShowMoreStateChannel, Ui->F_SettingStateChannel,
+                        &Script_Widget::sl_Click_ShowHide_More_StateChannel);
 
     Special_ComboBox *groups = Ui->comboBox_ActivateStateChannel;
-    groups->clear();
-    Add_Option_Items(groups, Scripts->Get_List_State_Channel());
     groups->setCurrentIndex(-1);
     connect(groups, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &Script_Widget::sl_ChangeStateChannel);
     // Builds the page once, for "Not active".
     groups->setCurrentIndex(0);
 
-    Ui->comboBox_Dop_ActivateStateChannel->clear();
-    Ui->comboBox_Dop_ActivateStateChannel->hide();
     connect(Ui->comboBox_Dop_ActivateStateChannel, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &Script_Widget::sl_ChangeStateChannel);
-
-    Ui->F_StateChannelGZF->hide();
-    Ui->F_StateChannelCounter->hide();
-    Ui->F_StateChannelCounter_2->hide();
 
     for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
              Ui->checkBox_Btn1, Ui->checkBox_Btn2, Ui->checkBox_Btn3, Ui->radioButton_Short, Ui->radioButton_Long})
@@ -861,7 +604,7 @@ void Script_Widget::sl_ChangeStateChannel(int)
         {
             const QSignalBlocker block(states);
             states->clear();
-            Add_Option_Items(states, options);
+            Script_Widget_Form::Add_Option_Items(states, options);
         }
         states->setCurrentIndex(0);
         spin->setValue(states->currentValue());

@@ -8,22 +8,24 @@
 
 class Device_Outputs_Model;
 class Full_Info_About_Script;
-class QCheckBox;
 class QDate;
 class QFrame;
-class QGridLayout;
 class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTime;
-class Ui_Script_Widget;
+struct Script_Widget_Form;
 
-// The panel in which the user edits one output script. Every change lands at once in
-// the shared script record (no apply step, no undo); the panel keeps the record's style
-// texts, both list rows of the script and the dock title in step with it. Where a byte
-// has friendly controls and a raw hexadecimal spin box, the spin box is its only writer.
-// The panel has no signals: the main window tells it about the current script, the
-// format version, a refreshed script set and the link state. GUI thread only.
+// The panel in which the user edits one output script: the form Script_Widget_Form
+// builds, wired here to the shared script record it shows.
+// - Every change lands at once in the shared script record: no apply step, no undo.
+// - The panel keeps the record's style texts, both list rows of the script and the
+//   dock title in step with it.
+// - Where a byte has friendly controls and a raw hexadecimal spin box, the spin box
+//   is its only writer.
+// - No signals of its own: the main window tells it about the current script, the
+//   format version, a refreshed script set and the link state.
+// - GUI thread only.
 class Script_Widget : public QWidget
 {
     Q_OBJECT
@@ -96,17 +98,15 @@ private:
     // All 32 scripts, or the current one (none while no script is current).
     QList<QSharedPointer<st_Script_Info>> Scripts_To_Refresh(bool all) const;
 
-    // Construction steps, in the order the constructor runs them.
-    void Setup_Style_Sheets();
-    void Setup_Fonts();
-    void Setup_Main_Page();
-    void Setup_State_Channel_Page();
-    void Setup_State_Terminal_Page();
-    void Setup_Advanced_Page();
-    void Setup_Calendar_Page();
-    void Setup_Address_Page();
-    void Setup_Type_Page();
-    void Setup_Texts();
+    // Each connects the controls of its page and brings them to their first state;
+    // the constructor runs them in this order, once the form is built.
+    void Connect_Main_Page();
+    void Connect_State_Channel_Page();
+    void Connect_State_Terminal_Page();
+    void Connect_Advanced_Page();
+    void Connect_Calendar_Page();
+    void Connect_Address_Page();
+    void Connect_Type_Page();
 
     // Parts of the full Show_Script that belong to the channel-state and filter pages.
     void Show_State_Channel();
@@ -120,22 +120,17 @@ private:
     // Sets the buttons of the bits of address byte k for the current version.
     void Check_Address_Buttons(int k, int value);
 
-    // Styles the button, connects its fold slot and unfolds the page once.
-    void Setup_Fold_Button(QPushButton *button, QFrame *settings, void (Script_Widget::*fold)());
+    // Connects the button's fold slot and unfolds the page once.
+    void Connect_Fold_Button(QPushButton *button, QFrame *settings, void (Script_Widget::*fold)());
     void Fold(QPushButton *button, QFrame *settings);
-    void Setup_Terminal_Boxes(QFrame *frame, QGridLayout *grid, const Script_Option_List &options,
-                              QList<QCheckBox *> &boxes);
 
-    Ui_Script_Widget *Ui = nullptr;
+    Script_Widget_Form *Ui = nullptr;
     QSharedPointer<Full_Info_About_Script> Scripts;
     QSharedPointer<Device_Outputs_Model> Devices;
     QLabel *Title_Label = nullptr;
     int Version_Scripts = 10;
     QSharedPointer<st_Script_Info> Current_Script;
     bool Auto_Type_Filter = false;
-    QList<QCheckBox *> List_State_Terminal_1;
-    QList<QCheckBox *> List_State_Terminal_2;
-    QList<QPushButton *> List_Address_Buttons;
     bool Show_Byte_Dump = false;
     // True while Show_State_Channel builds the page from a stored script: the group was
     // chosen from the type filter, which must then stay as stored.

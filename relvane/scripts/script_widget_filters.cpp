@@ -1,4 +1,4 @@
-// The calendar, terminal-address and terminal-type pages of Script_Widget.
+// What the calendar, terminal-address and terminal-type pages of Script_Widget do.
 
 #include "relvane/scripts/script_widget.h"
 
@@ -9,9 +9,9 @@
 
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/scripts/full_info_about_script.h"
+#include "relvane/scripts/script_widget_form.h"
 #include "relvane/ui/relvane_services.h"
 #include "relvane/ui/widget_updates.h"
-#include "ui_script_widget.h"
 
 namespace {
 
@@ -67,12 +67,6 @@ int Address_Byte(int version, int button)
     return -1;
 }
 
-// The three type bytes of a catalogue entry packed into one list value.
-int Type_Value(int t0, int t1, int t2)
-{
-    return t0 * 65536 + t1 * 256 + t2;
-}
-
 // A terminal passes the type pattern t0 t1 t2: class 15, version 0, type 0 and
 // characteristic 0 stand for any.
 bool Type_Matches(const Description_Of_Device &terminal, int t0, int t1, int t2)
@@ -85,9 +79,6 @@ bool Type_Matches(const Description_Of_Device &terminal, int t0, int t1, int t2)
         return false;
     return t2 == 0 || t2 == terminal.Characteristic;
 }
-
-constexpr int Relay_Block_Button_Width = 265;
-constexpr int Address_Button_Size = 40;
 
 const QString Border_Green = QStringLiteral("QPushButton:!disabled { border-width:3px; border-color: green; }");
 const QString Border_Red = QStringLiteral("QPushButton:!disabled { border-width:3px; border-color: red; }");
@@ -103,10 +94,10 @@ void Check_And_Click(QCheckBox *box, bool checked)
 
 // ---------------------------------------------------------------- calendar
 
-void Script_Widget::Setup_Calendar_Page()
+void Script_Widget::Connect_Calendar_Page()
 {
-    Setup_Fold_Button(Ui->pushButton_ShowMoreDateTime, Ui->F_SettingDateTime,
-                      &Script_Widget::sl_Click_ShowHide_More_DateTime);
+    Connect_Fold_Button(Ui->pushButton_ShowMoreDateTime, Ui->F_SettingDateTime,
+                        &Script_Widget::sl_Click_ShowHide_More_DateTime);
 
     connect(Ui->checkBox_ActivateTimeFilter, &QCheckBox::clicked, this,
             &Script_Widget::sl_ClickCheckBox_ActivateTimeFilter);
@@ -114,10 +105,6 @@ void Script_Widget::Setup_Calendar_Page()
     connect(Ui->checkBox_ActivateDateFilter, &QCheckBox::clicked, this,
             &Script_Widget::sl_ClickCheckBox_ActivateDateFilter);
     Check_And_Click(Ui->checkBox_ActivateDateFilter, false);
-
-    // The form limits the date to 1 January 2000; every date set here lies in 2024.
-    Ui->dateEdit_End->setMaximumDate(QDate(3000, 1, 1));
-    Ui->dateEdit_Begin->setMaximumDate(QDate(3000, 1, 1));
 
     connect(Ui->timeEdit_Begin, &QTimeEdit::userTimeChanged, this, &Script_Widget::sl_UserChange_TimeFilter);
     connect(Ui->timeEdit_End, &QTimeEdit::userTimeChanged, this, &Script_Widget::sl_UserChange_TimeFilter);
@@ -148,7 +135,6 @@ void Script_Widget::Setup_Calendar_Page()
     }
 
     Ui->label_MainActivateDateTime->installEventFilter(this);
-    Ui->F_Other_DateTime->hide();
     for (QWidget *edit : std::initializer_list<QWidget *>{Ui->dateEdit_End, Ui->dateEdit_Begin, Ui->timeEdit_Begin,
                                                           Ui->timeEdit_End})
         edit->installEventFilter(this);
@@ -291,41 +277,12 @@ void Script_Widget::Refresh_Calendar_Header()
 
 // ---------------------------------------------------------------- terminal addresses
 
-void Script_Widget::Setup_Address_Page()
+void Script_Widget::Connect_Address_Page()
 {
-    Setup_Fold_Button(Ui->pushButton_ShowMoreFilterAddress, Ui->F_SettingFilterAddress,
-                      &Script_Widget::sl_Click_ShowHide_More_FilterAddress);
-
-    QFrame *frame = Ui->F_SettingAddresses;
-    frame->setEnabled(false);
-    frame->setVisible(true);
-    // A selected address is an unchecked (green) button.
-    frame->setStyleSheet(QStringLiteral(
-        "QFrame {border: 0px;} QFrame:disabled {background-color: rgb(200, 200, 200);} "
-        "QPushButton {background-color:rgb(89, 246, 114); border-radius: 20px; border: 1px solid rgb(180,180,180);} "
-        "QPushButton:checked {background-color:white;} "
-        "QPushButton:disabled {background-color:rgb(150,150,150); color:white;} "
-        "QToolTip {background-color: #F4F4F4; border: 1px solid black; font: bold 15px \"Arial\";}"));
-
-    List_Address_Buttons.clear();
-    for (int n = 0; n < Device_Outputs_Model::Count_Devices; ++n) {
-        auto *button = new QPushButton(frame);
-        button->setCheckable(true);
-        button->setChecked(true);
-        button->setVisible(true);
-        button->setFont(Get_Font(true));
+    Connect_Fold_Button(Ui->pushButton_ShowMoreFilterAddress, Ui->F_SettingFilterAddress,
+                        &Script_Widget::sl_Click_ShowHide_More_FilterAddress);
+    for (QPushButton *button : qAsConst(Ui->List_Address_Buttons))
         connect(button, &QPushButton::clicked, this, &Script_Widget::sl_BtnClick_FilterAddress);
-        if (n == 0) {
-            button->setText(tr("DNLZ"));
-            button->setFixedSize(Relay_Block_Button_Width, Address_Button_Size);
-            Ui->gridLayout_Addresses->addWidget(button, 0, 1, 1, 6, Qt::AlignCenter);
-        } else {
-            button->setText(QString::number(n));
-            button->setFixedSize(Address_Button_Size, Address_Button_Size);
-            Ui->gridLayout_Addresses->addWidget(button, (n - 1) / 8 + 1, (n - 1) % 8, Qt::AlignCenter);
-        }
-        List_Address_Buttons.append(button);
-    }
 
     connect(Ui->checkBox_ActivateFilterAddress, &QCheckBox::clicked, this,
             &Script_Widget::sl_Click_ActivateFilterAddress);
@@ -340,7 +297,6 @@ void Script_Widget::Setup_Address_Page()
     }
 
     Ui->label_MainActivateFilterAddress->installEventFilter(this);
-    Ui->F_Other_Address->hide();
 }
 
 QList<QSpinBox *> Script_Widget::Address_Spin_Boxes() const
@@ -367,7 +323,7 @@ void Script_Widget::sl_Click_ActivateFilterAddress()
 
 void Script_Widget::sl_BtnClick_FilterAddress()
 {
-    const int button = List_Address_Buttons.indexOf(qobject_cast<QPushButton *>(sender()));
+    const int button = Ui->List_Address_Buttons.indexOf(qobject_cast<QPushButton *>(sender()));
     if (button < 0)
         return;
     const int k = Address_Byte(Version_Scripts, button);
@@ -376,7 +332,7 @@ void Script_Widget::sl_BtnClick_FilterAddress()
     int value = 0;
     for (int j = 0; j < 8; ++j) {
         const int n = Address_Button(Version_Scripts, k, j);
-        if (n >= 0 && !List_Address_Buttons.at(n)->isChecked())
+        if (n >= 0 && !Ui->List_Address_Buttons.at(n)->isChecked())
             value |= 1 << j;
     }
     Address_Spin_Boxes().at(k)->setValue(value);
@@ -399,8 +355,8 @@ void Script_Widget::Check_Address_Buttons(int k, int value)
     // A selected address is an unchecked button.
     for (int j = 0; j < 8; ++j) {
         const int n = Address_Button(Version_Scripts, k, j);
-        if (n >= 0 && n < List_Address_Buttons.size())
-            List_Address_Buttons.at(n)->setChecked(!(value & (1 << j)));
+        if (n >= 0 && n < Ui->List_Address_Buttons.size())
+            Ui->List_Address_Buttons.at(n)->setChecked(!(value & (1 << j)));
     }
 }
 
@@ -413,8 +369,8 @@ void Script_Widget::Update_Address_Buttons()
     const int t1 = Ui->spinBox_BYTE_FILTER_TYPE->value();
     const int t2 = Ui->spinBox_BYTE_FILTER_CHARACTERISTIC->value();
     // Button 0, the relay block, is marked by Set_Connected_Relay_Block.
-    for (int n = 1; n < List_Address_Buttons.size(); ++n) {
-        QPushButton *button = List_Address_Buttons.at(n);
+    for (int n = 1; n < Ui->List_Address_Buttons.size(); ++n) {
+        QPushButton *button = Ui->List_Address_Buttons.at(n);
         // Of two terminals with one address the first in the list counts.
         const auto terminal = std::find_if(terminals.cbegin(), terminals.cend(),
                                            [n](const Description_Of_Device &d) { return d.Address == n; });
@@ -436,38 +392,22 @@ void Script_Widget::Update_Address_Buttons()
 
 void Script_Widget::Set_Connected_Relay_Block(bool connected)
 {
-    if (List_Address_Buttons.isEmpty())
+    if (Ui->List_Address_Buttons.isEmpty())
         return;
-    Update_Style_Sheet(List_Address_Buttons.first(), connected ? Border_Green : Border_None);
+    Update_Style_Sheet(Ui->List_Address_Buttons.first(), connected ? Border_Green : Border_None);
 }
 
 // ---------------------------------------------------------------- terminal type
 
-void Script_Widget::Setup_Type_Page()
+void Script_Widget::Connect_Type_Page()
 {
-    Setup_Fold_Button(Ui->pushButton_ShowMoreFilterTypeTerminal, Ui->F_SettingFilterTypeTerminal,
-                      &Script_Widget::sl_Click_ShowHide_More_FilterTypeTerminal);
-
-    Special_ComboBox *types = Ui->comboBox_TypeTerminal;
-    types->clear();
-    types->addItemWithValue(tr("<Other type>"), 0, QString(), QColor(150, 150, 150), QColor(Qt::white));
-    const QList<Description_Of_Device> catalogue = Devices ? Devices->Get_List_Devices() : QList<Description_Of_Device>();
-    for (const Description_Of_Device &d : catalogue) {
-        const int t0 = (d.Class & 15) * 16 + (d.Version & 15);
-        const QString text = d.Name
-                             + QStringLiteral(" (%1%2 %3 %4)")
-                                   .arg(uint(d.Class), 1, 16, QLatin1Char('0'))
-                                   .arg(uint(d.Version), 1, 16, QLatin1Char('0'))
-                                   .arg(uint(d.Type), 2, 16, QLatin1Char('0'))
-                                   .arg(uint(d.Characteristic), 2, 16, QLatin1Char('0'));
-        types->addItemWithValue(text, Type_Value(t0, d.Type, d.Characteristic), QString(), QColor(Qt::white),
-                                QColor(Qt::black));
-    }
+    Connect_Fold_Button(Ui->pushButton_ShowMoreFilterTypeTerminal, Ui->F_SettingFilterTypeTerminal,
+                        &Script_Widget::sl_Click_ShowHide_More_FilterTypeTerminal);
 
     connect(Ui->checkBox_ActivateFilterType, &QCheckBox::clicked, this, &Script_Widget::sl_Click_ActivateFilterType);
     Check_And_Click(Ui->checkBox_ActivateFilterType, false);
 
-    connect(types, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    connect(Ui->comboBox_TypeTerminal, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &Script_Widget::sl_ComboBox_FilterDevice_Changed);
     for (QSpinBox *spin : {Ui->spinBox_Class, Ui->spinBox_Version, Ui->spinBox_Type, Ui->spinBox_Characteristic})
         connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this,
@@ -480,7 +420,6 @@ void Script_Widget::Setup_Type_Page()
                 &Script_Widget::sl_ChangeSpinBox_BYTE_FILTER_TYPE);
 
     Ui->label_MainActivateFilterTypeTerminal->installEventFilter(this);
-    Ui->F_Other_TypeTerminal->hide();
 }
 
 void Script_Widget::sl_Click_ShowHide_More_FilterTypeTerminal()
@@ -548,7 +487,7 @@ void Script_Widget::sl_ChangeSpinBox_BYTE_FILTER_TYPE(int)
     const int t2 = Ui->spinBox_BYTE_FILTER_CHARACTERISTIC->value();
     {
         const QSignalBlocker block(Ui->comboBox_TypeTerminal);
-        if (!Ui->comboBox_TypeTerminal->setCurrentValue(Type_Value(t0, t1, t2)))
+        if (!Ui->comboBox_TypeTerminal->setCurrentValue(Script_Widget_Form::Type_Value(t0, t1, t2)))
             Ui->comboBox_TypeTerminal->setCurrentValue(0);
     }
     {
@@ -605,8 +544,8 @@ void Script_Widget::Show_Filters()
     }
 
     const bool upper = Version_Scripts != Full_Info_About_Script::Version_6;
-    for (int n = 32; n < List_Address_Buttons.size(); ++n)
-        List_Address_Buttons.at(n)->setVisible(upper);
+    for (int n = 32; n < Ui->List_Address_Buttons.size(); ++n)
+        Ui->List_Address_Buttons.at(n)->setVisible(upper);
 
     Check_And_Click(Ui->checkBox_ActivateFilterAddress, s.Filter_By_Address);
     const QList<QSpinBox *> addresses = Address_Spin_Boxes();

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "common/core/childprocess.h"
 #include "common/serial/serialports.h"
 #include "relvane/link/protocol_dnlz_rk_r.h"
 #include "relvane/link/transmitter.h"
@@ -19,7 +20,6 @@
 #include "relvane/ui/loading.h"
 #include "relvane/ui/running_process.h"
 #include "testing/sim/radio/radiosystemsim.h"
-#include "testing/support/childprocess.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
@@ -534,7 +534,7 @@ private slots:
         TempFolder folder;
         const QString standinPath = folder.filePath(name);
         QVERIFY(QFile::link(QStringLiteral(RELVANE_CONFIGURATOR_STANDIN), standinPath));
-        corvalde::testing::ChildProcess standin;
+        corvalde::ChildProcess standin;
         if (configurator) {
             standin.start(standinPath, QStringList());
             QVERIFY(standin.waitForStarted(5000));

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -339,6 +341,102 @@ private slots:
         QCOMPARE(devices->Get_Device(7)->Name, QStringLiteral("Executive device"));
         QVERIFY(!devices->Get_Device(7)->In_Use);
         QVERIFY(!File_Configuration::Build_Lines(*devices, *scripts, 10).contains(QStringLiteral("Device[1].Address=7")));
+    }
+
+    // A line of a fresh configuration given another value: read in place and
+    // written back, that line alone differs, so each key lands in its own field.
+    void eachKeyToItsField_data()
+    {
+        QTest::addColumn<QString>("line");
+        for (const char *line : {"Device[0].Output[2].Name=Hall siren", "Device[0].Output[2].StartState=1",
+                                 "Device[0].Output[2].Return_StartState=1", "Device[0].Output[2].Activated_Scripts=4; 9; ",
+                                 "Script[3].Name=Stairs", "Script[3].Mode_Value=7", "Script[3].Tactic_Value=1",
+                                 "Script[3].Duration_Value=9", "Script[3].Delay_Value=4", "Script[3].State_Channel_Value=17",
+                                 "Script[3].State_Terminal_Value_1=72", "Script[3].State_Terminal_Value_2=32",
+                                 "Script[3].Filter_Number_Channel=6", "Script[3].Filter_By_Type=1",
+                                 "Script[3].Filter_By_Address=1", "Script[3].Filter_By_Date=1", "Script[3].Filter_By_Time=1",
+                                 "Script[3].Filter_By_DayOfWeek=65", "Script[3].Filter_DateTime_Start_Value=48; 18; 5; 17; ",
+                                 "Script[3].Filter_DateTime_End_Value=69; 35; 49; 18; ",
+                                 "Script[3].Filter_Type_Value=65; 32; 7; ", "Script[3].Filter_Address_Value=0; 5; 63; "})
+            QTest::newRow(line) << QString::fromUtf8(line);
+    }
+    void eachKeyToItsField()
+    {
+        QFETCH(QString, line);
+        QStringList lines = QString::fromUtf8(fixture(QStringLiteral("fresh_v10.config"))).split(QStringLiteral("\r\n"));
+        const QString key = line.left(line.indexOf(QLatin1Char('=')) + 1);
+        const auto at = std::find_if(lines.begin(), lines.end(), [&key](const QString &l) { return l.startsWith(key); });
+        QVERIFY(at != lines.end());
+        *at = line;
+        QCOMPARE(File_Configuration::Parse_Configuration(lines, devices, scripts, 10), QStringList());
+        QCOMPARE(File_Configuration::Build_Lines(*devices, *scripts, 10), lines);
+    }
+
+    // Lines of a fresh configuration taken out (an empty replacement) or changed:
+    // each group's own message, in the order of the groups, the counts last.
+    void missingAndBadLines_data()
+    {
+        QTest::addColumn<QStringList>("from");
+        QTest::addColumn<QStringList>("to");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("device group missing") << QStringList{"Count_Devices=1"} << QStringList{"Count_Devices=2"}
+                                              << QStringList{"Device №1 not found in file configuration"};
+        QTest::newRow("device address missing") << QStringList{"Device[0].Address=0"} << QStringList{""}
+                                                << QStringList{"Device address of №0 not found in file configuration"};
+        QTest::newRow("count of outputs missing")
+            << QStringList{"Device[0].Count_Outputs=8"} << QStringList{""}
+            << QStringList{"Count of outputs of device №0 is invalid in file configuration"};
+        QTest::newRow("output index missing") << QStringList{"Device[0].Output[3].Index=3"} << QStringList{""}
+                                              << QStringList{"Output #3 of device №0 not found in file configuration"};
+        QTest::newRow("output name missing") << QStringList{"Device[0].Output[1].Name=Internal relay"} << QStringList{""}
+                                             << QStringList{"Count of configuration parameter errors = 1"};
+        QTest::newRow("start state not a number")
+            << QStringList{"Device[0].Output[1].StartState=0"} << QStringList{"Device[0].Output[1].StartState=on"}
+            << QStringList{"Count of configuration parameter errors = 1"};
+        QTest::newRow("return state missing") << QStringList{"Device[0].Output[6].Return_StartState=0"} << QStringList{""}
+                                              << QStringList{"Count of configuration parameter errors = 1"};
+        QTest::newRow("activated scripts missing") << QStringList{"Device[0].Output[7].Activated_Scripts="}
+                                                   << QStringList{""}
+                                                   << QStringList{"Count of configuration parameter errors = 1"};
+        QTest::newRow("script name missing") << QStringList{"Script[3].Name=Script"} << QStringList{""}
+                                             << QStringList{"Count of script parameter errors = 1"};
+        QTest::newRow("script byte not a number") << QStringList{"Script[3].Tactic_Value=0"}
+                                                  << QStringList{"Script[3].Tactic_Value=x"}
+                                                  << QStringList{"Count of script parameter errors = 1"};
+        QTest::newRow("script flag not a number") << QStringList{"Script[3].Filter_By_Date=0"}
+                                                  << QStringList{"Script[3].Filter_By_Date=yes"}
+                                                  << QStringList{"Count of script parameter errors = 1"};
+        QTest::newRow("days of week missing") << QStringList{"Script[3].Filter_By_DayOfWeek=0"} << QStringList{""}
+                                              << QStringList{"Count of script parameter errors = 1"};
+        QTest::newRow("type bytes empty") << QStringList{"Script[3].Filter_Type_Value=240; 0; 0; "}
+                                          << QStringList{"Script[3].Filter_Type_Value="}
+                                          << QStringList{"Count of script parameter errors = 1"};
+        QTest::newRow("addresses missing") << QStringList{"Script[3].Filter_Address_Value="} << QStringList{""}
+                                           << QStringList{"Count of script parameter errors = 1"};
+        QTest::newRow("every group")
+            << QStringList{"Device[0].Output[2].Index=2", "Device[0].Output[4].StartState=0", "Script[5].Index=5",
+                           "Script[6].Mode_Value=0", "Script[7].Filter_By_Time=0", "[Comment]"}
+            << QStringList{"", "Device[0].Output[4].StartState=-", "", "Script[6].Mode_Value=?", "Script[7].Filter_By_Time=",
+                           ""}
+            << QStringList{"Output #2 of device №0 not found in file configuration",
+                           "Script index of №5 not found in file configuration", "Comment not found in configuration file",
+                           "Count of configuration parameter errors = 1", "Count of script parameter errors = 2"};
+    }
+    void missingAndBadLines()
+    {
+        QFETCH(QStringList, from);
+        QFETCH(QStringList, to);
+        QFETCH(QStringList, messages);
+        QStringList lines = QString::fromUtf8(fixture(QStringLiteral("fresh_v10.config"))).split(QStringLiteral("\r\n"));
+        for (int k = 0; k < from.size(); ++k) {
+            const int at = lines.indexOf(from.at(k));
+            QVERIFY2(at >= 0, qPrintable(from.at(k)));
+            if (to.at(k).isEmpty())
+                lines.removeAt(at);
+            else
+                lines.replace(at, to.at(k));
+        }
+        QCOMPARE(File_Configuration::Parse_Configuration(lines, devices, scripts, 10), messages);
     }
 
     void convertExamples_data()

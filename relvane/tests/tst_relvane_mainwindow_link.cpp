@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include "common/core/childprocess.h"
 #include "relvane/data/device_outputs_model.h"
 #include "relvane/data/executive_device_info.h"
 #include "relvane/scripts/full_info_about_script.h"
@@ -21,8 +22,8 @@
 #include "relay_window_fixture.h"
 #include "testing/sim/mailbox/mailboxpeer.h"
 #include "testing/sim/radio/radiosystemsim.h"
-#include "testing/support/childprocess.h"
 #include "testing/support/arguments.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
@@ -571,7 +572,7 @@ private slots:
         MailboxPeer peer;
         QString error;
         QVERIFY2(peer.create(key, &error), qPrintable(error));
-        corvalde::testing::ChildProcess relvane;
+        corvalde::ChildProcess relvane;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         relvane.setProcessEnvironment(env);

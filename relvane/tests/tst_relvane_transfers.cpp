@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 
+#include "common/core/childprocess.h"
 #include "common/serial/serialports.h"
 #include "relvane/config/file_configuration.h"
 #include "relvane/data/device_outputs_model.h"
@@ -26,7 +27,7 @@
 #include "testing/sim/mailbox/peerprocess.h"
 #include "testing/sim/radio/radiosystemsim.h"
 #include "testing/support/arguments.h"
-#include "testing/support/childprocess.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
@@ -317,7 +318,7 @@ private slots:
         QFETCH(int, blockSearches);
         QVERIFY(withRussianTranslation(*folder));
         const QString record = folder->filePath(QStringLiteral("record"));
-        corvalde::testing::ChildProcess runner;
+        corvalde::ChildProcess runner;
         runner.start(corvalde::testing::builtProgram(QStringLiteral("corvalde-sim")),
                      QStringList{QStringLiteral("radio"), QStringLiteral("--record"), record} + simOptions);
         const auto stop = qScopeGuard([&] {
@@ -878,7 +879,7 @@ private slots:
         PeerProcess peer;
         QVERIFY(peer.start(key));
         QCOMPARE(peer.ask("relay", "relay"), QByteArray("relay"));
-        corvalde::testing::ChildProcess relvane;
+        corvalde::ChildProcess relvane;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         relvane.setProcessEnvironment(env);

@@ -17,6 +17,18 @@ struct ChannelAddress
     bool operator!=(const ChannelAddress &o) const { return !(*this == o); }
 };
 
+// A channel's key in its coordinator's tables: the class byte, then the number.
+inline quint16 channelKey(quint8 channelClass, quint8 number)
+{
+    return quint16(channelClass << 8 | number);
+}
+
+// The class code of a class index as answers carry it (0 to 4); 0xFF for any other.
+inline quint8 channelClassOfIndex(quint8 index)
+{
+    return index <= 4 ? quint8(index * 0x10) : quint8(0xFF);
+}
+
 // The leaf of the tree: one zone, output, user or sensor of a terminal. Keeps
 // the values the device reports and those the user set and the device has
 // not confirmed yet (pending), which win over received ones.

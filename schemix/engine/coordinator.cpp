@@ -1,26 +1,24 @@
 #include "schemix/engine/coordinator.h"
 
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QRegularExpression>
-#include <QThread>
 #include <QTimer>
-#include <atomic>
 
-#include "common/core/clock.h"
-#include "common/core/workerthread.h"
 #include "schemix/engine/channel.h"
 #include "schemix/engine/commandcodes.h"
+#include "schemix/engine/coordinatorbinding.h"
+#include "schemix/engine/coordinatorfirmwareloader.h"
+#include "schemix/engine/coordinatorrelay.h"
+#include "schemix/engine/coordinatorsurvey.h"
 #include "schemix/engine/coordinatorsurveyqueue.h"
-#include "schemix/engine/messagecodec.h"
-#include "schemix/engine/nodebuilder.h"
-#include "schemix/engine/nodestate.h"
-#include "schemix/engine/work_with_dnlz_rk_r.h"
 #include "schemix/engine/devicesystem.h"
+#include "schemix/engine/messagecodec.h"
 #include "schemix/engine/messageprotocol.h"
 #include "schemix/engine/nametables.h"
+#include "schemix/engine/nodebuilder.h"
 #include "schemix/engine/protocol.h"
 #include "schemix/engine/routerstate.h"
+#include "schemix/engine/work_with_dnlz_rk_r.h"
 
 Q_LOGGING_CATEGORY(lcCoordinator, "cc.Coordinator")
 
@@ -31,11 +29,6 @@ const QString kRefused = QStringLiteral("__________ERROR(!)__________: Coordinat
 const QString kLost = QStringLiteral("__________ERROR__________: Coordinator: ");
 const QString kNote = QStringLiteral("__________MESSAGE__________: Coordinator: ");
 
-quint16 channelKey(quint8 channelClass, quint8 number)
-{
-    return quint16(channelClass << 8 | number);
-}
-
 quint16 channelKeyOf(const INode *channel)
 {
     const ChannelAddress a = static_cast<const Channel *>(channel)->channelAddress();
@@ -43,48 +36,53 @@ quint16 channelKeyOf(const INode *channel)
 }
 } // namespace
 
+template <class Owner>
+void Coordinator::addHandler(quint8 kind, Owner *owner, void (Owner::*handler)(MessagePtr &message))
+{
+    answerHandlers.insert(kind, [owner, handler](MessagePtr &message) { (owner->*handler)(message); });
+}
+
 Coordinator::Coordinator(const QString &label)
     : name(label),
-      pendingTimer(new QTimer(this)),
-      surveyTimer(new QTimer(this)),
-      resumeTimer(new QTimer(this)),
       m_messageProtocol(std::make_shared<MessageProtocol>(std::make_shared<TessivaRkProtocol>())),
-      surveyQueue(std::make_unique<CoordiantorSurveyQueue>())
+      surveyQueue(std::make_unique<CoordiantorSurveyQueue>()),
+      m_survey(std::make_unique<CoordinatorSurvey>(*this)),
+      m_binding(std::make_unique<CoordinatorBinding>(*this)),
+      m_relay(std::make_unique<CoordinatorRelay>(*this)),
+      m_firmware(std::make_unique<CoordinatorFirmwareLoader>(*this))
 {
-    pendingTimer->setInterval(kPendingInterval);
-    surveyTimer->setInterval(kSurveyInterval);
-    resumeTimer->setInterval(m_timings.resumeDelay);
-    resumeTimer->setSingleShot(true);
-    connect(pendingTimer, &QTimer::timeout, this, &Coordinator::sendPendingCommands);
-    connect(surveyTimer, &QTimer::timeout, this, &Coordinator::sl_TimeoutSurveyTimer);
-    connect(resumeTimer, &QTimer::timeout, this, &Coordinator::resumeSurvey);
+    connect(m_survey->pendingTimer(), &QTimer::timeout, this, &Coordinator::sendPendingCommands);
+    connect(m_survey->surveyTimer(), &QTimer::timeout, this, &Coordinator::sl_TimeoutSurveyTimer);
     registerRouterMetaTypes();
-    answerHandlers.insert(0, &Coordinator::onPropertyGetter);
-    answerHandlers.insert(1, &Coordinator::onPropertySetter);
-    answerHandlers.insert(2, &Coordinator::onCoordinatorInfo);
-    answerHandlers.insert(3, &Coordinator::onCheckRelay);
-    answerHandlers.insert(5, &Coordinator::onCommunicationParameters);
-    answerHandlers.insert(6, &Coordinator::onCommunicationParameters);
-    answerHandlers.insert(7, &Coordinator::onBusyChannelCheck);
-    answerHandlers.insert(8, &Coordinator::onBusyChannels);
-    answerHandlers.insert(9, &Coordinator::onTerminalCharacteristic);
-    answerHandlers.insert(15, &Coordinator::onNewEvent);
-    answerHandlers.insert(17, &Coordinator::onPower);
-    answerHandlers.insert(18, &Coordinator::onRemoveTerminal);
-    answerHandlers.insert(4, &Coordinator::onCoordinatorId);
-    answerHandlers.insert(13, &Coordinator::onNothing);
-    answerHandlers.insert(10, &Coordinator::onStartBinding);
-    answerHandlers.insert(11, &Coordinator::onStartBinding);
-    answerHandlers.insert(12, &Coordinator::onStopBinding);
-    answerHandlers.insert(14, &Coordinator::onClearMemory);
-    answerHandlers.insert(16, &Coordinator::onClearNewData);
-    answerHandlers.insert(19, &Coordinator::onRestart);
-    answerHandlers.insert(20, &Coordinator::onFirmwareFrame);
-    answerHandlers.insert(22, &Coordinator::onRouterChildChannels);
-    answerHandlers.insert(23, &Coordinator::onTransferToRouter);
-    answerHandlers.insert(24, &Coordinator::onRemoveFromRouter);
-    answerHandlers.insert(27, &Coordinator::onTerminalFirmwareVersion);
-    answerHandlers.insert(28, &Coordinator::onRelayAnswer);
+    CoordinatorSurvey *survey = m_survey.get();
+    CoordinatorBinding *binding = m_binding.get();
+    CoordinatorRelay *relay = m_relay.get();
+    addHandler(0, this, &Coordinator::onPropertyGetter);
+    addHandler(1, this, &Coordinator::onPropertySetter);
+    addHandler(2, survey, &CoordinatorSurvey::onCoordinatorInfo);
+    addHandler(3, relay, &CoordinatorRelay::onCheckRelay);
+    addHandler(5, survey, &CoordinatorSurvey::onCommunicationParameters);
+    addHandler(6, survey, &CoordinatorSurvey::onCommunicationParameters);
+    addHandler(7, survey, &CoordinatorSurvey::onBusyChannelCheck);
+    addHandler(8, this, &Coordinator::onBusyChannels);
+    addHandler(9, this, &Coordinator::onTerminalCharacteristic);
+    addHandler(15, survey, &CoordinatorSurvey::onNewEvent);
+    addHandler(17, survey, &CoordinatorSurvey::onPower);
+    addHandler(18, this, &Coordinator::onRemoveTerminal);
+    addHandler(4, survey, &CoordinatorSurvey::onCoordinatorId);
+    addHandler(13, this, &Coordinator::onNothing);
+    addHandler(10, binding, &CoordinatorBinding::onStartBinding);
+    addHandler(11, binding, &CoordinatorBinding::onStartBinding);
+    addHandler(12, binding, &CoordinatorBinding::onStopBinding);
+    addHandler(14, this, &Coordinator::onClearMemory);
+    addHandler(16, this, &Coordinator::onClearNewData);
+    addHandler(19, this, &Coordinator::onRestart);
+    addHandler(20, m_firmware.get(), &CoordinatorFirmwareLoader::onFirmwareFrame);
+    addHandler(22, this, &Coordinator::onRouterChildChannels);
+    addHandler(23, this, &Coordinator::onTransferToRouter);
+    addHandler(24, this, &Coordinator::onRemoveFromRouter);
+    addHandler(27, this, &Coordinator::onTerminalFirmwareVersion);
+    addHandler(28, relay, &CoordinatorRelay::onRelayAnswer);
 }
 
 Coordinator::~Coordinator()
@@ -107,6 +105,26 @@ void Coordinator::log(const QString &text) const
     qCDebug(lcCoordinator).noquote() << text;
 }
 
+void Coordinator::logNote(const QString &text) const
+{
+    log(kNote + text);
+}
+
+void Coordinator::logRefused(const QString &command, int code) const
+{
+    log(kRefused + logLabel() + command + QString::number(code));
+}
+
+QList<Byte> Coordinator::busyChannelNumbers(const Bytes &bitmap)
+{
+    QList<Byte> numbers;
+    for (size_t i = 0; i < bitmap.size(); ++i)
+        for (int b = 0; b < 8; ++b)
+            if (bitmap[i] & (1u << b))
+                numbers.append(Byte(8 * i + b + 1));
+    return numbers;
+}
+
 QStringList Coordinator::nodePath() const
 {
     return {name, QStringLiteral("Coordinator #") + QString::number(number)};
@@ -127,7 +145,7 @@ MessagePtr Coordinator::makeRequest(quint8 kind) const
 
 NodeStatus Coordinator::status() const
 {
-    if (loading || BaseNode::status() != Active)
+    if (isLoading() || BaseNode::status() != Active)
         return Inaccessible;
     if (auto *hub = qobject_cast<INode *>(parent()))
         if (hub->status() != Active)
@@ -166,8 +184,8 @@ void Coordinator::receiveMessage(MessagePtr &message)
             if (message->repeatsLeft() > 0) {
                 message->prepareRepeat();
                 sendMessage(message);
-            } else if (surveyEnabled) {
-                sendNextSurveyMessage(message);
+            } else if (isSurveyEnabled()) {
+                m_survey->sendNextSurveyMessage(message);
             }
             return;
         }
@@ -202,146 +220,18 @@ void Coordinator::receiveMessage(MessagePtr &message)
     if (Terminal *terminal = terminalByAddress(message->channelClass(), message->channelNumber()))
         terminal->receiveMessage(message);
     dispatchAnswer(message);
-    if (surveyEnabled)
-        sendNextSurveyMessage(message);
+    if (isSurveyEnabled())
+        m_survey->sendNextSurveyMessage(message);
 }
 
 void Coordinator::dispatchAnswer(MessagePtr &message)
 {
     const auto it = answerHandlers.constFind(message->kind());
     if (it == answerHandlers.constEnd()) {
-        log(kRefused + logLabel() + QStringLiteral(": Unknown command - ") + QString::number(message->kind()));
+        logRefused(QStringLiteral(": Unknown command - "), message->kind());
         return;
     }
-    (this->*(*it))(message);
-}
-
-
-void Coordinator::onCoordinatorInfo(MessagePtr &message)
-{
-    if (message->answerCode() != 0) {
-        log(kRefused + logLabel() + QStringLiteral(": code error on command GetСoordinatorInfo =")
-            + QString::number(message->answerCode()));
-        return;
-    }
-    const Bytes &a = message->answerData();
-    QString serial = QStringLiteral("XXX");
-    QString version = QStringLiteral("X.XX");
-    quint16 serialValue = 0xFFFF;
-    quint16 word = 0xFFFF;
-    if (a.size() >= 2) {
-        serialValue = quint16(a[1] * 256 + a[0]);
-        serial = QString::number(serialValue);
-    }
-    if (a.size() > 2) {
-        word = quint16(0xFF00 | a[2]);
-        if (a.size() > 3)
-            word = quint16(a[3] << 8 | a[2]);
-        version = QStringLiteral("%1.%2").arg(word >> 8).arg(word & 0xFF, 2, 10, QLatin1Char('0'));
-    }
-    serialNumberValue = serialValue;
-    firmwareWord = word;
-    if (newFirmwareLoaded) {
-        if (DeviceSystem *system = deviceSystem()) {
-            QByteArray bytes;
-            bytes.append(char(word >> 8)).append(char(word & 0xFF)).append(char(0xFF)).append(char(0xFF));
-            emit system->sig_nodeDataChangedForJournal(this, QStringLiteral("New_Firmware"), bytes);
-        }
-        newFirmwareLoaded = false;
-    }
-    updateNamedProperty(QStringLiteral("Firmware"), version);
-    updateNamedProperty(QStringLiteral("SerialNumber"), serial);
-    log(kNote + logLabel() + QStringLiteral(": Firmware = ") + version + QStringLiteral("; SerialNumber = ") + serial);
-}
-
-void Coordinator::onCoordinatorId(MessagePtr &message)
-{
-    if (message->answerCode() != 0) {
-        log(kRefused + logLabel() + QStringLiteral(": code error on command GetСoordinatorID =")
-            + QString::number(message->answerCode()));
-        integrator = 255;
-        formatCase = 255;
-    } else {
-        const Bytes &a = message->answerData();
-        if (!a.empty())
-            integrator = a[0];
-        if (a.size() >= 2)
-            formatCase = a[1];
-        log(kNote + logLabel() + QStringLiteral(": ID = ") + QString::number(integrator) + QStringLiteral("; Name = ")
-            + QString::number(formatCase));
-    }
-    DeviceSystem *system = deviceSystem();
-    if (!system)
-        return;
-    if (number != 0) {
-        emit system->sig_nodeCreatedForJournal(this);
-        for (const auto &child : m_children)
-            emit system->sig_nodeCreatedForJournal(child.get());
-    }
-    if (system->scheme())
-        if (const PropertyPtr firmware = system->scheme()->property(QStringLiteral("Firmware")))
-            system->announceNodeDataChanged(this, firmware, false);
-}
-
-void Coordinator::onTerminalFirmwareVersion(MessagePtr &message)
-{
-    Terminal *terminal = terminalByAddress(message->channelClass(), message->channelNumber());
-    const quint8 result = message->answerCode();
-    if (result != 0 && result != 7) {
-        log(kRefused + logLabel() + QStringLiteral(": code error on command GetVersionTerminal =")
-            + QString::number(result));
-        return;
-    }
-    if (!terminal) {
-        log(kLost + logLabel() + QStringLiteral(": Unable to determine terminal when receiving version of firmware"));
-        return;
-    }
-    QString text;
-    if (result == 7) {
-        if (terminal->status() != Active) {
-            log(QStringLiteral("__________WARNING__________: Coordinator: ") + logLabel() + QStringLiteral("->")
-                + terminal->displayNames().value(2) + QStringLiteral(": Terminal was disabled when receiving version of firmware"));
-            return;
-        }
-        repeatAnswer(message);
-        text = QStringLiteral(".....");
-    } else {
-        const Bytes &a = message->answerData();
-        if (a.empty())
-            text = QStringLiteral("X.XX");
-        else if (a.size() == 1)
-            text = QString::number(a[0], 16) + QStringLiteral(".XX");
-        else
-            text = QStringLiteral("%1.%2").arg(a[0], 0, 16).arg(a[1], 2, 16, QLatin1Char('0'));
-    }
-    DeviceSystem *system = deviceSystem();
-    const PropertyPtr firmware = system && system->scheme() ? system->scheme()->property(QStringLiteral("Firmware"))
-                                                            : PropertyPtr();
-    if (firmware) {
-        terminal->addProperty(firmware);
-        terminal->updateProperty(firmware, text);
-        for (unsigned i = 0; i < terminal->childCount(); ++i) {
-            const auto channel = terminal->child(i);
-            channel->addProperty(firmware);
-            channel->updateProperty(firmware, text);
-        }
-    }
-    if (result == 0) {
-        const Bytes &a = message->answerData();
-        terminal->setVersion(quint16(a.empty() ? 0 : a[0] * 256 + (a.size() > 1 ? a[1] : 0)));
-    }
-    if (result == 0)
-        log(kNote + terminal->displayNames().join(QStringLiteral(", ")) + QStringLiteral(": Firmware = ") + text);
-}
-
-void Coordinator::onRelayAnswer(MessagePtr &message)
-{
-    if (message->failureCode() != 0) {
-        emit sig_AnswerForConfigDNLZ(QByteArrayLiteral("Port_Error"));
-        return;
-    }
-    const QByteArray bytes = toByteArray(message->answerData());
-    emit sig_AnswerForConfigDNLZ(bytes.isEmpty() ? QByteArrayLiteral("No_Answer") : bytes);
+    (*it)(message);
 }
 
 PropertyPtr Coordinator::schemeProperty(const QString &id) const
@@ -358,7 +248,8 @@ void Coordinator::journal(INode *node, const QString &id, const QVariant &value)
 
 QString Coordinator::modelName() const
 {
-    return coordinatorModelName(integrator, formatCase, rtrMode, relayPresent, extendedFormat, number);
+    return coordinatorModelName(m_survey->integrator(), m_survey->formatCase(), m_survey->rtrMode(), isRelayPresent(),
+                                m_survey->isExtendedFormat(), number);
 }
 
 // --- sending
@@ -368,11 +259,11 @@ bool Coordinator::sendMessage(MessagePtr &message)
     if (!message)
         return false;
     const quint8 k = message->kind();
-    if (loading && k != 19 && k != 20) {
+    if (isLoading() && k != 19 && k != 20) {
         log(QStringLiteral("_____ERROR: Wrong command ") + modelName() + QStringLiteral(" : ") + QString::number(k));
         return false;
     }
-    if (!loading && !surveyEnabled && k != 16) {
+    if (!isLoading() && !isSurveyEnabled() && k != 16) {
         log(QStringLiteral("______WARNING: ALL REQUEST DISABLED (")
             + QString::fromLatin1(toByteArray(message->requestData()).toHex(' ')) + QStringLiteral(" is ignored)"));
         if (k == kind::RelayCommand)
@@ -389,11 +280,6 @@ bool Coordinator::sendMessage(MessagePtr &message)
         return false;
     }
     return BaseNode::sendMessage(message);
-}
-
-void Coordinator::setSurveyEnabled(bool on)
-{
-    surveyEnabled = on;
 }
 
 bool Coordinator::sameQueuedCommand(const Message &a, const Message &b)
@@ -435,64 +321,10 @@ void Coordinator::sendPendingCommands()
     }
 }
 
-void Coordinator::sl_TimeoutSurveyTimer()
+void Coordinator::dropQueuedCommands(quint8 kind)
 {
-    if (!surveyEnabled)
-        return;
-    MessagePtr m = makeRequest(15);
-    sendMessage(m);
-}
-
-void Coordinator::sendNextSurveyMessage(MessagePtr &message)
-{
-    if (!surveyQueue)
-        return;
-    surveyQueue->handleMessage(message);
-    if (!surveyQueue->hasNext())
-        return;
-    MessagePtr next = surveyQueue->next();
-    if (!next) {
-        log(logLabel() + QStringLiteral(": No messages"));
-        return;
-    }
-    sendMessage(next);
-}
-
-void Coordinator::sl_SendMessageOnPort(QByteArray data)
-{
-    auto m = std::make_shared<Message>();
-    m->setKind(kind::RelayCommand);
-    m->setWaitTime(150);
-    m->setRequestData(toBytes(data));
-    sendMessage(m);
-}
-
-void Coordinator::resumeSurveyTimers()
-{
-    surveyEnabled = true;
-    if (!pendingTimer->isActive())
-        pendingTimer->start();
-    if (!surveyTimer->isActive())
-        surveyTimer->start();
-    log(QStringLiteral("...Survey Timer STARTed..."));
-    if (nodeStateProperty) {
-        NodeState state = propertyValue(nodeStateProperty).value<NodeState>();
-        state.setByte3(1);
-        updateProperty(nodeStateProperty, QVariant::fromValue(state));
-    }
-}
-
-void Coordinator::stopSurvey()
-{
-    surveyEnabled = false;
-    pendingTimer->stop();
-    surveyTimer->stop();
-    log(QStringLiteral("...Survey Timer STOPed..."));
-    if (nodeStateProperty) {
-        NodeState state = propertyValue(nodeStateProperty).value<NodeState>();
-        state.setByte3(0);
-        updateProperty(nodeStateProperty, QVariant::fromValue(state));
-    }
+    for (auto it = pendingCommands.begin(); it != pendingCommands.end();)
+        it = (*it)->kind() == kind ? pendingCommands.erase(it) : it + 1;
 }
 
 void Coordinator::requestBusyChannels()
@@ -506,9 +338,83 @@ void Coordinator::requestBusyChannels()
     }
 }
 
+// --- the survey
+
+void Coordinator::setQueue(std::unique_ptr<AbstractMessageQueue> queue)
+{
+    surveyQueue = std::move(queue);
+}
+
+void Coordinator::setSurveyEnabled(bool on)
+{
+    m_survey->setEnabled(on);
+}
+
+bool Coordinator::isSurveyEnabled() const
+{
+    return m_survey->isEnabled();
+}
+
+void Coordinator::sl_TimeoutSurveyTimer()
+{
+    m_survey->requestEvents();
+}
+
+void Coordinator::resumeSurveyTimers()
+{
+    m_survey->resumeTimers();
+}
+
+void Coordinator::stopSurvey()
+{
+    m_survey->stop();
+}
+
+quint8 Coordinator::integratorByte() const
+{
+    return m_survey->integrator();
+}
+
+quint8 Coordinator::formatCaseByte() const
+{
+    return m_survey->formatCase();
+}
+
+quint16 Coordinator::serialNumber() const
+{
+    return m_survey->serialNumber();
+}
+
+quint16 Coordinator::firmwareVersion() const
+{
+    return m_survey->firmwareWord();
+}
+
+bool Coordinator::isExtendedFormat() const
+{
+    return m_survey->isExtendedFormat();
+}
+
+bool Coordinator::isRestarting() const
+{
+    return m_survey->isRestarting();
+}
+
+int Coordinator::unknownTerminalCount() const
+{
+    return m_survey->heldTerminalCount();
+}
+
+QString Coordinator::powerText(int which) const
+{
+    return m_survey->powerText(which);
+}
+
+// --- refresh, status, detach
+
 void Coordinator::refresh()
 {
-    if (loading)
+    if (isLoading())
         return;
     if (auto *hub = qobject_cast<INode *>(parent()))
         if (hub->status() != Active)
@@ -524,17 +430,17 @@ void Coordinator::refresh()
     m->setKind(2);
     m->setCoordinatorNumber(quint8(number));
     sendMessage(m);
-    powerQueryWanted = true;
+    m_survey->setPowerQueryWanted(true);
 }
 
 void Coordinator::setStatus(NodeStatus status, QStringList path, bool noSignal)
 {
     Q_UNUSED(path)
-    if (loading)
+    if (isLoading())
         return;
     BaseNode::setStatus(status, nodePath(), noSignal);
     if (status != Active) {
-        if (!restarting && number != 0)
+        if (!isRestarting() && number != 0)
             if (DeviceSystem *system = deviceSystem())
                 emit system->sig_nodeRemovedForJournal(this);
         emit sig_SpecialCommandForConfigDNLZ({QStringLiteral("CoordinatorStatus"), QStringLiteral("Inaccessible")});
@@ -563,18 +469,7 @@ void Coordinator::detach()
     }
     for (const auto &child : m_children)
         child->detach();
-    if (relayLink) {
-        log(QStringLiteral("Work With DNLZ-RK-R will be delete "));
-        // The "Exit" above is still queued to the link; a thread told to quit
-        // drops what is queued, so it gets a bounded moment to arrive first.
-        auto arrived = std::make_shared<std::atomic<bool>>(false);
-        if (relayThread && relayThread->isRunning()
-            && QMetaObject::invokeMethod(relayLink, [arrived] { *arrived = true; }, Qt::QueuedConnection))
-            for (int waited = 0; !arrived->load() && waited < kRelayFlushWait; waited += kRelayFlushStep)
-                corvalde::Clock::system()->sleep(kRelayFlushStep);
-        relayThread.reset(); // a bounded stop; the link dies in its thread
-        relayLink = nullptr;
-    }
+    m_relay->end();
 }
 
 // --- terminals
@@ -596,8 +491,7 @@ void Coordinator::addChild(const std::shared_ptr<Terminal> &terminal)
                                         + QStringLiteral(" -> ") + path.value(2) + QStringLiteral(": create!"));
     }
     sendTerminalStartRequests(terminal.get());
-    if (!surveyTimer->isActive())
-        surveyTimer->start();
+    m_survey->startSurveyTimer();
     log(QStringLiteral("...Survey Timer started... Create New Terminal"));
 }
 
@@ -640,157 +534,10 @@ void Coordinator::removeTerminalFromTree(Terminal *terminal)
     rebuildChannelMap();
 }
 
-QString Coordinator::relayKey() const
-{
-    QString device = name.section(QLatin1Char(' '), 0, 0);
-    QString key;
-    for (QChar ch : device)
-        key.append((ch.isLetterOrNumber() && ch.unicode() < 128) || ch == QLatin1Char('-') || ch == QLatin1Char('_')
-                           || ch == QLatin1Char('.')
-                       ? ch
-                       : QLatin1Char('_'));
-    return key + QLatin1Char('_') + QString::number(number);
-}
-
-void Coordinator::createRelayLink()
-{
-    const QString deviceName = name.section(QLatin1Char(' '), 0, 0);
-    const int open = name.indexOf(QLatin1Char('('));
-    const int close = open < 0 ? -1 : name.indexOf(QLatin1Char(')'), open + 1);
-    const QString version = open < 0 || close < 0 ? QString() : name.mid(open + 1, close - open - 1);
-    relayLink = new Work_With_DNLZ_RK_R(relayKey(), deviceName, version);
-    connect(relayLink, &Work_With_DNLZ_RK_R::sig_SendRequestFromRelay, this, &Coordinator::sl_SendMessageOnPort,
-            Qt::QueuedConnection);
-    connect(this, &Coordinator::sig_RunConfigDNLZ, relayLink, &Work_With_DNLZ_RK_R::sl_RunConfig, Qt::QueuedConnection);
-    connect(this, &Coordinator::sig_SpecialCommandForConfigDNLZ, relayLink,
-            &Work_With_DNLZ_RK_R::sl_ReceiveSpecialForRelay, Qt::QueuedConnection);
-    connect(this, &Coordinator::sig_AnswerForConfigDNLZ, relayLink, &Work_With_DNLZ_RK_R::sl_ReceiveAnswerForRelay,
-            Qt::QueuedConnection);
-    relayThread = Work_With_DNLZ_RK_R::startInThread(relayLink);
-}
-
-// --- answers of the survey
-
-void Coordinator::onCheckRelay(MessagePtr &message)
-{
-    if (message->answerCode() != 0) {
-        log(kRefused + logLabel() + QStringLiteral(": code error on command getCheckDNLZ_RK_R = ")
-            + QString::number(message->answerCode()));
-        return;
-    }
-    relayPresent = true;
-    if (DeviceSystem *system = deviceSystem())
-        if (const PropertyPtr firmware = schemeProperty(QStringLiteral("Firmware")))
-            system->announceNodeDataChanged(this, firmware, false);
-    if (!relayLink)
-        createRelayLink();
-}
-
-void Coordinator::onCommunicationParameters(MessagePtr &message)
-{
-    const quint8 status = message->answerCode();
-    const Bytes &a = message->answerData();
-    if (message->kind() == 6) {
-        if (status != 0) {
-            QByteArray bytes(1, char(status));
-            bytes.append(3, '\0').append(toByteArray(a));
-            journal(this, QStringLiteral("User_Error"), bytes);
-        }
-        for (const char *id : {"NetworkNumber", "NetworkFrequency", "ConnectionPeriodIndex", "PermissibleContactSkips"})
-            confirmNewData(schemeProperty(QLatin1String(id)), status != 0);
-        message->prepareResend();
-        message->setKind(5);
-        sendMessage(message);
-        return;
-    }
-    if (status != 0) {
-        log(kRefused + logLabel() + QStringLiteral(": code error on command (Set/Get)DefaultCommunicationParameters =")
-            + QString::number(status));
-        return;
-    }
-    const int networkNumber = a.size() > 0 ? a[0] : 255;
-    const int frequency = a.size() > 1 ? a[1] : 255;
-    const int period = a.size() >= 3 ? (a[2] & 0x0F) : 255;
-    const int skips = a.size() >= 3 ? (a[2] >> 4) : 255;
-    const bool band868 = (frequency & 0x80) != 0;
-    if (band868 != extendedFormat) {
-        extendedFormat = band868;
-        if (DeviceSystem *system = deviceSystem())
-            if (serialNumberProperty)
-                system->announceNodeDataChanged(this, serialNumberProperty, false);
-    }
-    updateNamedProperty(QStringLiteral("NetworkNumber"), networkNumber);
-    updateNamedProperty(QStringLiteral("NetworkFrequency"), frequency);
-    updateNamedProperty(QStringLiteral("ConnectionPeriodIndex"), period);
-    updateNamedProperty(QStringLiteral("PermissibleContactSkips"), skips);
-    log(kNote + logLabel() + QStringLiteral(": NetworkNumber = %1; NetworkFrequency = %2; ConnectionPeriodIndex = %3; "
-                                            "PermissibleContactSkips = %4")
-                                 .arg(networkNumber)
-                                 .arg(frequency)
-                                 .arg(period)
-                                 .arg(skips));
-}
-
-namespace {
-QList<Byte> busyNumbers(const Bytes &a)
-{
-    QList<Byte> numbers;
-    for (size_t i = 0; i < a.size(); ++i)
-        for (int b = 0; b < 8; ++b)
-            if (a[i] & (1u << b))
-                numbers.append(Byte(8 * i + b + 1));
-    return numbers;
-}
-
-quint8 classCode(quint8 index)
-{
-    return index <= 4 ? quint8(index * 0x10) : 0xFF;
-}
-} // namespace
-
-void Coordinator::onBusyChannels(MessagePtr &message)
-{
-    if (message->answerCode() != 0) {
-        log(kRefused + logLabel() + QStringLiteral(": code error on command GetBusyChannel =")
-            + QString::number(message->answerCode()));
-        return;
-    }
-    if (DeviceSystem *system = deviceSystem())
-        emit system->sig_ListBusyChannels(DeviceType(message->channelClass()), busyNumbers(message->answerData()));
-}
-
-void Coordinator::onBusyChannelCheck(MessagePtr &message)
-{
-    if (message->answerCode() != 0) {
-        log(kRefused + logLabel() + QStringLiteral(": code error on command GetBusyChannel =")
-            + QString::number(message->answerCode()));
-        return;
-    }
-    const quint8 c = message->channelClass();
-    const QList<Byte> busy = busyNumbers(message->answerData());
-    for (int t = int(m_children.size()) - 1; t >= 0; --t) {
-        auto *terminal = static_cast<Terminal *>(m_children[size_t(t)].get());
-        bool condemned = false;
-        for (unsigned i = 0; i < terminal->childCount() && !condemned; ++i) {
-            const ChannelAddress address = static_cast<Channel *>(terminal->child(i).get())->channelAddress();
-            if (address.channelClass != c)
-                continue;
-            condemned = !busy.contains(address.number);
-        }
-        if (!condemned)
-            continue;
-        const QString n = QString::number(terminal->number());
-        emit sig_SpecialCommandForConfigDNLZ({QStringLiteral("RemoveTerminal"), n});
-        removeTerminalFromTree(terminal);
-        log(kNote + logLabel() + QStringLiteral(" : TERMINAL #") + n + QStringLiteral(" WAS DELETED DURING CHECKING!!! "));
-    }
-}
-
 void Coordinator::onTerminalCharacteristic(MessagePtr &message)
 {
     if (message->answerCode() != 0) {
-        log(kRefused + logLabel() + QStringLiteral(": code error on command GetCharacteristicTerminal =")
-            + QString::number(message->answerCode()));
+        logRefused(QStringLiteral(": code error on command GetCharacteristicTerminal ="), message->answerCode());
         return;
     }
     const Bytes &a = message->answerData();
@@ -822,7 +569,7 @@ void Coordinator::onTerminalCharacteristic(MessagePtr &message)
     }
     terminal->setNumber(terminalNumber);
     addChild(terminal);
-    log(kNote + terminal->displayNames().join(QStringLiteral(", ")) + QStringLiteral(": was created!"));
+    logNote(terminal->displayNames().join(QStringLiteral(", ")) + QStringLiteral(": was created!"));
     emit sig_SpecialCommandForConfigDNLZ({QStringLiteral("AddTerminal"), QString::fromLatin1(answer.toHex(' '))});
 
     // Port number: the trailing digits of the port name ("COM12", "ttyUSB0", "pts/3").
@@ -863,7 +610,7 @@ void Coordinator::onTerminalCharacteristic(MessagePtr &message)
             auto channel = std::static_pointer_cast<Channel>(terminal->child(t));
             channel->addProperty(serialNumberProperty);
             channel->updateProperty(serialNumberProperty, serial);
-            log(kNote + QStringLiteral("(") + channel->labelPath().join(QStringLiteral(", "))
+            logNote(QStringLiteral("(") + channel->labelPath().join(QStringLiteral(", "))
                 + QStringLiteral("): serial number = ") + QString::number(serial));
         }
     }
@@ -874,17 +621,7 @@ void Coordinator::onTerminalCharacteristic(MessagePtr &message)
     version->setWaitTime(255);
     sendMessage(version);
 
-    for (int e = 0; e < unknownTerminals.size(); ++e) {
-        const quint16 key = unknownTerminals[e].first;
-        if (!terminal->findChannel(quint8(key >> 8), quint8(key & 0xFF)))
-            continue;
-        const QList<MessagePtr> kept = unknownTerminals[e].second;
-        unknownTerminals.removeAt(e);
-        for (MessagePtr m : kept)
-            receiveMessage(m);
-        terminal->refresh();
-        break;
-    }
+    m_survey->replayHeldEvents(terminal.get());
     if (system)
         emit system->sig_nodeCreatedForJournal(terminal.get());
     if (keyClass == 0x00)
@@ -899,138 +636,104 @@ void Coordinator::onTerminalCharacteristic(MessagePtr &message)
         updateProperty(isBindingProperty, false);
 }
 
-void Coordinator::onNewEvent(MessagePtr &message)
+// --- the relay link
+
+Work_With_DNLZ_RK_R *Coordinator::relay() const
 {
-    const Bytes &a = message->answerData();
-    if (a.empty())
+    return m_relay->link();
+}
+
+QString Coordinator::relayKey() const
+{
+    return m_relay->key();
+}
+
+bool Coordinator::isRelayPresent() const
+{
+    return m_relay->isPresent();
+}
+
+void Coordinator::openRelayConfigurator()
+{
+    m_relay->openConfigurator();
+}
+
+void Coordinator::sl_SendMessageOnPort(QByteArray data)
+{
+    m_relay->sendRequest(data);
+}
+
+void Coordinator::wireRelayLink(Work_With_DNLZ_RK_R *link)
+{
+    connect(link, &Work_With_DNLZ_RK_R::sig_SendRequestFromRelay, this, &Coordinator::sl_SendMessageOnPort,
+            Qt::QueuedConnection);
+    connect(this, &Coordinator::sig_RunConfigDNLZ, link, &Work_With_DNLZ_RK_R::sl_RunConfig, Qt::QueuedConnection);
+    connect(this, &Coordinator::sig_SpecialCommandForConfigDNLZ, link, &Work_With_DNLZ_RK_R::sl_ReceiveSpecialForRelay,
+            Qt::QueuedConnection);
+    connect(this, &Coordinator::sig_AnswerForConfigDNLZ, link, &Work_With_DNLZ_RK_R::sl_ReceiveAnswerForRelay,
+            Qt::QueuedConnection);
+}
+
+// --- answers on channels and terminal data
+
+void Coordinator::onBusyChannels(MessagePtr &message)
+{
+    if (message->answerCode() != 0) {
+        logRefused(QStringLiteral(": code error on command GetBusyChannel ="), message->answerCode());
         return;
-    const quint8 s = a[0];
-    updateNamedProperty(QStringLiteral("NoiseLevel"), int((s >> 7 | s) & 1));
-    updateNamedProperty(QStringLiteral("Tamper"), bool(s & 0x40));
-    updateNamedProperty(QStringLiteral("Input1"), bool(s & 0x02));
-    updateNamedProperty(QStringLiteral("Input2"), bool(s & 0x04));
-    updateNamedProperty(QStringLiteral("IsBinding"), bool(s & 0x08));
-    updateNamedProperty(QStringLiteral("ErrorPowerDNLZ_1"), int(s >> 4 & 1));
-    updateNamedProperty(QStringLiteral("ErrorPowerDNLZ_2"), int(s >> 5 & 1));
-    errorPower1 = s & 0x10;
-    errorPower2 = s & 0x20;
-    rtrMode = s & 0x80;
-    journal(this, QStringLiteral("RTR_Mode"), int(rtrMode));
-    if (a.size() == 1) {
-        if (powerQueryWanted && surveyEnabled) {
-            MessagePtr power = makeRequest(17);
-            sendMessage(power);
-        }
-    } else {
-        const size_t records = (a.size() - 1) / 5;
-        QList<Terminal *> touched;
-        for (size_t r = 0; r < records; ++r) {
-            const size_t o = 1 + 5 * r;
-            const quint8 cls = classCode(a[o]);
-            const quint8 n = a[o + 1];
-            auto getter = std::make_shared<Message>();
-            getter->setKind(kind::Getter);
-            getter->setRequestData({0x01});
-            getter->setAnswerCode(message->answerCode());
-            getter->setAnswerError(message->answerError());
-            getter->setChannelAddress(cls, n);
-            getter->setCoordinatorNumber(message->coordinatorNumber());
-            getter->setAnswerCoordinator(message->answerCoordinator());
-            getter->setAnswerData({a[o + 2], a[o + 3], a[o + 4]});
-            Terminal *terminal = terminalByAddress(cls, n);
-            if (!terminal) {
-                log(QStringLiteral("TERMINAL NOT FOUND (") + QString::number(n) + QLatin1Char(')'));
-                if (relayPresent)
-                    refresh();
-                const quint16 key = channelKey(cls, n);
-                int e = 0;
-                while (e < unknownTerminals.size() && unknownTerminals[e].first != key)
-                    ++e;
-                if (e == unknownTerminals.size())
-                    unknownTerminals.append({key, {}});
-                unknownTerminals[e].second.append(getter);
-                continue;
-            }
-            terminal->receiveMessage(message);
-            if (signalLevelProperty && terminal->childCount() > 0)
-                getter->answerData().push_back(
-                    quint8(terminal->child(0)->propertyValue(signalLevelProperty).toString().toUInt()));
-            if (!touched.contains(terminal))
-                touched.append(terminal);
-            receiveMessage(getter);
-            terminal->restartSurvey();
-            terminal->sendPendingCommands();
-            if (terminal->surveyPeriod() == Terminal::kNever) {
-                QPointer<Terminal> guard(terminal);
-                QTimer::singleShot(1000, this, [guard] {
-                    if (guard)
-                        guard->refresh();
-                });
-            }
-        }
-        if (records > 7 && surveyEnabled) {
-            MessagePtr more = makeRequest(15);
-            sendMessage(more);
-        }
-        for (Terminal *terminal : qAsConst(touched))
-            if (terminal->status() == Active)
-                terminal->sendSurveyCommands();
     }
-    if (!surveyTimer->isActive())
-        surveyTimer->start();
-    log(QStringLiteral("...Survey Timer started after get Answer on Message"));
+    if (DeviceSystem *system = deviceSystem())
+        emit system->sig_ListBusyChannels(DeviceType(message->channelClass()), busyChannelNumbers(message->answerData()));
 }
 
-namespace {
-QString volts(int tenths)
+void Coordinator::onTerminalFirmwareVersion(MessagePtr &message)
 {
-    return QStringLiteral("%1.%2 ").arg(tenths / 10).arg(tenths % 10) + MessageCodec::unitVolt();
-}
-} // namespace
-
-void Coordinator::onPower(MessagePtr &message)
-{
-    const Bytes &a = message->answerData();
-    const QString notUsed = QStringLiteral("<not used>");
-    if (message->answerCode() != 0 || a.size() < 2) {
-        log(logLabel() + (message->answerCode() != 0 ? QStringLiteral(": Get Power DNLZ NOT SUPPORTED")
-                                                     : QStringLiteral(": NOT ENOUGH DATA on Request Get Power DNLZ")));
-        powerQueryWanted = false;
-        powerText1 = powerText2 = notUsed;
-    } else {
-        int value1 = 0;
-        int value2 = 0;
-        const QString v = MessageCodec::unitVolt();
-        if (formatCase == 6) {
-            auto rounded = [](int x) { return x / 10 + (x % 10 >= 5 ? 1 : 0); };
-            const int x0 = rounded(a[0] * 100 / 39);
-            const int x1 = rounded(a[1] * 100 / 39);
-            const bool mains = x0 >= 40;
-            powerText1 = mains ? tr("Mains") : tr("Not mains");
-            value1 = mains ? 255 : 0;
-            value2 = x1;
-            powerText2 = a[1] == 0 ? QStringLiteral("0 ") + v
-                                   : a[1] == 255 ? QStringLiteral("⩾ 6.5 ") + v : volts(x1);
-        } else {
-            value1 = a[0] + 50;
-            value2 = a[1] + 50;
-            auto text = [&](quint8 b, int x) {
-                return b == 0 ? QStringLiteral("≤ 5.0 ") + v : b == 255 ? QStringLiteral("⩾ 30.5 ") + v : volts(x);
-            };
-            powerText1 = text(a[0], value1);
-            powerText2 = text(a[1], value2);
-        }
-        auto bytes = [this](bool error, int channel, int value) {
-            QByteArray b;
-            b.append(char(error)).append(3, '\0').append(char(formatCase)).append(char(channel));
-            b.append(char(value / 10)).append(char(value % 10));
-            return b;
-        };
-        journal(this, QStringLiteral("Error_Power_1"), bytes(errorPower1, 1, value1));
-        journal(this, QStringLiteral("Error_Power_2"), bytes(errorPower2, 2, value2));
+    Terminal *terminal = terminalByAddress(message->channelClass(), message->channelNumber());
+    const quint8 result = message->answerCode();
+    if (result != 0 && result != 7) {
+        logRefused(QStringLiteral(": code error on command GetVersionTerminal ="), result);
+        return;
     }
-    updateNamedProperty(QStringLiteral("Power_DNLZ_1"), powerText1);
-    updateNamedProperty(QStringLiteral("Power_DNLZ_2"), powerText2);
+    if (!terminal) {
+        log(kLost + logLabel() + QStringLiteral(": Unable to determine terminal when receiving version of firmware"));
+        return;
+    }
+    QString text;
+    if (result == 7) {
+        if (terminal->status() != Active) {
+            log(QStringLiteral("__________WARNING__________: Coordinator: ") + logLabel() + QStringLiteral("->")
+                + terminal->displayNames().value(2) + QStringLiteral(": Terminal was disabled when receiving version of firmware"));
+            return;
+        }
+        repeatAnswer(message);
+        text = QStringLiteral(".....");
+    } else {
+        const Bytes &a = message->answerData();
+        if (a.empty())
+            text = QStringLiteral("X.XX");
+        else if (a.size() == 1)
+            text = QString::number(a[0], 16) + QStringLiteral(".XX");
+        else
+            text = QStringLiteral("%1.%2").arg(a[0], 0, 16).arg(a[1], 2, 16, QLatin1Char('0'));
+    }
+    DeviceSystem *system = deviceSystem();
+    const PropertyPtr firmware = system && system->scheme() ? system->scheme()->property(QStringLiteral("Firmware"))
+                                                            : PropertyPtr();
+    if (firmware) {
+        terminal->addProperty(firmware);
+        terminal->updateProperty(firmware, text);
+        for (unsigned i = 0; i < terminal->childCount(); ++i) {
+            const auto channel = terminal->child(i);
+            channel->addProperty(firmware);
+            channel->updateProperty(firmware, text);
+        }
+    }
+    if (result == 0) {
+        const Bytes &a = message->answerData();
+        terminal->setVersion(quint16(a.empty() ? 0 : a[0] * 256 + (a.size() > 1 ? a[1] : 0)));
+    }
+    if (result == 0)
+        logNote(terminal->displayNames().join(QStringLiteral(", ")) + QStringLiteral(": Firmware = ") + text);
 }
 
 void Coordinator::onPropertyGetter(MessagePtr &message)

@@ -12,16 +12,15 @@
 #include "schemix/engine/basenode.h"
 #include "schemix/engine/terminal.h"
 
-class QTimer;
-
-namespace corvalde {
-class WorkerThread;
-}
 class Work_With_DNLZ_RK_R;
 
 namespace cc {
 
 class AbstractMessageQueue;
+class CoordinatorBinding;
+class CoordinatorFirmwareLoader;
+class CoordinatorRelay;
+class CoordinatorSurvey;
 class Hub;
 struct RouterActionParameters;
 
@@ -35,9 +34,25 @@ struct CoordinatorTimings
     int soleLoaderDelay = 1000;      // ms after the boot transfer began
 };
 
-// One radio coordinator on a hub's port. Its children are the terminals it
-// has registered; every answer to its own or its terminals' requests comes
-// back through receiveMessage and goes to the handler of its kind.
+// One radio coordinator on a hub's port, the parent of the terminals it has
+// registered: it sends its own and its terminals' requests and routes every answer.
+// - Every answer comes back through receiveMessage and goes, by its kind, to the
+//   handler of answerHandlers: one of the coordinator's own or one of its helpers'.
+// - Every request, its own and its terminals', passes sendMessage, the gate:
+//   while loading only kinds 19 and 20; with the survey off only kind 16; while
+//   inaccessible none but 19 and 20. A user's write of a coordinator property
+//   goes past it to the hub.
+// - It owns a helper for each long procedure, with that procedure's state:
+//   | helper                    | what it does                                         | kinds          |
+//   |---------------------------|------------------------------------------------------|----------------|
+//   | CoordinatorSurvey         | the start-up chain, the events every second, timers  | 2, 4-7, 15, 17 |
+//   | CoordinatorBinding        | user-started binding of a new device                 | 10, 11, 12     |
+//   | CoordinatorRelay          | the relay block and its link to the configurator     | 3, 28          |
+//   | CoordinatorFirmwareLoader | firmware through the boot loader                     | 20             |
+// - It keeps its number and label, its tree (terminals made from their
+//   characteristics, channelMap), the terminals' data answers, the pending
+//   commands, its actions, its user values, the routers and the queue of the
+//   survey or the boot loader.
 class Coordinator : public GeneralNode<Terminal>
 {
     Q_OBJECT
@@ -80,7 +95,7 @@ public:
     const CoordinatorTimings &timings() const { return m_timings; }
     void startBinding();
     void startBindingToAddress(const QVariant &value);
-    bool isBindingActive() const { return bindingActive; }
+    bool isBindingActive() const;
     void sendRestart();
     void openRelayConfigurator();
     void removeAllTerminals(const MessagePtr &cause);
@@ -92,11 +107,11 @@ public:
     void enterLoadingMode(bool quiet);
     void beginBootTransfer();
     void finishFirmwareLoading();
-    bool isLoading() const { return loading; }
-    bool isLoaderRunning() const { return loaderRunning; }
-    bool isSoleLoader() const { return soleLoader; }
-    bool isRestarting() const { return restarting; }
-    void setFirmwareFileName(const QString &fileName) { firmwareFileName = fileName; }
+    bool isLoading() const;
+    bool isLoaderRunning() const;
+    bool isSoleLoader() const;
+    bool isRestarting() const;
+    void setFirmwareFileName(const QString &fileName);
     AbstractMessageQueue *queue() const { return surveyQueue.get(); }
     // The device system's entry of a running load: port name "|" number.
     QString firmwareLoadingEntry() const;
@@ -115,16 +130,16 @@ public:
     void removeTerminalFromTree(Terminal *terminal);
     // From the model-name table: integrator and format bytes of the ID answer.
     QString modelName() const;
-    Work_With_DNLZ_RK_R *relay() const { return relayLink; }
+    Work_With_DNLZ_RK_R *relay() const;
     QString relayKey() const;
     // The extended sensor format of the 868 MHz coordinators.
-    bool isExtendedFormat() const { return extendedFormat; }
-    bool isRelayPresent() const { return relayPresent; }
+    bool isExtendedFormat() const;
+    bool isRelayPresent() const;
     void setBaudRates(const QList<qint32> &rates) { baudRates = rates; }
     // Event answers kept for terminals not created yet, by channel key.
-    int unknownTerminalCount() const { return unknownTerminals.size(); }
-    QString powerText(int which) const { return which == 1 ? powerText1 : powerText2; }
-    bool isSurveyEnabled() const { return surveyEnabled; }
+    int unknownTerminalCount() const;
+    QString powerText(int which) const;
+    bool isSurveyEnabled() const;
 
     int coordinatorNumber() const { return number; }
     void setCoordinatorNumber(int n) { number = n; }
@@ -139,10 +154,10 @@ public:
     std::shared_ptr<MessageProtocol> protocol() const { return m_messageProtocol; }
     void setMessageProtocol(const std::shared_ptr<MessageProtocol> &binding) { m_messageProtocol = binding; }
     int losses() const { return lossCounter; }
-    quint8 integratorByte() const { return integrator; }
-    quint8 formatCaseByte() const { return formatCase; }
-    quint16 serialNumber() const { return serialNumberValue; }
-    quint16 firmwareVersion() const { return firmwareWord; }
+    quint8 integratorByte() const;
+    quint8 formatCaseByte() const;
+    quint16 serialNumber() const;
+    quint16 firmwareVersion() const;
 
 signals:
     void sig_RunConfigDNLZ();
@@ -157,48 +172,51 @@ private slots:
     void sl_SendMessageOnPort(QByteArray data);
 
 protected:
-    using Handler = void (Coordinator::*)(MessagePtr &message);
+    // The helpers act for the coordinator with its node services below.
+    friend class CoordinatorBinding;
+    friend class CoordinatorFirmwareLoader;
+    friend class CoordinatorRelay;
+    friend class CoordinatorSurvey;
+
+    using Handler = std::function<void(MessagePtr &message)>;
+    template <class Owner>
+    void addHandler(quint8 kind, Owner *owner, void (Owner::*handler)(MessagePtr &message));
     void dispatchAnswer(MessagePtr &message);
-    // Hook for the survey's next step after an answer.
-    void sendNextSurveyMessage(MessagePtr &message);
     void repeatAnswer(MessagePtr &message);
     // Appends a prepared message to pendingCommands unless it is queued already.
     void queueCommand(const MessagePtr &message);
+    // Every queued command of that kind leaves pendingCommands.
+    void dropQueuedCommands(quint8 kind);
+    void setQueue(std::unique_ptr<AbstractMessageQueue> queue);
     void rebuildChannelMap();
     void sendTerminalStartRequests(Terminal *terminal);
     void journal(INode *node, const QString &id, const QVariant &value);
     PropertyPtr schemeProperty(const QString &id) const;
-    void createRelayLink();
+    // The relay link gets the coordinator's three signals; its requests come to sl_SendMessageOnPort.
+    void wireRelayLink(Work_With_DNLZ_RK_R *link);
     void updateNamedProperty(const QString &id, const QVariant &value);
     void log(const QString &text) const;
+    // A line of information.
+    void logNote(const QString &text) const;
+    // A refused answer: the line names the command (its text leads with ": ") and the code.
+    void logRefused(const QString &command, int code) const;
+    // The channel numbers set in a busy-channel bitmap, lowest bit first, from 1.
+    static QList<Byte> busyChannelNumbers(const Bytes &bitmap);
 
-    void onCoordinatorInfo(MessagePtr &message);
-    void onCoordinatorId(MessagePtr &message);
     void onTerminalFirmwareVersion(MessagePtr &message);
-    void onRelayAnswer(MessagePtr &message);
     void onNothing(MessagePtr &) {}
     void onPropertyGetter(MessagePtr &message);
     void onPropertySetter(MessagePtr &message);
-    void onCheckRelay(MessagePtr &message);
-    void onCommunicationParameters(MessagePtr &message);
-    void onBusyChannelCheck(MessagePtr &message);
     void onBusyChannels(MessagePtr &message);
     void onTerminalCharacteristic(MessagePtr &message);
-    void onNewEvent(MessagePtr &message);
-    void onPower(MessagePtr &message);
     void onRemoveTerminal(MessagePtr &message);
     void onRestart(MessagePtr &message);
     void onClearMemory(MessagePtr &message);
     void onClearNewData(MessagePtr &message);
-    void onStartBinding(MessagePtr &message);
-    void onStopBinding(MessagePtr &message);
     void onRouterChildChannels(MessagePtr &message);
     void onTransferToRouter(MessagePtr &message);
     void onRemoveFromRouter(MessagePtr &message);
-    void onFirmwareFrame(MessagePtr &message);
 
-    void resumeSurvey();
-    void stopBinding(const QVariant &value);
     void routerAction(const RouterActionParameters &parameters, int action);
     void requestRouterChange(Terminal *router, Terminal *terminal, bool transfer);
     void answerRouterChange(MessagePtr &message, bool transfer);
@@ -206,55 +224,28 @@ protected:
     void confirmNewData(const PropertyPtr &property, bool reportOnly);
     // Sets the bytes (index, value) of the NodeState value; nothing without it.
     void setNodeStateBytes(std::initializer_list<std::pair<int, quint8>> bytes);
-    void stopTimers();
-    void bindingJournal(quint8 code, const QByteArray &tail);
     Hub *hub() const;
 
     QString name;
     int number = 255;
-    bool surveyEnabled = false;
-    bool loading = false;
     int lossCounter = kLossBudget;
-    QTimer *pendingTimer;
-    QTimer *surveyTimer;
-    QTimer *resumeTimer;
     std::deque<MessagePtr> pendingCommands;
     QHash<quint16, int> channelMap;
     QHash<quint8, Handler> answerHandlers;
     std::shared_ptr<MessageProtocol> m_messageProtocol;
+    // The survey's queue, a boot loader's while loading.
     std::unique_ptr<AbstractMessageQueue> surveyQueue;
-    bool relayPresent = false;
-    Work_With_DNLZ_RK_R *relayLink = nullptr;
-    std::unique_ptr<corvalde::WorkerThread> relayThread;
-    bool rtrMode = false;
-    bool errorPower1 = false;
-    bool errorPower2 = false;
-    bool powerQueryWanted = true;
-    bool restarting = false;
-    bool extendedFormat = false;
     QList<qint32> baudRates;
-    QList<QPair<quint16, QList<MessagePtr>>> unknownTerminals;
     std::unordered_map<PropertyPtr, QVariant> newData;
-    QString powerText1;
-    QString powerText2;
     PropertyPtr isBindingProperty;
     PropertyPtr signalLevelProperty;
     PropertyPtr serialNumberProperty;
     PropertyPtr nodeStateProperty;
-    quint8 integrator = 255;
-    quint8 formatCase = 255;
-    quint16 serialNumberValue = 0xFFFF;
-    quint16 firmwareWord = 0xFFFF;
-    bool newFirmwareLoaded = false;
-    bool bindingActive = false;
-    QByteArray firmwareImage;
-    QString firmwareFileName;
-    quint8 lastBlockNumber = 255;
-    bool loaderRunning = false;
-    bool bootTransferActive = false;
-    bool soleLoader = true;
-    std::shared_ptr<MessageProtocol> savedMessageProtocol;
     CoordinatorTimings m_timings;
+    std::unique_ptr<CoordinatorSurvey> m_survey;
+    std::unique_ptr<CoordinatorBinding> m_binding;
+    std::unique_ptr<CoordinatorRelay> m_relay;
+    std::unique_ptr<CoordinatorFirmwareLoader> m_firmware;
 };
 
 } // namespace cc

@@ -1,16 +1,15 @@
-// The coordinator's user actions and the answers they bring: binding, memory
-// and new-data clearing, restarts, terminal removal, routers and firmware
-// loading through the boot loader.
+// The coordinator's user actions and the answers they bring: memory and
+// new-data clearing, restarts, terminal removal and routers; binding and
+// firmware loading through its helpers.
 #include "schemix/engine/coordinator.h"
 
-#include <QLoggingCategory>
-#include <QPointer>
 #include <QTimer>
 
-#include "schemix/engine/bootloaderqueue.h"
 #include "schemix/engine/channel.h"
 #include "schemix/engine/commandcodes.h"
-#include "schemix/engine/coordinatorsurveyqueue.h"
+#include "schemix/engine/coordinatorbinding.h"
+#include "schemix/engine/coordinatorfirmwareloader.h"
+#include "schemix/engine/coordinatorsurvey.h"
 #include "schemix/engine/devicesystem.h"
 #include "schemix/engine/hub.h"
 #include "schemix/engine/messagecodec.h"
@@ -18,23 +17,10 @@
 #include "schemix/engine/nodestate.h"
 #include "schemix/engine/protocol.h"
 #include "schemix/engine/routerstate.h"
-#include "schemix/engine/work_with_dnlz_rk_r.h"
-
-Q_DECLARE_LOGGING_CATEGORY(lcCoordinator)
 
 namespace cc {
 
 namespace {
-constexpr int kBootBaudRate = 57600;
-constexpr quint8 kBootCloseCommand = 1;
-constexpr quint8 kBootBlockCommand = 5;
-constexpr quint8 kBootDone = 15;
-
-quint16 keyOf(quint8 channelClass, quint8 number)
-{
-    return quint16(channelClass << 8 | number);
-}
-
 Channel *firstChannel(const Terminal *terminal)
 {
     return terminal && terminal->childCount() > 0 ? static_cast<Channel *>(terminal->child(0).get()) : nullptr;
@@ -44,21 +30,14 @@ Channel *firstChannel(const Terminal *terminal)
 quint16 terminalKey(const Terminal *terminal)
 {
     const Channel *first = firstChannel(terminal);
-    return first ? keyOf(first->channelAddress().channelClass, first->channelAddress().number) : 0;
-}
-
-QByteArray head(quint8 code)
-{
-    QByteArray bytes(1, char(code));
-    bytes.append(3, '\0');
-    return bytes;
+    return first ? channelKey(first->channelAddress().channelClass, first->channelAddress().number) : 0;
 }
 } // namespace
 
 void Coordinator::setTimings(const CoordinatorTimings &timings)
 {
     m_timings = timings;
-    resumeTimer->setInterval(timings.resumeDelay);
+    m_survey->setResumeDelay(timings.resumeDelay);
 }
 
 Hub *Coordinator::hub() const
@@ -88,20 +67,6 @@ void Coordinator::setNodeStateBytes(std::initializer_list<std::pair<int, quint8>
     updateProperty(nodeStateProperty, QVariant::fromValue(state));
 }
 
-void Coordinator::stopTimers()
-{
-    pendingTimer->stop();
-    surveyTimer->stop();
-    log(QStringLiteral("...Survey Timer STOPed..."));
-}
-
-void Coordinator::resumeSurvey()
-{
-    resumeTimer->stop();
-    resumeSurveyTimers();
-    refresh();
-}
-
 // --- actions
 
 void Coordinator::executeAction(NodeActionType action, const QVariant &value)
@@ -115,15 +80,15 @@ void Coordinator::executeAction(NodeActionType action, const QVariant &value)
             removeChild(unsigned(value.toInt()));
         break;
     case 3:
-        if (surveyEnabled)
+        if (isSurveyEnabled())
             startBinding();
         break;
     case 4:
-        if (surveyEnabled)
+        if (isSurveyEnabled())
             startBindingToAddress(value);
         break;
     case 5:
-        stopBinding(value);
+        m_binding->stopBinding(value);
         break;
     case 6:
         requestBusyChannels();
@@ -147,18 +112,18 @@ void Coordinator::executeAction(NodeActionType action, const QVariant &value)
         } else {
             sendRestart();
             QTimer::singleShot(m_timings.loadingModeDelay, this, [this] { enterLoadingMode(false); });
-            journal(this, QStringLiteral("Start_Firmware"), firmwareFileName);
+            journal(this, QStringLiteral("Start_Firmware"), m_firmware->fileName());
         }
         break;
     case 10:
-        journal(this, QStringLiteral("Start_Firmware"), firmwareFileName);
+        journal(this, QStringLiteral("Start_Firmware"), m_firmware->fileName());
         startFirmwareLoading(value.toByteArray(), true);
         break;
     case 11:
-        startFirmwareLoading(firmwareImage, false);
+        startFirmwareLoading(m_firmware->image(), false);
         break;
     case 14:
-        if (!surveyEnabled) {
+        if (!isSurveyEnabled()) {
             log(QStringLiteral("...Clear New Data For All Terminals Has Started!!!!"));
             MessagePtr m = makeRequest(16);
             sendMessage(m);
@@ -174,7 +139,7 @@ void Coordinator::executeAction(NodeActionType action, const QVariant &value)
             routerAction(value.value<RouterActionParameters>(), action);
         break;
     case 19:
-        if (surveyEnabled)
+        if (isSurveyEnabled())
             openRelayConfigurator();
         break;
     default:
@@ -219,24 +184,6 @@ void Coordinator::sendRestart()
         m->setProtocolBinding(binding);
         sendMessage(m);
     }
-}
-
-void Coordinator::openRelayConfigurator()
-{
-    if (!relayLink)
-        return;
-    if (relayLink->isRunning()) {
-        emit sig_SpecialCommandForConfigDNLZ({QStringLiteral("ActiveWindow")});
-        return;
-    }
-    const PropertyPtr serial = schemeProperty(QStringLiteral("SerialNumber"));
-    const PropertyPtr firmware = schemeProperty(QStringLiteral("Firmware"));
-    emit sig_SpecialCommandForConfigDNLZ(
-        {QStringLiteral("CoordinatorInfo"), QStringLiteral("Integrator=%1").arg(integrator),
-         QStringLiteral("FormatCase=%1").arg(formatCase), QStringLiteral("Address=%1").arg(number),
-         QStringLiteral("SN=%1").arg(serial ? propertyValue(serial).toString() : QString()),
-         QStringLiteral("Version=%1").arg(firmware ? propertyValue(firmware).toString() : QString())});
-    emit sig_RunConfigDNLZ();
 }
 
 // --- user values of the coordinator
@@ -349,125 +296,30 @@ void Coordinator::onClearNewData(MessagePtr &message)
 
 void Coordinator::onRestart(MessagePtr &message)
 {
-    if (loading) {
+    if (isLoading()) {
         beginBootTransfer();
         return;
     }
-    surveyEnabled = true;
+    m_survey->setEnabled(true);
     removeAllTerminals(message);
-    restarting = true;
-    QTimer::singleShot(m_timings.restartSurveyDelay, this, [this] {
-        surveyTimer->start();
-        log(QStringLiteral("...Survey Timer started After Restart Coordinator..."));
-        restarting = false;
-        pendingTimer->start();
-        refresh();
-    });
+    m_survey->resumeAfterRestart();
 }
 
 // --- binding
 
-void Coordinator::bindingJournal(quint8 code, const QByteArray &tail)
+bool Coordinator::isBindingActive() const
 {
-    journal(this, QStringLiteral("User_Binding"), head(code) + tail);
+    return m_binding->isActive();
 }
 
 void Coordinator::startBinding()
 {
-    bindingActive = true;
-    setNodeStateBytes({{2, 1}});
-    bindingJournal(1, QByteArray());
-    MessagePtr m = makeRequest(10);
-    sendMessage(m);
+    m_binding->startBinding();
 }
 
 void Coordinator::startBindingToAddress(const QVariant &value)
 {
-    bindingActive = true;
-    setNodeStateBytes({{2, 1}});
-    const QByteArray bytes = value.toByteArray();
-    if (bytes.size() < 2)
-        return;
-    const quint8 index = quint8(bytes.at(0));
-    MessagePtr m = makeRequest(11);
-    m->setChannelAddress(index <= 4 ? quint8(index * 0x10) : quint8(0xFF), 0);
-    m->setRequestData({quint8(bytes.at(1))});
-    bindingJournal(2, bytes);
-    sendMessage(m);
-}
-
-void Coordinator::stopBinding(const QVariant &value)
-{
-    if (!value.isValid() || !value.toBool())
-        bindingJournal(3, QByteArray());
-    MessagePtr m = makeRequest(12);
-    sendMessage(m);
-}
-
-void Coordinator::onStartBinding(MessagePtr &message)
-{
-    if (!isBindingProperty) {
-        log(QStringLiteral("No binding property description"));
-        return;
-    }
-    const quint8 result = message->answerCode();
-    const QByteArray answer = toByteArray(message->answerData());
-    const bool toAddress = message->kind() == 11;
-    if (result == 7) {
-        if (!toAddress || bindingActive) {
-            updateProperty(isBindingProperty, true);
-            enqueueCommand(message);
-            return;
-        }
-    } else if (bindingActive) {
-        if (result != 0 && result != 6) {
-            updateProperty(isBindingProperty, true);
-            if (DeviceSystem *system = deviceSystem()) {
-                QList<Byte> shown{result};
-                for (Byte b : message->answerData())
-                    shown.append(b);
-                emit system->sig_ShowMessageFromCore(QStringLiteral("BINDING"), shown);
-            }
-            bindingJournal(6, QByteArray(1, char(result)) + answer);
-            refresh();
-            return;
-        }
-        if (result == 6) {
-            if (DeviceSystem *system = deviceSystem())
-                emit system->sig_ShowMessageFromCore(QStringLiteral("BINDING"), QList<Byte>{6});
-            updateProperty(isBindingProperty, false);
-            bindingJournal(toAddress ? 5 : 4, toAddress ? answer : QByteArray());
-        } else {
-            bindingJournal(0, answer);
-            // The answer carries the new device's characteristic.
-            message->setKind(9);
-            message->setPreviousAnswer(message->answerData());
-            onTerminalCharacteristic(message);
-            if (toAddress) {
-                if (DeviceSystem *system = deviceSystem())
-                    emit system->sig_StopBinding();
-                updateProperty(isBindingProperty, false);
-            }
-        }
-    }
-    if (!toAddress) {
-        if (DeviceSystem *system = deviceSystem())
-            emit system->sig_StopBinding();
-        updateProperty(isBindingProperty, false);
-    }
-    setNodeStateBytes({{2, 0}});
-    bindingActive = false;
-}
-
-void Coordinator::onStopBinding(MessagePtr &message)
-{
-    if (!isBindingProperty || message->answerCode() != 0)
-        return;
-    updateProperty(isBindingProperty, false);
-    setNodeStateBytes({{2, 0}});
-    bindingActive = false;
-    for (auto it = pendingCommands.begin(); it != pendingCommands.end();)
-        it = (*it)->kind() == 10 ? pendingCommands.erase(it) : it + 1;
+    m_binding->startBindingToAddress(value);
 }
 
 // --- routers
@@ -618,151 +470,44 @@ void Coordinator::onRemoveFromRouter(MessagePtr &message)
 
 // --- firmware
 
+bool Coordinator::isLoading() const
+{
+    return m_firmware->isLoading();
+}
+
+bool Coordinator::isLoaderRunning() const
+{
+    return m_firmware->isLoaderRunning();
+}
+
+bool Coordinator::isSoleLoader() const
+{
+    return m_firmware->isSoleLoader();
+}
+
+void Coordinator::setFirmwareFileName(const QString &fileName)
+{
+    m_firmware->setFileName(fileName);
+}
+
 void Coordinator::startFirmwareLoading(const QByteArray &image, bool restartFirst)
 {
-    if (loaderRunning)
-        return;
-    resumeTimer->stop();
-    loaderRunning = true;
-    surveyEnabled = false;
-    loading = true;
-    if (DeviceSystem *system = deviceSystem())
-        system->addFirmwareLoading(firmwareLoadingEntry());
-    if (restartFirst)
-        sendRestart();
-    auto boot = std::make_unique<BootloaderQueue>();
-    boot->start(image);
-    surveyQueue = std::move(boot);
-    firmwareImage = image;
-    if (!restartFirst)
-        beginBootTransfer();
-}
-
-void Coordinator::beginBootTransfer()
-{
-    // A coordinator restarted at several rates answers more than once: one transfer.
-    if (!surveyQueue || bootTransferActive)
-        return;
-    bootTransferActive = true;
-    setNodeStateBytes({{3, 0}, {2, 0}, {4, 1}});
-    surveyEnabled = false;
-    stopTimers();
-    if (!savedMessageProtocol)
-        savedMessageProtocol = m_messageProtocol;
-    m_messageProtocol = std::make_shared<MessageProtocol>(std::make_shared<TessivaRkBootloadProtocol>());
-    m_messageProtocol->setBaudRate(kBootBaudRate);
-    MessagePtr first = surveyQueue->next();
-    if (first)
-        sendMessage(first);
-    if (DeviceSystem *system = deviceSystem())
-        emit system->sig_StartBootLoading(this, ushort(surveyQueue->size()));
-    lastBlockNumber = 255;
-    log(QStringLiteral("LOADING STARTED!!!!!!!!!!!!"));
-    QTimer::singleShot(m_timings.soleLoaderDelay, this, [this] {
-        soleLoader = true;
-        if (Hub *h = hub())
-            for (unsigned i = 0; i < h->childCount(); ++i) {
-                auto *other = qobject_cast<Coordinator *>(h->child(i).get());
-                if (other && other != this && other->loading)
-                    soleLoader = false;
-            }
-    });
-}
-
-void Coordinator::onFirmwareFrame(MessagePtr &message)
-{
-    if (!bootTransferActive || !surveyQueue)
-        return; // a late frame of a load that has ended
-    DeviceSystem *system = deviceSystem();
-    const Bytes &request = message->requestData();
-    const quint8 command = request.size() >= 3 ? request[2] : 0;
-    if (command == kBootCloseCommand) {
-        if (system)
-            emit system->sig_OperationBootLoading(this, true, false, ushort(surveyQueue->size()));
-        log(QStringLiteral("Stopping firmware loader (without analize RESET request)"));
-        finishFirmwareLoading();
-        return;
-    }
-    const quint8 address = message->coordinatorNumber();
-    if (!soleLoader)
-        message->setCoordinatorNumber(0);
-    surveyQueue->handleMessage(message);
-    message->setCoordinatorNumber(address);
-    if (surveyQueue->queueState() == BootloaderQueue::Continue) {
-        const bool code02 = message->handledAnswerCode() == kBootDone;
-        bool warning = false;
-        if (command == kBootBlockCommand && request.size() > 3) {
-            warning = request[3] != quint8(lastBlockNumber + 1);
-            lastBlockNumber = request[3];
-        }
-        if (system)
-            emit system->sig_OperationBootLoading(this, code02, warning, ushort(surveyQueue->size()));
-    }
-    if (!surveyQueue->hasNext()) {
-        log(QStringLiteral("Stopping firmware loader"));
-        finishFirmwareLoading();
-        return;
-    }
-    MessagePtr next = surveyQueue->next();
-    if (!next) {
-        finishFirmwareLoading();
-        log(QStringLiteral("Error: No more messages"));
-        return;
-    }
-    next->prepareResend(); // a repeat goes out as a fresh exchange
-    sendMessage(next);
-}
-
-void Coordinator::finishFirmwareLoading()
-{
-    if (!loaderRunning)
-        return;
-    loaderRunning = false;
-    bootTransferActive = false;
-    const quint8 state = surveyQueue ? surveyQueue->queueState() : quint8(BootloaderQueue::StoppedError);
-    DeviceSystem *system = deviceSystem();
-    if (system) {
-        emit system->sig_StopBootLoading(this, state);
-        system->removeFirmwareLoading(firmwareLoadingEntry());
-    }
-    if (number == 0) {
-        // Still in loading mode: the hub's refresh finds the coordinators anew.
-        setStatus(Inaccessible, QStringList(), true);
-        if (auto *owner = qobject_cast<INode *>(parent()))
-            owner->refresh();
-        return;
-    }
-    setNodeStateBytes({{3, 1}, {4, 0}});
-    if (state == BootloaderQueue::Continue)
-        newFirmwareLoaded = true;
-    surveyEnabled = true;
-    loading = false;
-    if (savedMessageProtocol)
-        m_messageProtocol = savedMessageProtocol;
-    savedMessageProtocol.reset();
-    surveyQueue = std::make_unique<CoordiantorSurveyQueue>();
-    resumeTimer->start();
-    log(QStringLiteral("LOADING FINISHED!!!!!!!!!!!!"));
-    if (Hub *h = hub())
-        for (unsigned i = 0; i < h->childCount(); ++i) {
-            auto *other = qobject_cast<Coordinator *>(h->child(i).get());
-            if (other && other != this && other->loading)
-                other->finishFirmwareLoading();
-        }
+    m_firmware->startFirmwareLoading(image, restartFirst);
 }
 
 void Coordinator::enterLoadingMode(bool quiet)
 {
-    setStatus(Inaccessible, QStringList(), true);
-    surveyEnabled = false;
-    loading = true;
-    loaderRunning = true;
-    setNodeStateBytes({{3, 0}, {2, 0}, {4, 1}});
-    stopTimers();
-    savedMessageProtocol = m_messageProtocol;
-    if (!quiet)
-        if (DeviceSystem *system = deviceSystem())
-            emit system->sig_StartBootLoading(this, ushort(surveyQueue ? surveyQueue->size() : 0));
+    m_firmware->enterLoadingMode(quiet);
+}
+
+void Coordinator::beginBootTransfer()
+{
+    m_firmware->beginBootTransfer();
+}
+
+void Coordinator::finishFirmwareLoading()
+{
+    m_firmware->finishFirmwareLoading();
 }
 
 } // namespace cc

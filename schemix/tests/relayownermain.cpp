@@ -16,8 +16,8 @@
 #include "common/core/processstart.h"
 #include "schemix/engine/coordinator.h"
 #include "schemix/tests/enginerig.h"
-#include "testing/support/childprocess.h"
 #include "testing/support/processes.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <unistd.h>
 
+#include "common/core/childprocess.h"
 #include "common/core/processstart.h"
 #include "schemix/engine/coordinator.h"
 #include "schemix/engine/devicesystem.h"
@@ -23,10 +24,10 @@
 #include "schemix/scheme/gui/nodepropertyitem.h"
 #include "schemix/tests/enginerig.h"
 #include "testing/sim/radio/radiosystemsim.h"
-#include "testing/support/childprocess.h"
 #include "testing/support/lineprocess.h"
 #include "testing/support/logcapture.h"
 #include "testing/support/processes.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -342,7 +343,7 @@ private slots:
         QFETCH(bool, relvaneFirst);
         for (int run = 1; run <= 10; ++run) {
             const QByteArray label = "run " + QByteArray::number(run) + ": ";
-            corvalde::testing::ChildProcess owner;
+            corvalde::ChildProcess owner;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
             owner.setProcessEnvironment(env);

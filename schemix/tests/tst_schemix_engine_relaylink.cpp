@@ -5,9 +5,9 @@
 #include "common/core/workerthread.h"
 #include "common/ipc/sharedsegment.h"
 #include "schemix/engine/work_with_dnlz_rk_r.h"
-#include "testing/support/childprocess.h"
 #include "testing/support/logcapture.h"
 #include "testing/support/processes.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 

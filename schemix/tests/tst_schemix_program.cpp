@@ -6,9 +6,10 @@
 
 #include <csignal>
 
+#include "common/core/childprocess.h"
 #include "common/serial/serialports.h"
 #include "testing/sim/radio/radiosystemsim.h"
-#include "testing/support/childprocess.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -60,7 +61,7 @@ private slots:
         TempFolder home;
         QVERIFY(home.isValid());
 
-        corvalde::testing::ChildProcess schemix;
+        corvalde::ChildProcess schemix;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QString::fromLatin1(corvalde::kExtraPortsVariable), sim.portPath());
@@ -126,7 +127,7 @@ private slots:
         TempFolder home;
         QVERIFY(home.isValid());
         const QString ini = home.filePath(QStringLiteral("config/Morvane/Vuvudizuvava Schemix.ini"));
-        corvalde::testing::ChildProcess schemix;
+        corvalde::ChildProcess schemix;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QString::fromLatin1(corvalde::kExtraPortsVariable), QString());

@@ -10,7 +10,7 @@
 
 #include "common/core/processstart.h"
 #include "sentrel/forms/tfrmwarning.h"
-#include "testing/support/childprocess.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/tempfolder.h"
 
 // The stub radio configurator in a suite folder of the test's own, steered

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "testing/support/childprocess.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/signalwait.h"
 
 namespace corvalde::testing {

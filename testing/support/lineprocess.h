@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "testing/support/childprocess.h"
+#include "common/core/childprocess.h"
 
 namespace corvalde::testing {
 

@@ -41,7 +41,8 @@ public:
     QByteArray order(const QByteArray &order, const QList<QByteArray> &answers, int ms);
     // The texts of the shown labels by name; empty when the program did not answer within ms.
     QMap<QString, QString> labels(int ms);
-    // The texts of every shown label, named or not; empty when the program did not answer within ms.
+    // The texts of every shown label, named or not, and the lines of every shown read-only
+    // text box; empty when the program did not answer within ms.
     QStringList texts(int ms);
     // The shown tab widgets; answered false (and none) when the program did not answer within ms.
     QList<DrivenTabs> tabs(int ms, bool *answered = nullptr);

@@ -21,10 +21,11 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include "common/core/childprocess.h"
 #include "common/ipc/sharedsegment.h"
 #include "common/serial/serialports.h"
 #include "testing/sim/radio/radiosystemsim.h"
-#include "testing/support/childprocess.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -45,7 +46,7 @@ int holdSegment()
 } // namespace
 
 using corvalde::testing::builtProgram;
-using corvalde::testing::ChildProcess;
+using corvalde::ChildProcess;
 using corvalde::testing::waitUntil;
 
 class KilledWindowTest : public QObject

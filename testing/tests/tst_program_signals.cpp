@@ -8,12 +8,13 @@
 #include <csignal>
 #include <memory>
 
+#include "common/core/childprocess.h"
 #include "common/core/processstart.h"
 #include "common/core/signalquit.h"
 #include "common/serial/serialports.h"
-#include "testing/support/childprocess.h"
 #include "testing/support/lineprocess.h"
 #include "testing/support/processes.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -49,7 +50,7 @@ class ProgramRun
 {
 public:
     TempFolder folder;
-    corvalde::testing::ChildProcess process;
+    corvalde::ChildProcess process;
     QString path;
     std::unique_ptr<WindowDriver> driver;
 

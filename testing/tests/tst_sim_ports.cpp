@@ -13,19 +13,20 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include "common/core/childprocess.h"
 #include "common/serial/serialports.h"
 #include "testing/sim/ptypair.h"
 #include "testing/sim/radio/radiosystemsim.h"
-#include "testing/support/childprocess.h"
 #include "testing/support/lineprocess.h"
 #include "testing/support/processes.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
 using corvalde::sim::PtyPair;
 using corvalde::testing::builtProgram;
-using corvalde::testing::ChildProcess;
+using corvalde::ChildProcess;
 using corvalde::testing::settle;
 using corvalde::testing::startTimeOf;
 using corvalde::testing::TempFolder;
@@ -297,7 +298,7 @@ private slots:
     void badPortNameRefused()
     {
         QFETCH(QString, name);
-        const corvalde::testing::ChildResult run = corvalde::testing::runChild(
+        const corvalde::testing::ProcessResult run = corvalde::testing::runProcess(
             builtProgram(QStringLiteral("corvalde-sim")), {QStringLiteral("loop"), QStringLiteral("--port-name=") + name});
         QVERIFY(run.finished);
         QCOMPARE(run.exitCode, 2);

@@ -5,12 +5,12 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-#include "testing/support/childprocess.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
 using corvalde::testing::fixturePath;
-using corvalde::testing::runChild;
+using corvalde::testing::runProcess;
 using corvalde::testing::TempFolder;
 
 // Runs lupdate over a translated program's sources into a copy of its
@@ -141,7 +141,7 @@ QStringList translationFaults(const QString &committedTs, const QStringList &sou
     QStringList args{QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
                      QStringLiteral("-I"), QStringLiteral(CORVALDE_SOURCE_DIR)};
     args << sources << QStringLiteral("-ts") << merged;
-    const auto run = runChild(QStringLiteral(LUPDATE_PROGRAM), args, 60000);
+    const auto run = runProcess(QStringLiteral(LUPDATE_PROGRAM), args, 60000);
     if (!run.finished || run.exitCode != 0)
         faults << QStringLiteral("lupdate failed (%1): %2").arg(run.exitCode).arg(QString::fromLocal8Bit(run.err));
     // A warning names a text lupdate could not place: one that stays untranslated.

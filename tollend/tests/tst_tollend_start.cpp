@@ -4,9 +4,10 @@
 
 #include <memory>
 
+#include "common/core/childprocess.h"
 #include "common/serial/serialports.h"
-#include "testing/support/childprocess.h"
 #include "testing/support/diskfaults.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -49,7 +50,7 @@ private slots:
             folder = locked->path();
         }
 
-        corvalde::testing::ChildProcess tool;
+        corvalde::ChildProcess tool;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("TComPort.debug=true;TForm1.debug=true"));

@@ -12,9 +12,10 @@
 #include <csignal>
 #include <functional>
 
+#include "common/core/childprocess.h"
 #include "common/serial/serialports.h"
-#include "testing/support/childprocess.h"
 #include "testing/support/processes.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/windowdriver.h"
@@ -51,7 +52,7 @@ inline QList<qint64> processes(const std::function<bool(const QStringList &cmdli
 // "git status --porcelain" of the tree; empty where the tree is no git work tree.
 inline QByteArray gitStatus(const QString &tree)
 {
-    corvalde::testing::ChildProcess git;
+    corvalde::ChildProcess git;
     git.setWorkingDirectory(tree);
     git.start(QStringLiteral("git"), {QStringLiteral("status"), QStringLiteral("--porcelain")});
     if (!git.waitForFinished(10000) || git.exitCode() != 0)
@@ -336,7 +337,7 @@ private:
     QString m_runFolder;
     QString m_programFile;
     QProcessEnvironment m_env;
-    corvalde::testing::ChildProcess m_script;
+    corvalde::ChildProcess m_script;
     QByteArray m_output;
     QByteArray m_errors;
     QString m_port;

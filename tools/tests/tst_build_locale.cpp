@@ -2,12 +2,12 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include "common/core/childprocess.h"
 #include "tools/tests/runscriptsupport.h"
-#include "testing/support/childprocess.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
-using corvalde::testing::ChildProcess;
+using corvalde::ChildProcess;
 using corvalde::testing::TempFolder;
 
 namespace {

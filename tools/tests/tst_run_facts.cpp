@@ -2,7 +2,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "testing/support/childprocess.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/testmain.h"
 #include "tools/tests/runscriptsupport.h"
 

@@ -11,12 +11,13 @@
 #include <csignal>
 #include <functional>
 
+#include "common/core/childprocess.h"
 #include "common/serial/serialports.h"
 #include "tools/tests/runscriptsupport.h"
 #include "testing/sim/extender/extendersim.h"
 #include "testing/sim/ptypair.h"
-#include "testing/support/childprocess.h"
 #include "testing/support/diskfaults.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -82,7 +83,7 @@ QString runInTree(const TempFolder &tree, const QString &program, const QStringL
 {
     QProcessEnvironment env = scriptEnvironment(tree.path());
     env.insert(QLatin1String(corvalde::kExtraPortsVariable), QStringLiteral("/dev/earlier"));
-    corvalde::testing::ChildProcess script;
+    corvalde::ChildProcess script;
     script.setProcessEnvironment(env);
     script.setWorkingDirectory(tree.path());
     script.start(QStringLiteral("setsid"), QStringList{kScript, program} + args);
@@ -167,7 +168,7 @@ private slots:
                 });
             };
 
-            corvalde::testing::ChildProcess script;
+            corvalde::ChildProcess script;
             script.setProcessEnvironment(env);
             script.setWorkingDirectory(tree);
             // As from a terminal: the script leads a process group, which Ctrl+C signals as a whole.
@@ -259,7 +260,7 @@ private slots:
         const QString tollend = QFileInfo(builtProgram(QStringLiteral("Tollend"))).canonicalFilePath();
         QProcessEnvironment env = scriptEnvironment(built.path());
         env.insert(QStringLiteral("CORVALDE_SIM_RECORD"), record);
-        corvalde::testing::ChildProcess script;
+        corvalde::ChildProcess script;
         script.setProcessEnvironment(env);
         script.setWorkingDirectory(built.path());
         // Into files: what the script leaves behind must not end by a closed pipe.
@@ -365,7 +366,7 @@ private slots:
         if (storesPort)
             tree.writeFile(iniName, staleIni);
 
-        corvalde::testing::ChildProcess script;
+        corvalde::ChildProcess script;
         script.setProcessEnvironment(env);
         script.setWorkingDirectory(tree.path());
         script.start(QStringLiteral("setsid"), QStringList{kScript, program} + args);
@@ -434,7 +435,7 @@ private slots:
         const QByteArray file = QFile::encodeName(tree.filePath(QStringLiteral("seen")));
         QVERIFY(writeScript(tree, QStringLiteral("bin/Drevick"),
                             "locale > '" + file + "'\nprintf 'LANGUAGE=%s\\n' \"$LANGUAGE\" >> '" + file + "'\n"));
-        corvalde::testing::ChildProcess script;
+        corvalde::ChildProcess script;
         script.setProcessEnvironment(localeEnvironment(scriptEnvironment(tree.path()), variables));
         script.setWorkingDirectory(tree.path());
         script.start(QStringLiteral("setsid"), {kScript, QStringLiteral("Drevick")});
@@ -599,7 +600,7 @@ private slots:
         QProcessEnvironment env = scriptEnvironment(tree.path());
         env.insert(QStringLiteral("TMPDIR"), tmp.path());
 
-        corvalde::testing::ChildProcess script;
+        corvalde::ChildProcess script;
         script.setProcessEnvironment(env);
         script.setWorkingDirectory(tree.path());
         script.start(QStringLiteral("setsid"), {kScript, program});
@@ -624,7 +625,7 @@ private slots:
         QVERIFY(writeScript(tree, QStringLiteral("bin/corvalde-sim"), "echo \"PORT /tmp/corvalde-ports/sim-0a77ff\"\nexec sleep 30\n"));
         QVERIFY(writeScript(tree, QStringLiteral("bin/Tollend"), "printf '%s' \"$CORVALDE_EXTRA_PORTS\" > started\n"));
         QVERIFY(QDir().mkpath(tree.filePath(QStringLiteral("run/Tollend/configurator.ini"))));
-        corvalde::testing::ChildProcess script;
+        corvalde::ChildProcess script;
         script.setProcessEnvironment(scriptEnvironment(tree.path()));
         script.setWorkingDirectory(tree.path());
         script.start(QStringLiteral("setsid"), {kScript, QStringLiteral("Tollend")});
@@ -661,7 +662,7 @@ private slots:
         QProcessEnvironment env = scriptEnvironment(tree.path());
         env.insert(QStringLiteral("TMPDIR"), tmp.path());
 
-        corvalde::testing::ChildProcess script;
+        corvalde::ChildProcess script;
         script.setProcessEnvironment(env);
         script.setWorkingDirectory(tree.path());
         script.start(QStringLiteral("setsid"), {kScript, QStringLiteral("Sentrel")});

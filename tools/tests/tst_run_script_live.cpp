@@ -8,7 +8,6 @@
 #include <csignal>
 
 #include "tools/tests/runscriptsupport.h"
-#include "testing/support/childprocess.h"
 #include "testing/support/processes.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"

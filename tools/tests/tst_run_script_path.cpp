@@ -22,10 +22,11 @@
 #include <unistd.h>
 #endif
 
+#include "common/core/childprocess.h"
 #include "common/serial/serialports.h"
 #include "testing/sim/ptypair.h"
-#include "testing/support/childprocess.h"
 #include "testing/support/processes.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
@@ -190,7 +191,7 @@ private:
 
     QString m_program;
     QString m_record;
-    corvalde::testing::ChildProcess m_script;
+    corvalde::ChildProcess m_script;
     QFileSystemWatcher m_watcher;
     QTimer m_deadline;
     Seen m_seen = Seen::Request;
@@ -577,7 +578,7 @@ private slots:
                                       "CMAKE_GENERATOR:INTERNAL=Ninja\nCMAKE_HOME_DIRECTORY:INTERNAL=/elsewhere/corvalde\n")
                          .isEmpty());
         } else {
-            corvalde::testing::ChildProcess cmake;
+            corvalde::ChildProcess cmake;
             cmake.setProcessChannelMode(QProcess::MergedChannels);
             cmake.start(QStringLiteral("cmake"), {QStringLiteral("-S"), kTree, QStringLiteral("-B"), build,
                                                   QStringLiteral("-G"), QStringLiteral("Unix Makefiles"),
@@ -596,7 +597,7 @@ private slots:
                                      .arg(build);
             QCOMPARE(run.output(), said);
             // The build script, which the test script builds with, says the same.
-            corvalde::testing::ChildProcess buildScript;
+            corvalde::ChildProcess buildScript;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("CORVALDE_BUILD_DIR"), build);
             buildScript.setProcessEnvironment(env);
@@ -635,7 +636,7 @@ private slots:
         // its window exists, and that write must fail, not end Tollend.
         QProcessEnvironment env = callEnvironment(kBuild, Path::Whole, record);
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-        corvalde::testing::ChildProcess shell;
+        corvalde::ChildProcess shell;
         shell.setProcessEnvironment(env);
         shell.setWorkingDirectory(kTree);
         shell.setProcessChannelMode(QProcess::MergedChannels);
@@ -687,7 +688,7 @@ private slots:
         QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
         const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
         QVERIFY(reader >= 0);
-        corvalde::testing::ChildProcess script;
+        corvalde::ChildProcess script;
         script.setProcessEnvironment(callEnvironment(kBuild, Path::Whole, record));
         script.setWorkingDirectory(kTree);
         script.setStandardOutputFile(fifo);

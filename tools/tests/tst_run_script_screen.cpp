@@ -49,7 +49,7 @@ struct Placement
 //                         a window manager started late can see it: asked for only where one runs from the start
 //   wm                    where the window manager starts in a session whose programs start first
 //   <Program>: tabs       every tab of its shown tab widgets its user can open, opened in turn, the windows checked on each
-//   <Program>: text <t>   one of its shown labels shows a text that holds t
+//   <Program>: text <t>   one of its shown labels, or a line of a shown log, holds t
 //   <Program>: <order>    a window driver's order (click, press, action, menu, tab), given again until done
 //   close <title>         the window closed through the window manager, as its title bar's button does
 struct ScreenCase
@@ -83,7 +83,9 @@ const QList<ScreenCase> &screenCases()
           {"Тест БВИ-УД", Place::Centred}},
          "Конфигуратор Brivon-VOD4 v2", nullptr},
         {"Varnock", "Varnock", {},
-         {"window Конфигуратор Morvane-ZEZ", "wm", "Varnock: menu settingsTable 11 Открыть конфигуратор",
+         {"window Конфигуратор Morvane-ZEZ", "wm",
+          // Its own update of all devices once connected replaces a command in flight.
+          "Varnock: text Обновить состояния всех ОУ. Выполнено", "Varnock: menu settingsTable 11 Открыть конфигуратор",
           "window Адресный конфигуратор Grelt-Т2", "Nebrix: tabs", "Varnock: tabs", "Varnock: action releConfigAction",
           "window Конфигуратор Morvane-ZEZ V2.19. Настройка реле", "close Конфигуратор Morvane-ZEZ V2.19. Настройка реле"},
          {{"Конфигуратор Morvane-ZEZ V2.19. Настройка реле", Place::Centred}},

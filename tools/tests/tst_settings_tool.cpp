@@ -4,9 +4,10 @@
 #include <QFileInfo>
 #include <QTextCodec>
 
+#include "common/core/childprocess.h"
 #include "common/core/settingofprogram.h"
-#include "testing/support/childprocess.h"
 #include "testing/support/diskfaults.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
@@ -15,7 +16,7 @@
 #endif
 
 using corvalde::testing::builtProgram;
-using corvalde::testing::ChildResult;
+using corvalde::testing::ProcessResult;
 using corvalde::testing::TempFolder;
 
 namespace {
@@ -26,9 +27,9 @@ QByteArray cp1251(const QString &text)
 }
 
 // corvalde-settings as the run script calls it.
-ChildResult runTool(const QStringList &args)
+ProcessResult runTool(const QStringList &args)
 {
-    return corvalde::testing::runChild(builtProgram(QStringLiteral("corvalde-settings")), args, 10000);
+    return corvalde::testing::runProcess(builtProgram(QStringLiteral("corvalde-settings")), args, 10000);
 }
 
 QStringList entries(const QString &folder)
@@ -83,7 +84,7 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("Sentrel.ini"));
         if (!before.isNull())
             QVERIFY(!folder.writeFile(QStringLiteral("Sentrel.ini"), before).isEmpty());
-        const ChildResult r = runTool({QStringLiteral("ini"), path, key, QStringLiteral("/dev/pts/3")});
+        const ProcessResult r = runTool({QStringLiteral("ini"), path, key, QStringLiteral("/dev/pts/3")});
         QVERIFY2(r.finished && r.exitCode == 0, r.err.constData());
         QCOMPARE(r.err, QByteArray());
         QCOMPARE(r.out, QByteArray());
@@ -127,7 +128,7 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("Setting.cfg"));
         if (!before.isNull())
             QVERIFY(!folder.writeFile(QStringLiteral("Setting.cfg"), before).isEmpty());
-        const ChildResult r = runTool(QStringList{QStringLiteral("setting"), path} + kPortOff);
+        const ProcessResult r = runTool(QStringList{QStringLiteral("setting"), path} + kPortOff);
         QVERIFY2(r.finished && r.exitCode == 0, r.err.constData());
         QCOMPARE(r.err, QByteArray());
         QCOMPARE(folder.readFile(QStringLiteral("Setting.cfg")), after);
@@ -144,7 +145,7 @@ private slots:
     {
         TempFolder folder;
         const QString path = folder.writeFile(QStringLiteral("configurator.ini"), "/dev/gone\r\nmore\r\n");
-        const ChildResult r = runTool({QStringLiteral("text"), path, QStringLiteral("/tmp/corvalde-ports/extender-0a1b2c")});
+        const ProcessResult r = runTool({QStringLiteral("text"), path, QStringLiteral("/tmp/corvalde-ports/extender-0a1b2c")});
         QVERIFY2(r.finished && r.exitCode == 0, r.err.constData());
         QCOMPARE(folder.readFile(QStringLiteral("configurator.ini")), QByteArray("/tmp/corvalde-ports/extender-0a1b2c"));
         QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("configurator.ini")});
@@ -158,7 +159,7 @@ private slots:
         const QString firmware = QStringLiteral("/home/монтажник/прошивка.bin");
         const QString port = QStringLiteral("/dev/ttyUSB-пульт");
         const auto run = [&](const QStringList &args) {
-            corvalde::testing::ChildProcess tool;
+            corvalde::ChildProcess tool;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             for (const QString &name : env.keys()) {
                 if (name == QLatin1String("LANG") || name == QLatin1String("LANGUAGE") || name.startsWith(QLatin1String("LC_")))
@@ -197,7 +198,7 @@ private slots:
         const QByteArray old = cp1251(QStringLiteral("[ComPort]\r\nPort=/dev/gone\r\n; Пульт\r\n"));
         const QString name = QStringLiteral("settings.ini");
         QStringList args = call;
-        ChildResult r;
+        ProcessResult r;
         QString path;
         if (where == QLatin1String("read-only folder")) {
             corvalde::testing::ReadOnlyFolder folder;
@@ -245,7 +246,7 @@ private slots:
         const QByteArray old("[ComPort]\r\nPort=/dev/gone\r\nBaudRate=9600\r\n");
         const QString path = folder.writeFile(QStringLiteral("Sentrel.ini"), old);
         QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
-        const ChildResult r = runTool({QStringLiteral("ini"), path, QStringLiteral("ComPort/Port"), QStringLiteral("/dev/x")});
+        const ProcessResult r = runTool({QStringLiteral("ini"), path, QStringLiteral("ComPort/Port"), QStringLiteral("/dev/x")});
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.startsWith("cannot read " + QFile::encodeName(path) + ": "), r.err.constData());
@@ -275,7 +276,7 @@ private slots:
         const QByteArray old("[ComPort]\r\nPort=/dev/gone\r\n");
         const QString path = folder.writeFile(QStringLiteral("a.ini"), old);
         args.replaceInStrings(QStringLiteral("FILE"), path);
-        const ChildResult r = runTool(args);
+        const ProcessResult r = runTool(args);
         QVERIFY(r.finished);
         QCOMPARE(r.exitCode, 2);
         QVERIFY2(r.err.startsWith(said), r.err.constData());

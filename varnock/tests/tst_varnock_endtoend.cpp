@@ -11,7 +11,7 @@
 #include "common/core/processstart.h"
 #include "common/serial/serialports.h"
 #include "testing/sim/loop/loopcoordinatorsim.h"
-#include "testing/support/childprocess.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"

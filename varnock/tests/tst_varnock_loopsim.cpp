@@ -1,8 +1,9 @@
 #include <QProcess>
 #include <QSerialPort>
 
+#include "common/core/childprocess.h"
 #include "common/core/crc16.h"
-#include "testing/support/childprocess.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/testmain.h"
 
@@ -47,7 +48,7 @@ class TestVarnockLoopSim : public QObject
 {
     Q_OBJECT
 
-    corvalde::testing::ChildProcess runner;
+    corvalde::ChildProcess runner;
     QSerialPort port;
     QByteArray input;
 

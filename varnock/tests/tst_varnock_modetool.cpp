@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "common/core/processstart.h"
-#include "testing/support/childprocess.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 #include "varnock/models/modetoollink.h"

@@ -23,10 +23,11 @@
 #include <unistd.h>
 
 #include "common/core/inifile.h"
+#include "common/core/childprocess.h"
 #include "common/serial/serialports.h"
 #include "testing/sim/loop/loopcoordinatorsim.h"
-#include "testing/support/childprocess.h"
 #include "testing/support/clippedtexts.h"
+#include "testing/support/processrunner.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/windowfit.h"
 #include "testing/support/signalwait.h"
@@ -1074,7 +1075,7 @@ private slots:
             corvalde::IniFile ini(folder.filePath(QStringLiteral("MonitorSettings.ini")));
             QVERIFY(ini.writeString(QStringLiteral("Config"), QStringLiteral("Port"), first->portPath()));
         }
-        corvalde::testing::ChildProcess program;
+        corvalde::ChildProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QLatin1String(corvalde::kExtraPortsVariable), first->portPath());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -18,7 +18,9 @@
 //                            with a name (a line break in it as \n), then
 //                            "labels-end"
 //   texts                    notes "text <text>" for every shown label, named
-//                            or not (a line break in it as \n), then "texts-end"
+//                            or not (a line break in it as \n), and for every
+//                            line of a shown read-only text box (a log), then
+//                            "texts-end"
 //   tabs                     notes "tabs <tabs> <current> <states>" for every
 //                            shown tab widget, <tabs> its name (or #<n>, the
 //                            nth without one, from 0), <states> a "+" for each
@@ -43,6 +45,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -266,6 +269,12 @@ private:
     {
         for (QLabel *label : shown<QLabel>())
             note("text " + label->text().toUtf8().replace('\n', "\\n"));
+        for (QTextEdit *box : shown<QTextEdit>()) {
+            if (!box->isReadOnly())
+                continue;
+            for (const QString &line : box->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                note("text " + line.toUtf8());
+        }
         note("texts-end");
     }
 

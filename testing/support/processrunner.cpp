@@ -1,4 +1,6 @@
-#include "testing/support/childprocess.h"
+#include "testing/support/processrunner.h"
+
+#include "common/core/childprocess.h"
 
 namespace corvalde::testing {
 
@@ -17,10 +19,10 @@ QString builtProgram(const QString &name)
 #endif
 }
 
-ChildResult runChild(const QString &program, const QStringList &args, int timeoutMs, const QByteArray &input,
-                     const QString &workingDir)
+ProcessResult runProcess(const QString &program, const QStringList &args, int timeoutMs, const QByteArray &input,
+                         const QString &workingDir)
 {
-    ChildResult r;
+    ProcessResult r;
     ChildProcess p;
     if (!workingDir.isEmpty())
         p.setWorkingDirectory(workingDir);
