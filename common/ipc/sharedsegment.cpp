@@ -81,7 +81,7 @@ bool SharedSegment::reopen()
 {
     if (!isAttached())
         return false;
-    if (isFoundByKey())
+    if (isFoundByKeyNow())
         return true;
     QByteArray held;
     if (lock()) {
@@ -160,9 +160,9 @@ bool SharedSegment::isAttached() const
     return m_native.isAttached();
 }
 
-bool SharedSegment::isFoundByKey() const
+bool SharedSegment::isFoundByKeyNow()
 {
-    return m_native.isFoundByKey();
+    return m_native.checkFoundByKey(kLockTimeoutMs);
 }
 
 char *SharedSegment::data()
@@ -384,7 +384,7 @@ bool SharedSegment::isAttached() const
 }
 
 // QSharedMemory's segment is found by its key as long as it lives.
-bool SharedSegment::isFoundByKey() const
+bool SharedSegment::isFoundByKeyNow()
 {
     return true;
 }

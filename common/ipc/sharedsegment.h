@@ -24,26 +24,29 @@ enum class SegmentResult {
 };
 
 // The mechanics every shared-memory mailbox of the suite shares: a segment
-// under a key, its lock, and one zero-terminated message at a time written
-// only into an empty segment and taken (read and cleared) by the other side.
-// Each mailbox puts its own format on top (Relvane's "0: " / "1: " / "2: "
-// lines, the packet mailbox's header and hex text).
+// under a key, its lock, and one zero-terminated message at a time.
 //
-//  - create(): the owning side. On Unix a segment outlives a crashed owner;
-//    a stale one is reclaimed first.
-//  - attach(): the other side. Never uses more than maxSize bytes, nor more
-//    than the segment really has.
-//  - lock(): the segment's own lock, the one QSharedMemory::lock() takes in
-//    every process that uses the key, but tried for a bounded time: a peer
-//    that is stopped (or hangs) while holding it costs a time-out and a later
+//  - create() is the owning side's, attach() the other side's. attach()
+//    never uses more than maxSize bytes, nor more than the segment has; no
+//    byte past size() is ever read or written.
+//  - A message is written only into an empty segment and taken (read and
+//    cleared) by the other side. Each mailbox puts its own format on top
+//    (Relvane's "0: " / "1: " / "2: " lines, the packet mailbox's header and
+//    hex text).
+//  - lock() is the segment's own lock, the one QSharedMemory::lock() takes in
+//    every process that uses the key, tried for a bounded time: a peer that
+//    is stopped (or hangs) while holding it costs a time-out and a later
 //    retry, never a thread.
-//  - No byte past size() is ever read or written.
-//  - On Linux (SystemVSegment) nothing of the mailbox outlives its two
-//    sides, however they end: once one side is alone, the segment goes with
-//    its last mapping and its key files and semaphore are gone already. It is
-//    then no longer found by its key: reopen() gives the owner a fresh one
-//    for a new peer. Elsewhere QSharedMemory's own rules hold: on Windows a
-//    segment goes with its last handle, whoever held it.
+//  - On Linux (SystemVSegment, whose header holds the lifetime table)
+//    nothing of a mailbox outlives its two sides, however and whenever they
+//    end: once one side is alone, the segment goes with its last mapping and
+//    its key files and semaphore are gone already; an owner killed before
+//    any peer came leaves a mailbox that the next program to open one
+//    removes. A segment no longer found by its key needs reopen() for a new
+//    peer.
+//  - Elsewhere QSharedMemory's own rules hold: on Windows a segment goes with
+//    its last handle; on other Unix systems a crashed owner's segment stays
+//    until a create() of its key reclaims it.
 //
 // Not shared between threads: one owner thread uses it.
 class SharedSegment
@@ -66,9 +69,9 @@ public:
     bool isAttached() const;
     QString key() const { return m_key; }
     // The owner's, for a new peer: when the segment is no longer found by its
-    // key (its last peer has gone), a fresh one under the key and of the same
-    // size, holding the message the old one held. False when none could be
-    // made (then the segment is detached).
+    // key (its last peer has gone; reopen() learns that first), a fresh one
+    // under the key and of the same size, holding the message the old one
+    // held. False when none could be made (then the segment is detached).
     bool reopen();
     // Bytes in use: at most the maxSize given to attach().
     int size() const { return m_size; }
@@ -102,7 +105,8 @@ private:
     void detachNative();
     bool lockNative(int timeoutMs);
     void unlockNative();
-    bool isFoundByKey() const;
+    // Whether a new peer still finds the segment, once it has learnt whether its last peer has gone.
+    bool isFoundByKeyNow();
 
     QString m_key;
     int m_size = 0;

@@ -8,41 +8,76 @@
 #include <QSharedMemory>
 #include <QString>
 
+#include <sys/types.h>
+
 namespace corvalde {
 
-// The Linux layer under SharedSegment: a mailbox segment and its lock in
+// A mailbox's life, one row per state. "Sides" are the processes attached;
+// a side is "alone" with one mapping left, except the owner alone since its
+// own create(), which waits for its peer. "The sweep" is the first create()
+// or attach() of every program: it removes the left-over mailboxes of the
+// key files this layer made.
+//
+// state      | what is there         | marked for removal by | key files, semaphore | a late peer meets | a second owner      | its owner dies     | its peer dies
+//            |                       |                       | removed by           |                   | meets               |                    |
+// -----------+-----------------------+-----------------------+----------------------+-------------------+---------------------+--------------------+-------------------
+// unfinished | a semaphore at 0,     | -                     | the next create() of | no segment:       | takes it over after | (how it comes)     | -
+//            | never operated on,    |                       | the key (it takes it | NotFound          | kUnfinishedWaitMs   |                    |
+//            | under its key file    |                       | over), or the sweep  |                   |                     |                    |
+// starting   | the owner's create()  | -                     | a failed create():   | the lock's wait,  | the lock's wait,    | SEM_UNDO frees the | -
+//            | under the lock        |                       | what it made, only   | then "waiting"    | then "already       | lock: "unfinished" |
+//            |                       |                       | with no segment in   |                   | exists"             | or "left over"     |
+//            |                       |                       | use under the key    |                   |                     |                    |
+// waiting    | the owner alone since | the owner's detach()  | the owner's detach() | attaches:         | "already exists",   | "left over"        | -
+//            | its create()          |                       |                      | "shared"          | nothing removed     |                    |
+// shared     | owner and peer        | the first to detach;  | the side that marks  | a third side: the | "already exists",   | the peer is alone  | the owner is alone
+//            |                       | the one left, at its  | it, as it marks it   | segment is found  | nothing removed     | at its next lock() | at its next lock()
+//            |                       | next lock(), detach() |                      | until one side is |                     | or detach():       | or detach(), or at
+//            |                       | or reopen()           |                      | left              |                     | "alone"            | once at reopen()*
+// alone      | marked: goes with its | (marked)              | (gone already)       | NotFound;         | a fresh segment     | the kernel removes the segment with
+//            | last mapping          |                       |                      | reopen() makes a  | under new key files | its last mapping
+//            |                       |                       |                      | fresh one for it  |                     |
+// left over  | the owner killed      | the sweep, a create() | the same, under the  | attaches and is   | reclaims it         | (how it comes)     | -
+//            | before any peer: no   | of the key, or a peer | lock                 | alone: "alone"    |                     |                    |
+//            | mapping, its files    | that attaches         |                      |                   |                     |                    |
+//            | and semaphore         |                       |                      |                   |                     |                    |
+//  * reopen() learns first whether the old peer has gone, also a killed one
+//    whose mappings are still being torn down.
+//
+// Rules every row keeps:
+//  - Key files and a semaphore are removed only under the key's lock, and
+//    only while no segment that a living process holds or makes is under
+//    the key. A create() whose semaphore went while it waited for it, or
+//    whose key files went, starts over (at most kStartRounds times).
+//  - A segment in the way of a create() (a crashed owner's, also one of
+//    another key whose key file has the same system key: 16 bits of its
+//    inode) is reclaimed only with nothing attached and its creator gone.
+//  - The sweep takes only what this layer made: each key file it makes holds
+//    "corvalde mailbox", the key, its maker (pid and start time) and the
+//    maker's IPC and pid namespaces, and the file's name must be the one
+//    QSharedMemory gives that key. It removes a mailbox only when the makers
+//    of its key files and the creator of its segment are gone (a pid taken
+//    by a later process counts as gone), nothing is attached and nobody holds
+//    its lock.
+//  - The mapping is kept out of forked children, which would otherwise count
+//    as a side that came and went.
+//
+// The Linux layer under SharedSegment: a mailbox's segment and its lock in
 // System V IPC, laid out as QSharedMemory lays them out (a key file for the
 // segment and one for its semaphore in the temporary folder, each keyed by
 // ftok(file, 'Q'); the lock is that semaphore, taken with SEM_UNDO), so that
-// a peer on plain QSharedMemory meets it. What QSharedMemory cannot do is
-// done here: the lock is taken for a bounded time, and nothing of a mailbox
-// outlives the two sides that shared it, whichever ends first and however.
-//
-//  - While a segment waits for its peer it is found by its key.
-//  - Once one side is alone on it (the other detached, was killed or is
-//    being torn down as a killed process), the segment is marked for removal
-//    (the kernel removes it with its last mapping, also the mapping of a
-//    process that is killed next), its two key files are removed, and so is
-//    the semaphore: the side left alone needs no lock, and a System V
-//    semaphore has no removal with its last user. The side that detaches
-//    first does this as it goes; the one left over, when the other went
-//    without a word, at its next lock() or at its own detach.
-//  - A semaphore found removed means the other side has gone: lock() then
-//    succeeds without one.
-//  - Only a segment whose sides were both killed, or one never shared (its
-//    owner killed before the peer came), stays behind with its key files and
-//    semaphore; create() of its key reclaims it.
-//  - "Alone" is one mapping left: with a third process attached beside the
-//    two, the segment stays found until only one of them is left on it. The mapping is kept out
-//    of forked children, which would otherwise count as a side that came and
-//    went.
-//
-// Not shared between threads.
+// a peer on plain QSharedMemory meets it (Qt reads no key file's contents).
+// The lock is taken for a bounded time. Not shared between threads.
 class SystemVSegment
 {
 public:
     // A detach waits this long for the lock held by a peer, then goes on without it.
     static constexpr int kDetachLockMs = 200;
+    // How long a semaphore still at 0 and never operated on gets to be set by
+    // its maker before it is taken over.
+    static constexpr int kUnfinishedWaitMs = 100;
+    // Starts over of a create() whose semaphore or key files went meanwhile.
+    static constexpr int kStartRounds = 8;
 
     SystemVSegment() = default;
     ~SystemVSegment();
@@ -50,8 +85,8 @@ public:
     SystemVSegment &operator=(const SystemVSegment &) = delete;
 
     // The owner's: a new segment of size bytes under key, zero-filled. A
-    // crashed owner's segment in the way (nobody attached) is removed first,
-    // at most reclaimRounds of them.
+    // crashed owner's segment in the way is removed first, at most
+    // reclaimRounds of them.
     bool create(const QString &key, int size, int lockTimeoutMs, int reclaimRounds);
     // The peer's: the segment under key.
     bool attach(const QString &key, int lockTimeoutMs);
@@ -59,6 +94,10 @@ public:
     bool isAttached() const { return m_address != nullptr; }
     // Whether a new peer still finds the segment by its key.
     bool isFoundByKey() const;
+    // The same, learnt under the lock, as an owner asks before a new peer
+    // comes: a segment whose peer has gone (also a killed one still being
+    // torn down) is marked first, to go with this side.
+    bool checkFoundByKey(int lockTimeoutMs);
     // The segment's whole size.
     int size() const { return m_size; }
     char *data() const { return static_cast<char *>(m_address); }
@@ -69,20 +108,41 @@ public:
     QSharedMemory::SharedMemoryError error() const { return m_errorCode; }
     QString errorString() const { return m_error; }
 
+    // The sweep, once per process (the first create() or attach() runs it):
+    // every left-over mailbox of this layer's key files in the temporary
+    // folder removed. Its number.
+    static int removeLeftovers();
+
 private:
+    enum class Take { Taken, TimedOut, Removed };
+    enum class Start { Done, Failed, Again };
+
     bool setKeyFiles(const QString &key);
     bool openSemaphore(const char *function);
+    Take take(int timeoutMs);
     bool acquire(int timeoutMs);
     void release();
+    Start startOnce(int size, int lockTimeoutMs, int reclaimRounds);
+    // Under the lock: the key files still name this semaphore and system key.
+    bool keyFilesHold(key_t systemKey) const;
+    // Whether a segment that a living process holds or makes is under the key.
+    bool segmentInUse() const;
+    // Without a living maker of the key files or creator of the segment, and
+    // nothing attached.
+    bool looksLeftOver() const;
+    bool removeIfLeftOver(const QString &key);
     // Under the lock: the segment left to this side alone goes with it.
-    void checkPeers();
+    void checkPeers(bool lookAtLastUser);
     void retire(bool markedAlready);
     void removeSemaphore();
+    // A failed start: detached, and under the lock what it made removed when
+    // nobody else uses it.
     void forgetFailedStart();
     void fail(const char *function, int error);
     void fail(QSharedMemory::SharedMemoryError code, const QString &text);
     void clear();
 
+    QString m_key;
     QByteArray m_segmentFile;
     QByteArray m_semaphoreFile;
     void *m_address = nullptr;

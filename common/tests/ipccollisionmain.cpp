@@ -1,7 +1,8 @@
 // Run by tst_common_ipc in a System V IPC namespace of its own, so that the
 // crashed owners' segments it makes stand in nobody else's way: segments
 // under the system keys that the next key files of the temporary folder get
-// (16 bits of their inodes), then a SharedSegment created among them. Prints
+// (16 bits of their inodes), made by a process that has ended, then a
+// SharedSegment created among them. Prints
 // "reclaimed N" (leftovers the creator removed) and ends with 0 when the
 // segment was made, 1 when it was not, 3 without a namespace of its own.
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <sched.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "common/ipc/sharedsegment.h"
@@ -62,10 +64,24 @@ int main(int argc, char *argv[])
         return 1;
     made.close();
     const key_t probeKey = ::ftok(QFile::encodeName(probe).constData(), 'Q');
+    QList<key_t> keys;
+    for (int next = 1; next <= 6; ++next)
+        keys << key_t((probeKey & ~0xffff) | ((probeKey + next) & 0xffff));
+    // Made by a process that has ended, as a crashed owner's are.
+    const pid_t maker = ::fork();
+    if (maker < 0)
+        return 1;
+    if (maker == 0) {
+        for (key_t k : qAsConst(keys))
+            ::shmget(k, 64, IPC_CREAT | IPC_EXCL | 0600);
+        ::_exit(0);
+    }
+    int status = 0;
+    if (::waitpid(maker, &status, 0) != maker)
+        return 1;
     QList<int> leftovers;
-    for (int next = 1; next <= 6; ++next) {
-        const key_t k = key_t((probeKey & ~0xffff) | ((probeKey + next) & 0xffff));
-        const int id = ::shmget(k, 64, IPC_CREAT | IPC_EXCL | 0600);
+    for (key_t k : qAsConst(keys)) {
+        const int id = ::shmget(k, 0, 0);
         if (id >= 0)
             leftovers << id;
     }

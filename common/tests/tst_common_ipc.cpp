@@ -7,6 +7,13 @@
 #include <QSharedMemory>
 
 #include <csignal>
+#include <ctime>
+
+#ifdef Q_OS_LINUX
+#include <sys/ipc.h>
+#include <sys/sem.h>
+#include <sys/shm.h>
+#endif
 
 #include "common/core/childprocess.h"
 #include "common/ipc/sharedsegment.h"
@@ -27,6 +34,44 @@ using corvalde::testing::mailboxIpcOf;
 using corvalde::testing::mailboxLeft;
 using corvalde::testing::uniqueName;
 using corvalde::testing::waitUntil;
+
+namespace {
+
+#ifdef Q_OS_LINUX
+// A mailbox whole and waiting or shared: its segment with n attached, its
+// semaphore and its two key files, as mailboxLeft() says it.
+QByteArray wholeMailbox(const MailboxIpc &ipc, int attached)
+{
+    return "segment " + QByteArray::number(ipc.segmentId) + " attached " + QByteArray::number(attached)
+           + "; semaphore " + QByteArray::number(ipc.semaphoreId) + "; key file "
+           + QFile::encodeName(QFileInfo(ipc.segmentFile).fileName()) + "; key file "
+           + QFile::encodeName(QFileInfo(ipc.semaphoreFile).fileName());
+}
+
+qint64 monotonicNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+#endif
+
+// corvalde-segment-holder serve: one SharedSegment in a process of its own,
+// doing what it is told line by line.
+struct Holder : LineProcess
+{
+    bool start() { return LineProcess::start(QStringLiteral("corvalde-segment-holder"), {QStringLiteral("serve")}, "ready"); }
+    // The answer to c: the first line after it.
+    QByteArray answer(const QByteArray &c)
+    {
+        const int before = lines.size();
+        command(c);
+        waitUntil([&] { return lines.size() > before; });
+        return lines.value(before);
+    }
+};
+
+} // namespace
 
 class TestCommonIpc : public QObject
 {
@@ -55,57 +100,127 @@ private slots:
         peer = nullptr;
     }
 
-    void staleSegmentIsReclaimed()
+    // Row "unfinished": an owner killed between making its semaphore and
+    // setting it leaves the semaphore at 0 under its key file; the next
+    // create() of the key takes it over and works. One in use (at 0 because
+    // it is held) is not taken over: that create() waits for the lock in vain.
+    void unfinishedSemaphoreIsTakenOver_data()
     {
-#ifndef Q_OS_UNIX
-        QSKIP("only Unix keeps the segment of a crashed owner");
-#else
-        QVERIFY(startPeer());
-        peer->proc.kill(); // no detach: the segment stays behind
-        QVERIFY(peer->proc.waitForFinished(3000));
-        {
-            QSharedMemory plain(key);
-            QVERIFY(!plain.create(1024)); // a plain create fails on the leftover
-            QCOMPARE(plain.error(), QSharedMemory::AlreadyExists);
-        }
-        SharedSegment owner;
-        QVERIFY2(owner.create(key, 1024), qPrintable(owner.errorString()));
-        QCOMPARE(owner.size(), 1024);
-        SharedSegment other;
-        QVERIFY(other.attach(key, 1024));
-        QCOMPARE(owner.write("0: hello"), SegmentResult::Ok);
-        QByteArray message;
-        QCOMPARE(other.take(&message), SegmentResult::Ok);
-        QCOMPARE(message, QByteArray("0: hello"));
-#endif
+        QTest::addColumn<bool>("held"); // taken by a living process, not unfinished
+        QTest::newRow("never set") << false;
+        QTest::newRow("held by a living process") << true;
     }
-
-    // Crashed owners' segments of other keys, their key files gone, under the
-    // system keys that the next files of the folder get (16 bits of their
-    // inodes): the creator reclaims those in its way instead of failing with
-    // "already exists". In an IPC namespace of its own (corvalde-ipc-collision),
-    // so that those leftovers meet no other test.
-    void staleSegmentOfAnotherKeyIsReclaimed()
+    void unfinishedSemaphoreIsTakenOver()
     {
 #ifndef Q_OS_LINUX
-        QSKIP("the System V keys of files and IPC namespaces are those of Linux here");
+        QSKIP("System V semaphores are made by hand");
 #else
-        corvalde::ChildProcess helper;
-        helper.setProcessChannelMode(QProcess::MergedChannels);
-        helper.start(QStringLiteral(CORVALDE_IPC_COLLISION), QStringList());
-        QVERIFY(helper.waitForFinished(10000));
-        const QByteArray said = helper.readAll();
-        if (helper.exitCode() == 3)
-            QSKIP("no IPC namespace of its own for the helper");
-        QVERIFY2(helper.exitCode() == 0, said.constData());
-        if (said.startsWith("reclaimed 0"))
-            QSKIP("the key files got inodes none of the leftovers stood on");
-        QVERIFY2(said.startsWith("reclaimed "), said.constData());
+        QFETCH(bool, held);
+        const MailboxIpc names = mailboxIpcOf(key);
+        QFile file(names.semaphoreFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const key_t semaphoreKey = ::ftok(QFile::encodeName(names.semaphoreFile).constData(), 'Q');
+        const int left = ::semget(semaphoreKey, 1, 0600 | IPC_CREAT | IPC_EXCL);
+        QVERIFY(left >= 0);
+        if (held) {
+            union {
+                int val;
+                semid_ds *buf;
+                unsigned short *array;
+            } one;
+            one.val = 1;
+            QCOMPARE(::semctl(left, 0, SETVAL, one), 0);
+            sembuf take{0, -1, SEM_UNDO};
+            QCOMPARE(::semop(left, &take, 1), 0);
+        }
+        QCOMPARE(::semctl(left, 0, GETVAL), 0);
+
+        SharedSegment owner;
+        if (held) {
+            QVERIFY(!owner.create(key, 1024));
+            QCOMPARE(owner.error(), QSharedMemory::LockError);
+            QCOMPARE(::semctl(left, 0, GETVAL), 0); // still there, still held
+            sembuf give{0, 1, SEM_UNDO};
+            QCOMPARE(::semop(left, &give, 1), 0);
+        }
+        QVERIFY2(owner.create(key, 1024), qPrintable(owner.errorString()));
+        const MailboxIpc ipc = mailboxIpcOf(key);
+        QVERIFY(ipc.semaphoreId >= 0);
+        if (!held)
+            QVERIFY(::semctl(left, 0, GETVAL) < 0); // taken over: a new one in its place
+        SharedSegment peerSide;
+        QVERIFY(peerSide.attach(key, 1024));
+        QCOMPARE(peerSide.write("2: after"), SegmentResult::Ok);
+        QByteArray message;
+        QCOMPARE(owner.take(&message), SegmentResult::Ok);
+        QCOMPARE(message, QByteArray("2: after"));
+        QVERIFY(owner.lock());
+        QVERIFY(!peerSide.lock(0));
+        owner.unlock();
+        QCOMPARE(mailboxLeft(ipc), wholeMailbox(ipc, 2));
+        peerSide.detach();
+        owner.detach();
+        QVERIFY2(mailboxLeft(ipc).isEmpty(), mailboxLeft(ipc).constData());
 #endif
     }
 
-    // A key a living owner holds: create() says "already exists" and leaves
-    // the owner's segment and its key file where they are, still exchanging.
+    // Row "starting": two owners create one key at the same moment, 300
+    // rounds. One wins; the other meets "already exists" and removes nothing
+    // of the winner's: its key files and semaphore stay, a peer attaches and
+    // talks to it, and the lock keeps the two apart both ways.
+    void twoOwnersOfOneKeyAtOnce()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("System V segments and semaphores are looked at");
+#else
+        constexpr int kRounds = 300;
+        Holder first;
+        Holder second;
+        QVERIFY(first.start());
+        QVERIFY(second.start());
+        for (int round = 1; round <= kRounds; ++round) {
+            const QByteArray label = "round " + QByteArray::number(round) + ": ";
+            const QByteArray roundKey = uniqueName(QStringLiteral("common_ipc_race")).toUtf8();
+            const QByteArray at = QByteArray::number(monotonicNs() + 3000000);
+            const int firstBefore = first.lines.size();
+            const int secondBefore = second.lines.size();
+            first.command("create " + roundKey + " 1024 AT " + at);
+            second.command("create " + roundKey + " 1024 AT " + at);
+            QVERIFY(waitUntil([&] { return first.lines.size() > firstBefore && second.lines.size() > secondBefore; }));
+            const QByteArray firstSaid = first.lines.at(firstBefore);
+            const QByteArray secondSaid = second.lines.at(secondBefore);
+            const bool firstWon = firstSaid == "created";
+            Holder &winner = firstWon ? first : second;
+            const QByteArray loserSaid = firstWon ? secondSaid : firstSaid;
+            QVERIFY2((firstSaid == "created") != (secondSaid == "created"), label + firstSaid + " / " + secondSaid);
+            QVERIFY2(loserSaid.startsWith("error " + QByteArray::number(int(QSharedMemory::AlreadyExists)) + ' '),
+                     label + loserSaid);
+
+            const MailboxIpc ipc = mailboxIpcOf(QString::fromUtf8(roundKey));
+            QVERIFY2(ipc.segmentId >= 0 && ipc.semaphoreId >= 0, label + mailboxLeft(ipc));
+            QCOMPARE(mailboxLeft(ipc), wholeMailbox(ipc, 1));
+            SharedSegment peerSide;
+            QVERIFY2(peerSide.attach(QString::fromUtf8(roundKey), 1024), label + peerSide.errorString().toUtf8());
+            QCOMPARE(peerSide.write("2: round"), SegmentResult::Ok);
+            QCOMPARE(winner.answer("take"), QByteArray("took 2: round"));
+            QCOMPARE(winner.answer("lock 1000"), QByteArray("locked"));
+            QVERIFY2(!peerSide.lock(0), label + "both held the lock");
+            QCOMPARE(winner.answer("unlock"), QByteArray("unlocked"));
+            QVERIFY(peerSide.lock(1000));
+            QCOMPARE(winner.answer("lock 0"), QByteArray("lock-timeout"));
+            peerSide.unlock();
+            QCOMPARE(mailboxLeft(ipc), wholeMailbox(ipc, 2));
+            QCOMPARE(winner.answer("detach"), QByteArray("detached"));
+            peerSide.detach();
+            QVERIFY2(mailboxLeft(ipc).isEmpty(), label + mailboxLeft(ipc));
+        }
+#endif
+    }
+
+    // Row "waiting", a second owner: a key a living owner holds. create()
+    // says "already exists" and leaves the owner's segment and its key file
+    // where they are, still exchanging.
     void livingOwnersSegmentIsLeftAlone()
     {
         QVERIFY(startPeer());
@@ -123,7 +238,8 @@ private slots:
         QVERIFY(waitUntil([&] { return peer->requests() == QList<QByteArray>{"2: 05"}; }, 3000));
     }
 
-    // The mailbox gone once both sides are, whichever ends first and however.
+    // Rows "shared" and "alone": the mailbox gone once both sides are,
+    // whichever ends first and however.
     // The first to end is a process of its own: the engine's side or
     // Relvane's on plain QSharedMemory (testing/sim/mailbox), or an owner or
     // peer on SharedSegment (corvalde-segment-holder). This test's
@@ -212,9 +328,57 @@ private slots:
 #endif
     }
 
-    // A new peer for an owner whose peer has gone: the old segment is no
-    // longer found by its key; reopen() makes a fresh one that holds what the
-    // old one did, and that segment goes with its two sides in turn.
+    // Row "shared", its peer killed: the owner's reopen() right after it
+    // learns that the peer has gone, so the next peer gets a mailbox that
+    // the owner's next polls keep (the engine polls while Relvane starts).
+    void reopenRightAfterAKilledPeer()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("QSharedMemory's segment is found by its key as long as it lives");
+#else
+        SharedSegment owner;
+        QVERIFY2(owner.create(key, 1024), qPrintable(owner.errorString()));
+        MailboxIpc last;
+        for (int run = 1; run <= 5; ++run) {
+            const QByteArray label = "run " + QByteArray::number(run) + ": ";
+            QVERIFY(owner.reopen()); // after the run before, whose peer quit
+            Holder killed;
+            QVERIFY(killed.start());
+            QCOMPARE(killed.answer("attach " + key.toUtf8() + " 1024"), QByteArray("attached"));
+            const MailboxIpc old = mailboxIpcOf(key);
+            QCOMPARE(mailboxLeft(old), wholeMailbox(old, 2));
+            QCOMPARE(::kill(pid_t(killed.proc.processId()), SIGKILL), 0);
+            QVERIFY(killed.proc.waitForFinished(5000));
+            QVERIFY2(owner.reopen(), label + owner.errorString().toUtf8());
+            // The owner's polls while the next peer starts.
+            for (int poll = 0; poll < 5; ++poll) {
+                QVERIFY(owner.lock());
+                owner.unlock();
+            }
+            Holder next;
+            QVERIFY(next.start());
+            QCOMPARE(next.answer("attach " + key.toUtf8() + " 1024"), QByteArray("attached"));
+            QCOMPARE(next.answer("write 1: next " + QByteArray::number(run)), QByteArray("written 0"));
+            QByteArray message;
+            QCOMPARE(owner.take(&message), SegmentResult::Ok);
+            QCOMPARE(message, "1: next " + QByteArray::number(run));
+            // The killed peer's segment has gone, with the owner's mapping of it.
+            last = mailboxIpcOf(key);
+            QVERIFY(last.segmentId != old.segmentId);
+            shmid_ds state{};
+            QVERIFY2(::shmctl(old.segmentId, IPC_STAT, &state) != 0, label + "the old segment is still there");
+            next.command("quit");
+            QVERIFY(next.proc.waitForFinished(5000));
+        }
+        owner.detach();
+        QVERIFY2(mailboxLeft(last).isEmpty(), mailboxLeft(last).constData());
+#endif
+    }
+
+    // Row "alone", a late peer: a new peer for an owner whose peer has gone.
+    // The old segment is no longer found by its key; reopen() makes a fresh
+    // one that holds what the old one did, and that segment goes with its two
+    // sides in turn.
     void reopenedForTheNextPeer()
     {
 #ifndef Q_OS_LINUX
@@ -249,6 +413,143 @@ private slots:
         next.detach();
         owner.detach();
         QVERIFY2(mailboxLeft(fresh).isEmpty(), mailboxLeft(fresh).constData());
+    }
+
+    // Row "left over": an owner killed before any peer came leaves its
+    // segment with nothing attached, its semaphore and both key files, under
+    // a key no later create() uses. The next program that opens a mailbox
+    // (an owner of another key, or a peer of another mailbox) removes it
+    // before it goes on; nothing else cleans up in between. Ten runs.
+    void ownerKilledBeforeAnyPeer_data()
+    {
+        QTest::addColumn<bool>("nextCreates"); // else the next program attaches
+        QTest::newRow("the next program creates a mailbox") << true;
+        QTest::newRow("the next program attaches to one") << false;
+    }
+    void ownerKilledBeforeAnyPeer()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("System V segments and semaphores are looked at");
+#else
+        QFETCH(bool, nextCreates);
+        for (int run = 1; run <= 10; ++run) {
+            const QByteArray label = "run " + QByteArray::number(run) + ": ";
+            const QString runKey = uniqueName(QStringLiteral("common_ipc_killed"));
+            LineProcess owner;
+            QVERIFY2(owner.start(QStringLiteral("corvalde-segment-holder"),
+                                 {QStringLiteral("create"), runKey, QStringLiteral("1024")}, "ready"),
+                     label + owner.lines.join(' '));
+            const MailboxIpc ipc = mailboxIpcOf(runKey);
+            QVERIFY(ipc.segmentId >= 0 && ipc.semaphoreId >= 0);
+            QCOMPARE(mailboxLeft(ipc), wholeMailbox(ipc, 1));
+            QCOMPARE(::kill(pid_t(owner.proc.processId()), SIGKILL), 0);
+            QVERIFY(owner.proc.waitForFinished(5000));
+            // What the kernel keeps of it.
+            QCOMPARE(mailboxLeft(ipc), wholeMailbox(ipc, 0));
+
+            SharedSegment other; // the mailbox the next program attaches to
+            QStringList args{QStringLiteral("create"), uniqueName(QStringLiteral("common_ipc_next")), QStringLiteral("1024")};
+            if (!nextCreates) {
+                QVERIFY2(other.create(uniqueName(QStringLiteral("common_ipc_other")), 1024), qPrintable(other.errorString()));
+                args = QStringList{QStringLiteral("attach"), other.key(), QStringLiteral("1024")};
+            }
+            LineProcess next;
+            QVERIFY2(next.start(QStringLiteral("corvalde-segment-holder"), args, "ready"), label + next.lines.join(' '));
+            QVERIFY2(mailboxLeft(ipc).isEmpty(), label + "left: " + mailboxLeft(ipc));
+            next.stop();
+        }
+#endif
+    }
+
+    // Row "left over", a second owner: a crashed owner's segment (the
+    // engine's side on plain QSharedMemory, testing/sim/mailbox) is reclaimed.
+    void staleSegmentIsReclaimed()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("only Unix keeps the segment of a crashed owner");
+#else
+        QVERIFY(startPeer());
+        peer->proc.kill(); // no detach: the segment stays behind
+        QVERIFY(peer->proc.waitForFinished(3000));
+        {
+            QSharedMemory plain(key);
+            QVERIFY(!plain.create(1024)); // a plain create fails on the leftover
+            QCOMPARE(plain.error(), QSharedMemory::AlreadyExists);
+        }
+        SharedSegment owner;
+        QVERIFY2(owner.create(key, 1024), qPrintable(owner.errorString()));
+        QCOMPARE(owner.size(), 1024);
+        SharedSegment other;
+        QVERIFY(other.attach(key, 1024));
+        QCOMPARE(owner.write("0: hello"), SegmentResult::Ok);
+        QByteArray message;
+        QCOMPARE(other.take(&message), SegmentResult::Ok);
+        QCOMPARE(message, QByteArray("0: hello"));
+#endif
+    }
+
+    // Row "left over", of other keys: crashed owners' segments, their key
+    // files gone, under the system keys that the next files of the folder get
+    // (16 bits of their inodes): the creator reclaims those in its way instead
+    // of failing with "already exists". In an IPC namespace of its own
+    // (corvalde-ipc-collision), so that those leftovers meet no other test.
+    void staleSegmentOfAnotherKeyIsReclaimed()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("the System V keys of files and IPC namespaces are those of Linux here");
+#else
+        corvalde::ChildProcess helper;
+        helper.setProcessChannelMode(QProcess::MergedChannels);
+        helper.start(QStringLiteral(CORVALDE_IPC_COLLISION), QStringList());
+        QVERIFY(helper.waitForFinished(10000));
+        const QByteArray said = helper.readAll();
+        if (helper.exitCode() == 3)
+            QSKIP("no IPC namespace of its own for the helper");
+        QVERIFY2(helper.exitCode() == 0, said.constData());
+        if (said.startsWith("reclaimed 0"))
+            QSKIP("the key files got inodes none of the leftovers stood on");
+        QVERIFY2(said.startsWith("reclaimed "), said.constData());
+#endif
+    }
+
+    // Row "left over", the sweep's bounds: it takes nothing in use and
+    // nothing of another program. A living owner's waiting mailbox, and a
+    // killed owner's on plain QSharedMemory (its key file holds nothing of
+    // ours), stay.
+    void leftoversSweepTakesOnlyItsOwn()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("System V segments and semaphores are looked at");
+#else
+        LineProcess living;
+        const QString livingKey = uniqueName(QStringLiteral("common_ipc_living"));
+        QVERIFY(living.start(QStringLiteral("corvalde-segment-holder"),
+                             {QStringLiteral("create"), livingKey, QStringLiteral("1024")}, "ready"));
+        QVERIFY(startPeer()); // the plain one, on key
+        QCOMPARE(::kill(pid_t(peer->proc.processId()), SIGKILL), 0);
+        QVERIFY(peer->proc.waitForFinished(5000));
+        const MailboxIpc waiting = mailboxIpcOf(livingKey);
+        const MailboxIpc plain = mailboxIpcOf(key);
+        QCOMPARE(mailboxLeft(waiting), wholeMailbox(waiting, 1));
+        QVERIFY(plain.segmentId >= 0);
+        const QByteArray plainLeft = mailboxLeft(plain);
+        QVERIFY(plainLeft.startsWith("segment " + QByteArray::number(plain.segmentId) + " attached 0;"));
+
+        LineProcess next;
+        QVERIFY(next.start(QStringLiteral("corvalde-segment-holder"),
+                           {QStringLiteral("create"), uniqueName(QStringLiteral("common_ipc_next")), QStringLiteral("1024")},
+                           "ready"));
+        QCOMPARE(mailboxLeft(waiting), wholeMailbox(waiting, 1));
+        QCOMPARE(mailboxLeft(plain), plainLeft);
+        next.stop();
+        living.stop();
+        QVERIFY2(mailboxLeft(waiting).isEmpty(), mailboxLeft(waiting).constData());
+        // The plain one's, by hand, after the check.
+        ::shmctl(plain.segmentId, IPC_RMID, nullptr);
+        ::semctl(plain.semaphoreId, 0, IPC_RMID);
+        QFile::remove(plain.segmentFile);
+        QFile::remove(plain.semaphoreFile);
+#endif
     }
 
     void lockOfAStoppedPeerTimesOut()

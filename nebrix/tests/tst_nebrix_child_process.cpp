@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 #include "common/core/childprocess.h"
@@ -107,6 +108,7 @@ class TestNebrixChildProcess : public QObject
 
     std::unique_ptr<TempFolder> folder;
     QString key;
+    QByteArray openTrouble; // why openNebrixAgain() found no Nebrix
 
     void startNebrix(QProcess &nebrix, const QStringList &args, const QString &extraPorts = QString())
     {
@@ -124,7 +126,8 @@ class TestNebrixChildProcess : public QObject
     // it, with the window driver: "Открыть конфигуратор" chosen on device 12
     // in its coordinator panel. Returns the pid of the Nebrix it started, 0
     // when none came.
-    qint64 openNebrixFromVarnock(LineProcess &loop, ChildProcess &varnock)
+    qint64 openNebrixFromVarnock(LineProcess &loop, ChildProcess &varnock,
+                                 const std::function<bool(qint64)> &atStart = {})
     {
         if (!loop.start(QStringLiteral("corvalde-sim"), {QStringLiteral("loop")}, "PORT "))
             return 0;
@@ -152,19 +155,24 @@ class TestNebrixChildProcess : public QObject
             qWarning("no refresh of all devices in %s", qPrintable(log));
             return 0;
         }
-        return openNebrixAgain(varnock, 0);
+        return openNebrixAgain(varnock, 0, atStart);
     }
 
     // "Открыть конфигуратор" chosen in the running Varnock once its menu is
-    // there; the pid of the Nebrix it starts that is not before, 0 when none came.
-    qint64 openNebrixAgain(ChildProcess &varnock, qint64 before)
+    // there; the pid of the Nebrix it starts that is not before, 0 when none
+    // came. atStart, when given, is called the moment that Nebrix is seen,
+    // and again until it returns true.
+    qint64 openNebrixAgain(ChildProcess &varnock, qint64 before, const std::function<bool(qint64)> &atStart = {})
     {
         // The menu comes once the coordinator has listed its devices.
         WindowDriver driver(folder->path(), QStringLiteral("Varnock"));
+        QByteArray answer;
         const bool chosen = corvalde::testing::waitUntil([&] {
-            return driver.order(QStringLiteral("menu settingsTable 11 Открыть конфигуратор").toUtf8(),
-                                {"chose ", "cannot-choose "}, 10000).startsWith("chose ");
+            answer = driver.order(QStringLiteral("menu settingsTable 11 Открыть конфигуратор").toUtf8(),
+                                  {"chose ", "cannot-choose "}, 10000);
+            return answer.startsWith("chose ");
         }, kThroughVarnockMs);
+        openTrouble = chosen ? QByteArray("no Nebrix after the menu") : "the menu not chosen: " + answer;
         if (!chosen)
             return 0;
         // The device is read through the loop first.
@@ -174,7 +182,7 @@ class TestNebrixChildProcess : public QObject
                 if (pid != before && corvalde::testing::parentOf(pid) == varnock.processId())
                     nebrix = pid;
             }
-            return nebrix != 0;
+            return nebrix != 0 && (!atStart || atStart(nebrix));
         }, kThroughVarnockMs);
         return nebrix;
     }
@@ -367,7 +375,7 @@ private slots:
             LineProcess loop;
             ChildProcess varnock;
             const qint64 nebrix = openNebrixFromVarnock(loop, varnock);
-            QVERIFY2(nebrix != 0, label + "no Nebrix");
+            QVERIFY2(nebrix != 0, label + openTrouble);
             const quint64 since = corvalde::testing::startTimeOf(nebrix);
             QVERIFY(since != 0);
             // Attached and shown, not just started.
@@ -386,7 +394,59 @@ private slots:
             QCOMPARE(varnock.exitCode(), signal);
             const QByteArray left = leftAfterEnd(nebrix, since, owner, ipc);
             QVERIFY2(left.isEmpty(), label + left);
+            endProgram(loop.proc); // the simulator takes no end of its input
         }
+    }
+
+    // Varnock killed by SIGKILL right after it has started Nebrix, before
+    // Nebrix is on the mailbox: nothing attached to it any more, and no
+    // later create() uses its key. The next program that opens a mailbox
+    // (a SharedSegment owner) removes it as it starts; nothing else cleans
+    // up in between.
+    void mailboxGoesWithVarnockKilledBeforeNebrixAttaches()
+    {
+        int beforeAttach = 0; // runs in which Nebrix was not on it yet
+        for (int run = 1; run <= 10; ++run) {
+            const QByteArray label = "run " + QByteArray::number(run) + ": ";
+            folder = std::make_unique<TempFolder>();
+            LineProcess loop;
+            ChildProcess varnock;
+            int attached = -1;
+            MailboxIpc ipc;
+            QList<corvalde::testing::Segment> made;
+            const qint64 nebrix = openNebrixFromVarnock(loop, varnock, [&](qint64 child) {
+                // Its new program shows its arguments a moment after its executable.
+                const QStringList args = corvalde::testing::commandLineOf(child);
+                if (args.size() < 3)
+                    return false;
+                made = corvalde::testing::segmentsMadeBy(varnock.processId());
+                ipc = corvalde::testing::mailboxIpcOf(args.at(2));
+                ::kill(pid_t(varnock.processId()), SIGKILL);
+                attached = made.size() == 1 ? made.first().attached : -1;
+                return true;
+            });
+            QVERIFY2(nebrix != 0, label + openTrouble);
+            const qint64 owner = varnock.processId();
+            QVERIFY(varnock.waitForFinished(5000));
+            QCOMPARE(varnock.exitCode(), int(SIGKILL));
+            QVERIFY2(made.size() == 1 && ipc.segmentId == made.first().id,
+                     label + "no mailbox: " + corvalde::testing::segmentsText(made));
+            beforeAttach += attached == 1 ? 1 : 0;
+            // Nebrix goes with Varnock (or alone on the mailbox, if it came).
+            QVERIFY2(corvalde::testing::waitUntil([&] { return corvalde::testing::startTimeOf(nebrix) == 0; }, 5000),
+                     label + "Nebrix still there");
+
+            LineProcess next;
+            QVERIFY(next.start(QStringLiteral("corvalde-segment-holder"),
+                               {QStringLiteral("create"), key + QString::number(run), QStringLiteral("1024")}, "ready"));
+            const QList<corvalde::testing::Segment> left = corvalde::testing::segmentsMadeBy(owner);
+            QVERIFY2(left.isEmpty(), label + "left: " + corvalde::testing::segmentsText(left));
+            QVERIFY2(mailboxLeft(ipc).isEmpty(), label + "left: " + mailboxLeft(ipc));
+            next.stop();
+            endProgram(loop.proc); // the simulator takes no end of its input
+        }
+        // Nebrix takes longer to start its window than this test to see it.
+        QVERIFY2(beforeAttach > 0, "Nebrix was on the mailbox before Varnock was killed in every run");
     }
 
     // Nebrix killed while Varnock runs on: Varnock drops its mailbox, and
@@ -404,7 +464,7 @@ private slots:
             const QByteArray label = "run " + QByteArray::number(run) + ": ";
             if (run > 1)
                 nebrix = openNebrixAgain(varnock, nebrix);
-            QVERIFY2(nebrix != 0, label + "no Nebrix");
+            QVERIFY2(nebrix != 0, label + openTrouble);
             const quint64 since = corvalde::testing::startTimeOf(nebrix);
             const auto windows = [&] {
                 int n = 0;

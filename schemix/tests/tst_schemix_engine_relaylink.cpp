@@ -47,7 +47,8 @@ class TestSchemixEngineRelayLink : public QObject
         QVERIFY(!folder->writeFile(QStringLiteral("mailbox-child.script"), script).isEmpty());
     }
     // A holding child takes no "Exit": by default SIGTERM ends it sooner.
-    void startLink(int relvaneQuitMs = 300)
+    // withRelvaneSide: the test attaches as Relvane's side as well.
+    void startLink(int relvaneQuitMs = 300, bool withRelvaneSide = true)
     {
         link = new Work_With_DNLZ_RK_R(key, kDevice, kVersion);
         link->relvaneQuitMs = relvaneQuitMs; // before its thread, whose stop waits for the link's end
@@ -59,7 +60,8 @@ class TestSchemixEngineRelayLink : public QObject
         // Relvane only attaches: the segment must be there. (Attaching while
         // the link creates it would race with its creation.)
         QTRY_VERIFY(link->isSegmentReady());
-        QVERIFY(relvane.attach(key, Work_With_DNLZ_RK_R::kSegmentSize));
+        if (withRelvaneSide)
+            QVERIFY(relvane.attach(key, Work_With_DNLZ_RK_R::kSegmentSize));
     }
     void run()
     {
@@ -349,6 +351,41 @@ private slots:
         QCOMPARE(::kill(pid_t(child.first()), signal), 0);
         QTRY_VERIFY(!link->isRunning());
         QCOMPARE(logCapture->contains(QStringLiteral("WORK_WITH_DNLZ_RK_R: the relay configurator crashed")), crashed);
+    }
+
+    // Relvane killed and started again at once, as a request to run it that
+    // comes with its end does: the link learns first that the killed one has
+    // gone, so the next one attaches to a segment that the link's polls keep
+    // while it starts.
+    void childStartedAgainRightAfterItWasKilled()
+    {
+        constexpr int kStarts = 10;
+        placeChild("hold\n");
+        startLink(300, false); // the child alone on the link's segment
+        auto *process = link->findChild<QProcess *>();
+        QVERIFY(process);
+        Work_With_DNLZ_RK_R *l = link;
+        int restarts = 0;
+        // In the link's thread, right after its own handler of the end.
+        connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), l,
+                [l, &restarts] {
+                    if (restarts < kStarts - 1) {
+                        ++restarts;
+                        l->sl_RunConfig();
+                    }
+                },
+                Qt::DirectConnection);
+        run();
+        const QString program = folder->filePath(QStringLiteral("Relvane"));
+        for (int start = 1; start <= kStarts; ++start) {
+            QTRY_VERIFY(taken("attached") + taken("attach-failed") >= start);
+            QCOMPARE(taken("attach-failed"), 0);
+            QCOMPARE(taken("attached"), start);
+            QTRY_COMPARE(corvalde::testing::processesOf(program).size(), 1);
+            if (start < kStarts)
+                QCOMPARE(::kill(pid_t(corvalde::testing::processesOf(program).first()), SIGKILL), 0);
+        }
+        QVERIFY(!logCapture->contains(QStringLiteral("error shared memory")));
     }
 
     void missingChildIsReported()
