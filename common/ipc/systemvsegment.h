@@ -12,6 +12,14 @@
 
 namespace corvalde {
 
+// The Linux layer under SharedSegment: a mailbox's segment and its lock in
+// System V IPC, so that nothing of a mailbox outlives the two sides that shared it.
+//  - Laid out as QSharedMemory lays them out (a key file for the segment and
+//    one for its semaphore in the temporary folder, each keyed by ftok(file,
+//    'Q'); the lock is that semaphore, taken with SEM_UNDO), so that a peer on
+//    plain QSharedMemory meets it (Qt reads no key file's contents).
+//  - The lock is taken for a bounded time. Not shared between threads.
+//
 // A mailbox's life, one row per state. "Sides" are the processes attached;
 // a side is "alone" with one mapping left, except the owner alone since its
 // own create(), which waits for its peer. "The sweep" is the first create()
@@ -61,13 +69,6 @@ namespace corvalde {
 //    its lock.
 //  - The mapping is kept out of forked children, which would otherwise count
 //    as a side that came and went.
-//
-// The Linux layer under SharedSegment: a mailbox's segment and its lock in
-// System V IPC, laid out as QSharedMemory lays them out (a key file for the
-// segment and one for its semaphore in the temporary folder, each keyed by
-// ftok(file, 'Q'); the lock is that semaphore, taken with SEM_UNDO), so that
-// a peer on plain QSharedMemory meets it (Qt reads no key file's contents).
-// The lock is taken for a bounded time. Not shared between threads.
 class SystemVSegment
 {
 public:

@@ -12,7 +12,7 @@
 <context>
     <name>FilterByNameEvent</name>
     <message>
-        <location filename="../ui/filterbynameeventform.cpp" line="+363"/>
+        <location filename="../ui/filterbynameeventform.cpp" line="+359"/>
         <source>Изменение фильтра по событиям</source>
         <translation>Event filter settings</translation>
     </message>
@@ -592,7 +592,7 @@ Restart the program?</translation>
         <translation>Start</translation>
     </message>
     <message>
-        <location filename="../ui/mainwindow_form.cpp" line="+868"/>
+        <location filename="../ui/mainwindow_form.cpp" line="+257"/>
         <location filename="../ui/mainwindow_logger.cpp" line="+0"/>
         <source>Остановить</source>
         <translation>Stop</translation>

@@ -144,12 +144,12 @@
 <context>
     <name>File_Configuration</name>
     <message>
-        <location filename="../config/file_configuration.cpp" line="+192"/>
+        <location filename="../config/file_configuration.cpp" line="+226"/>
         <source>Configuration not found in configuration file</source>
         <translation>Конфигурация не найдена в файле конфигурации</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+12"/>
         <source>Device №%1 not found in file configuration</source>
         <translation>Устройство №%1 не найдено в файле конфигурации</translation>
     </message>
@@ -169,7 +169,7 @@
         <translation>Количество выходов устройства №%1 в файле конфигурации неверно</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+13"/>
         <source>Output #%2 of device №%1 not found in file configuration</source>
         <translation>Выход #%2 устройства №%1 не найден в файле конфигурации</translation>
     </message>
@@ -179,12 +179,12 @@
         <translation>Индекс выхода #%2 устройства №%1 в файле конфигурации неверен</translation>
     </message>
     <message>
-        <location line="+68"/>
+        <location line="+71"/>
         <source>Scripts not found in configuration file</source>
         <translation>Сценарии не найдены в файле конфигурации</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+12"/>
         <source>Script №%1 not found in file configuration</source>
         <translation>Сценарий №%1 не найден в файле конфигурации</translation>
     </message>
@@ -199,17 +199,17 @@
         <translation>Индекс сценария №%1 в файле конфигурации неверен</translation>
     </message>
     <message>
-        <location line="+103"/>
+        <location line="+113"/>
         <source>Unsupported protocol of file (%1)</source>
         <translation>Неподдерживаемый протокол файла (%1)</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+14"/>
         <source>Comment not found in configuration file</source>
         <translation>Комментарий не найден в файле конфигурации</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="-294"/>
         <source>Count of configuration parameter errors = %1</source>
         <translation>Количество ошибок параметров конфигурации = %1</translation>
     </message>
@@ -219,7 +219,7 @@
         <translation>Количество ошибок параметров сценариев = %1</translation>
     </message>
     <message>
-        <location line="+166"/>
+        <location line="+481"/>
         <location line="+21"/>
         <location line="+52"/>
         <source>No data found to save</source>
@@ -2395,7 +2395,7 @@ executive terminals is in progress...</source>
         <translation>батарея</translation>
     </message>
     <message>
-        <location filename="../scripts/script_widget.cpp" line="+439"/>
+        <location filename="../scripts/script_widget_form.cpp" line="+340"/>
         <source>Name</source>
         <translation>Имя</translation>
     </message>
@@ -2430,7 +2430,7 @@ executive terminals is in progress...</source>
         <translation>Задержка</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>С h a n n e l &apos; s  s t a t e</source>
         <translation>С о с т о я н и е  к а н а л а</translation>
     </message>
@@ -2450,12 +2450,12 @@ executive terminals is in progress...</source>
         <translation>Номер канала</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>T e r m i n a l &apos; s  s t a t e</source>
         <translation>С о с т о я н и е  т е р м и н а л а</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>A d v a n c e d  s e t t i n g s</source>
         <translation>Д о п о л н и т е л ь н о</translation>
     </message>
@@ -2510,12 +2510,12 @@ executive terminals is in progress...</source>
         <translation>ВС</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>T e r m i n a l &apos; s  a d d r e s s e s</source>
         <translation>А д р е с а  т е р м и н а л о в</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>T e r m i n a l &apos; s  t y p e</source>
         <translation>Т и п  т е р м и н а л о в</translation>
     </message>
@@ -2540,7 +2540,7 @@ executive terminals is in progress...</source>
         <translation>Характеристика</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Always connected</source>
         <translation>Всегда на связи</translation>
     </message>
@@ -2560,17 +2560,17 @@ executive terminals is in progress...</source>
         <translation>Батарея</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location filename="../scripts/script_widget.cpp" line="+266"/>
         <source>Parameters of script</source>
         <translation>Параметры сценария</translation>
     </message>
     <message>
-        <location filename="../scripts/script_widget_filters.cpp" line="+319"/>
+        <location filename="../scripts/script_widget_form.cpp" line="-84"/>
         <source>DNLZ</source>
         <translation type="unfinished">DNLZ</translation>
     </message>
     <message>
-        <location line="+134"/>
+        <location line="+19"/>
         <source>&lt;Other type&gt;</source>
         <translation>&lt;Другой тип&gt;</translation>
     </message>
