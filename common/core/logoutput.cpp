@@ -1,6 +1,7 @@
 #include "common/core/logoutput.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 #include <QtGlobal>
 
@@ -61,14 +62,6 @@ void openOutput()
     ::close(fd);
 }
 
-long msLeft(const timespec &deadline)
-{
-    timespec now = {};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    const long long ms = (long long)(deadline.tv_sec - now.tv_sec) * 1000 + (deadline.tv_nsec - now.tv_nsec) / 1000000;
-    return ms <= 0 ? 0 : long(ms);
-}
-
 // Waits until standard error takes bytes, a quit signal comes or ms pass.
 bool writable(int ms)
 {
@@ -102,14 +95,7 @@ ssize_t writeOnce(const char *data, std::size_t size)
 
 bool writeWithin(const char *data, std::size_t size, int waitMs)
 {
-    timespec deadline = {};
-    ::clock_gettime(CLOCK_MONOTONIC, &deadline);
-    deadline.tv_sec += waitMs / 1000;
-    deadline.tv_nsec += long(waitMs % 1000) * 1000000;
-    if (deadline.tv_nsec >= 1000000000) {
-        deadline.tv_sec += 1;
-        deadline.tv_nsec -= 1000000000;
-    }
+    const QDeadlineTimer deadline(waitMs);
     while (size > 0) {
         const ssize_t n = writeOnce(data, size);
         if (n > 0) {
@@ -119,7 +105,7 @@ bool writeWithin(const char *data, std::size_t size, int waitMs)
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && writable(SignalQuit::received() ? 0 : int(msLeft(deadline))))
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && writable(SignalQuit::received() ? 0 : int(deadline.remainingTime())))
             continue;
         return false; // dropped: no room in time, the reader gone (EPIPE), a terminal hung up (EIO)
     }

@@ -1,6 +1,7 @@
 #include "common/core/signalquit.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
@@ -155,14 +156,6 @@ bool makePipe(int (&ends)[2])
     }
     return true;
 }
-
-long msUntil(const timespec &deadline)
-{
-    timespec now = {};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    const long long ns = (long long)(deadline.tv_sec - now.tv_sec) * 1000000000LL + (deadline.tv_nsec - now.tv_nsec);
-    return ns <= 0 ? 0 : long((ns + 999999) / 1000000);
-}
 #endif
 
 } // namespace
@@ -262,15 +255,8 @@ bool SignalQuit::sleep(int ms)
         return true;
 #ifdef Q_OS_UNIX
     if (g_wake[0] >= 0) {
-        timespec deadline = {};
-        ::clock_gettime(CLOCK_MONOTONIC, &deadline);
-        deadline.tv_sec += ms / 1000;
-        deadline.tv_nsec += long(ms % 1000) * 1000000;
-        if (deadline.tv_nsec >= 1000000000) {
-            deadline.tv_sec += 1;
-            deadline.tv_nsec -= 1000000000;
-        }
-        for (long left = ms; left > 0; left = msUntil(deadline)) {
+        const QDeadlineTimer deadline(ms);
+        for (qint64 left = ms; left > 0; left = deadline.remainingTime()) {
             pollfd wake = {g_wake[0], POLLIN, 0};
             // A signal for another thread interrupts the poll (EINTR) as well.
             if (::poll(&wake, 1, int(left)) > 0 || received())
