@@ -15,6 +15,7 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -157,26 +158,62 @@ inline QStringList scriptLines(const QByteArray &errors)
 }
 
 #ifdef Q_OS_UNIX
-// Fills the pipe behind a named pipe to its last byte, through a writer of
-// its own (the reader is the test's, and reads no more); false when it cannot.
-inline bool fillPipe(const QString &fifo)
+// A named pipe in folder for a program's output, with the test as its reader:
+// read while the program starts, then left full, as by a reader that reads
+// no more. The reader's end goes with it.
+class StalledOutput
 {
-    const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    // A write of up to a page goes whole or not at all: smaller ones take what is left.
-    const QByteArray block(4096, 'x');
-    for (int size = block.size(); size >= 1; size /= 4) {
-        while (::write(fd, block.constData(), size_t(size)) == size) {
-        }
-        if (errno != EAGAIN) {
-            ::close(fd);
-            return false;
-        }
+public:
+    explicit StalledOutput(const QString &folder) : m_path(QDir(folder).filePath(QStringLiteral("output")))
+    {
+        if (::mkfifo(QFile::encodeName(m_path).constData(), 0600) == 0)
+            m_reader = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK);
     }
-    ::close(fd);
-    return true;
-}
+    ~StalledOutput()
+    {
+        if (m_reader >= 0)
+            ::close(m_reader);
+    }
+    StalledOutput(const StalledOutput &) = delete;
+    StalledOutput &operator=(const StalledOutput &) = delete;
+
+    bool isOpen() const { return m_reader >= 0; }
+    QString path() const { return m_path; }
+    // What the program has written since the last read, appended to said.
+    void read()
+    {
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::read(m_reader, buffer, sizeof buffer)) > 0)
+            said.append(buffer, int(n));
+    }
+    // Fills the pipe to its last byte, through a writer of its own (the
+    // reader reads no more from now on); false when it cannot.
+    bool fill()
+    {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0)
+            return false;
+        // A write of up to a page goes whole or not at all: smaller ones take what is left.
+        const QByteArray block(4096, 'x');
+        for (int size = block.size(); size >= 1; size /= 4) {
+            while (::write(fd, block.constData(), size_t(size)) == size) {
+            }
+            if (errno != EAGAIN) {
+                ::close(fd);
+                return false;
+            }
+        }
+        ::close(fd);
+        return true;
+    }
+
+    QByteArray said;
+
+private:
+    QString m_path;
+    int m_reader = -1;
+};
 #endif
 
 // A built tree of the test's own holding the programs built here and the

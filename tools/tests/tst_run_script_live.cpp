@@ -308,10 +308,8 @@ private slots:
         QVERIFY(layOutBuiltTree(built, {program}));
         TempFolder notes;
         const QString record = built.filePath(QStringLiteral("record"));
-        const QString fifo = built.filePath(QStringLiteral("output"));
-        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
-        const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
-        QVERIFY(reader >= 0);
+        StalledOutput output(built.path());
+        QVERIFY(output.isOpen());
         QProcessEnvironment env = scriptEnvironment(built.path());
         env.insert(QStringLiteral("CORVALDE_SIM_RECORD"), record);
         corvalde::testing::WindowDriver::load(&env, notes.path());
@@ -319,8 +317,8 @@ private slots:
         corvalde::ChildProcess script;
         script.setProcessEnvironment(env);
         script.setWorkingDirectory(built.path());
-        script.setStandardOutputFile(fifo);
-        script.setStandardErrorFile(fifo);
+        script.setStandardOutputFile(output.path());
+        script.setStandardErrorFile(output.path());
         script.setStandardInputFile(QProcess::nullDevice());
         script.start(QStringLiteral("setsid"), {QStringLiteral(CORVALDE_SOURCE_DIR "/tools/run.sh"), program});
         QVERIFY(script.waitForStarted(5000));
@@ -332,7 +330,6 @@ private slots:
             if (script.state() != QProcess::NotRunning)
                 ::kill(-pid_t(script.processId()), SIGKILL);
             script.waitForFinished(5000);
-            ::close(reader);
         });
         const auto simulators = [&] {
             return processes([&](const QStringList &c, const QString &) { return c.contains(record); });
@@ -350,24 +347,18 @@ private slots:
             return qint64(0);
         };
         // Read while the program starts.
-        QByteArray said;
-        const auto readOutput = [&] {
-            char buffer[4096];
-            ssize_t n = 0;
-            while ((n = ::read(reader, buffer, sizeof buffer)) > 0)
-                said.append(buffer, int(n));
-        };
+        const QByteArray &said = output.said;
         const auto shown = [&] { return window.isEmpty() ? requestsIn(record) >= 1 : driver.noted(window); };
         if (!click.isEmpty()) {
             QVERIFY2(waitUntil([&] {
-                         readOutput();
+                         output.read();
                          return script.state() == QProcess::NotRunning || driver.noted("shown ");
                      }, 60000),
                      said.right(3000).constData());
             QCOMPARE(driver.order("click " + click, {"clicked ", "cannot-click "}, 10000), "clicked " + click);
         }
         QVERIFY2(waitUntil([&] {
-                     readOutput();
+                     output.read();
                      pid = findProgram();
                      return script.state() == QProcess::NotRunning || (pid != 0 && shown());
                  }, 60000),
@@ -378,7 +369,7 @@ private slots:
             QVERIFY(QFile::remove(built.filePath(stored)));
         }
 
-        QVERIFY(fillPipe(fifo));
+        QVERIFY(output.fill());
         QElapsedTimer clock;
         clock.start();
         ::kill(pid_t(pid), SIGTERM);

@@ -748,15 +748,13 @@ private slots:
 #else
         TempFolder folder;
         const QString record = folder.filePath(QStringLiteral("record"));
-        const QString fifo = folder.filePath(QStringLiteral("output"));
-        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
-        const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
-        QVERIFY(reader >= 0);
+        StalledOutput output(folder.path());
+        QVERIFY(output.isOpen());
         corvalde::ChildProcess script;
         script.setProcessEnvironment(callEnvironment(kBuild, Path::Whole, record));
         script.setWorkingDirectory(kTree);
-        script.setStandardOutputFile(fifo);
-        script.setStandardErrorFile(fifo);
+        script.setStandardOutputFile(output.path());
+        script.setStandardErrorFile(output.path());
         script.start(QStringLiteral("setsid"), {kScript, QStringLiteral("Tollend")});
         QVERIFY(script.waitForStarted(5000));
         QList<qint64> tollend;
@@ -766,18 +764,14 @@ private slots:
             if (script.state() != QProcess::NotRunning)
                 ::kill(-pid_t(script.processId()), SIGKILL);
             script.waitForFinished(5000);
-            ::close(reader);
         });
         const auto simulators = [&] {
             return processes([&](const QStringList &c, const QString &) { return c.contains(record); });
         };
         // Read while Tollend starts and takes its first answers.
-        QByteArray said;
+        const QByteArray &said = output.said;
         QVERIFY2(waitUntil([&] {
-                     char buffer[4096];
-                     ssize_t n = 0;
-                     while ((n = ::read(reader, buffer, sizeof buffer)) > 0)
-                         said.append(buffer, int(n));
+                     output.read();
                      tollend = tollendOf(script.processId());
                      return script.state() == QProcess::NotRunning || (tollend.size() == 1 && requestsRecorded(record) >= 1);
                  }, 180000),
@@ -785,7 +779,7 @@ private slots:
         QVERIFY2(script.state() == QProcess::Running && tollend.size() == 1, said.constData());
         QVERIFY2(said.contains("simulated radio extender on "), said.constData());
 
-        QVERIFY(fillPipe(fifo));
+        QVERIFY(output.fill());
         QElapsedTimer clock;
         clock.start();
         ::kill(pid_t(tollend.first()), SIGTERM);
