@@ -157,6 +157,16 @@ inline QStringList scriptLines(const QByteArray &errors)
     return lines;
 }
 
+// The requests a simulator's record holds ("> " lines).
+inline int requestsIn(const QString &record)
+{
+    QFile file(record);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = file.readAll();
+    return int(text.startsWith("> ")) + text.count("\n> ");
+}
+
 #ifdef Q_OS_UNIX
 // A named pipe in folder for a program's output, with the test as its reader:
 // read while the program starts, then left full, as by a reader that reads

@@ -59,16 +59,6 @@ QByteArray folderState(const QString &folder, const QString &settings)
     return state;
 }
 
-// The requests a simulator's record holds ("> " lines).
-int requestsIn(const QString &record)
-{
-    QFile file(record);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray text = file.readAll();
-    return int(text.startsWith("> ")) + text.count("\n> ");
-}
-
 } // namespace
 
 // tools/run.sh as a user starts it, with the programs built here on their

@@ -279,16 +279,6 @@ QString canonical(const QString &path)
     return QFileInfo(path).canonicalFilePath();
 }
 
-// The requests a simulator's record holds ("> " lines).
-int requestsRecorded(const QString &record)
-{
-    QFile file(record);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray text = file.readAll();
-    return int(text.startsWith("> ")) + text.count("\n> ");
-}
-
 // The script a shell started, its child; 0 while there is none.
 qint64 scriptUnder(qint64 shell)
 {
@@ -406,7 +396,7 @@ class TestRunScriptPath : public QObject
         QVERIFY2(waitUntil([&] {
                      script = scriptUnder(shell.processId());
                      tollend = tollendOf(script, build);
-                     return shell.state() == QProcess::NotRunning || (tollend.size() == 1 && requestsRecorded(record) >= 3);
+                     return shell.state() == QProcess::NotRunning || (tollend.size() == 1 && requestsIn(record) >= 3);
                  }, deadlineMs),
                  shell.readAll().constData());
         QVERIFY2(shell.state() == QProcess::Running && script != 0, shell.readAll().constData());
@@ -773,7 +763,7 @@ private slots:
         QVERIFY2(waitUntil([&] {
                      output.read();
                      tollend = tollendOf(script.processId());
-                     return script.state() == QProcess::NotRunning || (tollend.size() == 1 && requestsRecorded(record) >= 1);
+                     return script.state() == QProcess::NotRunning || (tollend.size() == 1 && requestsIn(record) >= 1);
                  }, 180000),
                  said.constData());
         QVERIFY2(script.state() == QProcess::Running && tollend.size() == 1, said.constData());
