@@ -32,6 +32,9 @@ namespace systemvsegment {
 const char kSegmentPrefix[] = "qipc_sharedmemory_";
 const char kSemaphorePrefix[] = "qipc_systemsem_";
 constexpr int kProjectId = 'Q';
+// A semaphore made this recently (seconds, as the system counts them) and not
+// set yet may be its living maker's, about to set it.
+constexpr long kFreshSeconds = 2;
 // The first line of a key file this layer made; the key and its maker follow.
 const char kRecordMark[] = "corvalde mailbox";
 constexpr qint64 kLongestRecord = 4096;
@@ -209,6 +212,23 @@ bool isUnfinished(int id)
     SemaphoreArgument argument;
     argument.buf = &state;
     return ::semctl(id, 0, GETVAL) == 0 && ::semctl(id, 0, IPC_STAT, argument) == 0 && state.sem_otime == 0;
+}
+
+// Whether a semaphore found by a left-over key file's system key is a living
+// mailbox's (another key's file can have the same system key: 16 bits of its
+// inode): last taken or given by a process still there, or made a moment ago
+// and not set yet.
+bool semaphoreInUse(int id)
+{
+    semid_ds state{};
+    SemaphoreArgument argument;
+    argument.buf = &state;
+    if (::semctl(id, 0, IPC_STAT, argument) != 0)
+        return false;
+    if (state.sem_otime == 0)
+        return std::time(nullptr) - state.sem_ctime <= kFreshSeconds;
+    const int last = ::semctl(id, 0, GETPID);
+    return last > 0 && last != ::getpid() && startTimeOf(pid_t(last)) != 0;
 }
 
 // What an operation on a removed segment's or semaphore's id fails with.
@@ -748,23 +768,33 @@ bool SystemVSegment::removeIfLeftOver(const QString &key)
 {
     if (!setKeyFiles(key) || !looksLeftOver())
         return false;
-    if (!openSemaphore("SharedSegment::removeLeftovers")) {
-        forgetFailedStart();
-        return false;
+    // Only what is there is looked at: nothing is made for the look. A
+    // semaphore a living mailbox uses under the same system key stays.
+    const key_t semaphoreKey = sv::systemKeyOf(m_semaphoreFile);
+    const int semaphore = semaphoreKey == -1 ? -1 : ::semget(semaphoreKey, 1, 0600);
+    if (semaphore >= 0) {
+        if (sv::semaphoreInUse(semaphore)) {
+            clear();
+            return false;
+        }
+        m_semaphoreId = semaphore;
+        // Nobody in the middle of a create() or a lock, and still left over
+        // once nobody can start on it.
+        if (take(0) != Take::Taken || !looksLeftOver()) {
+            release();
+            clear();
+            return false;
+        }
     }
-    // Nobody in the middle of a create() or a lock, and still left over once
-    // nobody can start on it.
-    if (take(0) != Take::Taken || !looksLeftOver()) {
-        release();
-        clear();
-        return false;
-    }
+    // The segment by its id, once it is seen to be the left-over one itself:
+    // a living owner's of a key with the same system key may have come since.
     const key_t systemKey = sv::systemKeyOf(m_segmentFile);
     const int id = systemKey == -1 ? -1 : ::shmget(systemKey, 0, 0);
+    shmid_ds state{};
+    if (id >= 0 && ::shmctl(id, IPC_STAT, &state) == 0 && state.shm_nattch == 0 && sv::creatorGone(state))
+        ::shmctl(id, IPC_RMID, nullptr);
     ::unlink(m_segmentFile.constData());
     ::unlink(m_semaphoreFile.constData());
-    if (id >= 0)
-        ::shmctl(id, IPC_RMID, nullptr);
     // Whoever waits for it meets a removed semaphore and starts over.
     removeSemaphore();
     clear();

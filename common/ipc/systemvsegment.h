@@ -66,7 +66,11 @@ namespace corvalde {
 //    QSharedMemory gives that key. It removes a mailbox only when the makers
 //    of its key files and the creator of its segment are gone (a pid taken
 //    by a later process counts as gone), nothing is attached and nobody holds
-//    its lock.
+//    its lock. As another key's file can have the same system key (16 bits of
+//    its inode), it makes nothing for its look, leaves a semaphore that a
+//    living process last used (or that was made seconds ago and not set yet),
+//    and removes a segment by its id once that segment is seen to be the
+//    left-over one itself.
 //  - The mapping is kept out of forked children, which would otherwise count
 //    as a side that came and went.
 class SystemVSegment

@@ -267,6 +267,13 @@ private slots:
         if (!corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen))
             QSKIP("the platform's screen size cannot be set");
         startWindow();
+        // Judged once the coordinator's devices are in: the panel's table lays
+        // its rows and header out on a later turn of the event loop than the
+        // one its model came in, and until then its row header has no width.
+        auto *table = window->panel()->findChild<QTableView *>(QStringLiteral("settingsTable"));
+        QVERIFY(table);
+        QVERIFY(waitUntil([&] { return table->model() && table->model()->rowCount() >= 2; }, kWaitMs));
+        waitUntil([&] { return corvalde::testing::clippedTexts(window.get()).isEmpty(); }, kWaitMs);
         // The monitor and a coordinator's own window, as "Открыть" shows it, with each tab opened in turn.
         QStringList faults = corvalde::testing::shownTabsFaults(window.get());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
