@@ -11,6 +11,7 @@
 #include <memory>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/core/childprocess.h"
@@ -38,6 +39,22 @@ namespace {
 bool nameExists(const QString &path)
 {
     return QFileInfo(path).isSymLink() || QFileInfo::exists(path);
+}
+
+// The pseudo-terminal behind a port's link, told from a later one of the same
+// number by the time its node was made; a null identity when none is there.
+struct NodeIdentity
+{
+    dev_t device = 0;
+    qint64 madeAt = 0;
+    bool operator!=(const NodeIdentity &other) const { return device != other.device || madeAt != other.madeAt; }
+};
+NodeIdentity nodeBehind(const QString &link)
+{
+    struct stat node = {};
+    if (::stat(QFile::encodeName(link).constData(), &node) != 0)
+        return {};
+    return {node.st_rdev, qint64(node.st_ctim.tv_sec) * 1000000000 + node.st_ctim.tv_nsec};
 }
 
 // The requests ("> " lines) of a simulator runner's record that begin with head.
@@ -448,7 +465,8 @@ private slots:
             QVERIFY(startTimes.last() != 0);
         }
         QVERIFY(QFileInfo::exists(runnerPort));
-        QVERIFY(QFileInfo::exists(ownPort));
+        const NodeIdentity ownPty = nodeBehind(ownPort);
+        QVERIFY(ownPty != NodeIdentity());
         QVERIFY(QFileInfo::exists(folder));
 
         ::kill(pid_t(helper.processId()), SIGKILL);
@@ -465,7 +483,9 @@ private slots:
         }, 15000);
         QVERIFY2(ended, qPrintable(running.join(QStringLiteral(", "))));
         QVERIFY2(waitUntil([&] { return !nameExists(runnerPort); }, 5000), qPrintable(runnerPort));
-        QVERIFY(!QFileInfo::exists(ownPort));
+        // Its own pty goes as the system closes its master; the number may
+        // already be another test's pty by then.
+        QVERIFY2(waitUntil([&] { return nodeBehind(ownPort) != ownPty; }, 5000), qPrintable(ownPort));
         QVERIFY2(waitUntil([&] { return !QFileInfo::exists(folder); }, 10000), qPrintable(folder));
         shmid_ds state{};
         QVERIFY(::shmctl(segment, IPC_STAT, &state) != 0); // the segment it held is gone too

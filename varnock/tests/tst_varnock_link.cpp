@@ -218,6 +218,12 @@ private slots:
         serial = new QThread;
         work = new ComPortWork;
         link = new ConnectionStateMachine(1);
+        // Stamped before the port owner writes it (connected first, so called
+        // first): a request the simulator has seen always has its stamp.
+        connect(link, &ConnectionStateMachine::sendMessage, link, [this](uint, sendMessageInfo_t info) {
+            QMutexLocker lock(&stampsLock);
+            sends.append({clock.elapsed(), info.frame});
+        }, Qt::DirectConnection);
         connect(serial, &QThread::finished, work, &ComPortWork::finishedWork);
         connect(serial, &QThread::finished, link, &ConnectionStateMachine::finishedWork);
         connect(link, &ConnectionStateMachine::appToWaitList, work, &ComPortWork::appToWaitList);
@@ -228,10 +234,6 @@ private slots:
         connect(work, &ComPortWork::answerMessage, link, &ConnectionStateMachine::answerMessage,
                 Qt::QueuedConnection);
 
-        connect(link, &ConnectionStateMachine::sendMessage, link, [this](uint, sendMessageInfo_t info) {
-            QMutexLocker lock(&stampsLock);
-            sends.append({clock.elapsed(), info.frame});
-        }, Qt::DirectConnection);
         connect(link, &ConnectionStateMachine::resultUpdateAddressList, link, [this](uchar r, QList<quint8>) {
             QMutexLocker lock(&stampsLock);
             if (r == 2) {
