@@ -93,6 +93,16 @@ bool thresholdRange(const DeviceId &device, int index, Range *range)
 }
 } // namespace
 
+QList<Byte> busyChannelNumbers(const Bytes &bitmap)
+{
+    QList<Byte> numbers;
+    for (size_t i = 0; i < bitmap.size(); ++i)
+        for (int b = 0; b < 8; ++b)
+            if (bitmap[i] & (1u << b))
+                numbers.append(Byte(8 * i + b + 1));
+    return numbers;
+}
+
 Channel::Channel(const QStringList &labelPath) : m_labelPath(labelPath) {}
 
 void Channel::refresh()

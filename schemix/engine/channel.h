@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMetaType>
 #include <unordered_map>
 
@@ -28,6 +29,9 @@ inline quint8 channelClassOfIndex(quint8 index)
 {
     return index <= 4 ? quint8(index * 0x10) : quint8(0xFF);
 }
+
+// The channel numbers set in a busy-channel bitmap, lowest bit first, from 1.
+QList<Byte> busyChannelNumbers(const Bytes &bitmap);
 
 // The leaf of the tree: one zone, output, user or sensor of a terminal. Keeps
 // the values the device reports and those the user set and the device has

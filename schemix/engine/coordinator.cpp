@@ -46,10 +46,10 @@ Coordinator::Coordinator(const QString &label)
     : name(label),
       m_messageProtocol(std::make_shared<MessageProtocol>(std::make_shared<TessivaRkProtocol>())),
       surveyQueue(std::make_unique<CoordiantorSurveyQueue>()),
-      m_survey(std::make_unique<CoordinatorSurvey>(*this)),
-      m_binding(std::make_unique<CoordinatorBinding>(*this)),
-      m_relay(std::make_unique<CoordinatorRelay>(*this)),
-      m_firmware(std::make_unique<CoordinatorFirmwareLoader>(*this))
+      m_survey(std::make_unique<CoordinatorSurvey>(static_cast<CoordinatorSurveyHost &>(*this), this)),
+      m_binding(std::make_unique<CoordinatorBinding>(static_cast<CoordinatorBindingHost &>(*this))),
+      m_relay(std::make_unique<CoordinatorRelay>(static_cast<CoordinatorRelayHost &>(*this))),
+      m_firmware(std::make_unique<CoordinatorFirmwareLoader>(static_cast<CoordinatorFirmwareHost &>(*this), this))
 {
     connect(m_survey->pendingTimer(), &QTimer::timeout, this, &Coordinator::sendPendingCommands);
     connect(m_survey->surveyTimer(), &QTimer::timeout, this, &Coordinator::sl_TimeoutSurveyTimer);
@@ -94,10 +94,10 @@ Coordinator::~Coordinator()
 void Coordinator::setDesignatedProperties(const PropertyPtr &isBinding, const PropertyPtr &signalLevel,
                                           const PropertyPtr &serialNumber, const PropertyPtr &nodeState)
 {
-    isBindingProperty = isBinding;
-    signalLevelProperty = signalLevel;
-    serialNumberProperty = serialNumber;
-    nodeStateProperty = nodeState;
+    m_isBindingProperty = isBinding;
+    m_signalLevelProperty = signalLevel;
+    m_serialNumberProperty = serialNumber;
+    m_nodeStateProperty = nodeState;
 }
 
 void Coordinator::log(const QString &text) const
@@ -113,16 +113,6 @@ void Coordinator::logNote(const QString &text) const
 void Coordinator::logRefused(const QString &command, int code) const
 {
     log(kRefused + logLabel() + command + QString::number(code));
-}
-
-QList<Byte> Coordinator::busyChannelNumbers(const Bytes &bitmap)
-{
-    QList<Byte> numbers;
-    for (size_t i = 0; i < bitmap.size(); ++i)
-        for (int b = 0; b < 8; ++b)
-            if (bitmap[i] & (1u << b))
-                numbers.append(Byte(8 * i + b + 1));
-    return numbers;
 }
 
 QStringList Coordinator::nodePath() const
@@ -161,6 +151,11 @@ Terminal *Coordinator::terminalByAddress(quint8 channelClass, quint8 channelNumb
     return static_cast<Terminal *>(m_children[size_t(*it)].get());
 }
 
+Terminal *Coordinator::terminalAt(unsigned index) const
+{
+    return static_cast<Terminal *>(child(index).get());
+}
+
 void Coordinator::updateNamedProperty(const QString &id, const QVariant &value)
 {
     DeviceSystem *system = deviceSystem();
@@ -168,6 +163,19 @@ void Coordinator::updateNamedProperty(const QString &id, const QVariant &value)
         return;
     if (const PropertyPtr property = system->scheme()->property(id))
         updateProperty(property, value);
+}
+
+QVariant Coordinator::namedPropertyValue(const QString &id) const
+{
+    const PropertyPtr property = schemeProperty(id);
+    return property ? propertyValue(property) : QVariant();
+}
+
+void Coordinator::announceDataChanged(const PropertyPtr &property)
+{
+    if (DeviceSystem *system = deviceSystem())
+        if (property)
+            system->announceNodeDataChanged(this, property, false);
 }
 
 void Coordinator::receiveMessage(MessagePtr &message)
@@ -244,6 +252,21 @@ void Coordinator::journal(INode *node, const QString &id, const QVariant &value)
 {
     if (DeviceSystem *system = deviceSystem())
         emit system->sig_nodeDataChangedForJournal(node, id, value);
+}
+
+void Coordinator::journal(const QString &id, const QVariant &value)
+{
+    journal(this, id, value);
+}
+
+void Coordinator::journalNodesCreated()
+{
+    DeviceSystem *system = deviceSystem();
+    if (!system)
+        return;
+    emit system->sig_nodeCreatedForJournal(this);
+    for (unsigned i = 0; i < childCount(); ++i)
+        emit system->sig_nodeCreatedForJournal(child(i).get());
 }
 
 QString Coordinator::modelName() const
@@ -363,6 +386,21 @@ void Coordinator::sl_TimeoutSurveyTimer()
 void Coordinator::resumeSurveyTimers()
 {
     m_survey->resumeTimers();
+}
+
+void Coordinator::stopSurveyTimers()
+{
+    m_survey->stopTimers();
+}
+
+void Coordinator::scheduleSurveyResume()
+{
+    m_survey->scheduleResume();
+}
+
+void Coordinator::cancelSurveyResume()
+{
+    m_survey->cancelResume();
 }
 
 void Coordinator::stopSurvey()
@@ -603,13 +641,13 @@ void Coordinator::onTerminalCharacteristic(MessagePtr &message)
         connect(channel.get(), &Channel::sig_updatePropertyChannel, terminal.get(), &Terminal::setPropertyChannel,
                 Qt::UniqueConnection);
     }
-    if (serialNumberProperty) {
-        terminal->addProperty(serialNumberProperty);
-        terminal->updateProperty(serialNumberProperty, serial);
+    if (m_serialNumberProperty) {
+        terminal->addProperty(m_serialNumberProperty);
+        terminal->updateProperty(m_serialNumberProperty, serial);
         for (unsigned t = 0; t < terminal->childCount(); ++t) {
             auto channel = std::static_pointer_cast<Channel>(terminal->child(t));
-            channel->addProperty(serialNumberProperty);
-            channel->updateProperty(serialNumberProperty, serial);
+            channel->addProperty(m_serialNumberProperty);
+            channel->updateProperty(m_serialNumberProperty, serial);
             logNote(QStringLiteral("(") + channel->labelPath().join(QStringLiteral(", "))
                 + QStringLiteral("): serial number = ") + QString::number(serial));
         }
@@ -632,8 +670,7 @@ void Coordinator::onTerminalCharacteristic(MessagePtr &message)
             m->setRequestData({records[0].number});
             sendMessage(m);
         }
-    if (isBindingProperty)
-        updateProperty(isBindingProperty, false);
+    updateIsBinding(false);
 }
 
 // --- the relay link
@@ -661,6 +698,21 @@ void Coordinator::openRelayConfigurator()
 void Coordinator::sl_SendMessageOnPort(QByteArray data)
 {
     m_relay->sendRequest(data);
+}
+
+void Coordinator::sendRelaySpecialCommand(const QStringList &command)
+{
+    emit sig_SpecialCommandForConfigDNLZ(command);
+}
+
+void Coordinator::runRelayConfigurator()
+{
+    emit sig_RunConfigDNLZ();
+}
+
+void Coordinator::sendRelayAnswer(const QByteArray &answer)
+{
+    emit sig_AnswerForConfigDNLZ(answer);
 }
 
 void Coordinator::wireRelayLink(Work_With_DNLZ_RK_R *link)

@@ -45,6 +45,12 @@ Hub *Coordinator::hub() const
     return qobject_cast<Hub *>(parent());
 }
 
+void Coordinator::refreshHub()
+{
+    if (auto *owner = qobject_cast<INode *>(parent()))
+        owner->refresh();
+}
+
 QString Coordinator::firmwareLoadingEntry() const
 {
     // The hub ends a load by port name and number: the label's baud rate stays out.
@@ -53,9 +59,9 @@ QString Coordinator::firmwareLoadingEntry() const
 
 void Coordinator::setNodeStateBytes(std::initializer_list<std::pair<int, quint8>> bytes)
 {
-    if (!nodeStateProperty)
+    if (!m_nodeStateProperty)
         return;
-    NodeState state = propertyValue(nodeStateProperty).value<NodeState>();
+    NodeState state = propertyValue(m_nodeStateProperty).value<NodeState>();
     for (const auto &b : bytes) {
         switch (b.first) {
         case 2: state.setByte2(b.second); break;
@@ -64,7 +70,7 @@ void Coordinator::setNodeStateBytes(std::initializer_list<std::pair<int, quint8>
         default: break;
         }
     }
-    updateProperty(nodeStateProperty, QVariant::fromValue(state));
+    updateProperty(m_nodeStateProperty, QVariant::fromValue(state));
 }
 
 // --- actions
@@ -322,6 +328,24 @@ void Coordinator::startBindingToAddress(const QVariant &value)
     m_binding->startBindingToAddress(value);
 }
 
+void Coordinator::updateIsBinding(bool on)
+{
+    if (m_isBindingProperty)
+        updateProperty(m_isBindingProperty, on);
+}
+
+void Coordinator::showMessage(const QString &type, const QList<Byte> &data)
+{
+    if (DeviceSystem *system = deviceSystem())
+        emit system->sig_ShowMessageFromCore(type, data);
+}
+
+void Coordinator::announceBindingStopped()
+{
+    if (DeviceSystem *system = deviceSystem())
+        emit system->sig_StopBinding();
+}
+
 // --- routers
 
 void Coordinator::addRouterChild(Terminal *router, Terminal *terminal)
@@ -508,6 +532,67 @@ void Coordinator::beginBootTransfer()
 void Coordinator::finishFirmwareLoading()
 {
     m_firmware->finishFirmwareLoading();
+}
+
+void Coordinator::reportNewFirmware(quint16 version)
+{
+    m_firmware->reportNewFirmware(version);
+}
+
+void Coordinator::addFirmwareLoading()
+{
+    if (DeviceSystem *system = deviceSystem())
+        system->addFirmwareLoading(firmwareLoadingEntry());
+}
+
+void Coordinator::removeFirmwareLoading()
+{
+    if (DeviceSystem *system = deviceSystem())
+        system->removeFirmwareLoading(firmwareLoadingEntry());
+}
+
+void Coordinator::announceBootLoadingStarted(ushort operations)
+{
+    if (DeviceSystem *system = deviceSystem())
+        emit system->sig_StartBootLoading(this, operations);
+}
+
+void Coordinator::announceBootLoadingStep(bool done, bool warning, ushort operations)
+{
+    if (DeviceSystem *system = deviceSystem())
+        emit system->sig_OperationBootLoading(this, done, warning, operations);
+}
+
+void Coordinator::announceBootLoadingStopped(uchar error)
+{
+    if (DeviceSystem *system = deviceSystem())
+        emit system->sig_StopBootLoading(this, error);
+}
+
+namespace {
+// The coordinator at that index of the hub when it is another one and loading.
+Coordinator *otherLoader(const Coordinator *self, const Hub *hub, unsigned index)
+{
+    auto *other = qobject_cast<Coordinator *>(hub->child(index).get());
+    return other && other != self && other->isLoading() ? other : nullptr;
+}
+} // namespace
+
+bool Coordinator::isOtherCoordinatorLoading() const
+{
+    if (const Hub *h = hub())
+        for (unsigned i = 0; i < h->childCount(); ++i)
+            if (otherLoader(this, h, i))
+                return true;
+    return false;
+}
+
+void Coordinator::finishOtherLoads()
+{
+    if (const Hub *h = hub())
+        for (unsigned i = 0; i < h->childCount(); ++i)
+            if (Coordinator *other = otherLoader(this, h, i))
+                other->finishFirmwareLoading();
 }
 
 } // namespace cc

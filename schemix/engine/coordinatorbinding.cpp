@@ -1,12 +1,11 @@
 #include "schemix/engine/coordinatorbinding.h"
 
 #include "schemix/engine/channel.h"
-#include "schemix/engine/coordinator.h"
-#include "schemix/engine/devicesystem.h"
+#include "schemix/engine/coordinatorbindinghost.h"
 
 namespace cc {
 
-CoordinatorBinding::CoordinatorBinding(Coordinator &coordinator)
+CoordinatorBinding::CoordinatorBinding(CoordinatorBindingHost &coordinator)
     : m_coordinator(coordinator)
 {
 }
@@ -15,7 +14,7 @@ void CoordinatorBinding::journal(quint8 code, const QByteArray &tail)
 {
     QByteArray bytes(1, char(code));
     bytes.append(3, '\0');
-    m_coordinator.journal(&m_coordinator, QStringLiteral("User_Binding"), bytes + tail);
+    m_coordinator.journal(QStringLiteral("User_Binding"), bytes + tail);
 }
 
 void CoordinatorBinding::startBinding()
@@ -51,9 +50,8 @@ void CoordinatorBinding::stopBinding(const QVariant &value)
 
 void CoordinatorBinding::onStartBinding(MessagePtr &message)
 {
-    Coordinator &c = m_coordinator;
-    const PropertyPtr &isBinding = c.isBindingProperty;
-    if (!isBinding) {
+    CoordinatorBindingHost &c = m_coordinator;
+    if (!c.hasBindingProperty()) {
         c.log(QStringLiteral("No binding property description"));
         return;
     }
@@ -62,27 +60,24 @@ void CoordinatorBinding::onStartBinding(MessagePtr &message)
     const bool toAddress = message->kind() == 11;
     if (result == 7) {
         if (!toAddress || m_active) {
-            c.updateProperty(isBinding, true);
+            c.updateIsBinding(true);
             c.enqueueCommand(message);
             return;
         }
     } else if (m_active) {
         if (result != 0 && result != 6) {
-            c.updateProperty(isBinding, true);
-            if (DeviceSystem *system = c.deviceSystem()) {
-                QList<Byte> shown{result};
-                for (Byte b : message->answerData())
-                    shown.append(b);
-                emit system->sig_ShowMessageFromCore(QStringLiteral("BINDING"), shown);
-            }
+            c.updateIsBinding(true);
+            QList<Byte> shown{result};
+            for (Byte b : message->answerData())
+                shown.append(b);
+            c.showMessage(QStringLiteral("BINDING"), shown);
             journal(6, QByteArray(1, char(result)) + answer);
             c.refresh();
             return;
         }
         if (result == 6) {
-            if (DeviceSystem *system = c.deviceSystem())
-                emit system->sig_ShowMessageFromCore(QStringLiteral("BINDING"), QList<Byte>{6});
-            c.updateProperty(isBinding, false);
+            c.showMessage(QStringLiteral("BINDING"), QList<Byte>{6});
+            c.updateIsBinding(false);
             journal(toAddress ? 5 : 4, toAddress ? answer : QByteArray());
         } else {
             journal(0, answer);
@@ -91,16 +86,14 @@ void CoordinatorBinding::onStartBinding(MessagePtr &message)
             message->setPreviousAnswer(message->answerData());
             c.onTerminalCharacteristic(message);
             if (toAddress) {
-                if (DeviceSystem *system = c.deviceSystem())
-                    emit system->sig_StopBinding();
-                c.updateProperty(isBinding, false);
+                c.announceBindingStopped();
+                c.updateIsBinding(false);
             }
         }
     }
     if (!toAddress) {
-        if (DeviceSystem *system = c.deviceSystem())
-            emit system->sig_StopBinding();
-        c.updateProperty(isBinding, false);
+        c.announceBindingStopped();
+        c.updateIsBinding(false);
     }
     c.setNodeStateBytes({{2, 0}});
     m_active = false;
@@ -108,9 +101,9 @@ void CoordinatorBinding::onStartBinding(MessagePtr &message)
 
 void CoordinatorBinding::onStopBinding(MessagePtr &message)
 {
-    if (!m_coordinator.isBindingProperty || message->answerCode() != 0)
+    if (!m_coordinator.hasBindingProperty() || message->answerCode() != 0)
         return;
-    m_coordinator.updateProperty(m_coordinator.isBindingProperty, false);
+    m_coordinator.updateIsBinding(false);
     m_coordinator.setNodeStateBytes({{2, 0}});
     m_active = false;
     m_coordinator.dropQueuedCommands(10);

@@ -7,7 +7,7 @@
 
 namespace cc {
 
-class Coordinator;
+class CoordinatorBindingHost;
 
 // User-started binding of a new radio device into one coordinator's memory:
 // the start requests (kinds 10 and 11), their answers and the stop (kind 12).
@@ -30,7 +30,7 @@ class Coordinator;
 class CoordinatorBinding
 {
 public:
-    explicit CoordinatorBinding(Coordinator &coordinator);
+    explicit CoordinatorBinding(CoordinatorBindingHost &coordinator);
 
     bool isActive() const { return m_active; }
     void startBinding();
@@ -44,7 +44,7 @@ public:
 private:
     void journal(quint8 code, const QByteArray &tail);
 
-    Coordinator &m_coordinator;
+    CoordinatorBindingHost &m_coordinator;
     bool m_active = false;
 };
 

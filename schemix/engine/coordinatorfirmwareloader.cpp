@@ -3,11 +3,9 @@
 #include <QTimer>
 
 #include "schemix/engine/bootloaderqueue.h"
-#include "schemix/engine/coordinator.h"
-#include "schemix/engine/coordinatorsurvey.h"
+#include "schemix/engine/coordinatorfirmwarehost.h"
 #include "schemix/engine/coordinatorsurveyqueue.h"
-#include "schemix/engine/devicesystem.h"
-#include "schemix/engine/hub.h"
+#include "schemix/engine/coordinatortimings.h"
 #include "schemix/engine/messageprotocol.h"
 #include "schemix/engine/protocol.h"
 
@@ -22,8 +20,9 @@ constexpr quint8 kBootBlockCommand = 5;
 constexpr quint8 kBootDone = 15;
 } // namespace
 
-CoordinatorFirmwareLoader::CoordinatorFirmwareLoader(Coordinator &coordinator)
-    : m_coordinator(coordinator)
+CoordinatorFirmwareLoader::CoordinatorFirmwareLoader(CoordinatorFirmwareHost &coordinator, QObject *owner)
+    : m_coordinator(coordinator),
+      m_owner(owner)
 {
 }
 
@@ -31,15 +30,14 @@ CoordinatorFirmwareLoader::~CoordinatorFirmwareLoader() = default;
 
 void CoordinatorFirmwareLoader::startFirmwareLoading(const QByteArray &image, bool restartFirst)
 {
-    Coordinator &c = m_coordinator;
+    CoordinatorFirmwareHost &c = m_coordinator;
     if (m_loaderRunning)
         return;
-    c.m_survey->cancelResume();
+    c.cancelSurveyResume();
     m_loaderRunning = true;
-    c.m_survey->setEnabled(false);
+    c.setSurveyEnabled(false);
     m_loading = true;
-    if (DeviceSystem *system = c.deviceSystem())
-        system->addFirmwareLoading(c.firmwareLoadingEntry());
+    c.addFirmwareLoading();
     if (restartFirst)
         c.sendRestart();
     auto boot = std::make_unique<BootloaderQueue>();
@@ -52,14 +50,14 @@ void CoordinatorFirmwareLoader::startFirmwareLoading(const QByteArray &image, bo
 
 void CoordinatorFirmwareLoader::beginBootTransfer()
 {
-    Coordinator &c = m_coordinator;
+    CoordinatorFirmwareHost &c = m_coordinator;
     // A coordinator restarted at several rates answers more than once: one transfer.
     if (!c.queue() || m_bootTransferActive)
         return;
     m_bootTransferActive = true;
     c.setNodeStateBytes({{3, 0}, {2, 0}, {4, 1}});
-    c.m_survey->setEnabled(false);
-    c.m_survey->stopTimers();
+    c.setSurveyEnabled(false);
+    c.stopSurveyTimers();
     if (!m_savedProtocol)
         m_savedProtocol = c.protocol();
     auto boot = std::make_shared<MessageProtocol>(std::make_shared<TessivaRkBootloadProtocol>());
@@ -68,32 +66,22 @@ void CoordinatorFirmwareLoader::beginBootTransfer()
     MessagePtr first = c.queue()->next();
     if (first)
         c.sendMessage(first);
-    if (DeviceSystem *system = c.deviceSystem())
-        emit system->sig_StartBootLoading(&c, ushort(c.queue()->size()));
+    c.announceBootLoadingStarted(ushort(c.queue()->size()));
     m_lastBlockNumber = 255;
     c.log(QStringLiteral("LOADING STARTED!!!!!!!!!!!!"));
-    QTimer::singleShot(c.timings().soleLoaderDelay, &c, [this] {
-        m_soleLoader = true;
-        if (Hub *h = m_coordinator.hub())
-            for (unsigned i = 0; i < h->childCount(); ++i) {
-                auto *other = qobject_cast<Coordinator *>(h->child(i).get());
-                if (other && other != &m_coordinator && other->isLoading())
-                    m_soleLoader = false;
-            }
-    });
+    QTimer::singleShot(c.timings().soleLoaderDelay, m_owner,
+                       [this] { m_soleLoader = !m_coordinator.isOtherCoordinatorLoading(); });
 }
 
 void CoordinatorFirmwareLoader::onFirmwareFrame(MessagePtr &message)
 {
-    Coordinator &c = m_coordinator;
+    CoordinatorFirmwareHost &c = m_coordinator;
     if (!m_bootTransferActive || !c.queue())
         return; // a late frame of a load that has ended
-    DeviceSystem *system = c.deviceSystem();
     const Bytes &request = message->requestData();
     const quint8 command = request.size() >= 3 ? request[2] : 0;
     if (command == kBootCloseCommand) {
-        if (system)
-            emit system->sig_OperationBootLoading(&c, true, false, ushort(c.queue()->size()));
+        c.announceBootLoadingStep(true, false, ushort(c.queue()->size()));
         c.log(QStringLiteral("Stopping firmware loader (without analize RESET request)"));
         finishFirmwareLoading();
         return;
@@ -110,8 +98,7 @@ void CoordinatorFirmwareLoader::onFirmwareFrame(MessagePtr &message)
             warning = request[3] != quint8(m_lastBlockNumber + 1);
             m_lastBlockNumber = request[3];
         }
-        if (system)
-            emit system->sig_OperationBootLoading(&c, code02, warning, ushort(c.queue()->size()));
+        c.announceBootLoadingStep(code02, warning, ushort(c.queue()->size()));
     }
     if (!c.queue()->hasNext()) {
         c.log(QStringLiteral("Stopping firmware loader"));
@@ -130,67 +117,55 @@ void CoordinatorFirmwareLoader::onFirmwareFrame(MessagePtr &message)
 
 void CoordinatorFirmwareLoader::finishFirmwareLoading()
 {
-    Coordinator &c = m_coordinator;
+    CoordinatorFirmwareHost &c = m_coordinator;
     if (!m_loaderRunning)
         return;
     m_loaderRunning = false;
     m_bootTransferActive = false;
     const quint8 state = c.queue() ? c.queue()->queueState() : quint8(BootloaderQueue::StoppedError);
-    DeviceSystem *system = c.deviceSystem();
-    if (system) {
-        emit system->sig_StopBootLoading(&c, state);
-        system->removeFirmwareLoading(c.firmwareLoadingEntry());
-    }
+    c.announceBootLoadingStopped(state);
+    c.removeFirmwareLoading();
     if (c.coordinatorNumber() == 0) {
         // Still in loading mode: the hub's refresh finds the coordinators anew.
         c.setStatus(Inaccessible, QStringList(), true);
-        if (auto *owner = qobject_cast<INode *>(c.parent()))
-            owner->refresh();
+        c.refreshHub();
         return;
     }
     c.setNodeStateBytes({{3, 1}, {4, 0}});
     if (state == BootloaderQueue::Continue)
         m_newFirmwareLoaded = true;
-    c.m_survey->setEnabled(true);
+    c.setSurveyEnabled(true);
     m_loading = false;
     if (m_savedProtocol)
         c.setMessageProtocol(m_savedProtocol);
     m_savedProtocol.reset();
     c.setQueue(std::make_unique<CoordiantorSurveyQueue>());
-    c.m_survey->scheduleResume();
+    c.scheduleSurveyResume();
     c.log(QStringLiteral("LOADING FINISHED!!!!!!!!!!!!"));
-    if (Hub *h = c.hub())
-        for (unsigned i = 0; i < h->childCount(); ++i) {
-            auto *other = qobject_cast<Coordinator *>(h->child(i).get());
-            if (other && other != &c && other->isLoading())
-                other->finishFirmwareLoading();
-        }
+    c.finishOtherLoads();
 }
 
 void CoordinatorFirmwareLoader::enterLoadingMode(bool quiet)
 {
-    Coordinator &c = m_coordinator;
+    CoordinatorFirmwareHost &c = m_coordinator;
     c.setStatus(Inaccessible, QStringList(), true);
-    c.m_survey->setEnabled(false);
+    c.setSurveyEnabled(false);
     m_loading = true;
     m_loaderRunning = true;
     c.setNodeStateBytes({{3, 0}, {2, 0}, {4, 1}});
-    c.m_survey->stopTimers();
+    c.stopSurveyTimers();
     m_savedProtocol = c.protocol();
     if (!quiet)
-        if (DeviceSystem *system = c.deviceSystem())
-            emit system->sig_StartBootLoading(&c, ushort(c.queue() ? c.queue()->size() : 0));
+        c.announceBootLoadingStarted(ushort(c.queue() ? c.queue()->size() : 0));
 }
 
 void CoordinatorFirmwareLoader::reportNewFirmware(quint16 version)
 {
     if (!m_newFirmwareLoaded)
         return;
-    if (DeviceSystem *system = m_coordinator.deviceSystem()) {
-        QByteArray bytes;
-        bytes.append(char(version >> 8)).append(char(version & 0xFF)).append(char(0xFF)).append(char(0xFF));
-        emit system->sig_nodeDataChangedForJournal(&m_coordinator, QStringLiteral("New_Firmware"), bytes);
-    }
+    QByteArray bytes;
+    bytes.append(char(version >> 8)).append(char(version & 0xFF)).append(char(0xFF)).append(char(0xFF));
+    m_coordinator.journal(QStringLiteral("New_Firmware"), bytes);
     m_newFirmwareLoaded = false;
 }
 

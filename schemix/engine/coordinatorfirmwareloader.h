@@ -6,9 +6,11 @@
 
 #include "schemix/engine/message.h"
 
+class QObject;
+
 namespace cc {
 
-class Coordinator;
+class CoordinatorFirmwareHost;
 class MessageProtocol;
 
 // Firmware loading into one coordinator through its boot loader: the restart
@@ -31,7 +33,8 @@ class MessageProtocol;
 class CoordinatorFirmwareLoader
 {
 public:
-    explicit CoordinatorFirmwareLoader(Coordinator &coordinator);
+    // owner: what the delayed call lives on, for its thread and lifetime.
+    CoordinatorFirmwareLoader(CoordinatorFirmwareHost &coordinator, QObject *owner);
     ~CoordinatorFirmwareLoader();
 
     bool isLoading() const { return m_loading; }
@@ -53,7 +56,8 @@ public:
     void reportNewFirmware(quint16 version);
 
 private:
-    Coordinator &m_coordinator;
+    CoordinatorFirmwareHost &m_coordinator;
+    QObject *m_owner;
     bool m_loading = false;
     bool m_loaderRunning = false;
     bool m_bootTransferActive = false;

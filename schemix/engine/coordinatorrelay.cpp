@@ -5,13 +5,12 @@
 #include "common/core/clock.h"
 #include "common/core/workerthread.h"
 #include "schemix/engine/commandcodes.h"
-#include "schemix/engine/coordinator.h"
-#include "schemix/engine/devicesystem.h"
+#include "schemix/engine/coordinatorrelayhost.h"
 #include "schemix/engine/work_with_dnlz_rk_r.h"
 
 namespace cc {
 
-CoordinatorRelay::CoordinatorRelay(Coordinator &coordinator)
+CoordinatorRelay::CoordinatorRelay(CoordinatorRelayHost &coordinator)
     : m_coordinator(coordinator)
 {
 }
@@ -44,22 +43,20 @@ void CoordinatorRelay::createLink()
 
 void CoordinatorRelay::openConfigurator()
 {
-    Coordinator &c = m_coordinator;
+    CoordinatorRelayHost &c = m_coordinator;
     if (!m_link)
         return;
     if (m_link->isRunning()) {
-        emit c.sig_SpecialCommandForConfigDNLZ({QStringLiteral("ActiveWindow")});
+        c.sendRelaySpecialCommand({QStringLiteral("ActiveWindow")});
         return;
     }
-    const PropertyPtr serial = c.schemeProperty(QStringLiteral("SerialNumber"));
-    const PropertyPtr firmware = c.schemeProperty(QStringLiteral("Firmware"));
-    emit c.sig_SpecialCommandForConfigDNLZ(
+    c.sendRelaySpecialCommand(
         {QStringLiteral("CoordinatorInfo"), QStringLiteral("Integrator=%1").arg(c.integratorByte()),
          QStringLiteral("FormatCase=%1").arg(c.formatCaseByte()),
          QStringLiteral("Address=%1").arg(c.coordinatorNumber()),
-         QStringLiteral("SN=%1").arg(serial ? c.propertyValue(serial).toString() : QString()),
-         QStringLiteral("Version=%1").arg(firmware ? c.propertyValue(firmware).toString() : QString())});
-    emit c.sig_RunConfigDNLZ();
+         QStringLiteral("SN=%1").arg(c.namedPropertyValue(QStringLiteral("SerialNumber")).toString()),
+         QStringLiteral("Version=%1").arg(c.namedPropertyValue(QStringLiteral("Firmware")).toString())});
+    c.runRelayConfigurator();
 }
 
 void CoordinatorRelay::sendRequest(const QByteArray &data)
@@ -82,24 +79,21 @@ void CoordinatorRelay::end()
     auto arrived = std::make_shared<std::atomic<bool>>(false);
     if (m_thread && m_thread->isRunning()
         && QMetaObject::invokeMethod(m_link, [arrived] { *arrived = true; }, Qt::QueuedConnection))
-        for (int waited = 0; !arrived->load() && waited < Coordinator::kRelayFlushWait;
-             waited += Coordinator::kRelayFlushStep)
-            corvalde::Clock::system()->sleep(Coordinator::kRelayFlushStep);
+        for (int waited = 0; !arrived->load() && waited < kFlushWait; waited += kFlushStep)
+            corvalde::Clock::system()->sleep(kFlushStep);
     m_thread.reset(); // a bounded stop; the link dies in its thread
     m_link = nullptr;
 }
 
 void CoordinatorRelay::onCheckRelay(MessagePtr &message)
 {
-    Coordinator &c = m_coordinator;
+    CoordinatorRelayHost &c = m_coordinator;
     if (message->answerCode() != 0) {
         c.logRefused(QStringLiteral(": code error on command getCheckDNLZ_RK_R = "), message->answerCode());
         return;
     }
     m_present = true;
-    if (DeviceSystem *system = c.deviceSystem())
-        if (const PropertyPtr firmware = c.schemeProperty(QStringLiteral("Firmware")))
-            system->announceNodeDataChanged(&c, firmware, false);
+    c.announceDataChanged(c.schemeProperty(QStringLiteral("Firmware")));
     if (!m_link)
         createLink();
 }
@@ -107,11 +101,11 @@ void CoordinatorRelay::onCheckRelay(MessagePtr &message)
 void CoordinatorRelay::onRelayAnswer(MessagePtr &message)
 {
     if (message->failureCode() != 0) {
-        emit m_coordinator.sig_AnswerForConfigDNLZ(QByteArrayLiteral("Port_Error"));
+        m_coordinator.sendRelayAnswer(QByteArrayLiteral("Port_Error"));
         return;
     }
     const QByteArray bytes = toByteArray(message->answerData());
-    emit m_coordinator.sig_AnswerForConfigDNLZ(bytes.isEmpty() ? QByteArrayLiteral("No_Answer") : bytes);
+    m_coordinator.sendRelayAnswer(bytes.isEmpty() ? QByteArrayLiteral("No_Answer") : bytes);
 }
 
 } // namespace cc

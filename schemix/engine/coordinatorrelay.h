@@ -14,7 +14,7 @@ class WorkerThread;
 
 namespace cc {
 
-class Coordinator;
+class CoordinatorRelayHost;
 
 // The coordinator's side of its relay block (DNLZ-RK-R): the relay check
 // that finds the block, and the link to the relay configurator program.
@@ -27,14 +27,17 @@ class Coordinator;
 //   coordinator's gate. Back to the configurator go the answer's bytes,
 //   "Port_Error", or "No_Answer" for an empty answer and for a request the
 //   gate refused with the survey off or the coordinator inaccessible.
-// - end(): the "Exit" still queued to the link gets up to kRelayFlushWait to
+// - end(): the "Exit" still queued to the link gets up to kFlushWait to
 //   arrive, then the thread's bounded stop ends the link in its thread.
 class CoordinatorRelay
 {
 public:
     static constexpr quint8 kRequestPriority = 150;
+    // Bound of the wait for the link to take its last command before its thread stops.
+    static constexpr int kFlushWait = 1000; // ms
+    static constexpr int kFlushStep = 5;    // ms
 
-    explicit CoordinatorRelay(Coordinator &coordinator);
+    explicit CoordinatorRelay(CoordinatorRelayHost &coordinator);
     ~CoordinatorRelay();
 
     bool isPresent() const { return m_present; }
@@ -51,7 +54,7 @@ public:
 private:
     void createLink();
 
-    Coordinator &m_coordinator;
+    CoordinatorRelayHost &m_coordinator;
     bool m_present = false;
     Work_With_DNLZ_RK_R *m_link = nullptr;
     std::unique_ptr<corvalde::WorkerThread> m_thread;

@@ -1,15 +1,16 @@
 #include "schemix/engine/coordinatorsurvey.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
 #include "schemix/engine/abstractmessagequeue.h"
 #include "schemix/engine/channel.h"
 #include "schemix/engine/commandcodes.h"
-#include "schemix/engine/coordinator.h"
-#include "schemix/engine/coordinatorfirmwareloader.h"
-#include "schemix/engine/devicesystem.h"
+#include "schemix/engine/coordinatorsurveyhost.h"
+#include "schemix/engine/coordinatortimings.h"
 #include "schemix/engine/messagecodec.h"
+#include "schemix/engine/terminal.h"
 
 namespace cc {
 
@@ -20,17 +21,18 @@ QString voltsText(int tenths)
 }
 } // namespace
 
-CoordinatorSurvey::CoordinatorSurvey(Coordinator &coordinator)
+CoordinatorSurvey::CoordinatorSurvey(CoordinatorSurveyHost &coordinator, QObject *owner)
     : m_coordinator(coordinator),
-      m_pendingTimer(new QTimer(&coordinator)),
-      m_surveyTimer(new QTimer(&coordinator)),
-      m_resumeTimer(new QTimer(&coordinator))
+      m_owner(owner),
+      m_pendingTimer(new QTimer(owner)),
+      m_surveyTimer(new QTimer(owner)),
+      m_resumeTimer(new QTimer(owner))
 {
-    m_pendingTimer->setInterval(Coordinator::kPendingInterval);
-    m_surveyTimer->setInterval(Coordinator::kSurveyInterval);
+    m_pendingTimer->setInterval(kPendingInterval);
+    m_surveyTimer->setInterval(kSurveyInterval);
     m_resumeTimer->setInterval(coordinator.timings().resumeDelay);
     m_resumeTimer->setSingleShot(true);
-    QObject::connect(m_resumeTimer, &QTimer::timeout, &coordinator, [this] { resume(); });
+    QObject::connect(m_resumeTimer, &QTimer::timeout, owner, [this] { resume(); });
 }
 
 void CoordinatorSurvey::resumeTimers()
@@ -67,7 +69,7 @@ void CoordinatorSurvey::startSurveyTimer()
 void CoordinatorSurvey::resumeAfterRestart()
 {
     m_restarting = true;
-    QTimer::singleShot(m_coordinator.timings().restartSurveyDelay, &m_coordinator, [this] {
+    QTimer::singleShot(m_coordinator.timings().restartSurveyDelay, m_owner, [this] {
         m_surveyTimer->start();
         m_coordinator.log(QStringLiteral("...Survey Timer started After Restart Coordinator..."));
         m_restarting = false;
@@ -116,7 +118,7 @@ void CoordinatorSurvey::sendNextSurveyMessage(MessagePtr &message)
 
 void CoordinatorSurvey::onCoordinatorInfo(MessagePtr &message)
 {
-    Coordinator &c = m_coordinator;
+    CoordinatorSurveyHost &c = m_coordinator;
     if (message->answerCode() != 0) {
         c.logRefused(QStringLiteral(": code error on command GetСoordinatorInfo ="), message->answerCode());
         return;
@@ -138,7 +140,7 @@ void CoordinatorSurvey::onCoordinatorInfo(MessagePtr &message)
     }
     m_serialNumber = serialValue;
     m_firmwareWord = word;
-    c.m_firmware->reportNewFirmware(word);
+    c.reportNewFirmware(word);
     c.updateNamedProperty(QStringLiteral("Firmware"), version);
     c.updateNamedProperty(QStringLiteral("SerialNumber"), serial);
     c.logNote(c.logLabel() + QStringLiteral(": Firmware = ") + version + QStringLiteral("; SerialNumber = ") + serial);
@@ -146,7 +148,7 @@ void CoordinatorSurvey::onCoordinatorInfo(MessagePtr &message)
 
 void CoordinatorSurvey::onCoordinatorId(MessagePtr &message)
 {
-    Coordinator &c = m_coordinator;
+    CoordinatorSurveyHost &c = m_coordinator;
     if (message->answerCode() != 0) {
         c.logRefused(QStringLiteral(": code error on command GetСoordinatorID ="), message->answerCode());
         m_integrator = 255;
@@ -160,29 +162,21 @@ void CoordinatorSurvey::onCoordinatorId(MessagePtr &message)
         c.logNote(c.logLabel() + QStringLiteral(": ID = ") + QString::number(m_integrator) + QStringLiteral("; Name = ")
                   + QString::number(m_formatCase));
     }
-    DeviceSystem *system = c.deviceSystem();
-    if (!system)
-        return;
-    if (c.coordinatorNumber() != 0) {
-        emit system->sig_nodeCreatedForJournal(&c);
-        for (unsigned i = 0; i < c.childCount(); ++i)
-            emit system->sig_nodeCreatedForJournal(c.child(i).get());
-    }
-    if (system->scheme())
-        if (const PropertyPtr firmware = system->scheme()->property(QStringLiteral("Firmware")))
-            system->announceNodeDataChanged(&c, firmware, false);
+    if (c.coordinatorNumber() != 0)
+        c.journalNodesCreated();
+    c.announceDataChanged(c.schemeProperty(QStringLiteral("Firmware")));
 }
 
 void CoordinatorSurvey::onCommunicationParameters(MessagePtr &message)
 {
-    Coordinator &c = m_coordinator;
+    CoordinatorSurveyHost &c = m_coordinator;
     const quint8 status = message->answerCode();
     const Bytes &a = message->answerData();
     if (message->kind() == 6) {
         if (status != 0) {
             QByteArray bytes(1, char(status));
             bytes.append(3, '\0').append(toByteArray(a));
-            c.journal(&c, QStringLiteral("User_Error"), bytes);
+            c.journal(QStringLiteral("User_Error"), bytes);
         }
         for (const char *id : {"NetworkNumber", "NetworkFrequency", "ConnectionPeriodIndex", "PermissibleContactSkips"})
             c.confirmNewData(c.schemeProperty(QLatin1String(id)), status != 0);
@@ -202,9 +196,7 @@ void CoordinatorSurvey::onCommunicationParameters(MessagePtr &message)
     const bool band868 = (frequency & 0x80) != 0;
     if (band868 != m_extendedFormat) {
         m_extendedFormat = band868;
-        if (DeviceSystem *system = c.deviceSystem())
-            if (c.serialNumberProperty)
-                system->announceNodeDataChanged(&c, c.serialNumberProperty, false);
+        c.announceDataChanged(c.serialNumberProperty());
     }
     c.updateNamedProperty(QStringLiteral("NetworkNumber"), networkNumber);
     c.updateNamedProperty(QStringLiteral("NetworkFrequency"), frequency);
@@ -220,15 +212,15 @@ void CoordinatorSurvey::onCommunicationParameters(MessagePtr &message)
 
 void CoordinatorSurvey::onBusyChannelCheck(MessagePtr &message)
 {
-    Coordinator &c = m_coordinator;
+    CoordinatorSurveyHost &c = m_coordinator;
     if (message->answerCode() != 0) {
         c.logRefused(QStringLiteral(": code error on command GetBusyChannel ="), message->answerCode());
         return;
     }
     const quint8 channelClass = message->channelClass();
-    const QList<Byte> busy = Coordinator::busyChannelNumbers(message->answerData());
-    for (int t = int(c.childCount()) - 1; t >= 0; --t) {
-        auto *terminal = static_cast<Terminal *>(c.child(unsigned(t)).get());
+    const QList<Byte> busy = busyChannelNumbers(message->answerData());
+    for (int t = int(c.terminalCount()) - 1; t >= 0; --t) {
+        Terminal *terminal = c.terminalAt(unsigned(t));
         bool condemned = false;
         for (unsigned i = 0; i < terminal->childCount() && !condemned; ++i) {
             const ChannelAddress address = static_cast<Channel *>(terminal->child(i).get())->channelAddress();
@@ -239,7 +231,7 @@ void CoordinatorSurvey::onBusyChannelCheck(MessagePtr &message)
         if (!condemned)
             continue;
         const QString n = QString::number(terminal->number());
-        emit c.sig_SpecialCommandForConfigDNLZ({QStringLiteral("RemoveTerminal"), n});
+        c.sendRelaySpecialCommand({QStringLiteral("RemoveTerminal"), n});
         c.removeTerminalFromTree(terminal);
         c.logNote(c.logLabel() + QStringLiteral(" : TERMINAL #") + n + QStringLiteral(" WAS DELETED DURING CHECKING!!! "));
     }
@@ -255,7 +247,7 @@ void CoordinatorSurvey::requestEvents()
 
 void CoordinatorSurvey::onNewEvent(MessagePtr &message)
 {
-    Coordinator &c = m_coordinator;
+    CoordinatorSurveyHost &c = m_coordinator;
     const Bytes &a = message->answerData();
     if (a.empty())
         return;
@@ -270,7 +262,7 @@ void CoordinatorSurvey::onNewEvent(MessagePtr &message)
     m_errorPower1 = s & 0x10;
     m_errorPower2 = s & 0x20;
     m_rtrMode = s & 0x80;
-    c.journal(&c, QStringLiteral("RTR_Mode"), int(m_rtrMode));
+    c.journal(QStringLiteral("RTR_Mode"), int(m_rtrMode));
     if (a.size() == 1) {
         if (m_powerQueryWanted && m_enabled) {
             MessagePtr power = c.makeRequest(17);
@@ -301,9 +293,10 @@ void CoordinatorSurvey::onNewEvent(MessagePtr &message)
                 continue;
             }
             terminal->receiveMessage(message);
-            if (c.signalLevelProperty && terminal->childCount() > 0)
+            const PropertyPtr signalLevel = c.signalLevelProperty();
+            if (signalLevel && terminal->childCount() > 0)
                 getter->answerData().push_back(
-                    quint8(terminal->child(0)->propertyValue(c.signalLevelProperty).toString().toUInt()));
+                    quint8(terminal->child(0)->propertyValue(signalLevel).toString().toUInt()));
             if (!touched.contains(terminal))
                 touched.append(terminal);
             c.receiveMessage(getter);
@@ -311,7 +304,7 @@ void CoordinatorSurvey::onNewEvent(MessagePtr &message)
             terminal->sendPendingCommands();
             if (terminal->surveyPeriod() == Terminal::kNever) {
                 QPointer<Terminal> guard(terminal);
-                QTimer::singleShot(1000, &c, [guard] {
+                QTimer::singleShot(1000, m_owner, [guard] {
                     if (guard)
                         guard->refresh();
                 });
@@ -356,7 +349,7 @@ void CoordinatorSurvey::replayHeldEvents(Terminal *terminal)
 
 void CoordinatorSurvey::onPower(MessagePtr &message)
 {
-    Coordinator &c = m_coordinator;
+    CoordinatorSurveyHost &c = m_coordinator;
     const Bytes &a = message->answerData();
     const QString notUsed = QStringLiteral("<not used>");
     if (message->answerCode() != 0 || a.size() < 2) {
@@ -374,7 +367,9 @@ void CoordinatorSurvey::onPower(MessagePtr &message)
             const int x0 = rounded(a[0] * 100 / 39);
             const int x1 = rounded(a[1] * 100 / 39);
             const bool mains = x0 >= 40;
-            m_powerText1 = mains ? Coordinator::tr("Mains") : Coordinator::tr("Not mains");
+            // The coordinator's translation context.
+            m_powerText1 = mains ? QCoreApplication::translate("cc::Coordinator", "Mains")
+                                 : QCoreApplication::translate("cc::Coordinator", "Not mains");
             value1 = mains ? 255 : 0;
             value2 = x1;
             m_powerText2 = a[1] == 0 ? QStringLiteral("0 ") + v
@@ -394,8 +389,8 @@ void CoordinatorSurvey::onPower(MessagePtr &message)
             b.append(char(value / 10)).append(char(value % 10));
             return b;
         };
-        c.journal(&c, QStringLiteral("Error_Power_1"), bytes(m_errorPower1, 1, value1));
-        c.journal(&c, QStringLiteral("Error_Power_2"), bytes(m_errorPower2, 2, value2));
+        c.journal(QStringLiteral("Error_Power_1"), bytes(m_errorPower1, 1, value1));
+        c.journal(QStringLiteral("Error_Power_2"), bytes(m_errorPower2, 2, value2));
     }
     c.updateNamedProperty(QStringLiteral("Power_DNLZ_1"), m_powerText1);
     c.updateNamedProperty(QStringLiteral("Power_DNLZ_2"), m_powerText2);

@@ -6,11 +6,12 @@
 
 #include "schemix/engine/message.h"
 
+class QObject;
 class QTimer;
 
 namespace cc {
 
-class Coordinator;
+class CoordinatorSurveyHost;
 class Terminal;
 
 // The survey of one coordinator: what it asks at start-up and every second,
@@ -40,7 +41,11 @@ class Terminal;
 class CoordinatorSurvey
 {
 public:
-    explicit CoordinatorSurvey(Coordinator &coordinator);
+    static constexpr int kPendingInterval = 1000; // ms
+    static constexpr int kSurveyInterval = 1000;  // ms
+
+    // owner: what the timers and the delayed calls live on, for their thread and lifetime.
+    CoordinatorSurvey(CoordinatorSurveyHost &coordinator, QObject *owner);
 
     QTimer *pendingTimer() const { return m_pendingTimer; }
     QTimer *surveyTimer() const { return m_surveyTimer; }
@@ -88,7 +93,8 @@ private:
     void resume();
     void holdEvent(quint16 key, const MessagePtr &getter);
 
-    Coordinator &m_coordinator;
+    CoordinatorSurveyHost &m_coordinator;
+    QObject *m_owner;
     QTimer *m_pendingTimer;
     QTimer *m_surveyTimer;
     QTimer *m_resumeTimer;
