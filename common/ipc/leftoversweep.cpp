@@ -103,20 +103,20 @@ KeyFile look(const QByteArray &path)
     if (fd < 0)
         return file;
     QByteArray bytes;
-    bool read = ::fstat(fd, &entry) == 0 && mayBeOurs(entry);
-    if (read) {
+    bool whole = ::fstat(fd, &entry) == 0 && mayBeOurs(entry);
+    if (whole) {
         bytes.resize(int(entry.st_size));
         qint64 got = 0;
-        while (read && got < bytes.size()) {
+        while (whole && got < bytes.size()) {
             const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
             if (n < 0 && errno == EINTR)
                 continue;
-            read = n > 0;
+            whole = n > 0;
             got += n > 0 ? n : 0;
         }
     }
     ::close(fd);
-    if (read && parseRecord(bytes, &file.record)) {
+    if (whole && parseRecord(bytes, &file.record)) {
         file.kind = KeyFile::Kind::Ours;
         file.device = entry.st_dev;
         file.inode = entry.st_ino;
@@ -216,6 +216,7 @@ void removeIfStillThere(const QByteArray &path, const KeyFile &file)
         ::unlink(path.constData());
 }
 
+// Whether the key's mailbox was left over and has gone.
 bool removeIfLeftOver(const QString &key)
 {
     KeyFiles files;
@@ -268,13 +269,13 @@ void LeftoverSweep::runOnce()
     std::call_once(swept, [] { run(); });
 }
 
-int LeftoverSweep::run()
+void LeftoverSweep::run()
 {
     // Names only: the listing looks at no entry.
     const QByteArray folder = QFile::encodeName(QDir::tempPath());
     DIR *listing = ::opendir(folder.constData());
     if (!listing)
-        return 0;
+        return;
     QStringList keys;
     while (const dirent *entry = ::readdir(listing)) {
         const QByteArray name(entry->d_name);
@@ -293,12 +294,8 @@ int LeftoverSweep::run()
             keys << file.record.key;
     }
     ::closedir(listing);
-    int removed = 0;
-    for (const QString &key : qAsConst(keys)) {
-        if (ls::removeIfLeftOver(key))
-            ++removed;
-    }
-    return removed;
+    for (const QString &key : qAsConst(keys))
+        ls::removeIfLeftOver(key);
 }
 
 } // namespace corvalde

@@ -47,8 +47,9 @@ public:
 
     // The sweep of the temporary folder, the first time only in a process.
     static void runOnce();
-    // The sweep itself: the number of left-over mailboxes it removed.
-    static int run();
+
+private:
+    static void run();
 };
 
 } // namespace corvalde
