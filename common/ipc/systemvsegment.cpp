@@ -5,16 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QList>
-#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <ctime>
 #include <limits>
-#include <mutex>
 #include <thread>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -23,23 +19,14 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include "common/ipc/ipcprocesses.h"
+#include "common/ipc/leftoversweep.h"
+
 namespace corvalde {
 
 namespace systemvsegment {
 
-// QSharedMemory's file names for a key: its native key names the segment's
-// file; the semaphore's has the same name under the semaphore's prefix.
-const char kSegmentPrefix[] = "qipc_sharedmemory_";
-const char kSemaphorePrefix[] = "qipc_systemsem_";
 constexpr int kProjectId = 'Q';
-// A semaphore made this recently (seconds, as the system counts them) and not
-// set yet may be its living maker's, about to set it.
-constexpr long kFreshSeconds = 2;
-// The first line of a key file this layer made; the key and its maker follow.
-const char kRecordMark[] = "corvalde mailbox";
-constexpr qint64 kLongestRecord = 4096;
-// The kernel's flag of a process in its exit (/proc/<pid>/stat, field 9).
-constexpr unsigned kExitingFlag = 0x4;
 
 union SemaphoreArgument
 {
@@ -48,145 +35,20 @@ union SemaphoreArgument
     unsigned short *array;
 };
 
-// The fields of /proc/<pid>/stat after the program's name, from the state on;
-// empty when there is no such process.
-QList<QByteArray> statFields(pid_t pid)
-{
-    if (pid <= 0)
-        return {};
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray stat = file.readAll();
-    const int end = stat.lastIndexOf(')');
-    if (end < 0)
-        return {};
-    return stat.mid(end + 2).split(' ');
-}
-
-bool isDeadState(const QByteArray &state)
-{
-    return state == "Z" || state == "X" || state == "x";
-}
-
-// When a living process started (clock ticks after boot); 0 when there is
-// none, or only its remains (a zombie).
-quint64 startTimeOf(pid_t pid)
-{
-    const QList<QByteArray> fields = statFields(pid);
-    if (fields.size() < 20 || isDeadState(fields.at(0)))
-        return 0;
-    return fields.at(19).toULongLong();
-}
-
-// Gone, a zombie, or in its exit (a killed process whose mappings are being
-// torn down).
-bool isGoing(pid_t pid)
-{
-    const QList<QByteArray> fields = statFields(pid);
-    if (fields.size() < 7 || isDeadState(fields.at(0)))
-        return true;
-    return fields.at(6).toUInt() & kExitingFlag;
-}
-
-qint64 bootTime()
-{
-    static const qint64 seconds = [] {
-        QFile file(QStringLiteral("/proc/stat"));
-        if (!file.open(QIODevice::ReadOnly))
-            return qint64(0);
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            if (line.startsWith("btime "))
-                return line.mid(6).trimmed().toLongLong();
-        }
-        return qint64(0);
-    }();
-    return seconds;
-}
-
-// Whether the process that made a segment has gone: no process of its number,
-// or one that started after the segment was made (the number taken again).
-bool creatorGone(const shmid_ds &state)
-{
-    const quint64 start = startTimeOf(state.shm_cpid);
-    if (start == 0)
-        return true;
-    const long ticks = ::sysconf(_SC_CLK_TCK);
-    if (ticks <= 0 || bootTime() == 0)
-        return false;
-    // Both clocks count whole seconds: two of slack.
-    return bootTime() + qint64(start / quint64(ticks)) > qint64(state.shm_ctime) + 2;
-}
-
-// The IPC and pid namespaces of this process: a record of other ones names
-// objects and processes this process cannot see.
-QByteArray linkOf(const char *path)
-{
-    char target[256];
-    const ssize_t n = ::readlink(path, target, sizeof target);
-    return n > 0 ? QByteArray(target, int(n)) : QByteArray("-");
-}
-
-QByteArray namespacesOfThisProcess()
-{
-    static const QByteArray names = linkOf("/proc/self/ns/ipc") + ' ' + linkOf("/proc/self/ns/pid");
-    return names;
-}
-
-QByteArray recordOfThisProcess(const QString &key)
-{
-    const pid_t pid = ::getpid();
-    return QByteArray(kRecordMark) + '\n' + key.toUtf8() + '\n' + QByteArray::number(pid) + ' '
-           + QByteArray::number(startTimeOf(pid)) + '\n' + namespacesOfThisProcess() + '\n';
-}
-
-// 1 made, 0 there already, -1 failed (errno set). A file made holds the record.
+// 1 made, 0 there already, -1 failed (errno set). A file made holds the
+// record, the sweep's sign of this layer's own files. O_EXCL follows no link
+// and opens nothing that is there already (another user's FIFO among them).
 int makeKeyFile(const QByteArray &path, const QString &key)
 {
     const int fd = ::open(path.constData(), O_EXCL | O_CREAT | O_RDWR | O_CLOEXEC, 0640);
     if (fd < 0)
         return errno == EEXIST ? 0 : -1;
-    const QByteArray record = recordOfThisProcess(key);
+    const QByteArray record = LeftoverSweep::recordOfThisProcess(key);
     // A record not written only keeps the sweep away from the file.
     const ssize_t written = ::write(fd, record.constData(), size_t(record.size()));
     Q_UNUSED(written);
     ::close(fd);
     return 1;
-}
-
-// A key file's record: the key and the maker.
-struct Record
-{
-    QString key;
-    pid_t maker = 0;
-    quint64 makerStart = 0;
-    QByteArray namespaces;
-};
-
-bool readRecord(const QString &path, Record *record)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QList<QByteArray> lines = file.read(kLongestRecord).split('\n');
-    if (lines.size() < 4 || lines.at(0) != kRecordMark)
-        return false;
-    const QList<QByteArray> maker = lines.at(2).split(' ');
-    bool pidOk = false;
-    bool startOk = false;
-    if (maker.size() != 2)
-        return false;
-    record->key = QString::fromUtf8(lines.at(1));
-    record->maker = pid_t(maker.at(0).toLong(&pidOk));
-    record->makerStart = maker.at(1).toULongLong(&startOk);
-    record->namespaces = lines.at(3);
-    return pidOk && startOk && record->maker > 0 && !record->key.isEmpty();
-}
-
-bool makerGone(const Record &record)
-{
-    const quint64 start = startTimeOf(record.maker);
-    return start == 0 || start != record.makerStart;
 }
 
 // The mapping stays out of children: a fork would count as one more
@@ -214,32 +76,10 @@ bool isUnfinished(int id)
     return ::semctl(id, 0, GETVAL) == 0 && ::semctl(id, 0, IPC_STAT, argument) == 0 && state.sem_otime == 0;
 }
 
-// Whether a semaphore found by a left-over key file's system key is a living
-// mailbox's (another key's file can have the same system key: 16 bits of its
-// inode): last taken or given by a process still there, or made a moment ago
-// and not set yet.
-bool semaphoreInUse(int id)
-{
-    semid_ds state{};
-    SemaphoreArgument argument;
-    argument.buf = &state;
-    if (::semctl(id, 0, IPC_STAT, argument) != 0)
-        return false;
-    if (state.sem_otime == 0)
-        return std::time(nullptr) - state.sem_ctime <= kFreshSeconds;
-    const int last = ::semctl(id, 0, GETPID);
-    return last > 0 && last != ::getpid() && startTimeOf(pid_t(last)) != 0;
-}
-
 // What an operation on a removed segment's or semaphore's id fails with.
 bool isRemoved(int error)
 {
     return error == EIDRM || error == EINVAL;
-}
-
-key_t systemKeyOf(const QByteArray &file)
-{
-    return ::ftok(file.constData(), kProjectId);
 }
 
 QString reasonOf(int error, QSharedMemory::SharedMemoryError *code)
@@ -270,12 +110,6 @@ QString reasonOf(int error, QSharedMemory::SharedMemoryError *code)
         *code = QSharedMemory::UnknownError;
         return QStringLiteral("unknown error %1 (%2)").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
     }
-}
-
-void sweepOnce()
-{
-    static std::once_flag swept;
-    std::call_once(swept, [] { SystemVSegment::removeLeftovers(); });
 }
 
 } // namespace systemvsegment
@@ -314,23 +148,35 @@ void SystemVSegment::clear()
     m_madeSemaphore = false;
 }
 
+bool SystemVSegment::keyFilesOf(const QString &key, QByteArray *segmentFile, QByteArray *semaphoreFile)
+{
+    const QFileInfo segment(QSharedMemory(key).nativeKey());
+    const QString name = segment.fileName();
+    const QLatin1String prefix(kSegmentPrefix);
+    if (key.isEmpty() || !name.startsWith(prefix))
+        return false;
+    *segmentFile = QFile::encodeName(segment.filePath());
+    *semaphoreFile =
+        QFile::encodeName(segment.dir().filePath(QLatin1String(kSemaphorePrefix) + name.mid(prefix.size())));
+    return true;
+}
+
+key_t SystemVSegment::systemKeyOf(const QByteArray &keyFile)
+{
+    return ::ftok(keyFile.constData(), sv::kProjectId);
+}
+
 bool SystemVSegment::setKeyFiles(const QString &key)
 {
     if (key.isEmpty()) {
         fail(QSharedMemory::KeyError, QStringLiteral("SharedSegment: key is empty"));
         return false;
     }
-    const QFileInfo segment(QSharedMemory(key).nativeKey());
-    const QString name = segment.fileName();
-    const QLatin1String prefix(sv::kSegmentPrefix);
-    if (!name.startsWith(prefix)) {
+    if (!keyFilesOf(key, &m_segmentFile, &m_semaphoreFile)) {
         fail(QSharedMemory::KeyError, QStringLiteral("SharedSegment: no key file for ") + key);
         return false;
     }
     m_key = key;
-    m_segmentFile = QFile::encodeName(segment.filePath());
-    m_semaphoreFile =
-        QFile::encodeName(segment.dir().filePath(QLatin1String(sv::kSemaphorePrefix) + name.mid(prefix.size())));
     return true;
 }
 
@@ -342,7 +188,7 @@ bool SystemVSegment::openSemaphore(const char *function)
         return false;
     }
     m_madeSemaphoreFile = made == 1;
-    const key_t key = sv::systemKeyOf(m_semaphoreFile);
+    const key_t key = systemKeyOf(m_semaphoreFile);
     if (key == -1) {
         fail(function, errno);
         return false;
@@ -394,18 +240,13 @@ bool SystemVSegment::openSemaphore(const char *function)
 
 bool SystemVSegment::segmentInUse() const
 {
-    const key_t systemKey = sv::systemKeyOf(m_segmentFile);
-    const int id = systemKey == -1 ? -1 : ::shmget(systemKey, 0, 0);
-    shmid_ds state{};
-    if (id < 0 || ::shmctl(id, IPC_STAT, &state) != 0)
-        return false;
-    return state.shm_nattch != 0 || !sv::creatorGone(state);
+    return ipcprocesses::segmentInUse(systemKeyOf(m_segmentFile));
 }
 
 bool SystemVSegment::keyFilesHold(key_t systemKey) const
 {
-    const key_t semaphoreKey = sv::systemKeyOf(m_semaphoreFile);
-    return sv::systemKeyOf(m_segmentFile) == systemKey && semaphoreKey != -1 && m_semaphoreId >= 0
+    const key_t semaphoreKey = systemKeyOf(m_semaphoreFile);
+    return systemKeyOf(m_segmentFile) == systemKey && semaphoreKey != -1 && m_semaphoreId >= 0
            && ::semget(semaphoreKey, 1, 0600) == m_semaphoreId;
 }
 
@@ -446,7 +287,7 @@ SystemVSegment::Start SystemVSegment::startOnce(int size, int lockTimeoutMs, int
         return Start::Failed;
     }
     m_madeSegmentFile = made == 1;
-    const key_t systemKey = sv::systemKeyOf(m_segmentFile);
+    const key_t systemKey = systemKeyOf(m_segmentFile);
     if (systemKey == -1) {
         fail(function, errno);
         forgetFailedStart();
@@ -486,7 +327,7 @@ SystemVSegment::Start SystemVSegment::startOnce(int size, int lockTimeoutMs, int
         shmid_ds state{};
         if (old < 0 || ::shmctl(old, IPC_STAT, &state) != 0)
             continue; // gone meanwhile
-        if (state.shm_nattch != 0 || !sv::creatorGone(state))
+        if (state.shm_nattch != 0 || !ipcprocesses::creatorGone(state))
             break;
         ::shmctl(old, IPC_RMID, nullptr);
     }
@@ -519,7 +360,7 @@ bool SystemVSegment::create(const QString &key, int size, int lockTimeoutMs, int
     static const char function[] = "SharedSegment::create";
     detach();
     fail(QSharedMemory::NoError, QString());
-    sv::sweepOnce();
+    LeftoverSweep::runOnce();
     if (!setKeyFiles(key))
         return false;
     if (size <= 0) {
@@ -545,11 +386,11 @@ bool SystemVSegment::attach(const QString &key, int lockTimeoutMs)
     static const char function[] = "SharedSegment::attach";
     detach();
     fail(QSharedMemory::NoError, QString());
-    sv::sweepOnce();
+    LeftoverSweep::runOnce();
     if (!setKeyFiles(key))
         return false;
     // Looked for before the semaphore: a failed attach makes nothing.
-    const key_t systemKey = sv::systemKeyOf(m_segmentFile);
+    const key_t systemKey = systemKeyOf(m_segmentFile);
     if (systemKey == -1 || ::shmget(systemKey, 0, 0600) < 0) {
         fail(function, errno);
         clear();
@@ -721,7 +562,7 @@ void SystemVSegment::checkPeers(bool lookAtLastUser)
     bool alone = state.shm_nattch == 1;
     // Two mappings, the other one's process going: a killed peer whose
     // mappings are still being torn down.
-    if (lookAtLastUser && state.shm_nattch == 2 && state.shm_lpid != self && sv::isGoing(state.shm_lpid))
+    if (lookAtLastUser && state.shm_nattch == 2 && state.shm_lpid != self && ipcprocesses::isGoing(state.shm_lpid))
         alone = true;
     if (!alone)
         return;
@@ -752,83 +593,6 @@ void SystemVSegment::removeSemaphore()
         return;
     ::semctl(m_semaphoreId, 0, IPC_RMID);
     m_semaphoreId = -1;
-}
-
-bool SystemVSegment::looksLeftOver() const
-{
-    for (const QByteArray &file : {m_segmentFile, m_semaphoreFile}) {
-        sv::Record record;
-        if (sv::readRecord(QFile::decodeName(file), &record) && !sv::makerGone(record))
-            return false;
-    }
-    return !segmentInUse();
-}
-
-bool SystemVSegment::removeIfLeftOver(const QString &key)
-{
-    if (!setKeyFiles(key) || !looksLeftOver())
-        return false;
-    // Only what is there is looked at: nothing is made for the look. A
-    // semaphore a living mailbox uses under the same system key stays.
-    const key_t semaphoreKey = sv::systemKeyOf(m_semaphoreFile);
-    const int semaphore = semaphoreKey == -1 ? -1 : ::semget(semaphoreKey, 1, 0600);
-    if (semaphore >= 0) {
-        if (sv::semaphoreInUse(semaphore)) {
-            clear();
-            return false;
-        }
-        m_semaphoreId = semaphore;
-        // Nobody in the middle of a create() or a lock, and still left over
-        // once nobody can start on it.
-        if (take(0) != Take::Taken || !looksLeftOver()) {
-            release();
-            clear();
-            return false;
-        }
-    }
-    // The segment by its id, once it is seen to be the left-over one itself:
-    // a living owner's of a key with the same system key may have come since.
-    const key_t systemKey = sv::systemKeyOf(m_segmentFile);
-    const int id = systemKey == -1 ? -1 : ::shmget(systemKey, 0, 0);
-    shmid_ds state{};
-    if (id >= 0 && ::shmctl(id, IPC_STAT, &state) == 0 && state.shm_nattch == 0 && sv::creatorGone(state))
-        ::shmctl(id, IPC_RMID, nullptr);
-    ::unlink(m_segmentFile.constData());
-    ::unlink(m_semaphoreFile.constData());
-    // Whoever waits for it meets a removed semaphore and starts over.
-    removeSemaphore();
-    clear();
-    return true;
-}
-
-int SystemVSegment::removeLeftovers()
-{
-    const QDir folder(QDir::tempPath());
-    const QStringList names = folder.entryList(
-        {QLatin1String(sv::kSegmentPrefix) + QLatin1Char('*'), QLatin1String(sv::kSemaphorePrefix) + QLatin1Char('*')},
-        QDir::Files | QDir::System | QDir::Hidden);
-    QStringList keys;
-    for (const QString &name : names) {
-        sv::Record record;
-        if (!sv::readRecord(folder.filePath(name), &record) || keys.contains(record.key)
-            || record.namespaces != sv::namespacesOfThisProcess())
-            continue;
-        // Only the files QSharedMemory names by that key: a record copied
-        // into another file takes nothing.
-        SystemVSegment probe;
-        if (!probe.setKeyFiles(record.key))
-            continue;
-        const QByteArray path = QFile::encodeName(folder.filePath(name));
-        if (path == probe.m_segmentFile || path == probe.m_semaphoreFile)
-            keys << record.key;
-    }
-    int removed = 0;
-    for (const QString &key : qAsConst(keys)) {
-        SystemVSegment probe;
-        if (probe.removeIfLeftOver(key))
-            ++removed;
-    }
-    return removed;
 }
 
 } // namespace corvalde

@@ -53,24 +53,34 @@ namespace corvalde {
 //    whose mappings are still being torn down.
 //
 // Rules every row keeps:
-//  - Key files and a semaphore are removed only under the key's lock, and
-//    only while no segment that a living process holds or makes is under
-//    the key. A create() whose semaphore went while it waited for it, or
-//    whose key files went, starts over (at most kStartRounds times).
+//  - Key files and a semaphore are removed under the key's lock (or with no
+//    semaphore left to take it by), and only while no segment that a living
+//    process holds or makes is under the key. A create() whose semaphore went while
+//    it waited for it, or whose key files went, starts over (at most
+//    kStartRounds times).
+//  - Except after a bounded wait for the lock that ran out (a peer stopped,
+//    or hung, while it holds it): detach() (kDetachLockMs) and attach() (its
+//    lock time-out) then go on without the lock. detach() unmaps and, when
+//    its mapping was the last, removes the segment, both key files and the
+//    semaphore (of a segment marked already, the semaphore only: its key
+//    files went as it was marked); when one is left (the other side alone),
+//    marks the segment, removes the key files if it was the one to mark it,
+//    and removes the semaphore; with more left it removes nothing. attach()
+//    maps the segment and, when it is then alone on it (its owner gone),
+//    does what detach() does with one left. The side that held the lock
+//    meets a removed semaphore at its next lock() or unlock(): it is alone
+//    then.
 //  - A segment in the way of a create() (a crashed owner's, also one of
 //    another key whose key file has the same system key: 16 bits of its
 //    inode) is reclaimed only with nothing attached and its creator gone.
-//  - The sweep takes only what this layer made: each key file it makes holds
-//    "corvalde mailbox", the key, its maker (pid and start time) and the
-//    maker's IPC and pid namespaces, and the file's name must be the one
-//    QSharedMemory gives that key. It removes a mailbox only when the makers
-//    of its key files and the creator of its segment are gone (a pid taken
-//    by a later process counts as gone), nothing is attached and nobody holds
-//    its lock. As another key's file can have the same system key (16 bits of
-//    its inode), it makes nothing for its look, leaves a semaphore that a
-//    living process last used (or that was made seconds ago and not set yet),
-//    and removes a segment by its id once that segment is seen to be the
-//    left-over one itself.
+//  - The sweep (leftoversweep.h, with its rules) takes only what this layer
+//    made: a key whose key files are its own regular files of this user
+//    holding its record, whose makers are gone, nothing attached and nobody
+//    holding its lock. It never touches an entry of the temporary folder
+//    that is not such a file (a FIFO, a socket, a device, a symlink, another
+//    user's file, a longer one): it never opens one that is no regular file,
+//    never waits for one, and never removes it, nor any segment or semaphore
+//    of a key that has one.
 //  - The mapping is kept out of forked children, which would otherwise count
 //    as a side that came and went.
 class SystemVSegment
@@ -113,10 +123,15 @@ public:
     QSharedMemory::SharedMemoryError error() const { return m_errorCode; }
     QString errorString() const { return m_error; }
 
-    // The sweep, once per process (the first create() or attach() runs it):
-    // every left-over mailbox of this layer's key files in the temporary
-    // folder removed. Its number.
-    static int removeLeftovers();
+    // QSharedMemory's names of the key files in the temporary folder: its
+    // native key names the segment's file; the semaphore's has the same name
+    // under the semaphore's prefix.
+    static constexpr char kSegmentPrefix[] = "qipc_sharedmemory_";
+    static constexpr char kSemaphorePrefix[] = "qipc_systemsem_";
+    // The key files of key; false when QSharedMemory names none for it.
+    static bool keyFilesOf(const QString &key, QByteArray *segmentFile, QByteArray *semaphoreFile);
+    // ftok() of a key file, as QSharedMemory keys its segment and semaphore.
+    static key_t systemKeyOf(const QByteArray &keyFile);
 
 private:
     enum class Take { Taken, TimedOut, Removed };
@@ -132,10 +147,6 @@ private:
     bool keyFilesHold(key_t systemKey) const;
     // Whether a segment that a living process holds or makes is under the key.
     bool segmentInUse() const;
-    // Without a living maker of the key files or creator of the segment, and
-    // nothing attached.
-    bool looksLeftOver() const;
-    bool removeIfLeftOver(const QString &key);
     // Under the lock: the segment left to this side alone goes with it.
     void checkPeers(bool lookAtLastUser);
     void retire(bool markedAlready);

@@ -4,12 +4,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSharedMemory>
 
 #include <csignal>
 #include <ctime>
 
 #ifdef Q_OS_LINUX
+#include <unistd.h>
 #include <sys/ipc.h>
 #include <sys/sem.h>
 #include <sys/shm.h>
@@ -18,6 +20,7 @@
 #include "common/core/childprocess.h"
 #include "common/ipc/sharedsegment.h"
 #include "testing/sim/mailbox/peerprocess.h"
+#include "testing/support/foreignentries.h"
 #include "testing/support/lineprocess.h"
 #include "testing/support/processes.h"
 #include "testing/support/processrunner.h"
@@ -28,10 +31,12 @@
 using corvalde::SegmentResult;
 using corvalde::SharedSegment;
 using corvalde::sim::PeerProcess;
+using corvalde::testing::ForeignEntries;
 using corvalde::testing::LineProcess;
 using corvalde::testing::MailboxIpc;
 using corvalde::testing::mailboxIpcOf;
 using corvalde::testing::mailboxLeft;
+using corvalde::testing::TempFolder;
 using corvalde::testing::uniqueName;
 using corvalde::testing::waitUntil;
 
@@ -53,6 +58,22 @@ qint64 monotonicNs()
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+QByteArray linkOf(const char *path)
+{
+    char target[256];
+    const ssize_t n = ::readlink(path, target, sizeof target);
+    return n > 0 ? QByteArray(target, int(n)) : QByteArray();
+}
+
+// What the mailbox layer writes into a key file it makes, written here as a
+// forger would: the key, a maker whose number a later process has taken
+// (start time 1: gone), and this process's IPC and pid namespaces.
+QByteArray recordOfAGoneMaker(const QString &key, qint64 pid)
+{
+    return "corvalde mailbox\n" + key.toUtf8() + '\n' + QByteArray::number(pid) + " 1\n"
+           + linkOf("/proc/self/ns/ipc") + ' ' + linkOf("/proc/self/ns/pid") + '\n';
 }
 #endif
 
@@ -549,6 +570,131 @@ private slots:
         ::semctl(plain.semaphoreId, 0, IPC_RMID);
         QFile::remove(plain.segmentFile);
         QFile::remove(plain.semaphoreFile);
+#endif
+    }
+
+    // Row "left over", in a folder that is every user's: an entry named as a
+    // key file that this layer could not have made (no regular file of this
+    // user, or longer than a record) is passed over without a wait and never
+    // removed, nor anything under its system key; the sweep goes on past it.
+    // Each row beside a living mailbox of ours and a killed owner's that is
+    // left over (which goes): a create() of a new key and an attach() to the
+    // living one, each the first of its program, within a second.
+    void sweepPassesOverOthersEntries_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::newRow("a FIFO") << QByteArray("fifo");
+        QTest::newRow("a socket") << QByteArray("socket");
+        QTest::newRow("a symlink to a file outside the folder") << QByteArray("link");
+        QTest::newRow("a dangling symlink") << QByteArray("dangling");
+        QTest::newRow("another user's files with a forged record of a dead maker, over a left-over segment")
+            << QByteArray("other user");
+        QTest::newRow("a 1 MB file that begins with a record") << QByteArray("long");
+        QTest::newRow("a file of garbage") << QByteArray("garbage");
+    }
+    void sweepPassesOverOthersEntries()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("System V segments and semaphores are looked at");
+#else
+        constexpr int kWithinMs = 1000;
+        QFETCH(QByteArray, entry);
+        // Ours, before anything is planted: a living mailbox, and a left-over one.
+        LineProcess living;
+        const QString livingKey = uniqueName(QStringLiteral("common_ipc_living"));
+        QVERIFY(living.start(QStringLiteral("corvalde-segment-holder"),
+                             {QStringLiteral("create"), livingKey, QStringLiteral("1024")}, "ready"));
+        const QString leftKey = uniqueName(QStringLiteral("common_ipc_left"));
+        {
+            LineProcess killed;
+            QVERIFY(killed.start(QStringLiteral("corvalde-segment-holder"),
+                                 {QStringLiteral("create"), leftKey, QStringLiteral("1024")}, "ready"));
+            QCOMPARE(::kill(pid_t(killed.proc.processId()), SIGKILL), 0);
+            QVERIFY(killed.proc.waitForFinished(5000));
+        }
+        const MailboxIpc waiting = mailboxIpcOf(livingKey);
+        const MailboxIpc left = mailboxIpcOf(leftKey);
+        QCOMPARE(mailboxLeft(left), wholeMailbox(left, 0));
+
+        const QString plantedKey = uniqueName(QStringLiteral("common_ipc_planted"));
+        const QString planted = mailboxIpcOf(plantedKey).segmentFile;
+        ForeignEntries entries;
+        TempFolder outside; // a folder below the temporary one: the sweep looks at the top only
+        MailboxIpc plain;   // the other user's left over: a killed owner on plain QSharedMemory
+        const auto removePlain = qScopeGuard([&] {
+            if (plain.segmentId >= 0)
+                ::shmctl(plain.segmentId, IPC_RMID, nullptr);
+            if (plain.semaphoreId >= 0)
+                ::semctl(plain.semaphoreId, 0, IPC_RMID);
+        });
+        bool made = false;
+        if (entry == "fifo") {
+            made = entries.addFifo(planted);
+        } else if (entry == "socket") {
+            made = entries.addSocket(planted);
+        } else if (entry == "link") {
+            const QString target = outside.writeFile(QStringLiteral("record"), recordOfAGoneMaker(plantedKey, ::getpid()));
+            made = entries.addExisting(target) && entries.addSymlink(planted, target);
+        } else if (entry == "dangling") {
+            made = entries.addSymlink(planted, outside.filePath(QStringLiteral("nothing")));
+        } else if (entry == "long") {
+            QByteArray bytes = recordOfAGoneMaker(plantedKey, ::getpid());
+            bytes += QByteArray((1 << 20) - bytes.size(), 'x');
+            made = entries.addFile(planted, bytes);
+        } else if (entry == "garbage") {
+            QByteArray bytes;
+            for (int i = 0; i < 1000; ++i)
+                bytes += char((i * 7919 + 13) % 256);
+            made = entries.addFile(planted, bytes);
+        } else if (entry == "other user") {
+            PeerProcess owner;
+            QVERIFY(owner.start(plantedKey));
+            const qint64 pid = owner.proc.processId();
+            QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+            QVERIFY(owner.proc.waitForFinished(5000));
+            plain = mailboxIpcOf(plantedKey);
+            QVERIFY(plain.segmentId >= 0 && plain.semaphoreId >= 0);
+            for (const QString &file : {plain.segmentFile, plain.semaphoreFile}) {
+                QFile keyFile(file); // rewritten in place: its inode, and so its system key, stays
+                QVERIFY(keyFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                QVERIFY(keyFile.write(recordOfAGoneMaker(plantedKey, pid)) > 0);
+                keyFile.close();
+                if (::chown(QFile::encodeName(file).constData(), 65534, 65534) != 0) {
+                    QFile::remove(plain.segmentFile);
+                    QFile::remove(plain.semaphoreFile);
+                    QSKIP("the files of another user are made by root only (chown to 65534 refused)");
+                }
+            }
+            made = entries.addExisting(plain.segmentFile) && entries.addExisting(plain.semaphoreFile);
+        }
+        QVERIFY2(made, qPrintable(entries.error()));
+        const QByteArray plainLeft = mailboxLeft(plain);
+
+        // Each the first create() or attach() of its program: each sweeps.
+        QElapsedTimer clock;
+        clock.start();
+        LineProcess creator;
+        QVERIFY2(creator.start(QStringLiteral("corvalde-segment-holder"),
+                               {QStringLiteral("create"), uniqueName(QStringLiteral("common_ipc_next")),
+                                QStringLiteral("1024")},
+                               "ready"),
+                 "no create() in 5 s");
+        QVERIFY2(clock.elapsed() < kWithinMs, qPrintable(QStringLiteral("create() took %1 ms").arg(clock.elapsed())));
+        clock.restart();
+        LineProcess attacher;
+        QVERIFY2(attacher.start(QStringLiteral("corvalde-segment-holder"),
+                                {QStringLiteral("attach"), livingKey, QStringLiteral("1024")}, "ready"),
+                 "no attach() in 5 s");
+        QVERIFY2(clock.elapsed() < kWithinMs, qPrintable(QStringLiteral("attach() took %1 ms").arg(clock.elapsed())));
+
+        QCOMPARE(entries.changed(), QByteArray());
+        QCOMPARE(mailboxLeft(plain), plainLeft);
+        QCOMPARE(mailboxLeft(waiting), wholeMailbox(waiting, 2));
+        QVERIFY2(mailboxLeft(left).isEmpty(), mailboxLeft(left).constData());
+        attacher.stop();
+        creator.stop();
+        living.stop();
+        QVERIFY2(mailboxLeft(waiting).isEmpty(), mailboxLeft(waiting).constData());
 #endif
     }
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "common/core/childprocess.h"
+#include "testing/support/foreignentries.h"
 #include "testing/support/lineprocess.h"
 #include "testing/support/processes.h"
 #include "testing/support/processrunner.h"
@@ -485,18 +486,27 @@ private slots:
         endProgram(varnock);
     }
 
-    // Nebrix shows the same device on its own port as through Varnock on the loop.
+    // Nebrix shows the same device on its own port as through Varnock on the
+    // loop; also with another user's entries in the temporary folder named as
+    // key files (a FIFO, a socket, a dangling symlink), which Varnock's and
+    // Nebrix's first mailbox sweeps pass over and leave as they were.
     void sameDeviceBothWays_data()
     {
         QTest::addColumn<bool>("child");
+        QTest::addColumn<bool>("othersEntries");
         QTest::addColumn<QString>("firmware"); // each mode writes it its own way
-        QTest::newRow("stand-alone") << false << QStringLiteral("0206");
-        QTest::newRow("Varnock's child") << true << QStringLiteral("206");
+        QTest::newRow("stand-alone") << false << false << QStringLiteral("0206");
+        QTest::newRow("Varnock's child") << true << false << QStringLiteral("206");
+        QTest::newRow("Varnock's child, others' entries named as key files") << true << true << QStringLiteral("206");
     }
     void sameDeviceBothWays()
     {
         QFETCH(bool, child);
+        QFETCH(bool, othersEntries);
         QFETCH(QString, firmware);
+        corvalde::testing::ForeignEntries entries;
+        if (othersEntries)
+            QVERIFY2(entries.addFifoSocketAndDanglingLink(QStringLiteral("Memory")), qPrintable(entries.error()));
         LineProcess sim;
         ChildProcess program;
         if (child) {
@@ -530,6 +540,7 @@ private slots:
         for (auto it = seen.cbegin(); it != seen.cend(); ++it)
             shown += it.key() + QLatin1Char('=') + it.value() + QLatin1Char(' ');
         QVERIFY2(same, qPrintable(shown));
+        QCOMPARE(entries.changed(), QByteArray());
         endProgram(program); // Varnock's child goes with it
     }
 

@@ -24,6 +24,7 @@
 #include "schemix/scheme/gui/nodepropertyitem.h"
 #include "schemix/tests/enginerig.h"
 #include "testing/sim/radio/radiosystemsim.h"
+#include "testing/support/foreignentries.h"
 #include "testing/support/lineprocess.h"
 #include "testing/support/logcapture.h"
 #include "testing/support/processes.h"
@@ -387,6 +388,46 @@ private slots:
             QVERIFY2(mailboxes().isEmpty(), label + "left: " + corvalde::testing::segmentsText(mailboxes()));
             QVERIFY2(corvalde::testing::mailboxLeft(ipc).isEmpty(), label + "left: " + corvalde::testing::mailboxLeft(ipc));
         }
+    }
+
+    // Another user's entries in the temporary folder, named as key files: a
+    // FIFO, a socket and a dangling symlink. The engine, in a program of its
+    // own, makes its relay link's mailbox and starts Relvane, and Relvane
+    // shows its window and talks through the mailbox as without them (both
+    // sweep the folder as they first open a mailbox); the entries stay as
+    // they were.
+    void relayLinkBesideOthersEntries()
+    {
+        corvalde::testing::ForeignEntries entries;
+        QVERIFY2(entries.addFifoSocketAndDanglingLink(QStringLiteral("relay")), qPrintable(entries.error()));
+        corvalde::ChildProcess owner;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        corvalde::testing::WindowDriver::load(&env, folder->path()); // for Relvane, its child
+        owner.setProcessEnvironment(env);
+        owner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        owner.start(QStringLiteral(CORVALDE_RELAY_OWNER), QStringList());
+        QVERIFY(owner.waitForStarted(5000));
+        const QByteArray started = corvalde::testing::waitForLine(owner, "STARTED ", 60000);
+        QVERIFY2(!started.isEmpty(), "the owner did not get Relvane started");
+        const qint64 relvane = started.mid(8).toLongLong();
+        const quint64 since = startTimeOf(relvane);
+        QVERIFY(since != 0);
+        const qint64 ownerPid = owner.processId();
+        const auto mailboxes = [ownerPid] { return segmentsMadeBy(ownerPid); };
+        QVERIFY2(waitUntil([&] { return mailboxes().size() == 1 && mailboxes().first().attached == 2; }, 10000),
+                 "Relvane not on the mailbox: " + corvalde::testing::segmentsText(mailboxes()));
+        const corvalde::testing::WindowDriver relvaneWindow(folder->path(), QStringLiteral("Relvane"));
+        QVERIFY2(waitUntil([&] { return relvaneWindow.noted("shown MainWindow "); }, 30000),
+                 relvaneWindow.notes().join('\n').constData());
+        QVERIFY2(!corvalde::testing::waitForLine(owner, "TALKED ", 60000).isEmpty(),
+                 "Relvane's requests did not come through the mailbox");
+        QCOMPARE(entries.changed(), QByteArray());
+
+        ::kill(pid_t(ownerPid), SIGKILL);
+        QVERIFY(owner.waitForFinished(5000));
+        QVERIFY2(waitUntil([&] { return startTimeOf(relvane) != since && mailboxes().isEmpty(); }, 5000),
+                 "left: " + corvalde::testing::segmentsText(mailboxes()));
     }
 
     // The relay link deleted in the normal way while Relvane reads the
