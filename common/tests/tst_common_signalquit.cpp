@@ -221,11 +221,13 @@ private:
         m_status = 0;
         if (::write(m_read, &key, 1) != 1)
             return false;
-        // Nothing read before the status, so that nothing is taken from the
-        // output before it has stopped.
+        // Nothing but the status read, so that nothing is taken from the
+        // output before it has stopped: a read of one byte in packet mode is
+        // the status, or only the 0 that comes before data.
         return waitUntil([&] {
-            if (waitReadable(POLLPRI, 0))
-                readAvailable();
+            unsigned char first = 0;
+            if (waitReadable(POLLPRI, 0) && ::read(m_read, &first, 1) == 1)
+                m_status |= first;
             return (m_status & status) != 0;
         }, 5000);
     }
@@ -591,6 +593,9 @@ private slots:
         probe.errorOutput = output.writeEnd();
         QVERIFY(probe.start("cutline"));
         output.keepOnlyReadEnd();
+        // What Qt wrote as the probe started read, the lines come.
+        output.readAll();
+        probe.write("lines\n");
         // The long line has begun: the output holds what it took of it
         // (a pseudo-terminal some 12 KiB).
         QVERIFY(waitUntil([&] { return output.waiting() > 0; }, 10000));
