@@ -27,8 +27,8 @@ public:
     // changes nothing. Off Unix Qt's own handler is kept.
     static void install();
 
-    // Writes one line (size bytes of data, its "\n" among them) to standard
-    // error as above; true when all of it went.
+    // Writes one line (size bytes of data, ending in "\n") to standard error
+    // as above; true when all of it went.
     static bool write(const char *data, std::size_t size);
 
     // At the program's end: a line that was cut is ended if the output takes

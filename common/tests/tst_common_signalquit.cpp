@@ -1,3 +1,4 @@
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
@@ -190,11 +191,13 @@ public:
     bool start() { return type(kStart, TIOCPKT_START); }
 
     // Reads all the output holds; a terminal's line discipline hands on what
-    // it holds in steps of its own, so it is read until nothing more comes.
+    // it holds in steps of its own, so it is read until nothing more comes
+    // (within a bound).
     void readAll()
     {
         readAvailable();
-        while (m_terminal && waitReadable(POLLIN, 300))
+        const QDeadlineTimer bound(5000);
+        while (m_terminal && !bound.hasExpired() && waitReadable(POLLIN, 300))
             readAvailable();
     }
     // Reads until what was read ends with end.
