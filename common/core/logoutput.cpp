@@ -6,6 +6,8 @@
 #include <QtGlobal>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "common/core/signalquit.h"
@@ -31,8 +33,15 @@ bool g_outputInstalled = false;
 // A description of standard error of our own with O_NONBLOCK, or -1.
 int g_nonBlocking = -1;
 bool g_toSocket = false;
-// The last line was dropped: the next ones do not wait.
+// The last line did not go whole: the next ones do not wait.
 bool g_stalled = false;
+// What must go before the next line: the "\n" that ends a line cut short, or
+// the rest of a notice that went in part. Plain data, so that the end of the
+// program can still write it after everything else is gone.
+char g_pending[64];
+std::size_t g_pendingSize = 0;
+// Lines lost or cut since the last notice.
+unsigned long long g_dropped = 0;
 
 // A write of up to this much to a pipe with room goes whole, never in part.
 constexpr std::size_t kAtomicWrite = 4096;
@@ -93,23 +102,84 @@ ssize_t writeOnce(const char *data, std::size_t size)
     return ::write(STDERR_FILENO, data, size);
 }
 
-bool writeWithin(const char *data, std::size_t size, int waitMs)
+// What of data goes before the deadline.
+std::size_t writeWithin(const char *data, std::size_t size, const QDeadlineTimer &deadline)
 {
-    const QDeadlineTimer deadline(waitMs);
-    while (size > 0) {
-        const ssize_t n = writeOnce(data, size);
+    std::size_t went = 0;
+    while (went < size) {
+        const ssize_t n = writeOnce(data + went, size - went);
         if (n > 0) {
-            data += n;
-            size -= std::size_t(n);
+            went += std::size_t(n);
             continue;
         }
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && writable(SignalQuit::received() ? 0 : int(deadline.remainingTime())))
             continue;
-        return false; // dropped: no room in time, the reader gone (EPIPE), a terminal hung up (EIO)
+        break; // no room in time, the reader gone (EPIPE), a terminal hung up (EIO)
     }
-    return true;
+    return went;
+}
+
+void keepPending(const char *data, std::size_t size)
+{
+    std::memmove(g_pending, data, size);
+    g_pendingSize = size;
+}
+
+// What is pending, then the notice of the lines dropped, then the line, in
+// one write (a pipe takes up to kAtomicWrite whole or not at all). What must
+// come first next time is kept; a line of which nothing went is counted as
+// lost, one of which part went is ended and counted as cut. A notice is never
+// cut: its rest is kept, and no line holds two messages.
+bool writeMessage(const char *data, std::size_t size, const QDeadlineTimer &deadline)
+{
+    char notice[sizeof g_pending] = {};
+    const std::size_t noticeSize =
+        g_dropped > 0 ? std::size_t(std::snprintf(notice, sizeof notice, "[%llu lines dropped]\n", g_dropped)) : 0;
+    std::size_t went = 0;
+    if (g_pendingSize == 0 && noticeSize == 0) {
+        went = writeWithin(data, size, deadline);
+    } else {
+        QByteArray joined;
+        joined.reserve(int(g_pendingSize + noticeSize + size));
+        joined.append(g_pending, int(g_pendingSize)).append(notice, int(noticeSize)).append(data, int(size));
+        went = writeWithin(joined.constData(), std::size_t(joined.size()), deadline);
+        if (went < g_pendingSize) {
+            keepPending(g_pending + went, g_pendingSize - went);
+            ++g_dropped;
+            return false;
+        }
+        went -= g_pendingSize;
+        g_pendingSize = 0;
+        if (noticeSize > 0 && went == 0) {
+            ++g_dropped;
+            return false;
+        }
+        if (went < noticeSize) {
+            keepPending(notice + went, noticeSize - went);
+            g_dropped = 1;
+            return false;
+        }
+        went -= noticeSize;
+        g_dropped = 0;
+    }
+    if (went == size)
+        return true;
+    if (went == 0) {
+        ++g_dropped;
+        return false;
+    }
+    // Whole but for its end, it is not counted.
+    if (went + 1 < size || data[size - 1] != '\n')
+        ++g_dropped;
+    keepPending("\n", 1);
+    return false;
+}
+
+void endPendingAtExit()
+{
+    LogOutput::finish();
 }
 
 void writeLine(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -134,6 +204,7 @@ void LogOutput::install()
             return;
         g_outputInstalled = true;
         openOutput();
+        std::atexit(endPendingAtExit);
     }
     qInstallMessageHandler(writeLine);
 #endif
@@ -143,11 +214,23 @@ bool LogOutput::write(const char *data, std::size_t size)
 {
 #ifdef Q_OS_UNIX
     std::lock_guard<std::mutex> lock(g_outputLock);
-    const int waitMs = g_stalled || SignalQuit::received() ? 0 : kWaitMs;
-    g_stalled = !writeWithin(data, size, waitMs);
+    const QDeadlineTimer deadline(g_stalled || SignalQuit::received() ? 0 : kWaitMs);
+    g_stalled = !writeMessage(data, size, deadline);
     return !g_stalled;
 #else
     return std::fwrite(data, 1, size, stderr) == size && std::fflush(stderr) == 0;
+#endif
+}
+
+void LogOutput::finish()
+{
+#ifdef Q_OS_UNIX
+    // Never waits for the lock either: a line of another thread may be waiting for room.
+    std::unique_lock<std::mutex> lock(g_outputLock, std::try_to_lock);
+    if (!lock.owns_lock() || g_pendingSize == 0)
+        return;
+    const std::size_t went = writeWithin(g_pending, g_pendingSize, QDeadlineTimer(0));
+    keepPending(g_pending + went, g_pendingSize - went);
 #endif
 }
 

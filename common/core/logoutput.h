@@ -9,6 +9,10 @@ namespace corvalde {
 // cannot take is dropped.
 // - A line waits for a slow reader at most kWaitMs; once one was dropped, the
 //   next ones do not wait until the output takes one again.
+// - A line that went only in part (a pipe or a terminal takes what it has
+//   room for) is ended where it was cut, so that the next line begins a line
+//   of its own; once the output takes bytes again, the line
+//   "[N lines dropped]" before the next one counts the lines lost or cut.
 // - Once a signal asked the program to quit, no line waits: its quit comes first.
 // - A pipe or terminal is written through a non-blocking description of its
 //   own, so the flag touches nobody else sharing the output (the run script,
@@ -23,9 +27,14 @@ public:
     // changes nothing. Off Unix Qt's own handler is kept.
     static void install();
 
-    // Writes size bytes of data to standard error as above; true when all
-    // of them went.
+    // Writes one line (size bytes of data, ending in "\n") to standard error
+    // as above; true when all of it went.
     static bool write(const char *data, std::size_t size);
+
+    // At the program's end: a line that was cut is ended if the output takes
+    // it now, never waiting. install() has it run at exit, and
+    // SignalQuit::finish() runs it before the program ends by its signal.
+    static void finish();
 };
 
 } // namespace corvalde

@@ -275,8 +275,10 @@ int SignalQuit::finish(int code)
     const int number = g_received.load();
     if (number == 0)
         return code;
-    // What exit would do for us: the output buffers written, the leak check.
+    // What exit would do for us: the output buffers written, a debug line
+    // that was cut ended, the leak check.
     std::fflush(nullptr);
+    LogOutput::finish();
 #ifdef CORVALDE_LEAK_CHECKED
     __lsan_do_leak_check();
 #endif

@@ -15,12 +15,18 @@
 //   slow MS  a quit busy for MS ms; prints "quitting" as it begins
 //   logflood FILE  once ready, debug lines without end; its quit writes FILE
 //          first thing, as a close stores its settings
+//   cutline  debug lines in the suite's pattern, each time its standard
+//          input is read: the first time "long xxx" of 70,000 bytes, then
+//          "short-0" to "short-2", and prints "written"; then the line
+//          "after", and prints "done"; once its standard input is closed, its
+//          own quit
 // Prints "ready" once its event loop runs and, when it leaves it,
 // "ended <code> <signal>"; then it ends by that signal, if one came.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
@@ -28,6 +34,7 @@
 #include <unistd.h>
 
 #include "common/core/clock.h"
+#include "common/core/logpattern.h"
 #include "common/core/processstart.h"
 #include "common/core/signalquit.h"
 #include "common/ui/dialogs.h"
@@ -114,6 +121,27 @@ int main(int argc, char *argv[])
                     std::fflush(stderr);
                 });
                 flood->start(0);
+            } else if (mode == "cutline") {
+                corvalde::installLogPattern();
+                auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, QCoreApplication::instance());
+                QObject::connect(input, &QSocketNotifier::activated, input, [input] {
+                    static bool first = true;
+                    char buffer[256];
+                    if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+                        input->setEnabled(false);
+                        QCoreApplication::quit();
+                    } else if (first) {
+                        first = false;
+                        const QByteArray longText = "long " + QByteArray(70000 - 5, 'x');
+                        qCInfo(lcProbe, "%s", longText.constData());
+                        for (int i = 0; i < 3; ++i)
+                            qCInfo(lcProbe, "short-%d", i);
+                        say("written");
+                    } else {
+                        qCInfo(lcProbe, "after");
+                        say("done");
+                    }
+                });
             } else if (mode == "logflood") {
                 auto *flood = new QTimer(QCoreApplication::instance());
                 QObject::connect(flood, &QTimer::timeout, [] { qCInfo(lcProbe) << QByteArray(500, 'x'); });
