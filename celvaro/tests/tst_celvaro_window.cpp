@@ -33,6 +33,12 @@
 #include "common/vcl/statusbar.h"
 #include "common/vcl/stringgrid.h"
 #include "sentrel/exchange/comport.h"
+#include "sentrel/forms/paneldevicesettings.h"
+#include "sentrel/forms/panelkeypanel.h"
+#include "sentrel/forms/panelmodes.h"
+#include "sentrel/forms/panelnetworkpages.h"
+#include "sentrel/forms/panelphonepanel.h"
+#include "sentrel/forms/panelport.h"
 #include "sentrel/forms/tfrmextunit.h"
 #include "sentrel/forms/tfrmwarning.h"
 #include "sentrel/tests/adaptertestkit.h"
@@ -116,7 +122,7 @@ class TestCelvaroWindow : public QObject
     std::unique_ptr<TMainForm> makeForm()
     {
         auto form = std::make_unique<TMainForm>(setup());
-        sync = std::make_unique<LineSync>(host.get(), form->ComPort, clock);
+        sync = std::make_unique<LineSync>(host.get(), form->Port->ComPort, clock);
         return form;
     }
     QString iniText() const
@@ -137,8 +143,8 @@ class TestCelvaroWindow : public QObject
     void read(TMainForm &form)
     {
         // A form of a CelvaroForms comes without the clock following its port.
-        if (!sync || !sync->follows(form.ComPort))
-            sync = std::make_unique<LineSync>(host.get(), form.ComPort, clock);
+        if (!sync || !sync->follows(form.Port->ComPort))
+            sync = std::make_unique<LineSync>(host.get(), form.Port->ComPort, clock);
         host->configure([](AdapterSim *s) { s->clearRequests(); });
         const int dots = host->commands().count('.');
         form.ButtonRead->click();
@@ -189,8 +195,8 @@ private slots:
         for (int i = 0; i < panels.size(); ++i)
             QCOMPARE(forms.MainForm->StsBarMain->panelText(i), panels.at(i));
         QCOMPARE(forms.MainForm->LabelInfoCOM->text(), QStringLiteral("COM1"));
-        QCOMPARE(forms.MainForm->StringGridKeys->cells(1, 0), QStringLiteral("Тип ключа"));
-        QCOMPARE(forms.MainForm->StringGrid2->cells(0, 0), QStringLiteral("Номер"));
+        QCOMPARE(forms.MainForm->Keys->StringGridKeys->cells(1, 0), QStringLiteral("Тип ключа"));
+        QCOMPARE(forms.MainForm->Phones->StringGrid2->cells(0, 0), QStringLiteral("Номер"));
         QCOMPARE(forms.MainForm->DeviceConfig, QByteArray(1, '\x0f') + QByteArray(kRecord - 1, '\0'));
         QCOMPARE(forms.MainForm->Side.LoopOptionsRecord.left(4), QByteArray::fromHex("0f000000"));
 
@@ -266,8 +272,8 @@ private slots:
         forms.StartForm->btmOkStartForm->click();
         QVERIFY(QTest::qWaitForWindowExposed(forms.MainForm));
         read(*forms.MainForm);
-        forms.MainForm->EditKEY->setText(QString(6, QLatin1Char('8')));
-        forms.MainForm->codeKEY->setText(QString(8, QLatin1Char('8')));
+        forms.MainForm->Device->EditKEY->setText(QString(6, QLatin1Char('8')));
+        forms.MainForm->Device->codeKEY->setText(QString(8, QLatin1Char('8')));
         const QStringList faults = corvalde::testing::shownWindowFaults(forms.MainForm);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(" | "))));
         const auto *area = qobject_cast<QScrollArea *>(forms.MainForm->centralWidget());
@@ -289,16 +295,16 @@ private slots:
         // Three "H" 100 ms apart, "I" straight after the purge, 300 ms for its answer.
         QCOMPARE(nonZero(clock.waits).mid(0, 5), (QVector<int>{100, 100, 100, 300, 500}));
         QVERIFY(dialogs->messageTexts().isEmpty());
-        QVERIFY(!form->ComPort->isOpen());
+        QVERIFY(!form->Port->ComPort->isOpen());
         QCOMPARE(form->LabelTipPPKO->text(), QStringLiteral("Brivon-VOD4 исп.GSM-PK V2"));
         QCOMPARE(form->LabelVerPO->text(), QStringLiteral("2"));
         QCOMPARE(form->LabelModifPO->text(), QStringLiteral("1"));
-        QCOMPARE(form->EditSerial->text(), QStringLiteral("123457"));
-        QCOMPARE(form->EditAPN2->text(), QStringLiteral("inet.mts"));
+        QCOMPARE(form->Device->EditSerial->text(), QStringLiteral("123457"));
+        QCOMPARE(form->Network->EditAPN2->text(), QStringLiteral("inet.mts"));
         QCOMPARE(form->LaunchRavelin, quint8(1));
-        QVERIFY(form->rgTchWgd->isVisibleTo(form.get()));
-        QVERIFY(!form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->Ethernet)));
-        QVERIFY(form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->GSM1)));
+        QVERIFY(form->Device->rgTchWgd->isVisibleTo(form.get()));
+        QVERIFY(!form->Network->PageControl1->isTabVisible(form->Network->PageControl1->indexOf(form->Network->Ethernet)));
+        QVERIFY(form->Network->PageControl1->isTabVisible(form->Network->PageControl1->indexOf(form->Network->GSM1)));
 
         // Loop pages.
         QVERIFY(form->cbShlfRele2[0]->isChecked());
@@ -328,7 +334,7 @@ private slots:
         QCOMPARE(form->Side.ExtraSettingsRecord.mid(37, 32), image.mid(3161, 32));
 
         // Keys: owner 3 and 40 and installer 8 are one key, painted alike.
-        const corvalde::vcl::StringGrid *keys = form->StringGridKeys;
+        const corvalde::vcl::StringGrid *keys = form->Keys->StringGridKeys;
         QCOMPARE(keys->rowCount(), 6);
         const QStringList rows{"3|Хозяин|3", "40|Хозяин|1", "8|Монтер|-", "2|ГЗ|-"};
         for (int r = 1; r <= rows.size(); ++r)
@@ -349,7 +355,7 @@ private slots:
         QVERIFY(memoLines(*form).contains(QStringLiteral("Запись данных в память завершена")));
         // Bytes 0-4536 as read (the relay-1 time 255 among them), zeros after.
         QCOMPARE(host->image().toHex(), writtenImage(image).toHex());
-        QVERIFY(!form->ComPort->isOpen());
+        QVERIFY(!form->Port->ComPort->isOpen());
     }
 
     void relayOneTimeKeptUntilChosen()
@@ -368,7 +374,7 @@ private slots:
     {
         qputenv(corvalde::kExtraPortsVariable, "/nonexistent/port");
         auto form = makeForm();
-        form->CheckBox1->setChecked(true); // nothing to fill in
+        form->Modes->CheckBox1->setChecked(true); // nothing to fill in
         form->ProgressBar1->setRange(0, 8192);
         form->ButtonWrite->click();
         QCOMPARE(memoLines(*form).last(), QStringLiteral("Не удалось открыть порт!"));
@@ -382,13 +388,13 @@ private slots:
     {
         auto form = makeForm();
         read(*form);
-        form->CheckBox1->setChecked(true);
+        form->Modes->CheckBox1->setChecked(true);
         form->MainMenuClearEEPROM->trigger();
         QCOMPARE(host->image(), QByteArray(8192, '\0'));
         QVERIFY(!form->AutonomousMode);
-        QCOMPARE(form->EditSerial->text(), QStringLiteral("123457"));
+        QCOMPARE(form->Device->EditSerial->text(), QStringLiteral("123457"));
         QVERIFY(form->cbShlfRele2[1]->isChecked());
-        QVERIFY(!form->ComPort->isOpen());
+        QVERIFY(!form->Port->ComPort->isOpen());
     }
 
     // ------------------------------------------------------------ variants
@@ -421,7 +427,7 @@ private slots:
         if (messages.value(0) == kGroupZonesWarning)
             QCOMPARE(dialogs->asked().first().title, QStringLiteral("ВНИМАНИЕ"));
         // The rest of the record is shown whatever the variant.
-        QCOMPARE(form->EditSerial->text(), QStringLiteral("123457"));
+        QCOMPARE(form->Device->EditSerial->text(), QStringLiteral("123457"));
         QVERIFY(form->cbShlfRele2[1]->isChecked());
         QCOMPARE(form->LabelVerPO->text(), QStringLiteral("2"));
     }
@@ -446,7 +452,7 @@ private slots:
         TMainForm *m = forms.MainForm;
         TSelectPPKOForm *dialog = forms.SelectPPKOForm;
         forms.StartForm->btmOkStartForm->click();
-        m->EditPCN[0]->setText(QStringLiteral("192"));
+        m->Network->EditPCN[0]->setText(QStringLiteral("192"));
         m->MainMenuTypeDevice->trigger();
         QVERIFY(!m->isEnabled());
         QVERIFY(dialog->isVisible());
@@ -458,12 +464,12 @@ private slots:
         QCOMPARE(m->DeviceIdent.values[0], 1);
         QCOMPARE(m->DeviceIdent.values[1], code);
         QCOMPARE(m->LabelTipPPKO->text(), label);
-        QVERIFY(!m->LabelMAC->isVisibleTo(m) && !m->LabelMAC->isEnabled());
-        QVERIFY(!m->Label5->isVisibleTo(m));
-        QVERIFY(m->rgTchWgd->isVisibleTo(m));
-        QCOMPARE(m->Label55->text(), QStringLiteral("SIM карта в верхний слот"));
-        QVERIFY(!m->PageControl1->isTabVisible(m->PageControl1->indexOf(m->Ethernet)));
-        QCOMPARE(m->EditPCN[0]->text(), QStringLiteral("0"));
+        QVERIFY(!m->Device->LabelMAC->isVisibleTo(m) && !m->Device->LabelMAC->isEnabled());
+        QVERIFY(!m->Device->Label5->isVisibleTo(m));
+        QVERIFY(m->Device->rgTchWgd->isVisibleTo(m));
+        QCOMPARE(m->Network->Label55->text(), QStringLiteral("SIM карта в верхний слот"));
+        QVERIFY(!m->Network->PageControl1->isTabVisible(m->Network->PageControl1->indexOf(m->Network->Ethernet)));
+        QCOMPARE(m->Network->EditPCN[0]->text(), QStringLiteral("0"));
         // Left by its close box, the dialog keeps its choice and the variant stays.
         m->MainMenuTypeDevice->trigger();
         dialog->close();
@@ -479,12 +485,12 @@ private slots:
         useImage(communicatorWithMode(0x81));
         auto form = makeForm();
         read(*form);
-        QVERIFY(form->GroupBox24->isVisibleTo(form.get()));
-        QVERIFY(!form->PageControl1->isVisibleTo(form.get()));
-        QCOMPARE(form->StringGrid2->cells(0, 1), QStringLiteral("+12345"));
-        QCOMPARE(form->StringGrid2->cells(1, 1), QStringLiteral("TS"));
-        QCOMPARE(form->StringGrid2->cells(0, 2), QStringLiteral("+79123456789"));
-        QCOMPARE(form->StringGrid2->cells(1, 2), QStringLiteral("A"));
+        QVERIFY(form->Phones->GroupBox24->isVisibleTo(form.get()));
+        QVERIFY(!form->Network->PageControl1->isVisibleTo(form.get()));
+        QCOMPARE(form->Phones->StringGrid2->cells(0, 1), QStringLiteral("+12345"));
+        QCOMPARE(form->Phones->StringGrid2->cells(1, 1), QStringLiteral("TS"));
+        QCOMPARE(form->Phones->StringGrid2->cells(0, 2), QStringLiteral("+79123456789"));
+        QCOMPARE(form->Phones->StringGrid2->cells(1, 2), QStringLiteral("A"));
         QCOMPARE(form->ModeByte, quint8(0x81));
         QVERIFY(form->AutonomousMode);
         QCOMPARE(form->LabelAuto->text(), kAutonomous); // written by the box's reaction
@@ -495,8 +501,8 @@ private slots:
         // The write leaves the hidden network edits as they are.
         form->ButtonWrite->click();
         QVERIFY(dialogs->messageTexts().isEmpty());
-        QCOMPARE(form->EditAPN->text(), QStringLiteral("internet"));
-        QCOMPARE(form->EditPCN1IP[0]->text(), QStringLiteral("10"));
+        QCOMPARE(form->Network->EditAPN->text(), QStringLiteral("internet"));
+        QCOMPARE(form->Network->EditPCN1IP[0]->text(), QStringLiteral("10"));
         QCOMPARE(quint8(host->image().at(56)), quint8(0x81));
     }
 
@@ -505,9 +511,9 @@ private slots:
         useImage(communicatorWithMode(0xC1));
         auto form = makeForm();
         read(*form);
-        QVERIFY(!form->GroupBox24->isVisibleTo(form.get()));
-        QVERIFY(form->CheckBox1->isChecked());
-        QVERIFY(form->chbNoSIM->isChecked());
+        QVERIFY(!form->Phones->GroupBox24->isVisibleTo(form.get()));
+        QVERIFY(form->Modes->CheckBox1->isChecked());
+        QVERIFY(form->Modes->chbNoSIM->isChecked());
         QVERIFY(form->AutonomousMode);
         QCOMPARE(form->ModeByte, quint8(0xC1));
     }
@@ -527,26 +533,26 @@ private slots:
         auto form = makeForm();
         read(*form);
         QCOMPARE(form->ModeByte, quint8(0xFD));
-        (autonomousBox ? form->CheckBox1 : form->chbNoSIM)->setChecked(false);
+        (autonomousBox ? form->Modes->CheckBox1 : form->Modes->chbNoSIM)->setChecked(false);
         QCOMPARE(form->ModeByte, mode);
         form->ButtonWrite->click();
         QVERIFY(dialogs->messageTexts().isEmpty());
         QCOMPARE(quint8(host->image().at(56)), mode);
         if (autonomousBox) {
             // Variants 49-52 show the PING box in normal mode; the next read hides it again.
-            QVERIFY(form->chbNoPing->isVisibleTo(form.get()) && form->chbNoPing->isEnabled());
+            QVERIFY(form->Modes->chbNoPing->isVisibleTo(form.get()) && form->Modes->chbNoPing->isEnabled());
             useImage(AdapterSim::sampleCommunicatorImage());
             read(*form);
-            QVERIFY(!form->chbNoPing->isVisibleTo(form.get()));
+            QVERIFY(!form->Modes->chbNoPing->isVisibleTo(form.get()));
         }
     }
 
     void readerInterfaceAndIndicationUnits()
     {
         auto form = makeForm();
-        form->rgTchWgd->setItemIndex(1);
+        form->Device->rgTchWgd->setItemIndex(1);
         QCOMPARE(quint8(form->DeviceConfig.at(3193)), quint8(0x01));
-        form->rgTchWgd->setItemIndex(0);
+        form->Device->rgTchWgd->setItemIndex(0);
         QCOMPARE(quint8(form->DeviceConfig.at(3193)), quint8(0x00));
         form->chbAdrBvi[2]->setChecked(true);
         form->chbAdrBvi[7]->setChecked(true);
@@ -678,12 +684,12 @@ private slots:
         form->ButtonRead->click();
         QTRY_VERIFY(!dialogs->messageTexts().isEmpty());
         QVERIFY2(dialogs->messageTexts().first().startsWith(message), qPrintable(dialogs->messageTexts().first()));
-        QVERIFY(!form->ComPort->isOpen());
+        QVERIFY(!form->Port->ComPort->isOpen());
         QCOMPARE(form->DeviceConfig, record);
         QCOMPARE(form->Side.ExtenderLoops, extenders);
         QCOMPARE(form->ModeByte, quint8(0x01));
-        QVERIFY(!form->CheckBox1->isChecked());
-        QCOMPARE(form->EditSerial->text(), QStringLiteral("123457"));
+        QVERIFY(!form->Modes->CheckBox1->isChecked());
+        QCOMPARE(form->Device->EditSerial->text(), QStringLiteral("123457"));
     }
 };
 
