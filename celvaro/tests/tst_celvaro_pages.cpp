@@ -315,7 +315,8 @@ private slots:
         } else if (kind == QLatin1String("gz")) {
             form->Keys->RadioButtonNewKeyGZ->click();
         } else if (kind == QLatin1String("none")) {
-            for (QRadioButton *b : {form->Keys->RadioButtonNewKeyHost, form->Keys->RadioButtonNewKeyMont, form->Keys->RadioButtonNewKeyGZ}) {
+            const PanelKeyPanel *keys = form->Keys;
+            for (QRadioButton *b : {keys->RadioButtonNewKeyHost, keys->RadioButtonNewKeyMont, keys->RadioButtonNewKeyGZ}) {
                 b->setAutoExclusive(false);
                 b->setChecked(false);
             }

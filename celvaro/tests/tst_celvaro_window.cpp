@@ -303,8 +303,9 @@ private slots:
         QCOMPARE(form->Network->EditAPN2->text(), QStringLiteral("inet.mts"));
         QCOMPARE(form->LaunchRavelin, quint8(1));
         QVERIFY(form->Device->rgTchWgd->isVisibleTo(form.get()));
-        QVERIFY(!form->Network->PageControl1->isTabVisible(form->Network->PageControl1->indexOf(form->Network->Ethernet)));
-        QVERIFY(form->Network->PageControl1->isTabVisible(form->Network->PageControl1->indexOf(form->Network->GSM1)));
+        const PanelNetworkPages *network = form->Network;
+        QVERIFY(!network->PageControl1->isTabVisible(network->PageControl1->indexOf(network->Ethernet)));
+        QVERIFY(network->PageControl1->isTabVisible(network->PageControl1->indexOf(network->GSM1)));
 
         // Loop pages.
         QVERIFY(form->cbShlfRele2[0]->isChecked());

@@ -26,7 +26,8 @@ PanelDeviceSettings::PanelDeviceSettings(PanelPort &port, PanelRecord &record, i
 
 QGroupBox *PanelDeviceSettings::buildGroup()
 {
-    auto *device = named(new QGroupBox(QStringLiteral("Настройки прибора"), m_window), QStringLiteral("GroupBoxDevice"));
+    auto *device =
+        named(new QGroupBox(QStringLiteral("Настройки прибора"), m_window), QStringLiteral("GroupBoxDevice"));
     auto *grid = new QGridLayout(device);
     grid->addWidget(new QLabel(QStringLiteral("Серийный номер"), device), 0, 0);
     EditSerial = vcl::digitsEdit(device, QStringLiteral("EditSerial"), 10);

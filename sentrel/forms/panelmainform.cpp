@@ -252,7 +252,8 @@ void PanelMainForm::connectSharedHandlers()
 
     AdapterExchange *exchange = Port->Exchange;
     connect(exchange, &AdapterExchange::memoLine, this, &PanelMainForm::Memo);
-    connect(exchange, &AdapterExchange::errorMessage, this, [this](const QString &text) { vcl::showMessage(text, this); });
+    connect(exchange, &AdapterExchange::errorMessage, this,
+            [this](const QString &text) { vcl::showMessage(text, this); });
     connect(exchange, &AdapterExchange::progressRange, this, [this](int minimum, int maximum) {
         ProgressBar1->setRange(minimum, maximum);
         ProgressBar1->repaint();

@@ -117,7 +117,8 @@ void PanelPort::ComPortError(const QString &text, bool accessDenied)
 {
     qCDebug(lcPanelPort) << "port error" << text << accessDenied;
     if (accessDenied) {
-        vcl::messageBox(QStringLiteral("Ошибка COM-порта. Порт будет закрыт"), kPortErrorTitle, Dialogs::Icon::Critical);
+        vcl::messageBox(QStringLiteral("Ошибка COM-порта. Порт будет закрыт"), kPortErrorTitle,
+                        Dialogs::Icon::Critical);
         ComPort->close();
     } else {
         vcl::messageBox(QStringLiteral("Неизвестная ошибка."), kPortErrorTitle, Dialogs::Icon::Critical);

@@ -38,8 +38,9 @@ constexpr int kModeRadioExpander = 0x20;
 
 QList<QLineEdit *> gsmEdits(const TMainForm &m)
 {
-    QList<QLineEdit *> edits = {m.Network->EditAPN, m.Network->EditAPN2, m.Network->EditUSER, m.Network->EditUSER2, m.Network->EditPASS, m.Network->EditPASS2};
-    for (const auto *row : {&m.Network->Edit2PCN2IP, &m.Network->Edit2PCN1IP, &m.Network->EditPCN2IP, &m.Network->EditPCN1IP}) {
+    const PanelNetworkPages &n = *m.Network;
+    QList<QLineEdit *> edits = {n.EditAPN, n.EditAPN2, n.EditUSER, n.EditUSER2, n.EditPASS, n.EditPASS2};
+    for (const auto *row : {&n.Edit2PCN2IP, &n.Edit2PCN1IP, &n.EditPCN2IP, &n.EditPCN1IP}) {
         for (QLineEdit *e : *row)
             edits.append(e);
     }
@@ -70,14 +71,16 @@ int loopPages(const TMainForm &m)
 
 bool gsmShown(const TMainForm &m)
 {
-    return tabShown(m.Network->PageControl1, m.Network->GSM1) && tabShown(m.Network->PageControl1, m.Network->GSM2) && m.Network->GSM1->isEnabledTo(&m)
-           && m.Network->GSM2->isEnabledTo(&m);
+    const PanelNetworkPages &n = *m.Network;
+    return tabShown(n.PageControl1, n.GSM1) && tabShown(n.PageControl1, n.GSM2) && n.GSM1->isEnabledTo(&m)
+           && n.GSM2->isEnabledTo(&m);
 }
 
 bool gsmRemoved(const TMainForm &m)
 {
-    return !tabShown(m.Network->PageControl1, m.Network->GSM1) && !tabShown(m.Network->PageControl1, m.Network->GSM2) && !m.Network->GSM1->isEnabledTo(&m)
-           && !m.Network->GSM2->isEnabledTo(&m);
+    const PanelNetworkPages &n = *m.Network;
+    return !tabShown(n.PageControl1, n.GSM1) && !tabShown(n.PageControl1, n.GSM2) && !n.GSM1->isEnabledTo(&m)
+           && !n.GSM2->isEnabledTo(&m);
 }
 
 } // namespace

@@ -56,14 +56,16 @@ void TMainForm::ApplyLayout(const ModelLayout::Settings &s)
     case Extender::Keep:
         break;
     }
+    PanelNetworkPages &pages = *Network;
     if (s.gsm != Pages::Keep) {
         const bool on = s.gsm == Pages::Shown;
-        showPage(Network->PageControl1, Network->GSM1, on);
-        showPage(Network->PageControl1, Network->GSM2, on);
+        showPage(pages.PageControl1, pages.GSM1, on);
+        showPage(pages.PageControl1, pages.GSM2, on);
         if (!on) {
-            for (QLineEdit *e : {Network->EditAPN, Network->EditAPN2, Network->EditUSER, Network->EditUSER2, Network->EditPASS, Network->EditPASS2})
+            for (QLineEdit *e :
+                 {pages.EditAPN, pages.EditAPN2, pages.EditUSER, pages.EditUSER2, pages.EditPASS, pages.EditPASS2})
                 e->setText(QStringLiteral("0"));
-            for (const auto *row : {&Network->Edit2PCN2IP, &Network->Edit2PCN1IP, &Network->EditPCN2IP, &Network->EditPCN1IP}) {
+            for (const auto *row : {&pages.Edit2PCN2IP, &pages.Edit2PCN1IP, &pages.EditPCN2IP, &pages.EditPCN1IP}) {
                 for (QLineEdit *e : *row)
                     e->setText(QStringLiteral("0"));
             }
@@ -74,18 +76,18 @@ void TMainForm::ApplyLayout(const ModelLayout::Settings &s)
             showPage(PageControl2, TabSheet[size_t(n - 1)], n <= s.loops);
     }
     if (s.sim == Sim::UpperLower) {
-        Network->Label55->setText(QStringLiteral("SIM карта в верхний слот"));
-        Network->Label54->setText(QStringLiteral("SIM карта в нижний слот"));
+        pages.Label55->setText(QStringLiteral("SIM карта в верхний слот"));
+        pages.Label54->setText(QStringLiteral("SIM карта в нижний слот"));
     } else if (s.sim == Sim::LeftRight) {
-        Network->Label55->setText(QStringLiteral("SIM карта в левый слот"));
-        Network->Label54->setText(QStringLiteral("SIM карта в правый слот"));
+        pages.Label55->setText(QStringLiteral("SIM карта в левый слот"));
+        pages.Label54->setText(QStringLiteral("SIM карта в правый слот"));
     }
     if (s.ethernet != Pages::Keep) {
         const bool on = s.ethernet == Pages::Shown;
-        Network->PageControl1->setTabVisible(Network->PageControl1->indexOf(Network->Ethernet), on);
+        pages.PageControl1->setTabVisible(pages.PageControl1->indexOf(pages.Ethernet), on);
         Modes->chbNoPing->setVisible(on);
         if (!on) {
-            for (const auto *row : {&Network->EditPCN, &Network->EditGATE, &Network->EditUNIT}) {
+            for (const auto *row : {&pages.EditPCN, &pages.EditGATE, &pages.EditUNIT}) {
                 for (QLineEdit *e : *row)
                     e->setText(QStringLiteral("0"));
             }
