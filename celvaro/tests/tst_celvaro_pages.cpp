@@ -29,6 +29,7 @@
 #include "sentrel/forms/panelphonepanel.h"
 #include "sentrel/forms/panelport.h"
 #include "sentrel/tests/adaptertestkit.h"
+#include "sentrel/tests/panelwindowfixture.h"
 #include "testing/sim/adapter/adaptersim.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
@@ -36,8 +37,6 @@
 #include "celvaro/celvaroforms.h"
 
 using corvalde::sim::AdapterSim;
-using corvalde::testing::ScriptedDialogs;
-using corvalde::testing::TempFolder;
 
 namespace {
 
@@ -78,30 +77,14 @@ QStringList comboItems(const QComboBox *combo)
 
 } // namespace
 
-class TestCelvaroPages : public QObject
+class TestCelvaroPages : public QObject, public PanelWindowFixture<TMainForm>
 {
     Q_OBJECT
 
-    std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<SimHost> host;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    RecordingClock clock;
-    std::unique_ptr<LineSync> sync;
+public:
+    TestCelvaroPages() : PanelWindowFixture(QStringLiteral("Celvaro.ini")) {}
 
-    QString iniPath() const { return folder->filePath(QStringLiteral("Celvaro.ini")); }
-    std::unique_ptr<TMainForm> makeForm()
-    {
-        CelvaroSetup s;
-        s.IniFileName = iniPath();
-        s.SystemPorts = [] { return QStringList(); };
-        s.Clock = &clock;
-        s.Terminate = [] {};
-        s.OpenDocument = [](const QString &) { return corvalde::DocumentOpenResult::Opened; };
-        s.PortSettingsDialog = [](QWidget *, corvalde::SerialLine *, const QStringList &) { return false; };
-        auto form = std::make_unique<TMainForm>(s);
-        sync = std::make_unique<LineSync>(host.get(), form->Port->ComPort, clock);
-        return form;
-    }
+private:
     void read(TMainForm &form)
     {
         const int dots = host->commands().count('.');
@@ -134,26 +117,13 @@ class TestCelvaroPages : public QObject
 private slots:
     void init()
     {
-        folder = std::make_unique<TempFolder>();
-        host = std::make_unique<SimHost>();
-        QString error;
-        QVERIFY2(host->start(&error), qPrintable(error));
-        host->configure([](AdapterSim *s) {
+        startFixture([](AdapterSim *s) {
             s->loadSampleCommunicator();
             s->setKeyCode(kKeyCode);
             s->setKeyDelay(100);
         });
-        dialogs = std::make_unique<ScriptedDialogs>();
-        qputenv(corvalde::kExtraPortsVariable, host->sim->portPath().toLocal8Bit());
     }
-    void cleanup()
-    {
-        sync.reset();
-        dialogs.reset();
-        host.reset();
-        folder.reset();
-        qunsetenv(corvalde::kExtraPortsVariable);
-    }
+    void cleanup() { stopFixture(); }
 
     // ------------------------------------------------------------ loop pages
 

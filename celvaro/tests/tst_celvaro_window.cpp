@@ -12,7 +12,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTextCodec>
 #include <QTimer>
 
 #include <memory>
@@ -43,6 +42,7 @@
 #include "sentrel/forms/tfrmwarning.h"
 #include "sentrel/tests/adaptertestkit.h"
 #include "sentrel/tests/lostportkit.h"
+#include "sentrel/tests/panelwindowfixture.h"
 #include "testing/sim/adapter/adaptersim.h"
 #include "testing/support/clippedtexts.h"
 #include "testing/support/scripteddialogs.h"
@@ -51,8 +51,6 @@
 #include "testing/support/windowfit.h"
 
 using corvalde::sim::AdapterSim;
-using corvalde::testing::ScriptedDialogs;
-using corvalde::testing::TempFolder;
 
 namespace {
 
@@ -96,43 +94,14 @@ QVector<int> nonZero(const QVector<int> &waits)
 
 } // namespace
 
-class TestCelvaroWindow : public QObject
+class TestCelvaroWindow : public QObject, public PanelWindowFixture<TMainForm>
 {
     Q_OBJECT
 
-    std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<SimHost> host;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    RecordingClock clock;
-    std::unique_ptr<LineSync> sync;
-    QStringList systemPorts;
-    int terminated = 0;
+public:
+    TestCelvaroWindow() : PanelWindowFixture(QStringLiteral("Celvaro.ini")) {}
 
-    CelvaroSetup setup()
-    {
-        CelvaroSetup s;
-        s.IniFileName = folder->filePath(QStringLiteral("Celvaro.ini"));
-        s.SystemPorts = [this] { return systemPorts; };
-        s.Clock = &clock;
-        s.Terminate = [this] { ++terminated; };
-        s.OpenDocument = [](const QString &) { return corvalde::DocumentOpenResult::Opened; };
-        s.PortSettingsDialog = [](QWidget *, corvalde::SerialLine *, const QStringList &) { return false; };
-        return s;
-    }
-    std::unique_ptr<TMainForm> makeForm()
-    {
-        auto form = std::make_unique<TMainForm>(setup());
-        sync = std::make_unique<LineSync>(host.get(), form->Port->ComPort, clock);
-        return form;
-    }
-    QString iniText() const
-    {
-        QFile file(folder->filePath(QStringLiteral("Celvaro.ini")));
-        if (!file.open(QIODevice::ReadOnly))
-            return QString();
-        return QTextCodec::codecForName("Windows-1251")->toUnicode(file.readAll());
-    }
-    QString simPort() const { return host->sim->portPath(); }
+private:
     void useImage(const QByteArray &image, const QByteArray &ident = AdapterSim::sampleCommunicatorIdentAnswer())
     {
         host->configure([image, ident](AdapterSim *s) {
@@ -144,7 +113,7 @@ class TestCelvaroWindow : public QObject
     {
         // A form of a CelvaroForms comes without the clock following its port.
         if (!sync || !sync->follows(form.Port->ComPort))
-            sync = std::make_unique<LineSync>(host.get(), form.Port->ComPort, clock);
+            follow(form);
         host->configure([](AdapterSim *s) { s->clearRequests(); });
         const int dots = host->commands().count('.');
         form.ButtonRead->click();
@@ -154,28 +123,8 @@ class TestCelvaroWindow : public QObject
 private slots:
     void initTestCase() { QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen)); }
 
-    void init()
-    {
-        folder = std::make_unique<TempFolder>();
-        host = std::make_unique<SimHost>();
-        QString error;
-        QVERIFY2(host->start(&error), qPrintable(error));
-        host->configure([](AdapterSim *s) { s->loadSampleCommunicator(); });
-        dialogs = std::make_unique<ScriptedDialogs>();
-        clock.waits.clear();
-        systemPorts.clear();
-        terminated = 0;
-        qputenv(corvalde::kExtraPortsVariable, simPort().toLocal8Bit());
-    }
-    void cleanup()
-    {
-        sync.reset();
-        dialogs.reset();
-        host.reset();
-        folder.reset();
-        qunsetenv(corvalde::kExtraPortsVariable);
-        corvalde::setSuiteFolder(QString());
-    }
+    void init() { startFixture([](AdapterSim *s) { s->loadSampleCommunicator(); }); }
+    void cleanup() { stopFixture(); }
 
     // ------------------------------------------------------------ start-up
 
@@ -629,28 +578,10 @@ private slots:
 
     // ------------------------------------------------------------ bad input
 
-    // A settings file that cannot be written at close: one box naming it and the reason, and the program ends.
     void settingsNotWrittenAtClose_data() { addSettingsCloseRows(); }
-    void settingsNotWrittenAtClose()
-    {
-        QFETCH(bool, byMenu);
-        const QString ini = folder->filePath(QStringLiteral("Celvaro.ini"));
-        QVERIFY(QDir().mkdir(ini)); // a folder in the file's place refuses every save
-        auto form = makeForm();
-        checkSettingsNotWrittenAtClose(*form, *dialogs, ini, byMenu);
-        if (QTest::currentTestFailed())
-            return;
-        QCOMPARE(terminated, 1);
-    }
-
-    // The simulator closes its end of the line in the middle of a read.
+    void settingsNotWrittenAtClose() { checkSettingsNotWrittenAtClose(); }
     void portLostDuringRead_data() { addLostReadRows(); }
-    void portLostDuringRead()
-    {
-        QFETCH(LostAt, at);
-        auto form = makeForm();
-        checkLostRead(*form, *host, *dialogs, at, folder->path());
-    }
+    void portLostDuringRead() { checkPortLostDuringRead(); }
 
     void badReadsChangeNothing_data()
     {

@@ -37,22 +37,22 @@ QGroupBox *PanelDeviceSettings::buildGroup()
     LabelMAC = named(new vcl::ClickLabel(QStringLiteral("Получить"), device), QStringLiteral("LabelMAC"));
     LabelMAC->setStyleSheet(QStringLiteral("color: #1f3fb0; text-decoration: underline;"));
     grid->addWidget(LabelMAC, 1, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Ключ шифрования"), device), 2, 0);
-    EditKEY = named(new QLineEdit(device), QStringLiteral("EditKEY"));
-    EditKEY->setMaxLength(6);
-    EditKEY->setToolTip(QStringLiteral("Код из 6 цифр"));
-    vcl::fitDigits(EditKEY, 6);
-    grid->addWidget(EditKEY, 2, 1);
-    ButtonKEY = named(new QPushButton(QStringLiteral("ОК"), device), QStringLiteral("ButtonKEY"));
-    grid->addWidget(ButtonKEY, 2, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Код для ключей"), device), 3, 0);
-    codeKEY = named(new QLineEdit(device), QStringLiteral("codeKEY"));
-    codeKEY->setMaxLength(8);
-    codeKEY->setToolTip(QStringLiteral("Код из 8 цифр"));
-    vcl::fitDigits(codeKEY, 8);
-    grid->addWidget(codeKEY, 3, 1);
-    Button5 = named(new QPushButton(QStringLiteral("ОК"), device), QStringLiteral("Button5"));
-    grid->addWidget(Button5, 3, 2);
+    // A code the device takes: its caption, an edit of so many digits and the button that sends it.
+    const auto codeRow = [device, grid](int row, const QString &caption, const QString &name, int digits,
+                                        QLineEdit *&edit, const QString &buttonName, QPushButton *&button) {
+        grid->addWidget(new QLabel(caption, device), row, 0);
+        edit = named(new QLineEdit(device), name);
+        edit->setMaxLength(digits);
+        edit->setToolTip(QStringLiteral("Код из %1 цифр").arg(digits));
+        vcl::fitDigits(edit, digits);
+        grid->addWidget(edit, row, 1);
+        button = named(new QPushButton(QStringLiteral("ОК"), device), buttonName);
+        grid->addWidget(button, row, 2);
+    };
+    codeRow(2, QStringLiteral("Ключ шифрования"), QStringLiteral("EditKEY"), 6, EditKEY, QStringLiteral("ButtonKEY"),
+            ButtonKEY);
+    codeRow(3, QStringLiteral("Код для ключей"), QStringLiteral("codeKEY"), 8, codeKEY, QStringLiteral("Button5"),
+            Button5);
     return device;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>

@@ -17,6 +17,7 @@
 #include "sentrel/forms/panelphonepanel.h"
 #include "sentrel/forms/panelport.h"
 #include "sentrel/tests/adaptertestkit.h"
+#include "sentrel/tests/panelwindowfixture.h"
 #include "sentrel/ui/sentrelforms.h"
 #include "sentrel/ui/tmainform.h"
 #include "sentrel/ui/tzentorform.h"
@@ -26,8 +27,6 @@
 #include "testing/support/testmain.h"
 
 using corvalde::sim::AdapterSim;
-using corvalde::testing::ScriptedDialogs;
-using corvalde::testing::TempFolder;
 
 namespace {
 
@@ -89,33 +88,14 @@ int findRow(const corvalde::vcl::StringGrid *grid, const QString &column0, const
 
 } // namespace
 
-class TestSentrelPages : public QObject
+class TestSentrelPages : public QObject, public PanelWindowFixture<TMainForm>
 {
     Q_OBJECT
 
-    std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<SimHost> host;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    RecordingClock clock;
-    std::unique_ptr<LineSync> sync;
+public:
+    TestSentrelPages() : PanelWindowFixture(QStringLiteral("Sentrel.ini")) {}
 
-    SentrelSetup setup()
-    {
-        SentrelSetup s;
-        s.IniFileName = folder->filePath(QStringLiteral("Sentrel.ini"));
-        s.SystemPorts = [] { return QStringList(); };
-        s.Clock = &clock;
-        s.Terminate = [] {};
-        return s;
-    }
-    std::unique_ptr<TMainForm> makeForm()
-    {
-        auto form = std::make_unique<TMainForm>(setup());
-        follow(*form);
-        return form;
-    }
-    // The clock's shortened waits last until the simulator has answered this form's port.
-    void follow(TMainForm &form) { sync = std::make_unique<LineSync>(host.get(), form.Port->ComPort, clock); }
+private:
     void read(TMainForm &form)
     {
         const int reads = host->commands().count('R');
@@ -145,25 +125,12 @@ class TestSentrelPages : public QObject
 private slots:
     void init()
     {
-        folder = std::make_unique<TempFolder>();
-        host = std::make_unique<SimHost>();
-        QString error;
-        QVERIFY2(host->start(&error), qPrintable(error));
-        host->configure([](AdapterSim *s) {
+        startFixture([](AdapterSim *s) {
             s->loadSamplePanel();
             s->setKeyDelay(300);
         });
-        dialogs = std::make_unique<ScriptedDialogs>();
-        qputenv(corvalde::kExtraPortsVariable, host->sim->portPath().toLocal8Bit());
     }
-    void cleanup()
-    {
-        sync.reset();
-        dialogs.reset();
-        host.reset();
-        folder.reset();
-        qunsetenv(corvalde::kExtraPortsVariable);
-    }
+    void cleanup() { stopFixture(); }
 
     // ------------------------------------------------------------ loop pages
 

@@ -29,6 +29,7 @@
 #include "sentrel/forms/panelport.h"
 #include "sentrel/tests/adaptertestkit.h"
 #include "sentrel/tests/lostportkit.h"
+#include "sentrel/tests/panelwindowfixture.h"
 #include "sentrel/ui/sentrelforms.h"
 #include "sentrel/ui/taboutform.h"
 #include "sentrel/ui/tformzones.h"
@@ -44,8 +45,6 @@
 #include "testing/support/testmain.h"
 
 using corvalde::sim::AdapterSim;
-using corvalde::testing::ScriptedDialogs;
-using corvalde::testing::TempFolder;
 
 namespace {
 
@@ -92,28 +91,21 @@ QStringList memoLines(const TMainForm &form)
 Q_DECLARE_METATYPE(Mode)
 Q_DECLARE_METATYPE(corvalde::DocumentOpenResult)
 
-class TestSentrelWindow : public QObject
+class TestSentrelWindow : public QObject, public PanelWindowFixture<TMainForm>
 {
     Q_OBJECT
 
-    std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<SimHost> host;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    RecordingClock clock;
-    std::unique_ptr<LineSync> sync;
-    QStringList systemPorts;
-    int terminated = 0;
+public:
+    TestSentrelWindow() : PanelWindowFixture(QStringLiteral("Sentrel.ini")) {}
+
+private:
     QStringList openedDocuments;
     corvalde::DocumentOpenResult documentResult = corvalde::DocumentOpenResult::Opened;
     qint32 dialogBaudRate = 0; // the port dialog's answer; 0 cancels
 
-    SentrelSetup setup()
+    SentrelSetup setup() override
     {
-        SentrelSetup s;
-        s.IniFileName = folder->filePath(QStringLiteral("Sentrel.ini"));
-        s.SystemPorts = [this] { return systemPorts; };
-        s.Clock = &clock;
-        s.Terminate = [this] { ++terminated; };
+        SentrelSetup s = PanelWindowFixture::setup();
         s.OpenDocument = [this](const QString &path) {
             openedDocuments.append(path);
             return documentResult;
@@ -126,25 +118,10 @@ class TestSentrelWindow : public QObject
         };
         return s;
     }
-    std::unique_ptr<TMainForm> makeForm()
-    {
-        auto form = std::make_unique<TMainForm>(setup());
-        sync = std::make_unique<LineSync>(host.get(), form->Port->ComPort, clock);
-        return form;
-    }
-    QString iniText() const
-    {
-        QFile file(folder->filePath(QStringLiteral("Sentrel.ini")));
-        if (!file.open(QIODevice::ReadOnly))
-            return QString();
-        return QTextCodec::codecForName("Windows-1251")->toUnicode(file.readAll());
-    }
     void writeIni(const QString &text)
     {
         folder->writeFile(QStringLiteral("Sentrel.ini"), QTextCodec::codecForName("Windows-1251")->fromUnicode(text));
     }
-    QString simPort() const { return host->sim->portPath(); }
-    void useSimPort() { qputenv(corvalde::kExtraPortsVariable, simPort().toLocal8Bit()); }
     void read(TMainForm &form)
     {
         form.ButtonRead->click();
@@ -159,28 +136,12 @@ class TestSentrelWindow : public QObject
 private slots:
     void init()
     {
-        folder = std::make_unique<TempFolder>();
-        host = std::make_unique<SimHost>();
-        QString error;
-        QVERIFY2(host->start(&error), qPrintable(error));
-        host->configure([](AdapterSim *s) { s->loadSamplePanel(); });
-        dialogs = std::make_unique<ScriptedDialogs>();
-        clock.waits.clear();
-        systemPorts.clear();
-        terminated = 0;
+        startFixture([](AdapterSim *s) { s->loadSamplePanel(); });
         openedDocuments.clear();
         documentResult = corvalde::DocumentOpenResult::Opened;
         dialogBaudRate = 0;
-        useSimPort();
     }
-    void cleanup()
-    {
-        sync.reset();
-        dialogs.reset();
-        host.reset();
-        folder.reset();
-        qunsetenv(corvalde::kExtraPortsVariable);
-    }
+    void cleanup() { stopFixture(); }
 
     // ------------------------------------------------------------ start-up
 
@@ -717,28 +678,10 @@ private slots:
         QCOMPARE(dialogs->messageTexts().size(), 1); // no second report through the error event
     }
 
-    // A settings file that cannot be written at close: one box naming it and the reason, and the program ends.
     void settingsNotWrittenAtClose_data() { addSettingsCloseRows(); }
-    void settingsNotWrittenAtClose()
-    {
-        QFETCH(bool, byMenu);
-        const QString ini = folder->filePath(QStringLiteral("Sentrel.ini"));
-        QVERIFY(QDir().mkdir(ini)); // a folder in the file's place refuses every save
-        auto form = makeForm();
-        checkSettingsNotWrittenAtClose(*form, *dialogs, ini, byMenu);
-        if (QTest::currentTestFailed())
-            return;
-        QCOMPARE(terminated, 1);
-    }
-
-    // The simulator closes its end of the line in the middle of a read.
+    void settingsNotWrittenAtClose() { checkSettingsNotWrittenAtClose(); }
     void portLostDuringRead_data() { addLostReadRows(); }
-    void portLostDuringRead()
-    {
-        QFETCH(LostAt, at);
-        auto form = makeForm();
-        checkLostRead(*form, *host, *dialogs, at, folder->path());
-    }
+    void portLostDuringRead() { checkPortLostDuringRead(); }
 
     void portHeldByAnotherProgram()
     {
