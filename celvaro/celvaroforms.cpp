@@ -12,6 +12,7 @@
 #include "celvaro/ttstbviform.h"
 #include "celvaro/tzentorform.h"
 #include "common/ui/designfonts.h"
+#include "sentrel/forms/panelport.h"
 #include "sentrel/forms/tfrmextunit.h"
 #include "sentrel/forms/tfrmwarning.h"
 
@@ -33,7 +34,7 @@ CelvaroForms::CelvaroForms(const CelvaroSetup &setup)
     SelectPPKOForm = new TSelectPPKOForm(MainForm, MainForm);
     FormGrZone = new TFormGrZone(MainForm, MainForm);
     FormZones->setGroupZoneDialog(FormGrZone);
-    TstBviForm = new TTstBviForm(MainForm->ComPort, nullptr, MainForm);
+    TstBviForm = new TTstBviForm(MainForm->Port->ComPort, nullptr, MainForm);
     StartForm->show();
     MainForm->quitOnSignal();
 }

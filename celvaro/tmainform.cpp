@@ -33,6 +33,11 @@
 #include "sentrel/exchange/comport.h"
 #include "sentrel/exchange/comportstore.h"
 #include "sentrel/exchange/loopcodec.h"
+#include "sentrel/forms/paneldevicesettings.h"
+#include "sentrel/forms/panelkeypanel.h"
+#include "sentrel/forms/panelmodes.h"
+#include "sentrel/forms/panelnetworkpages.h"
+#include "sentrel/forms/panelport.h"
 
 Q_LOGGING_CATEGORY(lcMainForm, "TMainForm")
 
@@ -104,8 +109,8 @@ TMainForm::TMainForm(const CelvaroSetup &setup, QWidget *parent)
                     {sentrel::KeyTableEdition::celvaro(), sentrel::PhoneTableEdition::celvaro()}, parent)
 {
     setWindowTitle(QStringLiteral("Конфигуратор Brivon-VOD4 v2 (версия 2.1.1)"));
-    m_noSimUntickKeepsOnlyAutonomous = true;
-    m_normalModeHidesPingBox = true;
+    Modes->NoSimUntickKeepsOnlyAutonomous = true;
+    Modes->NormalModeHidesPingBox = true;
     buildForm(QSize(799, 630));
     connectHandlers();
     FormCreate();
@@ -118,22 +123,22 @@ TMainForm::~TMainForm() = default;
 QLayout *TMainForm::buildTop(QWidget *central)
 {
     QWidget *network = buildNetworkArea(QStringLiteral("Зоны"));
-    QGroupBox *device = buildDeviceGroup();
-    gbxOperMode = buildModeGroup(QStringLiteral("- режим передачи данных только СМС на сотовый телефон"));
+    QGroupBox *device = Device->buildGroup();
+    gbxOperMode = Modes->buildGroup(QStringLiteral("- режим передачи данных только СМС на сотовый телефон"));
     gbxOperMode->setObjectName(QStringLiteral("gbxOperMode"));
-    buildNoPingBox(central);
-    chbNoPing->setToolTip(QStringLiteral("При установленной галочке прибор не будет отвечать на команду Ping"));
-    showEnabled(chbNoPing, false);
-    buildReaderChoice(QStringLiteral("Выбор интерфейса УД"), central);
+    Modes->buildNoPingBox(central);
+    Modes->chbNoPing->setToolTip(QStringLiteral("При установленной галочке прибор не будет отвечать на команду Ping"));
+    showEnabled(Modes->chbNoPing, false);
+    Device->buildReaderChoice(QStringLiteral("Выбор интерфейса УД"), central);
 
     auto *left = new QVBoxLayout;
     left->addWidget(gbxOperMode);
-    left->addWidget(chbNoPing);
+    left->addWidget(Modes->chbNoPing);
     left->addWidget(network, 1);
     auto *settings = new QHBoxLayout;
     settings->addWidget(device, 1);
     auto *choices = new QVBoxLayout;
-    choices->addWidget(rgTchWgd);
+    choices->addWidget(Device->rgTchWgd);
     choices->addWidget(buildAddressGroup());
     choices->addStretch(1);
     settings->addLayout(choices);
@@ -263,9 +268,9 @@ void TMainForm::FormCreate()
 
     // The program's own key is ComPort/Port alone; the component keeps the rest of the section.
     IniFile ini(m_setup.IniFileName);
-    if (!LoadStoredPort(ini))
+    if (!Port->LoadStoredPort(ini))
         ReportIniNotWritten(ini);
-    LabelInfoCOM->setText(ComPort->port());
+    LabelInfoCOM->setText(Port->ComPort->port());
     ShowPortSettings();
     WriteGridHeaders();
 }
@@ -273,7 +278,7 @@ void TMainForm::FormCreate()
 void TMainForm::StoreAtClose()
 {
     IniFile ini(m_setup.IniFileName);
-    if (!sentrel::StoreComPortSettings(*ComPort, ini))
+    if (!sentrel::StoreComPortSettings(*Port->ComPort, ini))
         ReportIniNotWrittenAtClose(ini);
 }
 
@@ -320,15 +325,15 @@ void TMainForm::submnuComTerminalClick()
 void TMainForm::ButtonReadClick()
 {
     QByteArray image;
-    if (!ReadImage(image))
+    if (!Port->ReadImage(image))
         return;
     ApplyModelLayout();
     DecodeCommonRecord(image);
     DecodeLoopsToForm();
-    FillKeysGrid();
+    Keys->FillKeysGrid();
     repaint();
-    Exchange->EndReadExchange();
-    ShowPanelMode();
+    Port->Exchange->EndReadExchange();
+    Modes->ShowPanelMode();
     repaint();
 }
 
@@ -345,19 +350,19 @@ void TMainForm::ShowDeviceModel()
 
 void TMainForm::ApplyCommunicatorLayout()
 {
-    for (QWidget *page : {GSM1, GSM2}) {
-        PageControl1->setTabVisible(PageControl1->indexOf(page), true);
+    for (QWidget *page : {Network->GSM1, Network->GSM2}) {
+        Network->PageControl1->setTabVisible(Network->PageControl1->indexOf(page), true);
         page->setEnabled(true);
     }
-    Label55->setText(QStringLiteral("SIM карта в верхний слот"));
-    Label54->setText(QStringLiteral("SIM карта в нижний слот"));
-    PageControl1->setTabVisible(PageControl1->indexOf(Ethernet), false);
-    chbNoPing->setVisible(false);
-    for (const auto *row : {&EditPCN, &EditGATE, &EditUNIT}) {
+    Network->Label55->setText(QStringLiteral("SIM карта в верхний слот"));
+    Network->Label54->setText(QStringLiteral("SIM карта в нижний слот"));
+    Network->PageControl1->setTabVisible(Network->PageControl1->indexOf(Network->Ethernet), false);
+    Modes->chbNoPing->setVisible(false);
+    for (const auto *row : {&Network->EditPCN, &Network->EditGATE, &Network->EditUNIT}) {
         for (QLineEdit *e : *row)
             e->setText(QStringLiteral("0"));
     }
-    rgTchWgd->setVisible(true);
+    Device->rgTchWgd->setVisible(true);
 }
 
 void TMainForm::ApplyModelLayout()

@@ -10,12 +10,17 @@
 #include "sentrel/forms/panelmainform.h"
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QMenu;
 class QTabWidget;
 
 class CelvaroForms;
+
+namespace corvalde::vcl {
+class RadioGroup;
+}
 
 // The communicator configurator's main window: it owns the communicator's
 // settings record and the records beside it, reads them through the adapter,

@@ -12,6 +12,8 @@
 #include "common/core/savefile.h"
 #include "common/vcl/vcl.h"
 #include "sentrel/exchange/settingsimagefile.h"
+#include "sentrel/forms/panelkeypanel.h"
+#include "sentrel/forms/panelmodes.h"
 
 using namespace corvalde;
 
@@ -99,9 +101,9 @@ void TMainForm::ShowOpenedRecord()
     sentrel::CopyConfigToImage(DeviceConfig, image, layout());
     DecodeCommonRecord(image);
     DecodeLoopsToForm();
-    FillKeysGrid();
+    Keys->FillKeysGrid();
     ShowDeviceModel();
-    ShowPanelMode();
+    Modes->ShowPanelMode();
     repaint();
 }
 
@@ -153,7 +155,7 @@ void TMainForm::MenuImportKeysClick()
     } else if (celvaro::KeysBackupFile::decode(bytes, key, &block, &error)) {
         DeviceConfig.replace(celvaro::KeysBackupFile::kFirst, celvaro::KeysBackupFile::kBlockSize, block);
         vcl::showMessage(QStringLiteral("Импорт ключей ГЗ и Монтер выполнен успешно."), this);
-        FillKeysGrid();
+        Keys->FillKeysGrid();
         return;
     }
     vcl::showMessage(QStringLiteral("Ошибка: ") + error, this);

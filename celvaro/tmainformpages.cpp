@@ -14,6 +14,9 @@
 #include "common/vcl/vcl.h"
 #include "sentrel/exchange/adapterexchange.h"
 #include "sentrel/exchange/keytable.h"
+#include "sentrel/forms/panelkeypanel.h"
+#include "sentrel/forms/panelphonepanel.h"
+#include "sentrel/forms/panelport.h"
 
 using namespace corvalde;
 using sentrel::KeyTable;
@@ -64,8 +67,8 @@ void TMainForm::connectPageHandlers()
         connect(cbShlfSound[i], &QCheckBox::toggled, this, [this, n](bool) { cbShlfSoundClick(n); });
         connect(cbShlfRele2[i], &QCheckBox::toggled, this, [this, n](bool) { cbShlfRele2Click(n); });
     }
-    connect(Button3, &QPushButton::clicked, this, &TMainForm::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TMainForm::Button4Click);
+    connect(Keys->Button3, &QPushButton::clicked, this, &TMainForm::Button3Click);
+    connect(Keys->Button4, &QPushButton::clicked, this, &TMainForm::Button4Click);
     // A radio button chosen by code runs its click as the user's does.
     const auto onChosen = [this](QRadioButton *button, void (TMainForm::*handler)()) {
         connect(button, &QRadioButton::toggled, this, [this, handler](bool on) {
@@ -75,12 +78,12 @@ void TMainForm::connectPageHandlers()
         // Clicking the button already chosen still runs it (the reactions can run twice).
         connect(button, &QRadioButton::clicked, this, [this, handler] { (this->*handler)(); });
     };
-    onChosen(RadioButtonNewKeyHost, &TMainForm::RadioButtonNewKeyHostClick);
-    onChosen(RadioButtonNewKeyMont, &TMainForm::RadioButtonNewKeyMontClick);
-    onChosen(RadioButtonNewKeyGZ, &TMainForm::RadioButtonNewKeyGZClick);
-    connect(KeyButtonAdd, &QPushButton::clicked, this, &TMainForm::KeyButtonAddClick);
-    connect(KeyButtonClose, &QPushButton::clicked, this, &TMainForm::KeyButtonCloseClick);
-    connectPhoneHandlers();
+    onChosen(Keys->RadioButtonNewKeyHost, &TMainForm::RadioButtonNewKeyHostClick);
+    onChosen(Keys->RadioButtonNewKeyMont, &TMainForm::RadioButtonNewKeyMontClick);
+    onChosen(Keys->RadioButtonNewKeyGZ, &TMainForm::RadioButtonNewKeyGZClick);
+    connect(Keys->KeyButtonAdd, &QPushButton::clicked, this, &TMainForm::KeyButtonAddClick);
+    connect(Keys->KeyButtonClose, &QPushButton::clicked, Keys, &PanelKeyPanel::KeyButtonCloseClick);
+    Phones->connectHandlers();
 }
 
 // ------------------------------------------------ loop pages
@@ -147,76 +150,76 @@ void TMainForm::RadioGroupSHClick(int n)
 
 void TMainForm::Button3Click()
 {
-    const QByteArray code = Exchange->ReadKeyCode();
+    const QByteArray code = Port->Exchange->ReadKeyCode();
     LastKeyCode = code;
     if (code.count('\0') == code.size())
         return;
-    ComboBoxKeyZones->clear();
+    Keys->ComboBoxKeyZones->clear();
     const QString family = KeyTable::KeyFamilyText(quint8(code.at(0)));
     if (!family.isEmpty())
-        LabelKeyType->setText(family);
+        Keys->LabelKeyType->setText(family);
     for (int z = 1; z <= celvaro::zonetable::kZones; ++z) {
         if (celvaro::mask(Side.ZoneTable, celvaro::zonetable::kEntrySize * (z - 1) + 1) != 0)
-            ComboBoxKeyZones->addItem(QString::number(z));
+            Keys->ComboBoxKeyZones->addItem(QString::number(z));
     }
-    RadioButtonNewKeyHost->setChecked(true);
+    Keys->RadioButtonNewKeyHost->setChecked(true);
     NextFreeKeyNumber();
-    ShowKeyEntryPanel();
+    Keys->ShowKeyEntryPanel();
 }
 
 void TMainForm::NextFreeKeyNumber()
 {
     const KindRange *range = nullptr;
-    if (RadioButtonNewKeyHost->isChecked())
+    if (Keys->RadioButtonNewKeyHost->isChecked())
         range = &kOwnerRange;
-    else if (RadioButtonNewKeyMont->isChecked())
+    else if (Keys->RadioButtonNewKeyMont->isChecked())
         range = &kInstallerRange;
-    else if (RadioButtonNewKeyGZ->isChecked())
+    else if (Keys->RadioButtonNewKeyGZ->isChecked())
         range = &kGroupZoneRange;
     if (!range) {
-        EditKeyNmb->clear();
+        Keys->EditKeyNmb->clear();
         return;
     }
     for (int index = range->first; index <= range->last; ++index) {
         if (!indexHoldsKey(DeviceConfig, index)) {
-            EditKeyNmb->setText(QString::number(index - range->numberOffset));
+            Keys->EditKeyNmb->setText(QString::number(index - range->numberOffset));
             return;
         }
     }
-    EditKeyNmb->setText(QStringLiteral("Нет свободного места"));
+    Keys->EditKeyNmb->setText(QStringLiteral("Нет свободного места"));
 }
 
 void TMainForm::RadioButtonNewKeyHostClick()
 {
-    ComboBoxKeyZones->setEnabled(true);
+    Keys->ComboBoxKeyZones->setEnabled(true);
     NextFreeKeyNumber();
 }
 
 void TMainForm::RadioButtonNewKeyMontClick()
 {
-    ComboBoxKeyZones->setEnabled(false);
+    Keys->ComboBoxKeyZones->setEnabled(false);
     NextFreeKeyNumber();
 }
 
 void TMainForm::RadioButtonNewKeyGZClick()
 {
-    ComboBoxKeyZones->setEnabled(false);
+    Keys->ComboBoxKeyZones->setEnabled(false);
     NextFreeKeyNumber();
 }
 
 void TMainForm::KeyButtonAddClick()
 {
-    if (EditKeyNmb->text().isEmpty())
+    if (Keys->EditKeyNmb->text().isEmpty())
         return;
     int number = 0;
-    if (!toInt(EditKeyNmb->text(), &number)) {
+    if (!toInt(Keys->EditKeyNmb->text(), &number)) {
         vcl::showMessage(QStringLiteral("Некорректный формат номера ключа"), this);
         return;
     }
     const QString taken = QStringLiteral("Данный номер ключа уже занят");
     QString success;
-    if (RadioButtonNewKeyHost->isChecked()) {
-        const QString zoneText = ComboBoxKeyZones->currentText();
+    if (Keys->RadioButtonNewKeyHost->isChecked()) {
+        const QString zoneText = Keys->ComboBoxKeyZones->currentText();
         if (zoneText.isEmpty()) {
             vcl::showMessage(QStringLiteral("Не выбрана зона для ключа Хоз. органа"), this);
             return;
@@ -225,7 +228,7 @@ void TMainForm::KeyButtonAddClick()
         // read back as an installer or group-zone key.
         int zone = 0;
         if (!toInt(zoneText, &zone) || zone < 1 || zone > KeyTable::kZones
-            || ComboBoxKeyZones->findText(QString::number(zone)) < 0) {
+            || Keys->ComboBoxKeyZones->findText(QString::number(zone)) < 0) {
             vcl::showMessage(QStringLiteral("Неверный формат номера зоны"), this);
             return;
         }
@@ -240,8 +243,8 @@ void TMainForm::KeyButtonAddClick()
         }
         success = QStringLiteral("Ключ хоз. органа добавлен");
     } else {
-        const bool groupZone = RadioButtonNewKeyGZ->isChecked();
-        if (!groupZone && !RadioButtonNewKeyMont->isChecked()) {
+        const bool groupZone = Keys->RadioButtonNewKeyGZ->isChecked();
+        if (!groupZone && !Keys->RadioButtonNewKeyMont->isChecked()) {
             vcl::showMessage(QStringLiteral("Не выбрано назначение ключа"), this);
             return;
         }
@@ -256,14 +259,14 @@ void TMainForm::KeyButtonAddClick()
         }
         success = groupZone ? QStringLiteral("Ключ ГЗ добавлен") : QStringLiteral("Ключ Монтера добавлен");
     }
-    ShowKeyAdded(success);
+    Keys->ShowKeyAdded(success);
 }
 
 void TMainForm::Button4Click()
 {
     QString numberText;
     QString kind;
-    if (!CurrentKeyRow(&numberText, &kind))
+    if (!Keys->CurrentKeyRow(&numberText, &kind))
         return;
     int number = 0;
     toInt(numberText, &number);
@@ -280,5 +283,5 @@ void TMainForm::Button4Click()
         const int at = KeyTable::entryOffset(index + 1);
         DeviceConfig.replace(at, KeyTable::kEntrySize, QByteArray(KeyTable::kEntrySize, '\0'));
     }
-    FillKeysGrid();
+    Keys->FillKeysGrid();
 }

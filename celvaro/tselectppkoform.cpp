@@ -10,6 +10,7 @@
 #include "common/vcl/clicklabel.h"
 #include "common/vcl/radiogroup.h"
 #include "common/vcl/vcl.h"
+#include "sentrel/forms/paneldevicesettings.h"
 
 using corvalde::vcl::named;
 
@@ -43,7 +44,7 @@ void TSelectPPKOForm::btmSelectOKClick()
     m.DeviceIdent.values[0] = 1;
     cbIspol_VOD4->setEnabled(true);
     m.ApplyCommunicatorLayout();
-    for (QWidget *w : {static_cast<QWidget *>(m.Label5), static_cast<QWidget *>(m.LabelMAC)}) {
+    for (QWidget *w : {static_cast<QWidget *>(m.Device->Label5), static_cast<QWidget *>(m.Device->LabelMAC)}) {
         w->setVisible(false);
         w->setEnabled(false);
     }

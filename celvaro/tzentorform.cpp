@@ -636,5 +636,5 @@ void TZentorForm::Button1Click()
     if (!m_restartPrompt)
         return;
     // The communicator's radio is always bound by the radio-channel configurator.
-    RadioHandOver(m_mainForm, m_restartPrompt, QStringLiteral("Celvaro.exe")).Run(true);
+    RadioHandOver(*m_mainForm->Port, m_mainForm, m_restartPrompt, QStringLiteral("Celvaro.exe")).Run(true);
 }

@@ -19,6 +19,7 @@
 #include "common/core/crc16.h"
 #include "common/vcl/radiogroup.h"
 #include "sentrel/exchange/comport.h"
+#include "sentrel/forms/panelport.h"
 #include "testing/sim/bvi/indicationunitsim.h"
 #include "testing/support/clippedtexts.h"
 #include "testing/support/scripteddialogs.h"
@@ -104,7 +105,7 @@ class TestCelvaroBvi : public QObject
     std::unique_ptr<TMainForm> makeForm()
     {
         auto form = std::make_unique<TMainForm>(setup());
-        form->ComPort->setPort(host->sim->portPath());
+        form->Port->ComPort->setPort(host->sim->portPath());
         return form;
     }
     // One test run; the script works inside the window's modal run and the
@@ -124,7 +125,7 @@ class TestCelvaroBvi : public QObject
         form.submnuTestBVI->trigger();
         QVERIFY(ran);
         QVERIFY(form.findChild<TTstBviForm *>() == nullptr);
-        QVERIFY(!form.ComPort->isOpen());
+        QVERIFY(!form.Port->ComPort->isOpen());
     }
     static bool waitForLine(TTstBviForm *w, const QString &line, int ms = 5000)
     {
@@ -403,13 +404,13 @@ private slots:
     {
         CelvaroForms forms(setup());
         TMainForm *main = forms.MainForm;
-        main->ComPort->setPort(folder->filePath(QStringLiteral("no-such-port")));
+        main->Port->ComPort->setPort(folder->filePath(QStringLiteral("no-such-port")));
         main->ButtonRead->click();
         QVERIFY(!dialogs->messageTexts().isEmpty());
         QVERIFY(forms.TstBviForm->RunError().isEmpty());
         QVERIFY(!forms.TstBviForm->isVisible());
 
-        main->ComPort->setPort(host->sim->portPath());
+        main->Port->ComPort->setPort(host->sim->portPath());
         main->chbAdrBvi[1]->setChecked(true);
         main->chbAdrBvi[4]->setChecked(true);
         // The run's own window, not the one made at start; looked at, then closed.

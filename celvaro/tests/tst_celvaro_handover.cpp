@@ -25,6 +25,8 @@
 #include "common/core/suitefolder.h"
 #include "common/vcl/radiogroup.h"
 #include "common/vcl/stringgrid.h"
+#include "sentrel/forms/panelkeypanel.h"
+#include "sentrel/forms/panelport.h"
 #include "sentrel/forms/tfrmwarning.h"
 #include "sentrel/tests/adaptertestkit.h"
 #include "sentrel/tests/handovertestkit.h"
@@ -86,7 +88,7 @@ class TestCelvaroHandover : public QObject
         sync.reset();
         forms.reset();
         forms = std::make_unique<CelvaroForms>(setup());
-        sync = std::make_unique<LineSync>(host.get(), forms->MainForm->ComPort, clock);
+        sync = std::make_unique<LineSync>(host.get(), forms->MainForm->Port->ComPort, clock);
     }
     void read()
     {
@@ -242,11 +244,11 @@ private slots:
         QCOMPARE(celvaro::zones::members(main->Side.ZoneTable, groupZone), 0x60000000u);
 
         // An owner key for zone 30.
-        main->Button3->click();
-        main->RadioButtonNewKeyHost->click();
-        main->EditKeyNmb->setText(QStringLiteral("9"));
-        main->ComboBoxKeyZones->setEditText(QStringLiteral("30"));
-        main->KeyButtonAdd->click();
+        main->Keys->Button3->click();
+        main->Keys->RadioButtonNewKeyHost->click();
+        main->Keys->EditKeyNmb->setText(QStringLiteral("9"));
+        main->Keys->ComboBoxKeyZones->setEditText(QStringLiteral("30"));
+        main->Keys->KeyButtonAdd->click();
         QCOMPARE(dialogs->messageTexts(), QStringList{QStringLiteral("Ключ хоз. органа добавлен")});
 
         const QString path = folder->filePath(QStringLiteral("round"));
@@ -327,7 +329,7 @@ private slots:
                                               QStringLiteral("port ") + host->sim->portPath(), QStringLiteral("opened"),
                                               QStringLiteral("sent 4"), QStringLiteral("end")}));
         QTRY_COMPARE(host->get<QByteArray>([this] { return host->sim->passThroughBytes(); }), QByteArray("ping"));
-        QVERIFY(!main->ComPort->isOpen());
+        QVERIFY(!main->Port->ComPort->isOpen());
         QCOMPARE(main->MemoDescription->toPlainText().split(QLatin1Char('\n')).count(QStringLiteral("Настройка радиошлейфов")), 1);
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("\n\n               ПЕРЕЗАПУСТИТЕ ПРИБОР\n(Кнопка Reset находится на плате прибора)")});
         QVERIFY(dialogs->asked().isEmpty());
@@ -355,7 +357,7 @@ private slots:
         QCOMPARE(answerer.texts.size(), 1);
         QVERIFY(stub->record().isEmpty());
         QCOMPARE(host->commands(), QByteArray("HHHHHHX"));
-        QVERIFY(!forms->MainForm->ComPort->isOpen());
+        QVERIFY(!forms->MainForm->Port->ComPort->isOpen());
     }
 };
 

@@ -23,7 +23,13 @@
 #include "common/vcl/radiogroup.h"
 #include "common/vcl/stringgrid.h"
 #include "sentrel/exchange/comport.h"
+#include "sentrel/forms/panelkeypanel.h"
+#include "sentrel/forms/panelmodes.h"
+#include "sentrel/forms/panelnetworkpages.h"
+#include "sentrel/forms/panelphonepanel.h"
+#include "sentrel/forms/panelport.h"
 #include "sentrel/tests/adaptertestkit.h"
+#include "sentrel/tests/panelwindowfixture.h"
 #include "testing/sim/adapter/adaptersim.h"
 #include "testing/support/scripteddialogs.h"
 #include "testing/support/tempfolder.h"
@@ -31,8 +37,6 @@
 #include "celvaro/celvaroforms.h"
 
 using corvalde::sim::AdapterSim;
-using corvalde::testing::ScriptedDialogs;
-using corvalde::testing::TempFolder;
 
 namespace {
 
@@ -73,30 +77,14 @@ QStringList comboItems(const QComboBox *combo)
 
 } // namespace
 
-class TestCelvaroPages : public QObject
+class TestCelvaroPages : public QObject, public PanelWindowFixture<TMainForm>
 {
     Q_OBJECT
 
-    std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<SimHost> host;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    RecordingClock clock;
-    std::unique_ptr<LineSync> sync;
+public:
+    TestCelvaroPages() : PanelWindowFixture(QStringLiteral("Celvaro.ini")) {}
 
-    QString iniPath() const { return folder->filePath(QStringLiteral("Celvaro.ini")); }
-    std::unique_ptr<TMainForm> makeForm()
-    {
-        CelvaroSetup s;
-        s.IniFileName = iniPath();
-        s.SystemPorts = [] { return QStringList(); };
-        s.Clock = &clock;
-        s.Terminate = [] {};
-        s.OpenDocument = [](const QString &) { return corvalde::DocumentOpenResult::Opened; };
-        s.PortSettingsDialog = [](QWidget *, corvalde::SerialLine *, const QStringList &) { return false; };
-        auto form = std::make_unique<TMainForm>(s);
-        sync = std::make_unique<LineSync>(host.get(), form->ComPort, clock);
-        return form;
-    }
+private:
     void read(TMainForm &form)
     {
         const int dots = host->commands().count('.');
@@ -108,7 +96,7 @@ class TestCelvaroPages : public QObject
     {
         auto form = makeForm();
         useZones(*form, zones);
-        form->Button3->click();
+        form->Keys->Button3->click();
         return form;
     }
     // The phone panels take the network pages' place in autonomous mode.
@@ -117,7 +105,7 @@ class TestCelvaroPages : public QObject
         auto form = makeForm();
         form->DeviceConfig[sentrel::record::kModeByte] = char(sentrel::record::kModeAutonomous);
         form->ModeByte = sentrel::record::kModeAutonomous;
-        form->ShowPanelMode();
+        form->Modes->ShowPanelMode();
         return form;
     }
     QByteArray fileBytes(const QString &path)
@@ -129,26 +117,13 @@ class TestCelvaroPages : public QObject
 private slots:
     void init()
     {
-        folder = std::make_unique<TempFolder>();
-        host = std::make_unique<SimHost>();
-        QString error;
-        QVERIFY2(host->start(&error), qPrintable(error));
-        host->configure([](AdapterSim *s) {
+        startFixture([](AdapterSim *s) {
             s->loadSampleCommunicator();
             s->setKeyCode(kKeyCode);
             s->setKeyDelay(100);
         });
-        dialogs = std::make_unique<ScriptedDialogs>();
-        qputenv(corvalde::kExtraPortsVariable, host->sim->portPath().toLocal8Bit());
     }
-    void cleanup()
-    {
-        sync.reset();
-        dialogs.reset();
-        host.reset();
-        folder.reset();
-        qunsetenv(corvalde::kExtraPortsVariable);
-    }
+    void cleanup() { stopFixture(); }
 
     // ------------------------------------------------------------ loop pages
 
@@ -231,40 +206,40 @@ private slots:
         auto form = formWithKey({3, 7});
         QVERIFY(dialogs->messageTexts().isEmpty());
         QCOMPARE(form->LastKeyCode, kKeyCode);
-        QCOMPARE(comboItems(form->ComboBoxKeyZones), (QStringList{"3", "7"}));
-        QCOMPARE(form->LabelKeyType->text(), QStringLiteral("DS1990A"));
-        QCOMPARE(form->EditKeyNmb->text(), QStringLiteral("1"));
-        QVERIFY(form->RadioButtonNewKeyHost->isChecked());
-        QVERIFY(!form->GroupBox13->isHidden());
-        QVERIFY(form->GroupBox9->isHidden());
+        QCOMPARE(comboItems(form->Keys->ComboBoxKeyZones), (QStringList{"3", "7"}));
+        QCOMPARE(form->Keys->LabelKeyType->text(), QStringLiteral("DS1990A"));
+        QCOMPARE(form->Keys->EditKeyNmb->text(), QStringLiteral("1"));
+        QVERIFY(form->Keys->RadioButtonNewKeyHost->isChecked());
+        QVERIFY(!form->Keys->GroupBox13->isHidden());
+        QVERIFY(form->Keys->GroupBox9->isHidden());
 
         // A protected key; then a family outside the table keeps the label.
         host->configure([](AdapterSim *s) { s->setKeyCode(QByteArray::fromHex("33a1b2c3d4e5f677")); });
-        form->Button3->click();
-        QCOMPARE(form->LabelKeyType->text(), QStringLiteral("Защищенный"));
+        form->Keys->Button3->click();
+        QCOMPARE(form->Keys->LabelKeyType->text(), QStringLiteral("Защищенный"));
         host->configure([](AdapterSim *s) { s->setKeyCode(QByteArray::fromHex("02a1b2c3d4e5f677")); });
-        form->Button3->click();
-        QCOMPARE(form->LabelKeyType->text(), QStringLiteral("Защищенный"));
+        form->Keys->Button3->click();
+        QCOMPARE(form->Keys->LabelKeyType->text(), QStringLiteral("Защищенный"));
 
         // Proposals per kind.
         for (int index = 0; index < 190; ++index)
             takeKey(form->DeviceConfig, index);
-        form->RadioButtonNewKeyHost->click();
-        QCOMPARE(form->EditKeyNmb->text(), QStringLiteral("191"));
+        form->Keys->RadioButtonNewKeyHost->click();
+        QCOMPARE(form->Keys->EditKeyNmb->text(), QStringLiteral("191"));
         takeKey(form->DeviceConfig, 190);
-        form->RadioButtonNewKeyHost->click();
-        QCOMPARE(form->EditKeyNmb->text(), QStringLiteral("Нет свободного места"));
-        form->KeyButtonAdd->click();
+        form->Keys->RadioButtonNewKeyHost->click();
+        QCOMPARE(form->Keys->EditKeyNmb->text(), QStringLiteral("Нет свободного места"));
+        form->Keys->KeyButtonAdd->click();
         QCOMPARE(dialogs->messageTexts(), QStringList{QStringLiteral("Некорректный формат номера ключа")});
         takeKey(form->DeviceConfig, 192);
-        form->RadioButtonNewKeyMont->click();
-        QVERIFY(!form->ComboBoxKeyZones->isEnabled());
-        QCOMPARE(form->EditKeyNmb->text(), QStringLiteral("2"));
-        form->RadioButtonNewKeyGZ->click();
-        QCOMPARE(form->EditKeyNmb->text(), QStringLiteral("1"));
-        form->KeyButtonClose->click();
-        QVERIFY(form->GroupBox13->isHidden());
-        QVERIFY(!form->GroupBox9->isHidden());
+        form->Keys->RadioButtonNewKeyMont->click();
+        QVERIFY(!form->Keys->ComboBoxKeyZones->isEnabled());
+        QCOMPARE(form->Keys->EditKeyNmb->text(), QStringLiteral("2"));
+        form->Keys->RadioButtonNewKeyGZ->click();
+        QCOMPARE(form->Keys->EditKeyNmb->text(), QStringLiteral("1"));
+        form->Keys->KeyButtonClose->click();
+        QVERIFY(form->Keys->GroupBox13->isHidden());
+        QVERIFY(!form->Keys->GroupBox9->isHidden());
     }
 
     void keyAddChecks_data()
@@ -306,32 +281,33 @@ private slots:
         if (taken >= 0)
             takeKey(form->DeviceConfig, taken);
         if (kind == QLatin1String("mont")) {
-            form->RadioButtonNewKeyMont->click();
+            form->Keys->RadioButtonNewKeyMont->click();
         } else if (kind == QLatin1String("gz")) {
-            form->RadioButtonNewKeyGZ->click();
+            form->Keys->RadioButtonNewKeyGZ->click();
         } else if (kind == QLatin1String("none")) {
-            for (QRadioButton *b : {form->RadioButtonNewKeyHost, form->RadioButtonNewKeyMont, form->RadioButtonNewKeyGZ}) {
+            const PanelKeyPanel *keys = form->Keys;
+            for (QRadioButton *b : {keys->RadioButtonNewKeyHost, keys->RadioButtonNewKeyMont, keys->RadioButtonNewKeyGZ}) {
                 b->setAutoExclusive(false);
                 b->setChecked(false);
             }
         }
-        form->EditKeyNmb->setText(number);
-        form->ComboBoxKeyZones->setEditText(zone);
+        form->Keys->EditKeyNmb->setText(number);
+        form->Keys->ComboBoxKeyZones->setEditText(zone);
         const QByteArray before = form->DeviceConfig;
         dialogs->clear();
-        form->KeyButtonAdd->click();
+        form->Keys->KeyButtonAdd->click();
         QCOMPARE(dialogs->messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
         if (filed < 0) {
             QCOMPARE(form->DeviceConfig, before);
-            QVERIFY(!form->GroupBox13->isHidden());
+            QVERIFY(!form->Keys->GroupBox13->isHidden());
             return;
         }
         const int at = keyAt(filed);
         QCOMPARE(form->DeviceConfig.mid(at, 9).toHex(), (QByteArray::fromHex("77a1b2c3d4e5f601") + char(kindByte)).toHex());
         QCOMPARE(form->DeviceConfig.left(at) + QByteArray(9, '\0') + form->DeviceConfig.mid(at + 9),
                  before.left(at) + QByteArray(9, '\0') + before.mid(at + 9));
-        QVERIFY(form->GroupBox13->isHidden());
-        QVERIFY(form->StringGridKeys->rowCount() >= 3);
+        QVERIFY(form->Keys->GroupBox13->isHidden());
+        QVERIFY(form->Keys->StringGridKeys->rowCount() >= 3);
     }
 
     void deleteKeyRows()
@@ -340,8 +316,8 @@ private slots:
         read(*form); // owners 3 and 40, installer 8, group zone 2
         QByteArray &record = form->DeviceConfig;
         record.replace(keyAt(203), 9, QByteArray::fromHex("99a1b2c3d4e5f60a4c")); // installer 12
-        form->FillKeysGrid();
-        corvalde::vcl::StringGrid *grid = form->StringGridKeys;
+        form->Keys->FillKeysGrid();
+        corvalde::vcl::StringGrid *grid = form->Keys->StringGridKeys;
         int row = -1;
         for (int r = 1; r < grid->rowCount(); ++r) {
             if (grid->cells(0, r) == QLatin1String("12") && grid->cells(1, r) == QStringLiteral("Монтер"))
@@ -350,7 +326,7 @@ private slots:
         QVERIFY(row > 0);
         const QByteArray before = record;
         grid->setRow(row);
-        form->Button4->click();
+        form->Keys->Button4->click();
         QVERIFY(keyFree(record, 203));
         QCOMPARE(record.left(keyAt(203)), before.left(keyAt(203)));
         QCOMPARE(record.mid(keyAt(204)), before.mid(keyAt(204)));
@@ -362,7 +338,7 @@ private slots:
                 row = r;
         }
         grid->setRow(row);
-        form->Button4->click();
+        form->Keys->Button4->click();
         QVERIFY(keyFree(record, 39));
         QVERIFY(!keyFree(record, 2));
     }
@@ -372,7 +348,7 @@ private slots:
     {
         auto form = makeForm();
         read(*form); // rows 1-3 hold one key
-        corvalde::vcl::StringGrid *grid = form->StringGridKeys;
+        corvalde::vcl::StringGrid *grid = form->Keys->StringGridKeys;
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         const QColor first(204, 255, 187);
@@ -415,29 +391,29 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QByteArray, stored);
         auto form = autonomousForm();
-        form->NewPhoneEdit->setText(number);
-        form->PhoneCheckBox[4]->setChecked(true);
-        form->Button6->click();
-        QVERIFY(form->GroupBox24->isHidden());
-        QVERIFY(!form->GroupBox21->isHidden());
-        QVERIFY(!form->PhoneCheckBox[4]->isChecked());
-        QCOMPARE(form->NewPhoneEdit->text(), number);
-        form->PhoneCheckBox[2]->setChecked(zone);
-        form->CheckBox2->setChecked(notice);
+        form->Phones->NewPhoneEdit->setText(number);
+        form->Phones->PhoneCheckBox[4]->setChecked(true);
+        form->Phones->Button6->click();
+        QVERIFY(form->Phones->GroupBox24->isHidden());
+        QVERIFY(!form->Phones->GroupBox21->isHidden());
+        QVERIFY(!form->Phones->PhoneCheckBox[4]->isChecked());
+        QCOMPARE(form->Phones->NewPhoneEdit->text(), number);
+        form->Phones->PhoneCheckBox[2]->setChecked(zone);
+        form->Phones->CheckBox2->setChecked(notice);
         const QByteArray before = form->DeviceConfig;
-        form->Button7->click();
+        form->Phones->Button7->click();
         QCOMPARE(dialogs->messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
         if (stored.isEmpty()) {
             QCOMPARE(form->DeviceConfig, before);
-            QVERIFY(!form->GroupBox21->isHidden());
+            QVERIFY(!form->Phones->GroupBox21->isHidden());
             return;
         }
         QCOMPARE(form->DeviceConfig.mid(2772, 11).toHex(), (stored + QByteArray::fromHex("0104000000")).toHex());
-        QCOMPARE(form->StringGrid2->cells(0, 1), QStringLiteral("+") + number);
-        QCOMPARE(form->StringGrid2->cells(1, 1), QStringLiteral("T"));
-        QVERIFY(!form->GroupBox24->isHidden());
-        QVERIFY(form->GroupBox21->isHidden());
-        QVERIFY(form->NewPhoneEdit->text().isEmpty());
+        QCOMPARE(form->Phones->StringGrid2->cells(0, 1), QStringLiteral("+") + number);
+        QCOMPARE(form->Phones->StringGrid2->cells(1, 1), QStringLiteral("T"));
+        QVERIFY(!form->Phones->GroupBox24->isHidden());
+        QVERIFY(form->Phones->GroupBox21->isHidden());
+        QVERIFY(form->Phones->NewPhoneEdit->text().isEmpty());
     }
 
     void phoneDelete()
@@ -448,12 +424,12 @@ private slots:
         record.replace(2772, 11, entry);
         record.replace(2772 + 11, 11, QByteArray::fromHex("11223344556604ff000000"));
         record.replace(2772 + 22, 11, entry);
-        form->FillPhonesGrid();
-        corvalde::vcl::StringGrid *grid = form->StringGrid2;
+        form->Phones->FillPhonesGrid();
+        corvalde::vcl::StringGrid *grid = form->Phones->StringGrid2;
         QCOMPARE(grid->cells(0, 3), QStringLiteral("+79001234567"));
         const int rows = grid->rowCount();
         grid->setRow(3);
-        form->Button9->click();
+        form->Phones->Button9->click();
         QCOMPARE(record.mid(2772 + 22, 11), QByteArray(11, '\0'));
         QCOMPARE(record.mid(2772, 11), entry);
         QCOMPARE(grid->rowCount(), rows - 1);
@@ -461,8 +437,8 @@ private slots:
         QVERIFY(dialogs->messageTexts().isEmpty());
 
         form->DeviceConfig.fill('\0', 4537);
-        form->FillPhonesGrid();
-        form->Button9->click();
+        form->Phones->FillPhonesGrid();
+        form->Phones->Button9->click();
         QCOMPARE(dialogs->messageTexts(), QStringList{QStringLiteral("Вы не выбрали телефон")});
     }
 
@@ -493,7 +469,7 @@ private slots:
         QCOMPARE(other->DeviceConfig, decoded);
         QCOMPARE(other->DeviceIdent, ident);
         QVERIFY(other->MemoDescription->toPlainText().endsWith(QStringLiteral("Зашифрованный файл .cfg загружен успешно")));
-        QCOMPARE(other->StringGridKeys->cells(0, 1), QStringLiteral("3"));
+        QCOMPARE(other->Keys->StringGridKeys->cells(0, 1), QStringLiteral("3"));
         QCOMPARE(other->LabelVerPO->text(), form->LabelVerPO->text());
     }
 
@@ -526,8 +502,8 @@ private slots:
         const QByteArray record = form->DeviceConfig;
         const sentrel::DeviceIdent ident = form->DeviceIdent;
         const QString memo = form->MemoDescription->toPlainText();
-        const QString apn = form->EditAPN->text();
-        const int keyRows = form->StringGridKeys->rowCount();
+        const QString apn = form->Network->EditAPN->text();
+        const int keyRows = form->Keys->StringGridKeys->rowCount();
         const QString path = folder->filePath(name.isEmpty() ? QStringLiteral("none.cfg") : name);
         if (!name.isEmpty()) {
             QFile f(path);
@@ -543,8 +519,8 @@ private slots:
         QCOMPARE(form->DeviceConfig, record);
         QCOMPARE(form->DeviceIdent, ident);
         QCOMPARE(form->MemoDescription->toPlainText(), memo);
-        QCOMPARE(form->EditAPN->text(), apn);
-        QCOMPARE(form->StringGridKeys->rowCount(), keyRows);
+        QCOMPARE(form->Network->EditAPN->text(), apn);
+        QCOMPARE(form->Keys->StringGridKeys->rowCount(), keyRows);
     }
 
     void keysFileExportAndImport()

@@ -12,7 +12,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTextCodec>
 #include <QTimer>
 
 #include <memory>
@@ -33,10 +32,17 @@
 #include "common/vcl/statusbar.h"
 #include "common/vcl/stringgrid.h"
 #include "sentrel/exchange/comport.h"
+#include "sentrel/forms/paneldevicesettings.h"
+#include "sentrel/forms/panelkeypanel.h"
+#include "sentrel/forms/panelmodes.h"
+#include "sentrel/forms/panelnetworkpages.h"
+#include "sentrel/forms/panelphonepanel.h"
+#include "sentrel/forms/panelport.h"
 #include "sentrel/forms/tfrmextunit.h"
 #include "sentrel/forms/tfrmwarning.h"
 #include "sentrel/tests/adaptertestkit.h"
 #include "sentrel/tests/lostportkit.h"
+#include "sentrel/tests/panelwindowfixture.h"
 #include "testing/sim/adapter/adaptersim.h"
 #include "testing/support/clippedtexts.h"
 #include "testing/support/scripteddialogs.h"
@@ -45,8 +51,6 @@
 #include "testing/support/windowfit.h"
 
 using corvalde::sim::AdapterSim;
-using corvalde::testing::ScriptedDialogs;
-using corvalde::testing::TempFolder;
 
 namespace {
 
@@ -90,43 +94,14 @@ QVector<int> nonZero(const QVector<int> &waits)
 
 } // namespace
 
-class TestCelvaroWindow : public QObject
+class TestCelvaroWindow : public QObject, public PanelWindowFixture<TMainForm>
 {
     Q_OBJECT
 
-    std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<SimHost> host;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    RecordingClock clock;
-    std::unique_ptr<LineSync> sync;
-    QStringList systemPorts;
-    int terminated = 0;
+public:
+    TestCelvaroWindow() : PanelWindowFixture(QStringLiteral("Celvaro.ini")) {}
 
-    CelvaroSetup setup()
-    {
-        CelvaroSetup s;
-        s.IniFileName = folder->filePath(QStringLiteral("Celvaro.ini"));
-        s.SystemPorts = [this] { return systemPorts; };
-        s.Clock = &clock;
-        s.Terminate = [this] { ++terminated; };
-        s.OpenDocument = [](const QString &) { return corvalde::DocumentOpenResult::Opened; };
-        s.PortSettingsDialog = [](QWidget *, corvalde::SerialLine *, const QStringList &) { return false; };
-        return s;
-    }
-    std::unique_ptr<TMainForm> makeForm()
-    {
-        auto form = std::make_unique<TMainForm>(setup());
-        sync = std::make_unique<LineSync>(host.get(), form->ComPort, clock);
-        return form;
-    }
-    QString iniText() const
-    {
-        QFile file(folder->filePath(QStringLiteral("Celvaro.ini")));
-        if (!file.open(QIODevice::ReadOnly))
-            return QString();
-        return QTextCodec::codecForName("Windows-1251")->toUnicode(file.readAll());
-    }
-    QString simPort() const { return host->sim->portPath(); }
+private:
     void useImage(const QByteArray &image, const QByteArray &ident = AdapterSim::sampleCommunicatorIdentAnswer())
     {
         host->configure([image, ident](AdapterSim *s) {
@@ -137,8 +112,8 @@ class TestCelvaroWindow : public QObject
     void read(TMainForm &form)
     {
         // A form of a CelvaroForms comes without the clock following its port.
-        if (!sync || !sync->follows(form.ComPort))
-            sync = std::make_unique<LineSync>(host.get(), form.ComPort, clock);
+        if (!sync || !sync->follows(form.Port->ComPort))
+            follow(form);
         host->configure([](AdapterSim *s) { s->clearRequests(); });
         const int dots = host->commands().count('.');
         form.ButtonRead->click();
@@ -148,28 +123,8 @@ class TestCelvaroWindow : public QObject
 private slots:
     void initTestCase() { QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen)); }
 
-    void init()
-    {
-        folder = std::make_unique<TempFolder>();
-        host = std::make_unique<SimHost>();
-        QString error;
-        QVERIFY2(host->start(&error), qPrintable(error));
-        host->configure([](AdapterSim *s) { s->loadSampleCommunicator(); });
-        dialogs = std::make_unique<ScriptedDialogs>();
-        clock.waits.clear();
-        systemPorts.clear();
-        terminated = 0;
-        qputenv(corvalde::kExtraPortsVariable, simPort().toLocal8Bit());
-    }
-    void cleanup()
-    {
-        sync.reset();
-        dialogs.reset();
-        host.reset();
-        folder.reset();
-        qunsetenv(corvalde::kExtraPortsVariable);
-        corvalde::setSuiteFolder(QString());
-    }
+    void init() { startFixture([](AdapterSim *s) { s->loadSampleCommunicator(); }); }
+    void cleanup() { stopFixture(); }
 
     // ------------------------------------------------------------ start-up
 
@@ -189,8 +144,8 @@ private slots:
         for (int i = 0; i < panels.size(); ++i)
             QCOMPARE(forms.MainForm->StsBarMain->panelText(i), panels.at(i));
         QCOMPARE(forms.MainForm->LabelInfoCOM->text(), QStringLiteral("COM1"));
-        QCOMPARE(forms.MainForm->StringGridKeys->cells(1, 0), QStringLiteral("Тип ключа"));
-        QCOMPARE(forms.MainForm->StringGrid2->cells(0, 0), QStringLiteral("Номер"));
+        QCOMPARE(forms.MainForm->Keys->StringGridKeys->cells(1, 0), QStringLiteral("Тип ключа"));
+        QCOMPARE(forms.MainForm->Phones->StringGrid2->cells(0, 0), QStringLiteral("Номер"));
         QCOMPARE(forms.MainForm->DeviceConfig, QByteArray(1, '\x0f') + QByteArray(kRecord - 1, '\0'));
         QCOMPARE(forms.MainForm->Side.LoopOptionsRecord.left(4), QByteArray::fromHex("0f000000"));
 
@@ -266,8 +221,8 @@ private slots:
         forms.StartForm->btmOkStartForm->click();
         QVERIFY(QTest::qWaitForWindowExposed(forms.MainForm));
         read(*forms.MainForm);
-        forms.MainForm->EditKEY->setText(QString(6, QLatin1Char('8')));
-        forms.MainForm->codeKEY->setText(QString(8, QLatin1Char('8')));
+        forms.MainForm->Device->EditKEY->setText(QString(6, QLatin1Char('8')));
+        forms.MainForm->Device->codeKEY->setText(QString(8, QLatin1Char('8')));
         const QStringList faults = corvalde::testing::shownWindowFaults(forms.MainForm);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(" | "))));
         const auto *area = qobject_cast<QScrollArea *>(forms.MainForm->centralWidget());
@@ -289,16 +244,17 @@ private slots:
         // Three "H" 100 ms apart, "I" straight after the purge, 300 ms for its answer.
         QCOMPARE(nonZero(clock.waits).mid(0, 5), (QVector<int>{100, 100, 100, 300, 500}));
         QVERIFY(dialogs->messageTexts().isEmpty());
-        QVERIFY(!form->ComPort->isOpen());
+        QVERIFY(!form->Port->ComPort->isOpen());
         QCOMPARE(form->LabelTipPPKO->text(), QStringLiteral("Brivon-VOD4 исп.GSM-PK V2"));
         QCOMPARE(form->LabelVerPO->text(), QStringLiteral("2"));
         QCOMPARE(form->LabelModifPO->text(), QStringLiteral("1"));
-        QCOMPARE(form->EditSerial->text(), QStringLiteral("123457"));
-        QCOMPARE(form->EditAPN2->text(), QStringLiteral("inet.mts"));
+        QCOMPARE(form->Device->EditSerial->text(), QStringLiteral("123457"));
+        QCOMPARE(form->Network->EditAPN2->text(), QStringLiteral("inet.mts"));
         QCOMPARE(form->LaunchRavelin, quint8(1));
-        QVERIFY(form->rgTchWgd->isVisibleTo(form.get()));
-        QVERIFY(!form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->Ethernet)));
-        QVERIFY(form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->GSM1)));
+        QVERIFY(form->Device->rgTchWgd->isVisibleTo(form.get()));
+        const PanelNetworkPages *network = form->Network;
+        QVERIFY(!network->PageControl1->isTabVisible(network->PageControl1->indexOf(network->Ethernet)));
+        QVERIFY(network->PageControl1->isTabVisible(network->PageControl1->indexOf(network->GSM1)));
 
         // Loop pages.
         QVERIFY(form->cbShlfRele2[0]->isChecked());
@@ -328,7 +284,7 @@ private slots:
         QCOMPARE(form->Side.ExtraSettingsRecord.mid(37, 32), image.mid(3161, 32));
 
         // Keys: owner 3 and 40 and installer 8 are one key, painted alike.
-        const corvalde::vcl::StringGrid *keys = form->StringGridKeys;
+        const corvalde::vcl::StringGrid *keys = form->Keys->StringGridKeys;
         QCOMPARE(keys->rowCount(), 6);
         const QStringList rows{"3|Хозяин|3", "40|Хозяин|1", "8|Монтер|-", "2|ГЗ|-"};
         for (int r = 1; r <= rows.size(); ++r)
@@ -349,7 +305,7 @@ private slots:
         QVERIFY(memoLines(*form).contains(QStringLiteral("Запись данных в память завершена")));
         // Bytes 0-4536 as read (the relay-1 time 255 among them), zeros after.
         QCOMPARE(host->image().toHex(), writtenImage(image).toHex());
-        QVERIFY(!form->ComPort->isOpen());
+        QVERIFY(!form->Port->ComPort->isOpen());
     }
 
     void relayOneTimeKeptUntilChosen()
@@ -368,7 +324,7 @@ private slots:
     {
         qputenv(corvalde::kExtraPortsVariable, "/nonexistent/port");
         auto form = makeForm();
-        form->CheckBox1->setChecked(true); // nothing to fill in
+        form->Modes->CheckBox1->setChecked(true); // nothing to fill in
         form->ProgressBar1->setRange(0, 8192);
         form->ButtonWrite->click();
         QCOMPARE(memoLines(*form).last(), QStringLiteral("Не удалось открыть порт!"));
@@ -382,13 +338,13 @@ private slots:
     {
         auto form = makeForm();
         read(*form);
-        form->CheckBox1->setChecked(true);
+        form->Modes->CheckBox1->setChecked(true);
         form->MainMenuClearEEPROM->trigger();
         QCOMPARE(host->image(), QByteArray(8192, '\0'));
         QVERIFY(!form->AutonomousMode);
-        QCOMPARE(form->EditSerial->text(), QStringLiteral("123457"));
+        QCOMPARE(form->Device->EditSerial->text(), QStringLiteral("123457"));
         QVERIFY(form->cbShlfRele2[1]->isChecked());
-        QVERIFY(!form->ComPort->isOpen());
+        QVERIFY(!form->Port->ComPort->isOpen());
     }
 
     // ------------------------------------------------------------ variants
@@ -421,7 +377,7 @@ private slots:
         if (messages.value(0) == kGroupZonesWarning)
             QCOMPARE(dialogs->asked().first().title, QStringLiteral("ВНИМАНИЕ"));
         // The rest of the record is shown whatever the variant.
-        QCOMPARE(form->EditSerial->text(), QStringLiteral("123457"));
+        QCOMPARE(form->Device->EditSerial->text(), QStringLiteral("123457"));
         QVERIFY(form->cbShlfRele2[1]->isChecked());
         QCOMPARE(form->LabelVerPO->text(), QStringLiteral("2"));
     }
@@ -446,7 +402,7 @@ private slots:
         TMainForm *m = forms.MainForm;
         TSelectPPKOForm *dialog = forms.SelectPPKOForm;
         forms.StartForm->btmOkStartForm->click();
-        m->EditPCN[0]->setText(QStringLiteral("192"));
+        m->Network->EditPCN[0]->setText(QStringLiteral("192"));
         m->MainMenuTypeDevice->trigger();
         QVERIFY(!m->isEnabled());
         QVERIFY(dialog->isVisible());
@@ -458,12 +414,12 @@ private slots:
         QCOMPARE(m->DeviceIdent.values[0], 1);
         QCOMPARE(m->DeviceIdent.values[1], code);
         QCOMPARE(m->LabelTipPPKO->text(), label);
-        QVERIFY(!m->LabelMAC->isVisibleTo(m) && !m->LabelMAC->isEnabled());
-        QVERIFY(!m->Label5->isVisibleTo(m));
-        QVERIFY(m->rgTchWgd->isVisibleTo(m));
-        QCOMPARE(m->Label55->text(), QStringLiteral("SIM карта в верхний слот"));
-        QVERIFY(!m->PageControl1->isTabVisible(m->PageControl1->indexOf(m->Ethernet)));
-        QCOMPARE(m->EditPCN[0]->text(), QStringLiteral("0"));
+        QVERIFY(!m->Device->LabelMAC->isVisibleTo(m) && !m->Device->LabelMAC->isEnabled());
+        QVERIFY(!m->Device->Label5->isVisibleTo(m));
+        QVERIFY(m->Device->rgTchWgd->isVisibleTo(m));
+        QCOMPARE(m->Network->Label55->text(), QStringLiteral("SIM карта в верхний слот"));
+        QVERIFY(!m->Network->PageControl1->isTabVisible(m->Network->PageControl1->indexOf(m->Network->Ethernet)));
+        QCOMPARE(m->Network->EditPCN[0]->text(), QStringLiteral("0"));
         // Left by its close box, the dialog keeps its choice and the variant stays.
         m->MainMenuTypeDevice->trigger();
         dialog->close();
@@ -479,12 +435,12 @@ private slots:
         useImage(communicatorWithMode(0x81));
         auto form = makeForm();
         read(*form);
-        QVERIFY(form->GroupBox24->isVisibleTo(form.get()));
-        QVERIFY(!form->PageControl1->isVisibleTo(form.get()));
-        QCOMPARE(form->StringGrid2->cells(0, 1), QStringLiteral("+12345"));
-        QCOMPARE(form->StringGrid2->cells(1, 1), QStringLiteral("TS"));
-        QCOMPARE(form->StringGrid2->cells(0, 2), QStringLiteral("+79123456789"));
-        QCOMPARE(form->StringGrid2->cells(1, 2), QStringLiteral("A"));
+        QVERIFY(form->Phones->GroupBox24->isVisibleTo(form.get()));
+        QVERIFY(!form->Network->PageControl1->isVisibleTo(form.get()));
+        QCOMPARE(form->Phones->StringGrid2->cells(0, 1), QStringLiteral("+12345"));
+        QCOMPARE(form->Phones->StringGrid2->cells(1, 1), QStringLiteral("TS"));
+        QCOMPARE(form->Phones->StringGrid2->cells(0, 2), QStringLiteral("+79123456789"));
+        QCOMPARE(form->Phones->StringGrid2->cells(1, 2), QStringLiteral("A"));
         QCOMPARE(form->ModeByte, quint8(0x81));
         QVERIFY(form->AutonomousMode);
         QCOMPARE(form->LabelAuto->text(), kAutonomous); // written by the box's reaction
@@ -495,8 +451,8 @@ private slots:
         // The write leaves the hidden network edits as they are.
         form->ButtonWrite->click();
         QVERIFY(dialogs->messageTexts().isEmpty());
-        QCOMPARE(form->EditAPN->text(), QStringLiteral("internet"));
-        QCOMPARE(form->EditPCN1IP[0]->text(), QStringLiteral("10"));
+        QCOMPARE(form->Network->EditAPN->text(), QStringLiteral("internet"));
+        QCOMPARE(form->Network->EditPCN1IP[0]->text(), QStringLiteral("10"));
         QCOMPARE(quint8(host->image().at(56)), quint8(0x81));
     }
 
@@ -505,9 +461,9 @@ private slots:
         useImage(communicatorWithMode(0xC1));
         auto form = makeForm();
         read(*form);
-        QVERIFY(!form->GroupBox24->isVisibleTo(form.get()));
-        QVERIFY(form->CheckBox1->isChecked());
-        QVERIFY(form->chbNoSIM->isChecked());
+        QVERIFY(!form->Phones->GroupBox24->isVisibleTo(form.get()));
+        QVERIFY(form->Modes->CheckBox1->isChecked());
+        QVERIFY(form->Modes->chbNoSIM->isChecked());
         QVERIFY(form->AutonomousMode);
         QCOMPARE(form->ModeByte, quint8(0xC1));
     }
@@ -527,26 +483,26 @@ private slots:
         auto form = makeForm();
         read(*form);
         QCOMPARE(form->ModeByte, quint8(0xFD));
-        (autonomousBox ? form->CheckBox1 : form->chbNoSIM)->setChecked(false);
+        (autonomousBox ? form->Modes->CheckBox1 : form->Modes->chbNoSIM)->setChecked(false);
         QCOMPARE(form->ModeByte, mode);
         form->ButtonWrite->click();
         QVERIFY(dialogs->messageTexts().isEmpty());
         QCOMPARE(quint8(host->image().at(56)), mode);
         if (autonomousBox) {
             // Variants 49-52 show the PING box in normal mode; the next read hides it again.
-            QVERIFY(form->chbNoPing->isVisibleTo(form.get()) && form->chbNoPing->isEnabled());
+            QVERIFY(form->Modes->chbNoPing->isVisibleTo(form.get()) && form->Modes->chbNoPing->isEnabled());
             useImage(AdapterSim::sampleCommunicatorImage());
             read(*form);
-            QVERIFY(!form->chbNoPing->isVisibleTo(form.get()));
+            QVERIFY(!form->Modes->chbNoPing->isVisibleTo(form.get()));
         }
     }
 
     void readerInterfaceAndIndicationUnits()
     {
         auto form = makeForm();
-        form->rgTchWgd->setItemIndex(1);
+        form->Device->rgTchWgd->setItemIndex(1);
         QCOMPARE(quint8(form->DeviceConfig.at(3193)), quint8(0x01));
-        form->rgTchWgd->setItemIndex(0);
+        form->Device->rgTchWgd->setItemIndex(0);
         QCOMPARE(quint8(form->DeviceConfig.at(3193)), quint8(0x00));
         form->chbAdrBvi[2]->setChecked(true);
         form->chbAdrBvi[7]->setChecked(true);
@@ -622,28 +578,10 @@ private slots:
 
     // ------------------------------------------------------------ bad input
 
-    // A settings file that cannot be written at close: one box naming it and the reason, and the program ends.
     void settingsNotWrittenAtClose_data() { addSettingsCloseRows(); }
-    void settingsNotWrittenAtClose()
-    {
-        QFETCH(bool, byMenu);
-        const QString ini = folder->filePath(QStringLiteral("Celvaro.ini"));
-        QVERIFY(QDir().mkdir(ini)); // a folder in the file's place refuses every save
-        auto form = makeForm();
-        checkSettingsNotWrittenAtClose(*form, *dialogs, ini, byMenu);
-        if (QTest::currentTestFailed())
-            return;
-        QCOMPARE(terminated, 1);
-    }
-
-    // The simulator closes its end of the line in the middle of a read.
+    void settingsNotWrittenAtClose() { checkSettingsNotWrittenAtClose(); }
     void portLostDuringRead_data() { addLostReadRows(); }
-    void portLostDuringRead()
-    {
-        QFETCH(LostAt, at);
-        auto form = makeForm();
-        checkLostRead(*form, *host, *dialogs, at, folder->path());
-    }
+    void portLostDuringRead() { checkPortLostDuringRead(); }
 
     void badReadsChangeNothing_data()
     {
@@ -678,12 +616,12 @@ private slots:
         form->ButtonRead->click();
         QTRY_VERIFY(!dialogs->messageTexts().isEmpty());
         QVERIFY2(dialogs->messageTexts().first().startsWith(message), qPrintable(dialogs->messageTexts().first()));
-        QVERIFY(!form->ComPort->isOpen());
+        QVERIFY(!form->Port->ComPort->isOpen());
         QCOMPARE(form->DeviceConfig, record);
         QCOMPARE(form->Side.ExtenderLoops, extenders);
         QCOMPARE(form->ModeByte, quint8(0x01));
-        QVERIFY(!form->CheckBox1->isChecked());
-        QCOMPARE(form->EditSerial->text(), QStringLiteral("123457"));
+        QVERIFY(!form->Modes->CheckBox1->isChecked());
+        QCOMPARE(form->Device->EditSerial->text(), QStringLiteral("123457"));
     }
 };
 

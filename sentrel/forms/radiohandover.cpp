@@ -8,7 +8,7 @@
 #include "common/core/suitefolder.h"
 #include "common/vcl/vcl.h"
 #include "sentrel/exchange/adapterexchange.h"
-#include "sentrel/forms/panelmainform.h"
+#include "sentrel/forms/panelport.h"
 #include "sentrel/forms/tfrmwarning.h"
 
 Q_LOGGING_CATEGORY(lcRadioHandOver, "RadioHandOver")
@@ -18,8 +18,8 @@ using corvalde::ProcessStart;
 const QString RadioHandOver::kRavelinFile = QStringLiteral("configurator.exe");
 const QString RadioHandOver::kTollendFile = QStringLiteral("Tollend.exe");
 
-RadioHandOver::RadioHandOver(PanelMainForm *mainForm, TfrmWarning *prompt, const QString &callerFile)
-    : m_mainForm(mainForm), m_prompt(prompt), m_callerFile(callerFile)
+RadioHandOver::RadioHandOver(PanelPort &port, QWidget *window, TfrmWarning *prompt, const QString &callerFile)
+    : m_port(port), m_window(window), m_prompt(prompt), m_callerFile(callerFile)
 {
 }
 
@@ -55,9 +55,9 @@ QString RadioHandOver::RestartPromptText()
 bool RadioHandOver::Run(bool launchRavelin)
 {
     // Opened first through the window, so that a refusal shows the port's own message.
-    if (!m_mainForm->OpenComPort())
+    if (!m_port.OpenComPort())
         return false;
-    if (!m_mainForm->Exchange->SwitchToPassThrough())
+    if (!m_port.Exchange->SwitchToPassThrough())
         return false;
 
     const QString file = launchRavelin ? kRavelinFile : kTollendFile;
@@ -70,7 +70,7 @@ bool RadioHandOver::Run(bool launchRavelin)
     const QString failure = StartFailureText(result, file, m_callerFile);
     if (!failure.isEmpty()) {
         qCDebug(lcRadioHandOver) << "not started" << program << result.errorText;
-        corvalde::vcl::showMessage(failure, m_mainForm);
+        corvalde::vcl::showMessage(failure, m_window);
     }
     // Nobody is there to answer the prompt: the quit comes next.
     if (corvalde::SignalQuit::received())

@@ -4,7 +4,8 @@
 
 #include "common/core/processstart.h"
 
-class PanelMainForm;
+class PanelPort;
+class QWidget;
 class TfrmWarning;
 
 // Hands the panel's serial line over to the outside radio configurator
@@ -20,8 +21,10 @@ public:
     static const QString kRavelinFile; // "configurator.exe"
     static const QString kTollendFile; // "Tollend.exe"
 
-    // callerFile names the running configurator in the elevation message ("Sentrel.exe").
-    RadioHandOver(PanelMainForm *mainForm, TfrmWarning *prompt, const QString &callerFile);
+    // The hand-over runs on the main window's port; its messages open over the
+    // window. callerFile names the running configurator in the elevation
+    // message ("Sentrel.exe").
+    RadioHandOver(PanelPort &port, QWidget *window, TfrmWarning *prompt, const QString &callerFile);
 
     // The button's whole work. A port that will not open shows the port's
     // error and ends it before anything is sent (false).
@@ -35,7 +38,8 @@ public:
     static QString RestartPromptText();
 
 private:
-    PanelMainForm *m_mainForm;
+    PanelPort &m_port;
+    QWidget *m_window;
     TfrmWarning *m_prompt;
     QString m_callerFile;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 
 #include "sentrel/exchange/comport.h"
 #include "sentrel/forms/panelmainform.h"
+#include "sentrel/forms/panelport.h"
 #include "sentrel/tests/adaptertestkit.h"
 #include "testing/support/scripteddialogs.h"
 
@@ -63,7 +65,7 @@ inline void checkLostRead(PanelMainForm &form, SimHost &host, corvalde::testing:
 {
     const QString port = QDir(folder).filePath(QStringLiteral("adapter"));
     QVERIFY(QFile::link(host.sim->portPath(), port));
-    form.ComPort->setPort(port);
+    form.Port->ComPort->setPort(port);
     const QString shown = form.LabelInfoCOM->text();
     const QString lostText = QStringLiteral("Порт %1 отключен").arg(port);
     closeSimulatorAt(host, at);
@@ -76,7 +78,7 @@ inline void checkLostRead(PanelMainForm &form, SimHost &host, corvalde::testing:
     QVERIFY2(log.contains(lostText), qPrintable(log));
     QVERIFY2(!log.contains(QStringLiteral("Микросхема памяти")), qPrintable(log));
     QVERIFY2(!log.contains(QStringLiteral("is not a valid")), qPrintable(log));
-    QVERIFY(!form.ComPort->isOpen());
+    QVERIFY(!form.Port->ComPort->isOpen());
     QCOMPARE(form.LabelConnected->text(), QStringLiteral("Отключено от"));
     QCOMPARE(form.LabelInfoCOM->text(), shown); // the port name alone, as before
     QVERIFY(form.ButtonRead->isEnabled());

@@ -10,6 +10,7 @@
 #include "common/core/suitefolder.h"
 #include "sentrel/exchange/adapterexchange.h"
 #include "sentrel/exchange/comport.h"
+#include "sentrel/forms/panelport.h"
 #include "sentrel/forms/radiohandover.h"
 #include "sentrel/forms/tfrmwarning.h"
 #include "sentrel/tests/adaptertestkit.h"
@@ -57,7 +58,7 @@ class TestSentrelHandOver : public QObject
     QString simPort() const { return host->sim->portPath(); }
     bool handOver(bool launchRavelin)
     {
-        return RadioHandOver(form.get(), prompt.get(), QStringLiteral("Sentrel.exe")).Run(launchRavelin);
+        return RadioHandOver(*form->Port, form.get(), prompt.get(), QStringLiteral("Sentrel.exe")).Run(launchRavelin);
     }
 
 private slots:
@@ -78,7 +79,7 @@ private slots:
         clock.waits.clear();
         form = std::make_unique<TMainForm>(setup());
         prompt = std::make_unique<TfrmWarning>(form.get());
-        QCOMPARE(form->ComPort->port(), simPort());
+        QCOMPARE(form->Port->ComPort->port(), simPort());
     }
     void cleanup()
     {
@@ -117,7 +118,7 @@ private slots:
         QVERIFY(stub->install(QStringLiteral("Tollend.exe")));
         qputenv("CORVALDE_STUB_DELAY_MS", "400");
         qputenv("CORVALDE_STUB_SEND", "ping");
-        form->Exchange->setProgrammingAdapterType(adapter);
+        form->Port->Exchange->setProgrammingAdapterType(adapter);
         clock.waits.clear();
         PromptAnswerer answerer(prompt.get());
 
@@ -135,7 +136,7 @@ private slots:
         QCOMPARE(clock.waits, waits);
         // The stub reached the panel through the pass-through on the port we let go.
         QTRY_COMPARE(host->get<QByteArray>([this] { return host->sim->passThroughBytes(); }), QByteArray("ping"));
-        QVERIFY(!form->ComPort->isOpen());
+        QVERIFY(!form->Port->ComPort->isOpen());
         QCOMPARE(memoCount(*form, kMemoLine), 1);
         QCOMPARE(answerer.texts, QStringList{kPrompt});
         QCOMPARE(answerer.modal, QList<bool>{true});
@@ -186,7 +187,7 @@ private slots:
         QCOMPARE(clock.waits.mid(6, 2), (QVector<int>{3000, 1000}));
         QCOMPARE(memoCount(*forms.MainForm, kMemoLine), 1);
         QCOMPARE(answerer.texts, QStringList{kPrompt});
-        QVERIFY(!forms.MainForm->ComPort->isOpen());
+        QVERIFY(!forms.MainForm->Port->ComPort->isOpen());
         QVERIFY(dialogs->asked().isEmpty());
     }
 
@@ -221,7 +222,7 @@ private slots:
         QVERIFY(stub->record().isEmpty());
         // The panel was switched all the same.
         QTRY_VERIFY(host->commands().endsWith('X'));
-        QVERIFY(!form->ComPort->isOpen());
+        QVERIFY(!form->Port->ComPort->isOpen());
     }
 
     void otherStartFailureGivesTheSystemText()
@@ -257,12 +258,12 @@ private slots:
     void portThatWillNotOpenStopsBeforeAnythingIsSent()
     {
         QVERIFY(stub->install(QStringLiteral("configurator.exe")));
-        form->ComPort->setPort(corvalde::testing::missingPort(QStringLiteral("corvalde-no-such-port")));
+        form->Port->ComPort->setPort(corvalde::testing::missingPort(QStringLiteral("corvalde-no-such-port")));
         PromptAnswerer answerer(prompt.get());
         QVERIFY(!handOver(true));
         const QStringList messages = dialogs->messageTexts();
         QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages.at(0), form->ComPort->lastError());
+        QCOMPARE(messages.at(0), form->Port->ComPort->lastError());
         QCOMPARE(memoCount(*form, kMemoLine), 0);
         QVERIFY(clock.waits.isEmpty());
         QTest::qWait(50);

@@ -12,6 +12,10 @@
 #include "common/serial/serialports.h"
 #include "common/vcl/radiogroup.h"
 #include "sentrel/exchange/settingsimagefile.h"
+#include "sentrel/forms/paneldevicesettings.h"
+#include "sentrel/forms/panelmodes.h"
+#include "sentrel/forms/panelnetworkpages.h"
+#include "sentrel/forms/panelport.h"
 #include "sentrel/tests/adaptertestkit.h"
 #include "sentrel/ui/sentrelforms.h"
 #include "sentrel/ui/tmainform.h"
@@ -34,8 +38,9 @@ constexpr int kModeRadioExpander = 0x20;
 
 QList<QLineEdit *> gsmEdits(const TMainForm &m)
 {
-    QList<QLineEdit *> edits = {m.EditAPN, m.EditAPN2, m.EditUSER, m.EditUSER2, m.EditPASS, m.EditPASS2};
-    for (const auto *row : {&m.Edit2PCN2IP, &m.Edit2PCN1IP, &m.EditPCN2IP, &m.EditPCN1IP}) {
+    const PanelNetworkPages &n = *m.Network;
+    QList<QLineEdit *> edits = {n.EditAPN, n.EditAPN2, n.EditUSER, n.EditUSER2, n.EditPASS, n.EditPASS2};
+    for (const auto *row : {&n.Edit2PCN2IP, &n.Edit2PCN1IP, &n.EditPCN2IP, &n.EditPCN1IP}) {
         for (QLineEdit *e : *row)
             edits.append(e);
     }
@@ -66,14 +71,16 @@ int loopPages(const TMainForm &m)
 
 bool gsmShown(const TMainForm &m)
 {
-    return tabShown(m.PageControl1, m.GSM1) && tabShown(m.PageControl1, m.GSM2) && m.GSM1->isEnabledTo(&m)
-           && m.GSM2->isEnabledTo(&m);
+    const PanelNetworkPages &n = *m.Network;
+    return tabShown(n.PageControl1, n.GSM1) && tabShown(n.PageControl1, n.GSM2) && n.GSM1->isEnabledTo(&m)
+           && n.GSM2->isEnabledTo(&m);
 }
 
 bool gsmRemoved(const TMainForm &m)
 {
-    return !tabShown(m.PageControl1, m.GSM1) && !tabShown(m.PageControl1, m.GSM2) && !m.GSM1->isEnabledTo(&m)
-           && !m.GSM2->isEnabledTo(&m);
+    const PanelNetworkPages &n = *m.Network;
+    return !tabShown(n.PageControl1, n.GSM1) && !tabShown(n.PageControl1, n.GSM2) && !n.GSM1->isEnabledTo(&m)
+           && !n.GSM2->isEnabledTo(&m);
 }
 
 } // namespace
@@ -250,19 +257,19 @@ private slots:
         QCOMPARE(m->DeviceIdent.modelCode(), code);
         QCOMPARE(m->LabelTipPPKO->text(), label);
         QCOMPARE(loopPages(*m), loops);
-        QCOMPARE(m->Label55->text(), leftRight ? QStringLiteral("SIM карта в левый слот")
+        QCOMPARE(m->Network->Label55->text(), leftRight ? QStringLiteral("SIM карта в левый слот")
                                                : QStringLiteral("SIM карта в верхний слот"));
-        QCOMPARE(m->Label54->text(), leftRight ? QStringLiteral("SIM карта в правый слот")
+        QCOMPARE(m->Network->Label54->text(), leftRight ? QStringLiteral("SIM карта в правый слот")
                                                : QStringLiteral("SIM карта в нижний слот"));
-        QCOMPARE(tabShown(m->PageControl1, m->Ethernet), ethernet);
-        QCOMPARE(!m->chbNoPing->isHidden(), ethernet);
+        QCOMPARE(tabShown(m->Network->PageControl1, m->Network->Ethernet), ethernet);
+        QCOMPARE(!m->Modes->chbNoPing->isHidden(), ethernet);
         if (!ethernet)
-            QCOMPARE(m->EditPCN[0]->text(), QStringLiteral("0"));
+            QCOMPARE(m->Network->EditPCN[0]->text(), QStringLiteral("0"));
         QVERIFY(gsm ? gsmShown(*m) : gsmRemoved(*m));
         QCOMPARE(z->RadioGroupRadioExt->itemIndex(), radioItem);
         QCOMPARE(bool(m->ModeByte & kModeRadioExpander), radioItem == 1);
         QCOMPARE(m->LaunchRavelin, radioItem == 0);
-        QCOMPARE(!m->rgTchWgd->isHidden(), reader);
+        QCOMPARE(!m->Device->rgTchWgd->isHidden(), reader);
         // Value 0 = 1 and the model code travel with the settings file.
         QCOMPARE(savedIdent().left(8).toHex(), QByteArray::number(1, 16).rightJustified(2, '0') + "000000"
                                                    + QByteArray::number(code, 16).rightJustified(2, '0') + "000000");
@@ -340,13 +347,13 @@ private slots:
             QCOMPARE(list(f)->currentIndex(), -1);
         }
         // The reader choice of the VOD4 execution stays visible.
-        QVERIFY(!m->rgTchWgd->isHidden());
+        QVERIFY(!m->Device->rgTchWgd->isHidden());
     }
 
     void withoutModemWritesZerosIntoTheGsmFields()
     {
         openModel(17);
-        QCOMPARE(m->EditAPN->text(), QStringLiteral("internet"));
+        QCOMPARE(m->Network->EditAPN->text(), QStringLiteral("internet"));
         openDialog();
         d->rdgSelectPPKO->button(3)->click();
         choose(d->cbIspol_16, 6);
@@ -422,13 +429,13 @@ private slots:
         QCOMPARE(m->LabelTipPPKO->text(), label);
         QCOMPARE(loopPages(*m), loops);
         QVERIFY(gsm ? gsmShown(*m) : gsmRemoved(*m));
-        QCOMPARE(tabShown(m->PageControl1, m->Ethernet), ethernet);
+        QCOMPARE(tabShown(m->Network->PageControl1, m->Network->Ethernet), ethernet);
         QCOMPARE(z->RadioGroupRadioExt->itemIndex(), radioItem);
         QCOMPARE(m->LaunchRavelin, launchRavelin);
         // The record's mode byte comes back after the layout.
         QCOMPARE(m->ModeByte, quint8(0x01));
-        QCOMPARE(m->EditAPN->text(), QStringLiteral("internet"));
-        QCOMPARE(m->EditPCN[3]->text(), QStringLiteral("100"));
+        QCOMPARE(m->Network->EditAPN->text(), QStringLiteral("internet"));
+        QCOMPARE(m->Network->EditPCN[3]->text(), QStringLiteral("100"));
     }
 
     void readOfModel18ShowsSixLoopPages()
@@ -447,7 +454,7 @@ private slots:
         forms = std::make_unique<SentrelForms>(setup());
         m = forms->MainForm;
         z = forms->ZentorForm;
-        LineSync sync(&host, m->ComPort, clock);
+        LineSync sync(&host, m->Port->ComPort, clock);
         m->ButtonRead->click();
         QTRY_VERIFY(host.commands().endsWith('.'));
         QVERIFY(dialogs->messageTexts().isEmpty());

@@ -13,7 +13,11 @@
 #include "common/serial/serialports.h"
 #include "common/vcl/radiogroup.h"
 #include "common/vcl/stringgrid.h"
+#include "sentrel/forms/panelkeypanel.h"
+#include "sentrel/forms/panelphonepanel.h"
+#include "sentrel/forms/panelport.h"
 #include "sentrel/tests/adaptertestkit.h"
+#include "sentrel/tests/panelwindowfixture.h"
 #include "sentrel/ui/sentrelforms.h"
 #include "sentrel/ui/tmainform.h"
 #include "sentrel/ui/tzentorform.h"
@@ -23,8 +27,6 @@
 #include "testing/support/testmain.h"
 
 using corvalde::sim::AdapterSim;
-using corvalde::testing::ScriptedDialogs;
-using corvalde::testing::TempFolder;
 
 namespace {
 
@@ -86,33 +88,14 @@ int findRow(const corvalde::vcl::StringGrid *grid, const QString &column0, const
 
 } // namespace
 
-class TestSentrelPages : public QObject
+class TestSentrelPages : public QObject, public PanelWindowFixture<TMainForm>
 {
     Q_OBJECT
 
-    std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<SimHost> host;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    RecordingClock clock;
-    std::unique_ptr<LineSync> sync;
+public:
+    TestSentrelPages() : PanelWindowFixture(QStringLiteral("Sentrel.ini")) {}
 
-    SentrelSetup setup()
-    {
-        SentrelSetup s;
-        s.IniFileName = folder->filePath(QStringLiteral("Sentrel.ini"));
-        s.SystemPorts = [] { return QStringList(); };
-        s.Clock = &clock;
-        s.Terminate = [] {};
-        return s;
-    }
-    std::unique_ptr<TMainForm> makeForm()
-    {
-        auto form = std::make_unique<TMainForm>(setup());
-        follow(*form);
-        return form;
-    }
-    // The clock's shortened waits last until the simulator has answered this form's port.
-    void follow(TMainForm &form) { sync = std::make_unique<LineSync>(host.get(), form.ComPort, clock); }
+private:
     void read(TMainForm &form)
     {
         const int reads = host->commands().count('R');
@@ -137,30 +120,17 @@ class TestSentrelPages : public QObject
     }
     static TMainForm::LoopControls &loop(TMainForm &form, int n) { return form.Loop[size_t(n - 1)]; }
     // The key read answers a little after "K", as a touched key does.
-    void readKey(TMainForm &form) { form.Button3->click(); }
+    void readKey(TMainForm &form) { form.Keys->Button3->click(); }
 
 private slots:
     void init()
     {
-        folder = std::make_unique<TempFolder>();
-        host = std::make_unique<SimHost>();
-        QString error;
-        QVERIFY2(host->start(&error), qPrintable(error));
-        host->configure([](AdapterSim *s) {
+        startFixture([](AdapterSim *s) {
             s->loadSamplePanel();
             s->setKeyDelay(300);
         });
-        dialogs = std::make_unique<ScriptedDialogs>();
-        qputenv(corvalde::kExtraPortsVariable, host->sim->portPath().toLocal8Bit());
     }
-    void cleanup()
-    {
-        sync.reset();
-        dialogs.reset();
-        host.reset();
-        folder.reset();
-        qunsetenv(corvalde::kExtraPortsVariable);
-    }
+    void cleanup() { stopFixture(); }
 
     // ------------------------------------------------------------ loop pages
 
@@ -400,33 +370,33 @@ private slots:
         useImage(keysImage());
         auto form = makeForm();
         read(*form);
-        QVERIFY(form->GroupBox13->isHidden());
+        QVERIFY(form->Keys->GroupBox13->isHidden());
         readKey(*form);
         QVERIFY(host->commands().endsWith("HK"));
         QCOMPARE(form->LastKeyCode, kReadKey);
-        QCOMPARE(form->LabelKeyType->text(), QStringLiteral("DS1990A"));
+        QCOMPARE(form->Keys->LabelKeyType->text(), QStringLiteral("DS1990A"));
         QStringList zones;
-        for (int i = 0; i < form->ComboBoxKeyZones->count(); ++i)
-            zones << form->ComboBoxKeyZones->itemText(i);
+        for (int i = 0; i < form->Keys->ComboBoxKeyZones->count(); ++i)
+            zones << form->Keys->ComboBoxKeyZones->itemText(i);
         QCOMPARE(zones, (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5")}));
-        QCOMPARE(form->ComboBoxKeyZones->currentIndex(), -1);
-        QCOMPARE(form->ComboBoxKeyZones->currentText(), QStringLiteral("Зона"));
-        QVERIFY(form->ComboBoxKeyZones->lineEdit()->isReadOnly());
-        QTest::keyClicks(form->ComboBoxKeyZones, QStringLiteral("7"));
-        QCOMPARE(form->ComboBoxKeyZones->currentText(), QStringLiteral("Зона"));
-        QCOMPARE(form->ComboBoxKeyZones->count(), 3);
-        QVERIFY(form->ComboBoxKeyZones->isEnabled());
+        QCOMPARE(form->Keys->ComboBoxKeyZones->currentIndex(), -1);
+        QCOMPARE(form->Keys->ComboBoxKeyZones->currentText(), QStringLiteral("Зона"));
+        QVERIFY(form->Keys->ComboBoxKeyZones->lineEdit()->isReadOnly());
+        QTest::keyClicks(form->Keys->ComboBoxKeyZones, QStringLiteral("7"));
+        QCOMPARE(form->Keys->ComboBoxKeyZones->currentText(), QStringLiteral("Зона"));
+        QCOMPARE(form->Keys->ComboBoxKeyZones->count(), 3);
+        QVERIFY(form->Keys->ComboBoxKeyZones->isEnabled());
         // Entry 1 is taken: the first entry with a zero byte 8 is 2.
-        QCOMPARE(form->EditKeyNmb->text(), QStringLiteral("2"));
-        QVERIFY(!form->GroupBox13->isHidden() && form->GroupBox9->isHidden());
-        QVERIFY(form->RadioButtonNewKeyHost->isChecked());
-        form->RadioButtonNewKeyMont->setChecked(true);
-        QVERIFY(!form->ComboBoxKeyZones->isEnabled());
-        form->RadioButtonNewKeyHost->setChecked(true);
-        QVERIFY(form->ComboBoxKeyZones->isEnabled());
-        form->KeyButtonClose->click();
-        QVERIFY(form->GroupBox13->isHidden() && !form->GroupBox9->isHidden());
-        QCOMPARE(form->StringGridKeys->rowCount(), 3);
+        QCOMPARE(form->Keys->EditKeyNmb->text(), QStringLiteral("2"));
+        QVERIFY(!form->Keys->GroupBox13->isHidden() && form->Keys->GroupBox9->isHidden());
+        QVERIFY(form->Keys->RadioButtonNewKeyHost->isChecked());
+        form->Keys->RadioButtonNewKeyMont->setChecked(true);
+        QVERIFY(!form->Keys->ComboBoxKeyZones->isEnabled());
+        form->Keys->RadioButtonNewKeyHost->setChecked(true);
+        QVERIFY(form->Keys->ComboBoxKeyZones->isEnabled());
+        form->Keys->KeyButtonClose->click();
+        QVERIFY(form->Keys->GroupBox13->isHidden() && !form->Keys->GroupBox9->isHidden());
+        QCOMPARE(form->Keys->StringGridKeys->rowCount(), 3);
     }
 
     void keyFamilies_data()
@@ -446,10 +416,10 @@ private slots:
         QFETCH(bool, opens);
         host->configure([code](AdapterSim *s) { s->setKeyCode(code); });
         auto form = makeForm();
-        form->LabelKeyType->setText(QStringLiteral("before"));
+        form->Keys->LabelKeyType->setText(QStringLiteral("before"));
         readKey(*form);
-        QCOMPARE(form->LabelKeyType->text(), label);
-        QCOMPARE(form->GroupBox13->isHidden(), !opens);
+        QCOMPARE(form->Keys->LabelKeyType->text(), label);
+        QCOMPARE(form->Keys->GroupBox13->isHidden(), !opens);
         if (!opens)
             QVERIFY(form->MemoDescription->toPlainText().contains(QStringLiteral("Ключ не прочитан")));
     }
@@ -499,29 +469,29 @@ private slots:
         auto form = makeForm();
         read(*form);
         readKey(*form);
-        QVERIFY(!form->GroupBox13->isHidden());
+        QVERIFY(!form->Keys->GroupBox13->isHidden());
         if (purpose == QLatin1String("mont"))
-            form->RadioButtonNewKeyMont->setChecked(true);
+            form->Keys->RadioButtonNewKeyMont->setChecked(true);
         else if (purpose == QLatin1String("gz"))
-            form->RadioButtonNewKeyGZ->setChecked(true);
+            form->Keys->RadioButtonNewKeyGZ->setChecked(true);
         if (!zone.isEmpty())
-            form->ComboBoxKeyZones->setCurrentIndex(form->ComboBoxKeyZones->findText(zone));
-        form->EditKeyNmb->setText(number);
+            form->Keys->ComboBoxKeyZones->setCurrentIndex(form->Keys->ComboBoxKeyZones->findText(zone));
+        form->Keys->EditKeyNmb->setText(number);
         const QByteArray before = form->DeviceConfig;
-        form->KeyButtonAdd->click();
+        form->Keys->KeyButtonAdd->click();
         QCOMPARE(dialogs->messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
         if (bytes.isEmpty()) {
             QVERIFY(form->DeviceConfig == before);
-            QVERIFY(!form->GroupBox13->isHidden());
-            QVERIFY(form->GroupBox9->isHidden());
+            QVERIFY(!form->Keys->GroupBox13->isHidden());
+            QVERIFY(form->Keys->GroupBox9->isHidden());
             return;
         }
         QCOMPARE(keyEntry(form->DeviceConfig, entry).toHex(), bytes.toHex());
         QByteArray others = form->DeviceConfig;
         others.replace(185 + 9 * (entry - 1), 9, keyEntry(before, entry));
         QVERIFY(others == before);
-        QVERIFY(form->GroupBox13->isHidden() && !form->GroupBox9->isHidden());
-        QCOMPARE(form->StringGridKeys->rowCount(), 4);
+        QVERIFY(form->Keys->GroupBox13->isHidden() && !form->Keys->GroupBox9->isHidden());
+        QCOMPARE(form->Keys->StringGridKeys->rowCount(), 4);
         // Filed keys reach the panel with the next write.
         QVERIFY2(write(*form), qPrintable(writeLog));
         QCOMPARE(keyEntry(host->image(), entry).toHex(), bytes.toHex());
@@ -544,21 +514,21 @@ private slots:
         } rows[] = {{"31", QStringLiteral("ГЗ"), 255}, {"2", QStringLiteral("Монтер"), 194},
                     {"4", QStringLiteral("Хозяин"), 4}};
         for (const auto &row : rows) {
-            const int r = findRow(form->StringGridKeys, QString::fromLatin1(row.number), row.kind);
+            const int r = findRow(form->Keys->StringGridKeys, QString::fromLatin1(row.number), row.kind);
             QVERIFY2(r > 0, row.number);
             const QByteArray before = form->DeviceConfig;
-            form->StringGridKeys->setRow(r);
-            form->Button4->click();
+            form->Keys->StringGridKeys->setRow(r);
+            form->Keys->Button4->click();
             QCOMPARE(keyEntry(form->DeviceConfig, row.entry), QByteArray(9, '\0'));
             QByteArray others = form->DeviceConfig;
             others.replace(185 + 9 * (row.entry - 1), 9, keyEntry(before, row.entry));
             QVERIFY(others == before);
-            QCOMPARE(findRow(form->StringGridKeys, QString::fromLatin1(row.number), row.kind), -1);
+            QCOMPARE(findRow(form->Keys->StringGridKeys, QString::fromLatin1(row.number), row.kind), -1);
         }
         // The empty last row deletes nothing.
         const QByteArray before = form->DeviceConfig;
-        form->StringGridKeys->setRow(form->StringGridKeys->rowCount() - 1);
-        form->Button4->click();
+        form->Keys->StringGridKeys->setRow(form->Keys->StringGridKeys->rowCount() - 1);
+        form->Keys->Button4->click();
         QVERIFY(form->DeviceConfig == before);
         QVERIFY(dialogs->messageTexts().isEmpty());
     }
@@ -586,31 +556,31 @@ private slots:
         useImage(autonomousImage());
         auto form = makeForm();
         read(*form);
-        QVERIFY(!form->GroupBox24->isHidden());
-        form->NewPhoneEdit->setText(QStringLiteral("1"));
-        form->CheckBox2->setChecked(true);
-        form->Button6->click();
-        QVERIFY(form->GroupBox24->isHidden() && !form->GroupBox21->isHidden());
-        QVERIFY(!form->CheckBox2->isChecked());
-        QCOMPARE(form->NewPhoneEdit->text(), QStringLiteral("1"));
-        form->NewPhoneEdit->setText(number);
-        form->PhoneCheckBox[0]->setChecked(loop1);
-        form->CheckBox4->setChecked(security);
+        QVERIFY(!form->Phones->GroupBox24->isHidden());
+        form->Phones->NewPhoneEdit->setText(QStringLiteral("1"));
+        form->Phones->CheckBox2->setChecked(true);
+        form->Phones->Button6->click();
+        QVERIFY(form->Phones->GroupBox24->isHidden() && !form->Phones->GroupBox21->isHidden());
+        QVERIFY(!form->Phones->CheckBox2->isChecked());
+        QCOMPARE(form->Phones->NewPhoneEdit->text(), QStringLiteral("1"));
+        form->Phones->NewPhoneEdit->setText(number);
+        form->Phones->PhoneCheckBox[0]->setChecked(loop1);
+        form->Phones->CheckBox4->setChecked(security);
         const QByteArray before = form->DeviceConfig;
-        form->Button7->click();
+        form->Phones->Button7->click();
         QCOMPARE(dialogs->messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
         if (!message.isEmpty()) {
             QVERIFY(form->DeviceConfig == before);
-            QVERIFY(!form->GroupBox21->isHidden());
+            QVERIFY(!form->Phones->GroupBox21->isHidden());
             return;
         }
         // Entry 1 holds the sample's phone: the new one goes to entry 2.
         QCOMPARE(form->DeviceConfig.mid(2783, 11).toHex(),
                  (QByteArray::fromHex(number.toLatin1()) + QByteArray::fromHex("02" "01000000")).toHex());
-        QCOMPARE(form->StringGrid2->cells(0, 2), QStringLiteral("+") + number);
-        QCOMPARE(form->StringGrid2->cells(1, 2), QStringLiteral("A"));
-        QVERIFY(!form->GroupBox24->isHidden() && form->GroupBox21->isHidden());
-        QVERIFY(form->NewPhoneEdit->text().isEmpty());
+        QCOMPARE(form->Phones->StringGrid2->cells(0, 2), QStringLiteral("+") + number);
+        QCOMPARE(form->Phones->StringGrid2->cells(1, 2), QStringLiteral("A"));
+        QVERIFY(!form->Phones->GroupBox24->isHidden() && form->Phones->GroupBox21->isHidden());
+        QVERIFY(form->Phones->NewPhoneEdit->text().isEmpty());
     }
 
     void phoneTableFullAndDeletes()
@@ -619,11 +589,11 @@ private slots:
         auto form = makeForm();
         read(*form);
         const auto add = [&](const QString &number) {
-            form->Button6->click();
-            form->NewPhoneEdit->setText(number);
-            form->PhoneCheckBox[4]->setChecked(true);
-            form->CheckBox3->setChecked(true);
-            form->Button7->click();
+            form->Phones->Button6->click();
+            form->Phones->NewPhoneEdit->setText(number);
+            form->Phones->PhoneCheckBox[4]->setChecked(true);
+            form->Phones->CheckBox3->setChecked(true);
+            form->Phones->Button7->click();
         };
         // The sample's number once more, then 30 others: all 32 taken.
         add(QStringLiteral("791234567890"));
@@ -632,29 +602,29 @@ private slots:
         QVERIFY(dialogs->messageTexts().isEmpty());
         add(QStringLiteral("791111111111"));
         QCOMPARE(dialogs->messageTexts(), QStringList{QStringLiteral("Вы не можете добавить больше телефонов")});
-        QCOMPARE(form->StringGrid2->rowCount(), 1 + 32 + 1);
-        form->Button8->click();
+        QCOMPARE(form->Phones->StringGrid2->rowCount(), 1 + 32 + 1);
+        form->Phones->Button8->click();
 
         // The number stored twice loses its later entry only.
         const QByteArray before = form->DeviceConfig;
-        form->StringGrid2->setRow(1);
-        form->Button9->click();
+        form->Phones->StringGrid2->setRow(1);
+        form->Phones->Button9->click();
         QCOMPARE(form->DeviceConfig.mid(2783, 11), QByteArray(11, '\0'));
         QCOMPARE(form->DeviceConfig.mid(2772, 11), before.mid(2772, 11));
         QByteArray others = form->DeviceConfig;
         others.replace(2783, 11, before.mid(2783, 11));
         QVERIFY(others == before);
-        QCOMPARE(form->StringGrid2->rowCount(), 1 + 31 + 1);
-        QCOMPARE(form->StringGrid2->cells(0, 1), QStringLiteral("+791234567890"));
-        QCOMPARE(form->StringGrid2->cells(0, 2), QStringLiteral("+790000000000"));
+        QCOMPARE(form->Phones->StringGrid2->rowCount(), 1 + 31 + 1);
+        QCOMPARE(form->Phones->StringGrid2->cells(0, 1), QStringLiteral("+791234567890"));
+        QCOMPARE(form->Phones->StringGrid2->cells(0, 2), QStringLiteral("+790000000000"));
         // The freed entry takes the next number.
         add(QStringLiteral("795555555555"));
         QCOMPARE(form->DeviceConfig.mid(2783, 6).toHex(), QByteArray("795555555555"));
 
         // The empty last row is no phone.
         dialogs->clear();
-        form->StringGrid2->setRow(form->StringGrid2->rowCount() - 1);
-        form->Button9->click();
+        form->Phones->StringGrid2->setRow(form->Phones->StringGrid2->rowCount() - 1);
+        form->Phones->Button9->click();
         QCOMPARE(dialogs->messageTexts(), QStringList{QStringLiteral("Вы не выбрали телефон")});
     }
 };

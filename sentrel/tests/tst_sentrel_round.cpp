@@ -13,6 +13,9 @@
 #include "common/serial/serialports.h"
 #include "common/vcl/radiogroup.h"
 #include "common/vcl/stringgrid.h"
+#include "sentrel/forms/panelkeypanel.h"
+#include "sentrel/forms/panelphonepanel.h"
+#include "sentrel/forms/panelport.h"
 #include "sentrel/tests/adaptertestkit.h"
 #include "sentrel/tests/windowtestkit.h"
 #include "sentrel/ui/sentrelforms.h"
@@ -85,7 +88,7 @@ private slots:
         TMainForm *main = forms.MainForm;
         TFormZones *zones = forms.FormZones;
         TZentorForm *zentor = forms.ZentorForm;
-        LineSync sync(host.get(), main->ComPort, clock);
+        LineSync sync(host.get(), main->Port->ComPort, clock);
         main->show();
 
         main->ButtonRead->click();
@@ -113,19 +116,19 @@ private slots:
         QCOMPARE(int(main->ModuleOptionsRecord.at(44)), 2);
 
         // An owner key for zone 2 in entry 5.
-        main->Button3->click();
-        QVERIFY(!main->GroupBox13->isHidden());
-        main->ComboBoxKeyZones->setCurrentIndex(main->ComboBoxKeyZones->findText(QStringLiteral("2")));
-        main->EditKeyNmb->setText(QStringLiteral("5"));
-        main->KeyButtonAdd->click();
+        main->Keys->Button3->click();
+        QVERIFY(!main->Keys->GroupBox13->isHidden());
+        main->Keys->ComboBoxKeyZones->setCurrentIndex(main->Keys->ComboBoxKeyZones->findText(QStringLiteral("2")));
+        main->Keys->EditKeyNmb->setText(QStringLiteral("5"));
+        main->Keys->KeyButtonAdd->click();
         QCOMPARE(dialogs->messageTexts(), QStringList{QStringLiteral("Ключ хоз. органа добавлен")});
 
         // A phone for the security notices of loop 1.
-        main->Button6->click();
-        main->NewPhoneEdit->setText(QStringLiteral("791234567891"));
-        main->PhoneCheckBox[0]->setChecked(true);
-        main->CheckBox4->setChecked(true);
-        main->Button7->click();
+        main->Phones->Button6->click();
+        main->Phones->NewPhoneEdit->setText(QStringLiteral("791234567891"));
+        main->Phones->PhoneCheckBox[0]->setChecked(true);
+        main->Phones->CheckBox4->setChecked(true);
+        main->Phones->Button7->click();
         QCOMPARE(dialogs->messageTexts().size(), 1);
 
         const QString path = folder->filePath(QStringLiteral("round.bin"));
@@ -155,13 +158,13 @@ private slots:
         dialogs->pushFileName(path);
         main->MainMenuOpenFile->trigger();
         QVERIFY(main->AutonomousMode);
-        QCOMPARE(main->StringGrid2->cells(0, 2), QStringLiteral("+791234567891"));
+        QCOMPARE(main->Phones->StringGrid2->cells(0, 2), QStringLiteral("+791234567891"));
 
         main->ButtonWrite->click();
         QVERIFY2(lastLine(*main) == kWritten, qPrintable(main->MemoDescription->toPlainText()));
         QVERIFY(host->image() == file.left(8192));
         QCOMPARE(dialogs->messageTexts().size(), 1);
-        QVERIFY(!main->ComPort->isOpen());
+        QVERIFY(!main->Port->ComPort->isOpen());
     }
 };
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "sentrel/forms/panelport.h"
 #include "sentrel/tests/adaptertestkit.h"
 #include "sentrel/tests/windowtestkit.h"
 #include "common/serial/serialports.h"
@@ -127,7 +128,7 @@ private slots:
         SentrelForms forms(windowTestSetup(folder, &clock));
         TMainForm *main = forms.MainForm;
         forms.StartForm->hide();
-        LineSync sync(&host, main->ComPort, clock);
+        LineSync sync(&host, main->Port->ComPort, clock);
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main));
         main->ButtonRead->click();

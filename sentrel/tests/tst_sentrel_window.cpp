@@ -21,8 +21,15 @@
 #include "common/vcl/stringgrid.h"
 #include "sentrel/exchange/comport.h"
 #include "sentrel/exchange/settingsimagefile.h"
+#include "sentrel/forms/paneldevicesettings.h"
+#include "sentrel/forms/panelkeypanel.h"
+#include "sentrel/forms/panelmodes.h"
+#include "sentrel/forms/panelnetworkpages.h"
+#include "sentrel/forms/panelphonepanel.h"
+#include "sentrel/forms/panelport.h"
 #include "sentrel/tests/adaptertestkit.h"
 #include "sentrel/tests/lostportkit.h"
+#include "sentrel/tests/panelwindowfixture.h"
 #include "sentrel/ui/sentrelforms.h"
 #include "sentrel/ui/taboutform.h"
 #include "sentrel/ui/tformzones.h"
@@ -38,8 +45,6 @@
 #include "testing/support/testmain.h"
 
 using corvalde::sim::AdapterSim;
-using corvalde::testing::ScriptedDialogs;
-using corvalde::testing::TempFolder;
 
 namespace {
 
@@ -86,28 +91,21 @@ QStringList memoLines(const TMainForm &form)
 Q_DECLARE_METATYPE(Mode)
 Q_DECLARE_METATYPE(corvalde::DocumentOpenResult)
 
-class TestSentrelWindow : public QObject
+class TestSentrelWindow : public QObject, public PanelWindowFixture<TMainForm>
 {
     Q_OBJECT
 
-    std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<SimHost> host;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    RecordingClock clock;
-    std::unique_ptr<LineSync> sync;
-    QStringList systemPorts;
-    int terminated = 0;
+public:
+    TestSentrelWindow() : PanelWindowFixture(QStringLiteral("Sentrel.ini")) {}
+
+private:
     QStringList openedDocuments;
     corvalde::DocumentOpenResult documentResult = corvalde::DocumentOpenResult::Opened;
     qint32 dialogBaudRate = 0; // the port dialog's answer; 0 cancels
 
-    SentrelSetup setup()
+    SentrelSetup setup() override
     {
-        SentrelSetup s;
-        s.IniFileName = folder->filePath(QStringLiteral("Sentrel.ini"));
-        s.SystemPorts = [this] { return systemPorts; };
-        s.Clock = &clock;
-        s.Terminate = [this] { ++terminated; };
+        SentrelSetup s = PanelWindowFixture::setup();
         s.OpenDocument = [this](const QString &path) {
             openedDocuments.append(path);
             return documentResult;
@@ -120,25 +118,10 @@ class TestSentrelWindow : public QObject
         };
         return s;
     }
-    std::unique_ptr<TMainForm> makeForm()
-    {
-        auto form = std::make_unique<TMainForm>(setup());
-        sync = std::make_unique<LineSync>(host.get(), form->ComPort, clock);
-        return form;
-    }
-    QString iniText() const
-    {
-        QFile file(folder->filePath(QStringLiteral("Sentrel.ini")));
-        if (!file.open(QIODevice::ReadOnly))
-            return QString();
-        return QTextCodec::codecForName("Windows-1251")->toUnicode(file.readAll());
-    }
     void writeIni(const QString &text)
     {
         folder->writeFile(QStringLiteral("Sentrel.ini"), QTextCodec::codecForName("Windows-1251")->fromUnicode(text));
     }
-    QString simPort() const { return host->sim->portPath(); }
-    void useSimPort() { qputenv(corvalde::kExtraPortsVariable, simPort().toLocal8Bit()); }
     void read(TMainForm &form)
     {
         form.ButtonRead->click();
@@ -146,35 +129,19 @@ class TestSentrelWindow : public QObject
     }
     void setMode(TMainForm &form, Mode mode)
     {
-        form.CheckBox1->setChecked(mode != Mode::Normal);
-        form.chbNoSIM->setChecked(mode == Mode::NoSim);
+        form.Modes->CheckBox1->setChecked(mode != Mode::Normal);
+        form.Modes->chbNoSIM->setChecked(mode == Mode::NoSim);
     }
 
 private slots:
     void init()
     {
-        folder = std::make_unique<TempFolder>();
-        host = std::make_unique<SimHost>();
-        QString error;
-        QVERIFY2(host->start(&error), qPrintable(error));
-        host->configure([](AdapterSim *s) { s->loadSamplePanel(); });
-        dialogs = std::make_unique<ScriptedDialogs>();
-        clock.waits.clear();
-        systemPorts.clear();
-        terminated = 0;
+        startFixture([](AdapterSim *s) { s->loadSamplePanel(); });
         openedDocuments.clear();
         documentResult = corvalde::DocumentOpenResult::Opened;
         dialogBaudRate = 0;
-        useSimPort();
     }
-    void cleanup()
-    {
-        sync.reset();
-        dialogs.reset();
-        host.reset();
-        folder.reset();
-        qunsetenv(corvalde::kExtraPortsVariable);
-    }
+    void cleanup() { stopFixture(); }
 
     // ------------------------------------------------------------ start-up
 
@@ -196,10 +163,10 @@ private slots:
                                  QStringLiteral("Стоп бит: 1"),     QStringLiteral("Упр. потоком: None")};
         for (int i = 0; i < panels.size(); ++i)
             QCOMPARE(form->StsBarMain->panelText(i), panels.at(i));
-        QCOMPARE(form->StringGridKeys->cells(0, 0), QStringLiteral("Номер"));
-        QCOMPARE(form->StringGridKeys->cells(2, 0), QStringLiteral("Зона"));
-        QCOMPARE(form->StringGrid2->cells(1, 0), QStringLiteral("Тип"));
-        QVERIFY(!form->ComPort->isOpen());
+        QCOMPARE(form->Keys->StringGridKeys->cells(0, 0), QStringLiteral("Номер"));
+        QCOMPARE(form->Keys->StringGridKeys->cells(2, 0), QStringLiteral("Зона"));
+        QCOMPARE(form->Phones->StringGrid2->cells(1, 0), QStringLiteral("Тип"));
+        QVERIFY(!form->Port->ComPort->isOpen());
         QVERIFY(form->DeviceConfig == QByteArray(3241, '\0'));
         QVERIFY(host->commands().isEmpty());
 
@@ -217,7 +184,7 @@ private slots:
         QVERIFY(form->sbmnuBluetooth->isChecked());
         QVERIFY(!form->sbmnuUSB->isChecked());
         QVERIFY(memoLines(*form).isEmpty());
-        QCOMPARE(form->ComPort->port(), simPort());
+        QCOMPARE(form->Port->ComPort->port(), simPort());
         read(*form);
         QVERIFY(host->commands().startsWith("HHIR"));
         QCOMPARE(clock.waits.mid(0, 2), (QVector<int>{500, 500}));
@@ -252,17 +219,17 @@ private slots:
             auto form = makeForm();
             dialogBaudRate = 19200;
             form->ComPortMenu->trigger();
-            QVERIFY(form->ComPort->isOpen());
+            QVERIFY(form->Port->ComPort->isOpen());
             QCOMPARE(form->StsBarMain->panelText(1), QStringLiteral("Скорость обмена: 19200"));
             dialogBaudRate = 0; // cancelled: the port still toggles
             form->ComPortMenu->trigger();
-            QVERIFY(!form->ComPort->isOpen());
+            QVERIFY(!form->Port->ComPort->isOpen());
             if (throughMenu)
                 form->MainMenuClose->trigger();
             else
                 form->close();
             QCOMPARE(terminated, 1);
-            QVERIFY(!form->ComPort->isOpen());
+            QVERIFY(!form->Port->ComPort->isOpen());
         }
         const QString ini = iniText();
         QCOMPARE(ini.contains(QStringLiteral("BaudRate=19200\r\n")), throughMenu);
@@ -352,37 +319,37 @@ private slots:
         auto form = makeForm();
         read(*form);
         QCOMPARE(host->commands(), QByteArray("HHHHHHIR."));
-        QVERIFY(!form->ComPort->isOpen());
+        QVERIFY(!form->Port->ComPort->isOpen());
         QVERIFY(form->ButtonRead->isEnabled());
         QVERIFY(dialogs->messageTexts().isEmpty());
-        QCOMPARE(form->EditSerial->text(), QStringLiteral("123456"));
-        QCOMPARE(form->EditAPN->text(), QStringLiteral("internet"));
-        QCOMPARE(form->EditUSER->text(), QStringLiteral("gdata"));
-        QCOMPARE(form->EditAPN2->text(), QStringLiteral("inet.mts"));
-        QCOMPARE(form->EditPASS2->text(), QStringLiteral("mts"));
-        QCOMPARE(form->EditPCN1IP[0]->text(), QStringLiteral("10"));
-        QCOMPARE(form->EditPCN2IP[3]->text(), QStringLiteral("2"));
-        QCOMPARE(form->Edit2PCN1IP[0]->text(), QStringLiteral("192"));
-        QCOMPARE(form->Edit2PCN2IP[3]->text(), QStringLiteral("11"));
-        QCOMPARE(form->EditPCN[3]->text(), QStringLiteral("100"));
-        QVERIFY(form->CheckBoxDHCP->isChecked());
-        QVERIFY(!form->EditGATE[0]->isEnabled());
-        QVERIFY(!form->EditUNIT[3]->isEnabled());
-        QVERIFY(form->EditPCN[0]->isEnabled());
+        QCOMPARE(form->Device->EditSerial->text(), QStringLiteral("123456"));
+        QCOMPARE(form->Network->EditAPN->text(), QStringLiteral("internet"));
+        QCOMPARE(form->Network->EditUSER->text(), QStringLiteral("gdata"));
+        QCOMPARE(form->Network->EditAPN2->text(), QStringLiteral("inet.mts"));
+        QCOMPARE(form->Network->EditPASS2->text(), QStringLiteral("mts"));
+        QCOMPARE(form->Network->EditPCN1IP[0]->text(), QStringLiteral("10"));
+        QCOMPARE(form->Network->EditPCN2IP[3]->text(), QStringLiteral("2"));
+        QCOMPARE(form->Network->Edit2PCN1IP[0]->text(), QStringLiteral("192"));
+        QCOMPARE(form->Network->Edit2PCN2IP[3]->text(), QStringLiteral("11"));
+        QCOMPARE(form->Network->EditPCN[3]->text(), QStringLiteral("100"));
+        QVERIFY(form->Network->CheckBoxDHCP->isChecked());
+        QVERIFY(!form->Network->EditGATE[0]->isEnabled());
+        QVERIFY(!form->Network->EditUNIT[3]->isEnabled());
+        QVERIFY(form->Network->EditPCN[0]->isEnabled());
         QCOMPARE(form->LabelTipPPKO->text(), QStringLiteral("Brivon-14"));
         QCOMPARE(form->LabelVerPO->text(), QStringLiteral("30"));
         QCOMPARE(form->LabelModifPO->text(), QStringLiteral("3"));
         QCOMPARE(form->DeviceIdent.values, (std::array<qint32, 4>{1, 17, 3, 30}));
         QCOMPARE(form->ModeByte, quint8(0x01));
-        QVERIFY(!form->chbNoPing->isChecked());
-        QVERIFY(!form->chbNoPing->isHidden());
+        QVERIFY(!form->Modes->chbNoPing->isChecked());
+        QVERIFY(!form->Modes->chbNoPing->isHidden());
         QVERIFY(!form->AutonomousMode);
-        QCOMPARE(form->StringGridKeys->rowCount(), 4);
-        QCOMPARE(form->StringGridKeys->cells(0, 1), QStringLiteral("1"));
-        QCOMPARE(form->StringGridKeys->cells(1, 1), QStringLiteral("Хозяин"));
-        QCOMPARE(form->StringGridKeys->cells(2, 1), QStringLiteral("1"));
-        QCOMPARE(form->StringGridKeys->cells(1, 2), QStringLiteral("Монтер"));
-        QVERIFY(form->StringGridKeys->cells(0, 3).isEmpty());
+        QCOMPARE(form->Keys->StringGridKeys->rowCount(), 4);
+        QCOMPARE(form->Keys->StringGridKeys->cells(0, 1), QStringLiteral("1"));
+        QCOMPARE(form->Keys->StringGridKeys->cells(1, 1), QStringLiteral("Хозяин"));
+        QCOMPARE(form->Keys->StringGridKeys->cells(2, 1), QStringLiteral("1"));
+        QCOMPARE(form->Keys->StringGridKeys->cells(1, 2), QStringLiteral("Монтер"));
+        QVERIFY(form->Keys->StringGridKeys->cells(0, 3).isEmpty());
         QVERIFY(memoLines(*form).contains(QStringLiteral("Данные прочитаны успешно")));
 
         host->configure([](AdapterSim *s) { s->setImage(QByteArray(8192, 'x')); });
@@ -390,7 +357,7 @@ private slots:
         QVERIFY(dialogs->messageTexts().isEmpty());
         QCOMPARE(host->commands().mid(9), QByteArray("HHHHHHW"));
         QVERIFY(host->image() == writtenImage(AdapterSim::samplePanelImage()));
-        QVERIFY(!form->ComPort->isOpen());
+        QVERIFY(!form->Port->ComPort->isOpen());
         QVERIFY(memoLines(*form).contains(QStringLiteral("Запись данных в память завершена")));
     }
 
@@ -400,11 +367,11 @@ private slots:
         read(*form);
         host->configure([](AdapterSim *s) { s->clearRequests(); });
         const QByteArray before = host->commands();
-        form->EditSerial->clear();
+        form->Device->EditSerial->clear();
         form->ButtonWrite->click();
         QCOMPARE(dialogs->messageTexts(), QStringList{TMainForm::kNotFilled});
         QCOMPARE(host->commands(), before);
-        QVERIFY(!form->ComPort->isOpen());
+        QVERIFY(!form->Port->ComPort->isOpen());
         // The save refuses the same way and asks for no file.
         form->MainMenuSaveFile->trigger();
         QCOMPARE(dialogs->messageTexts().size(), 2);
@@ -415,15 +382,15 @@ private slots:
     {
         auto form = makeForm();
         read(*form);
-        form->CheckBox1->setChecked(true);
+        form->Modes->CheckBox1->setChecked(true);
         QVERIFY(form->AutonomousMode);
         form->MainMenuClearEEPROM->trigger();
         QVERIFY(host->image() == QByteArray(8192, '\0'));
-        QCOMPARE(form->EditSerial->text(), QStringLiteral("123456"));
-        QVERIFY(form->CheckBox1->isChecked());
+        QCOMPARE(form->Device->EditSerial->text(), QStringLiteral("123456"));
+        QVERIFY(form->Modes->CheckBox1->isChecked());
         QVERIFY(!form->AutonomousMode);
         QVERIFY(form->DeviceConfig == QByteArray(3241, '\0'));
-        QVERIFY(!form->ComPort->isOpen());
+        QVERIFY(!form->Port->ComPort->isOpen());
     }
 
     void encryptionKeyLength_data()
@@ -438,8 +405,8 @@ private slots:
         QFETCH(QString, key);
         QFETCH(bool, sent);
         auto form = makeForm();
-        form->EditKEY->setText(key);
-        form->ButtonKEY->click();
+        form->Device->EditKEY->setText(key);
+        form->Device->ButtonKEY->click();
         if (!sent) {
             QCOMPARE(dialogs->messageTexts(), QStringList{QStringLiteral("Длинна ключа шифрования - 6 символов")});
             QVERIFY(host->commands().isEmpty());
@@ -453,8 +420,8 @@ private slots:
     void macAddressLabel()
     {
         auto form = makeForm();
-        form->LabelMACClick();
-        QCOMPARE(form->LabelMAC->text(), QStringLiteral("00 12 AB 34 CD 56"));
+        form->Device->LabelMACClick();
+        QCOMPARE(form->Device->LabelMAC->text(), QStringLiteral("00 12 AB 34 CD 56"));
         QCOMPARE(memoLines(*form).at(1), QStringLiteral("Получение MAC адреса"));
     }
 
@@ -483,15 +450,15 @@ private slots:
 
         QCOMPARE(form->ModeByte, quint8(mode));
         QCOMPARE(form->AutonomousMode, target != Mode::Normal);
-        QCOMPARE(form->CheckBox1->isChecked(), target != Mode::Normal);
-        QCOMPARE(form->chbNoSIM->isChecked(), target == Mode::NoSim);
-        QCOMPARE(form->chbNoSIM->isEnabled(), target != Mode::Normal);
-        QCOMPARE(form->PageControl1->isHidden(), target != Mode::Normal);
-        QCOMPARE(form->GroupBox24->isHidden(), target != Mode::Autonomous);
-        QCOMPARE(form->GroupBox24->isEnabled(), target == Mode::Autonomous);
-        QCOMPARE(form->chbNoPing->isHidden(), target != Mode::Normal);
+        QCOMPARE(form->Modes->CheckBox1->isChecked(), target != Mode::Normal);
+        QCOMPARE(form->Modes->chbNoSIM->isChecked(), target == Mode::NoSim);
+        QCOMPARE(form->Modes->chbNoSIM->isEnabled(), target != Mode::Normal);
+        QCOMPARE(form->Network->PageControl1->isHidden(), target != Mode::Normal);
+        QCOMPARE(form->Phones->GroupBox24->isHidden(), target != Mode::Autonomous);
+        QCOMPARE(form->Phones->GroupBox24->isEnabled(), target == Mode::Autonomous);
+        QCOMPARE(form->Modes->chbNoPing->isHidden(), target != Mode::Normal);
         if (target == Mode::Normal)
-            QCOMPARE(form->chbNoPing->isChecked(), !(mode & 0x01));
+            QCOMPARE(form->Modes->chbNoPing->isChecked(), !(mode & 0x01));
         QString label;
         if (target != Mode::Normal) {
             const bool changed = before != target;
@@ -502,8 +469,8 @@ private slots:
         }
         QCOMPARE(form->LabelAuto->text(), label);
         if (target == Mode::Autonomous) {
-            QCOMPARE(form->StringGrid2->cells(0, 1), QStringLiteral("+791234567890"));
-            QCOMPARE(form->StringGrid2->cells(1, 1), QStringLiteral("TA"));
+            QCOMPARE(form->Phones->StringGrid2->cells(0, 1), QStringLiteral("+791234567890"));
+            QCOMPARE(form->Phones->StringGrid2->cells(1, 1), QStringLiteral("TA"));
         }
 
         form->ButtonWrite->click();
@@ -516,14 +483,14 @@ private slots:
     {
         auto form = makeForm();
         read(*form);
-        form->CheckBox1->setChecked(true);
+        form->Modes->CheckBox1->setChecked(true);
         form->ButtonWrite->click();
         // Only byte 56 follows the window; the panel keeps its network settings.
         QVERIFY(host->image() == writtenImage(withDecodedAddresses(sampleWithMode(0x80))));
-        QCOMPARE(form->EditAPN->text(), QStringLiteral("internet"));
-        QCOMPARE(form->EditPCN1IP[0]->text(), QStringLiteral("10"));
-        form->CheckBox1->setChecked(false);
-        QVERIFY(!form->PageControl1->isHidden());
+        QCOMPARE(form->Network->EditAPN->text(), QStringLiteral("internet"));
+        QCOMPARE(form->Network->EditPCN1IP[0]->text(), QStringLiteral("10"));
+        form->Modes->CheckBox1->setChecked(false);
+        QVERIFY(!form->Network->PageControl1->isHidden());
         form->ButtonWrite->click();
         QVERIFY(host->image() == writtenImage(AdapterSim::samplePanelImage()));
     }
@@ -542,13 +509,13 @@ private slots:
         host->configure([ident](AdapterSim *s) { s->setIdentAnswer(ident); });
         auto form = makeForm();
         read(*form);
-        QCOMPARE(form->chbNoPing->isHidden(), !pingShown);
-        form->chbNoPing->setChecked(pingShown);
-        form->CheckBox1->setChecked(true);
-        QVERIFY(form->chbNoPing->isHidden());
-        form->CheckBox1->setChecked(false);
-        QCOMPARE(form->chbNoPing->isHidden(), !pingShown);
-        QVERIFY(!form->chbNoPing->isChecked());
+        QCOMPARE(form->Modes->chbNoPing->isHidden(), !pingShown);
+        form->Modes->chbNoPing->setChecked(pingShown);
+        form->Modes->CheckBox1->setChecked(true);
+        QVERIFY(form->Modes->chbNoPing->isHidden());
+        form->Modes->CheckBox1->setChecked(false);
+        QCOMPARE(form->Modes->chbNoPing->isHidden(), !pingShown);
+        QVERIFY(!form->Modes->chbNoPing->isChecked());
         QCOMPARE(form->ModeByte, quint8(0x01));
         form->ButtonWrite->click();
         QCOMPARE(quint8(host->image().at(56)), quint8(0x01));
@@ -558,34 +525,34 @@ private slots:
     {
         auto form = makeForm();
         form->ModeByte = 0x3D;
-        form->CheckBox1->setChecked(true);
+        form->Modes->CheckBox1->setChecked(true);
         QCOMPARE(form->ModeByte, quint8(0xBC));
-        form->chbNoSIM->setChecked(true);
+        form->Modes->chbNoSIM->setChecked(true);
         QCOMPARE(form->ModeByte, quint8(0xFC));
-        QVERIFY(form->GroupBox24->isHidden());
+        QVERIFY(form->Phones->GroupBox24->isHidden());
         QCOMPARE(form->LabelAuto->text(), kAutonomousNoSim);
-        form->chbNoSIM->setChecked(false);
+        form->Modes->chbNoSIM->setChecked(false);
         QCOMPARE(form->ModeByte, quint8(0xBC));
-        QVERIFY(!form->GroupBox24->isHidden());
-        form->CheckBox1->setChecked(false);
+        QVERIFY(!form->Phones->GroupBox24->isHidden());
+        form->Modes->CheckBox1->setChecked(false);
         QCOMPARE(form->ModeByte, quint8(0x3D));
-        QVERIFY(!form->chbNoSIM->isEnabled());
+        QVERIFY(!form->Modes->chbNoSIM->isEnabled());
     }
 
     void dhcpAndReaderInterface()
     {
         auto form = makeForm();
-        form->EditGATE[1]->setText(QStringLiteral("7"));
-        form->CheckBoxDHCP->setChecked(true);
-        QCOMPARE(form->EditGATE[1]->text(), QStringLiteral("0"));
-        QVERIFY(!form->EditUNIT[0]->isEnabled());
-        form->CheckBoxDHCP->setChecked(false);
-        QVERIFY(form->EditUNIT[0]->isEnabled());
-        QCOMPARE(form->EditUNIT[0]->text(), QStringLiteral("0"));
+        form->Network->EditGATE[1]->setText(QStringLiteral("7"));
+        form->Network->CheckBoxDHCP->setChecked(true);
+        QCOMPARE(form->Network->EditGATE[1]->text(), QStringLiteral("0"));
+        QVERIFY(!form->Network->EditUNIT[0]->isEnabled());
+        form->Network->CheckBoxDHCP->setChecked(false);
+        QVERIFY(form->Network->EditUNIT[0]->isEnabled());
+        QCOMPARE(form->Network->EditUNIT[0]->text(), QStringLiteral("0"));
         form->DeviceConfig[3240] = char(0xF0);
-        form->rgTchWgd->setItemIndex(1);
+        form->Device->rgTchWgd->setItemIndex(1);
         QCOMPARE(quint8(form->DeviceConfig.at(3240)), quint8(0xF1));
-        form->rgTchWgd->setItemIndex(0);
+        form->Device->rgTchWgd->setItemIndex(0);
         QCOMPARE(quint8(form->DeviceConfig.at(3240)), quint8(0xF0));
     }
 
@@ -611,7 +578,7 @@ private slots:
         QVERIFY(other->FormValues() == form->FormValues());
         QVERIFY(other->DeviceIdent == form->DeviceIdent);
         QCOMPARE(other->LabelTipPPKO->text(), QStringLiteral("Brivon-14"));
-        QCOMPARE(other->StringGridKeys->cells(1, 2), QStringLiteral("Монтер"));
+        QCOMPARE(other->Keys->StringGridKeys->cells(1, 2), QStringLiteral("Монтер"));
         QCOMPARE(other->ModeByte, quint8(0x01));
         dialogs->pushFileName(folder->filePath(QStringLiteral("second.bin")));
         other->MainMenuSaveFile->trigger();
@@ -689,7 +656,7 @@ private slots:
         form->MainMenuSaveFile->trigger();
         QVERIFY(dialogs->messageTexts().isEmpty());
         QCOMPARE(memoLines(*form).size(), lines);
-        QCOMPARE(form->EditSerial->text(), QStringLiteral("123456"));
+        QCOMPARE(form->Device->EditSerial->text(), QStringLiteral("123456"));
     }
 
     // ----------------------------------------------------- bad input
@@ -699,40 +666,22 @@ private slots:
         const QString missing = folder->filePath(QStringLiteral("no-such-port"));
         qputenv(corvalde::kExtraPortsVariable, missing.toLocal8Bit());
         auto form = makeForm();
-        QCOMPARE(form->ComPort->port(), missing);
+        QCOMPARE(form->Port->ComPort->port(), missing);
         form->ButtonRead->click();
         QCOMPARE(dialogs->messageTexts().size(), 1);
         const QString text = dialogs->messageTexts().first();
         QVERIFY(!text.isEmpty());
-        QCOMPARE(text, form->ComPort->lastError());
+        QCOMPARE(text, form->Port->ComPort->lastError());
         QVERIFY(form->ButtonRead->isEnabled());
-        QVERIFY(form->EditSerial->text().isEmpty());
+        QVERIFY(form->Device->EditSerial->text().isEmpty());
         QTest::qWait(50);
         QCOMPARE(dialogs->messageTexts().size(), 1); // no second report through the error event
     }
 
-    // A settings file that cannot be written at close: one box naming it and the reason, and the program ends.
     void settingsNotWrittenAtClose_data() { addSettingsCloseRows(); }
-    void settingsNotWrittenAtClose()
-    {
-        QFETCH(bool, byMenu);
-        const QString ini = folder->filePath(QStringLiteral("Sentrel.ini"));
-        QVERIFY(QDir().mkdir(ini)); // a folder in the file's place refuses every save
-        auto form = makeForm();
-        checkSettingsNotWrittenAtClose(*form, *dialogs, ini, byMenu);
-        if (QTest::currentTestFailed())
-            return;
-        QCOMPARE(terminated, 1);
-    }
-
-    // The simulator closes its end of the line in the middle of a read.
+    void settingsNotWrittenAtClose() { checkSettingsNotWrittenAtClose(); }
     void portLostDuringRead_data() { addLostReadRows(); }
-    void portLostDuringRead()
-    {
-        QFETCH(LostAt, at);
-        auto form = makeForm();
-        checkLostRead(*form, *host, *dialogs, at, folder->path());
-    }
+    void portLostDuringRead() { checkPortLostDuringRead(); }
 
     void portHeldByAnotherProgram()
     {
@@ -746,7 +695,7 @@ private slots:
         QCOMPARE(dialogs->messageTexts(), QStringList{QStringLiteral("Ошибка COM-порта. Порт будет закрыт")});
         QCOMPARE(dialogs->asked().first().title, QStringLiteral("Ошибка"));
         QVERIFY(form->ButtonRead->isEnabled());
-        QVERIFY(!form->ComPort->isOpen());
+        QVERIFY(!form->Port->ComPort->isOpen());
     }
 
     void lowerCaseIdentification()
@@ -758,8 +707,8 @@ private slots:
         QVERIFY(dialogs->messageTexts().first().startsWith(QStringLiteral("Ошибка")));
         QCOMPARE(host->commands(), QByteArray("HHHHHHI"));
         QVERIFY(form->ButtonRead->isEnabled());
-        QVERIFY(!form->ComPort->isOpen());
-        QVERIFY(form->EditSerial->text().isEmpty());
+        QVERIFY(!form->Port->ComPort->isOpen());
+        QVERIFY(form->Device->EditSerial->text().isEmpty());
         QCOMPARE(form->LabelTipPPKO->text(), QString());
     }
 
@@ -775,10 +724,10 @@ private slots:
         auto form = makeForm();
         form->ButtonRead->click();
         QTRY_VERIFY(!dialogs->messageTexts().isEmpty());
-        QCOMPARE(dialogs->messageTexts().first(), QStringLiteral("Порт %1 отключен").arg(form->ComPort->port()));
-        QVERIFY(!form->ComPort->isOpen());
+        QCOMPARE(dialogs->messageTexts().first(), QStringLiteral("Порт %1 отключен").arg(form->Port->ComPort->port()));
+        QVERIFY(!form->Port->ComPort->isOpen());
         QVERIFY(form->ButtonRead->isEnabled());
-        QVERIFY(form->EditSerial->text().isEmpty());
+        QVERIFY(form->Device->EditSerial->text().isEmpty());
         QVERIFY(form->DeviceConfig == QByteArray(3241, '\0'));
         QVERIFY(!memoLines(*form).contains(QStringLiteral("Данные прочитаны успешно")));
     }

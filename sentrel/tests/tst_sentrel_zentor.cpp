@@ -123,6 +123,50 @@ class TestSentrelZentor : public QObject
         QCOMPARE(z->currentLoop(), n - 1);
     }
     quint8 moduleByte(int i) const { return quint8(m->ModuleOptionsRecord.at(i)); }
+    // What the window and the records show of the address rows: the locked and
+    // unticked loops, the mode, output-module, reader and record bytes, each
+    // address's box (V ticked, o unticked, lower case or "." disabled) with its
+    // list's item and whether the list is enabled, and which modules' relay
+    // boxes are enabled here and on loop 1 of the main window.
+    QString addressRowsShown() const
+    {
+        const auto ranges = [this](bool (*pick)(const QCheckBox *)) {
+            QStringList parts;
+            for (int n = 9; n <= 32; ++n) {
+                if (!pick(loopBox(n)))
+                    continue;
+                int last = n;
+                while (last < 32 && pick(loopBox(last + 1)))
+                    ++last;
+                parts.append(last == n ? QString::number(n) : QStringLiteral("%1-%2").arg(n).arg(last));
+                n = last;
+            }
+            return parts.isEmpty() ? QStringLiteral("-") : parts.join(QLatin1Char(','));
+        };
+        QString rows;
+        for (int a = 1; a <= 7; ++a) {
+            const QCheckBox *box = z->chboxAdr[size_t(a - 1)];
+            const QComboBox *list = z->cmbAdr[size_t(a - 1)];
+            rows += QLatin1Char(' ');
+            rows += box->isChecked() ? (box->isEnabled() ? 'V' : 'v') : (box->isEnabled() ? 'o' : '.');
+            rows += list->currentIndex() < 0 ? QStringLiteral("-") : QString::number(list->currentIndex());
+            rows += list->isEnabled() ? '*' : '.';
+        }
+        QString options;
+        for (int mod = 1; mod <= 4; ++mod) {
+            const auto *mainBox = m->findChild<QCheckBox *>(QStringLiteral("cbShlf1SoundDGF%1").arg(mod));
+            options += z->cbRadioSoundDGF[size_t(mod - 1)]->isEnabled() ? '1' : '0';
+            options += mainBox && mainBox->isEnabled() ? '1' : '0';
+        }
+        return QStringLiteral("locked %1 unticked %2 mode %3 out %4 zez %5 rec %6 |%7 | options %8")
+            .arg(ranges([](const QCheckBox *b) { return !b->isEnabled(); }),
+                 ranges([](const QCheckBox *b) { return !b->isChecked(); }))
+            .arg(m->ModeByte & 0x1C, 2, 16, QLatin1Char('0'))
+            .arg(moduleByte(mo::kOutputModules) & 0x0F, 1, 16)
+            .arg(moduleByte(mo::kZezAddresses), 2, 16, QLatin1Char('0'))
+            .arg(quint8(m->DeviceConfig.at(sentrel::looprecord::kOutputModules)) & 0x0F, 1, 16)
+            .arg(rows, options);
+    }
 
 private slots:
     void initTestCase() { QVERIFY(corvalde::testing::setScreenSize(corvalde::testing::kSmallScreen)); }
@@ -235,6 +279,212 @@ private slots:
             const int a = steps.right(3).left(1).toInt();
             QCOMPARE(z->cmbAdr[size_t(a - 1)]->currentIndex(), -1);
         }
+    }
+
+    // Every module at every address behind every module in front of it, and
+    // each first and second address chosen again: all loops ticked and the
+    // record holding output modules 1-4 before.
+    void everyModuleAtEveryAddress_data()
+    {
+        QTest::addColumn<QString>("messages"); // N: needs an expansion in front, A: all loops allotted
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("1:F") << ""
+            << "locked 9-16 unticked - mode 04 out 0 zez 00 rec e | V0* o-. .-. .-. .-. .-. .-. | options 00000000";
+        QTest::newRow("1:F 1:D") << ""
+            << "locked 9-14 unticked 15-16 mode 00 out 1 zez 00 rec e | V1* o-. .-. .-. .-. .-. .-. | options 11000000";
+        QTest::newRow("1:F 1:U") << ""
+            << "locked - unticked 9-16 mode 00 out 0 zez 01 rec e | V2* o-. .-. .-. .-. .-. .-. | options 00000000";
+        QTest::newRow("1:F 2:F") << ""
+            << "locked 9-24 unticked - mode 0c out 0 zez 00 rec c | V0. V0* o-. .-. .-. .-. .-. | options 00000000";
+        QTest::newRow("1:F 2:F 2:D") << ""
+            << "locked 9-22 unticked 23-24 mode 04 out 2 zez 00 rec c | V0. V1* o-. .-. .-. .-. .-. | options 00110000";
+        QTest::newRow("1:F 2:F 2:U") << ""
+            << "locked 9-16 unticked 17-24 mode 04 out 0 zez 02 rec c | V0. V2* o-. .-. .-. .-. .-. | options 00000000";
+        QTest::newRow("1:F 2:F 3:F") << ""
+            << "locked 9-32 unticked - mode 1c out 0 zez 00 rec 8 | V0. V0. V0* o-. .-. .-. .-. | options 00000000";
+        QTest::newRow("1:F 2:F 3:F 4:D") << "A"
+            << "locked 9-32 unticked - mode 1c out 0 zez 00 rec 8 | V0. V0. V0. V-* .-. .-. .-. | options 00000000";
+        QTest::newRow("1:F 2:F 3:F 4:U") << ""
+            << "locked 9-32 unticked - mode 1c out 0 zez 08 rec 8 | V0. V0. V0. V1* o-. .-. .-. | options 00000000";
+        QTest::newRow("1:F 2:F 3:D") << ""
+            << "locked 9-30 unticked 31-32 mode 0c out 4 zez 00 rec c | V0. V0. V1* o-. .-. .-. .-. | options 00001100";
+        QTest::newRow("1:F 2:F 3:D 4:D") << "A"
+            << "locked 9-30 unticked 31-32 mode 0c out 4 zez 00 rec c | V0. V0. V1. V-* .-. .-. .-. | options 00001100";
+        QTest::newRow("1:F 2:F 3:D 4:U") << ""
+            << "locked 9-30 unticked 31-32 mode 0c out 4 zez 08 rec c | V0. V0. V1. V1* o-. .-. .-. | options 00001100";
+        QTest::newRow("1:F 2:F 3:U") << ""
+            << "locked 9-24 unticked - mode 0c out 0 zez 04 rec c | V0. V0. V2* o-. .-. .-. .-. | options 00000000";
+        QTest::newRow("1:F 2:F 3:U 4:D") << "A"
+            << "locked 9-24 unticked - mode 0c out 0 zez 04 rec c | V0. V0. V2. V-* .-. .-. .-. | options 00000000";
+        QTest::newRow("1:F 2:F 3:U 4:U") << ""
+            << "locked 9-24 unticked - mode 0c out 0 zez 0c rec c | V0. V0. V2. V1* o-. .-. .-. | options 00000000";
+        QTest::newRow("1:F 2:D") << ""
+            << "locked 9-22 unticked 23-24 mode 04 out 2 zez 00 rec e | V0. V1* o-. .-. .-. .-. .-. | options 00110000";
+        QTest::newRow("1:F 2:D 2:F") << ""
+            << "locked 9-24 unticked - mode 0c out 0 zez 00 rec c | V0. V0* o-. .-. .-. .-. .-. | options 00000000";
+        QTest::newRow("1:F 2:D 2:U") << ""
+            << "locked 9-16 unticked 17-24 mode 04 out 0 zez 02 rec c | V0. V2* o-. .-. .-. .-. .-. | options 00100000";
+        QTest::newRow("1:F 2:D 3:F") << "N"
+            << "locked 9-22 unticked 23-24 mode 04 out 2 zez 00 rec e | V0. V1. V-* .-. .-. .-. .-. | options 00110000";
+        QTest::newRow("1:F 2:D 3:D") << ""
+            << "locked 9-28 unticked 29-32 mode 04 out 6 zez 00 rec e | V0. V1. V1* o-. .-. .-. .-. | options 00111100";
+        QTest::newRow("1:F 2:D 3:D 4:D") << "A"
+            << "locked 9-28 unticked 29-32 mode 04 out 6 zez 00 rec e | V0. V1. V1. V-* .-. .-. .-. | options 00111100";
+        QTest::newRow("1:F 2:D 3:D 4:U") << ""
+            << "locked 9-28 unticked 29-32 mode 04 out 6 zez 08 rec e | V0. V1. V1. V1* o-. .-. .-. | options 00111100";
+        QTest::newRow("1:F 2:D 3:U") << ""
+            << "locked 9-22 unticked 23-24 mode 04 out 2 zez 04 rec e | V0. V1. V2* o-. .-. .-. .-. | options 00110000";
+        QTest::newRow("1:F 2:D 3:U 4:D") << "A"
+            << "locked 9-22 unticked 23-24 mode 04 out 2 zez 04 rec e | V0. V1. V2. V-* .-. .-. .-. | options 00110000";
+        QTest::newRow("1:F 2:D 3:U 4:U") << ""
+            << "locked 9-22 unticked 23-24 mode 04 out 2 zez 0c rec e | V0. V1. V2. V1* o-. .-. .-. | options 00110000";
+        QTest::newRow("1:F 2:U") << ""
+            << "locked 9-16 unticked - mode 04 out 0 zez 02 rec e | V0. V2* o-. .-. .-. .-. .-. | options 00000000";
+        QTest::newRow("1:F 2:U 2:F") << ""
+            << "locked 9-24 unticked - mode 0c out 0 zez 00 rec c | V0. V0* o-. .-. .-. .-. .-. | options 00000000";
+        QTest::newRow("1:F 2:U 2:D") << ""
+            << "locked 9-22 unticked 23-24 mode 04 out 2 zez 00 rec e | V0. V1* o-. .-. .-. .-. .-. | options 00110000";
+        QTest::newRow("1:F 2:U 3:F") << "N"
+            << "locked 9-16 unticked - mode 04 out 0 zez 02 rec e | V0. V2. V-* .-. .-. .-. .-. | options 00000000";
+        QTest::newRow("1:F 2:U 3:D") << ""
+            << "locked 9-16,23-28 unticked 29-32 mode 04 out 4 zez 02 rec e | V0. V2. V1* o-. .-. .-. .-. | options 00001100";
+        QTest::newRow("1:F 2:U 3:D 4:D") << "A"
+            << "locked 9-16,23-28 unticked 29-32 mode 04 out 4 zez 02 rec e | V0. V2. V1. V-* .-. .-. .-. | options 00001100";
+        QTest::newRow("1:F 2:U 3:D 4:U") << ""
+            << "locked 9-16,23-28 unticked 29-32 mode 04 out 4 zez 0a rec e | V0. V2. V1. V1* o-. .-. .-. | options 00001100";
+        QTest::newRow("1:F 2:U 3:U") << ""
+            << "locked 9-16 unticked - mode 04 out 0 zez 06 rec e | V0. V2. V2* o-. .-. .-. .-. | options 00000000";
+        QTest::newRow("1:F 2:U 3:U 4:D") << "A"
+            << "locked 9-16 unticked - mode 04 out 0 zez 06 rec e | V0. V2. V2. V-* .-. .-. .-. | options 00000000";
+        QTest::newRow("1:F 2:U 3:U 4:U") << ""
+            << "locked 9-16 unticked - mode 04 out 0 zez 0e rec e | V0. V2. V2. V1* o-. .-. .-. | options 00000000";
+        QTest::newRow("1:D") << ""
+            << "locked 9-14 unticked 15-16 mode 00 out 1 zez 00 rec f | V1* o-. .-. .-. .-. .-. .-. | options 11000000";
+        QTest::newRow("1:D 1:F") << ""
+            << "locked 9-16 unticked - mode 04 out 0 zez 00 rec e | V0* o-. .-. .-. .-. .-. .-. | options 00000000";
+        QTest::newRow("1:D 1:U") << ""
+            << "locked - unticked 9-16 mode 00 out 0 zez 01 rec e | V2* o-. .-. .-. .-. .-. .-. | options 10000000";
+        QTest::newRow("1:D 2:F") << "N"
+            << "locked 9-14 unticked 15-16 mode 00 out 1 zez 00 rec f | V1. V-* .-. .-. .-. .-. .-. | options 11000000";
+        QTest::newRow("1:D 2:D") << ""
+            << "locked 9-20 unticked 21-24 mode 00 out 3 zez 00 rec f | V1. V1* o-. .-. .-. .-. .-. | options 11110000";
+        QTest::newRow("1:D 2:D 2:F") << "N"
+            << "locked 9-20 unticked 21-24 mode 00 out 3 zez 00 rec f | V1. V-* o-. .-. .-. .-. .-. | options 11110000";
+        QTest::newRow("1:D 2:D 2:U") << ""
+            << "locked 9-14 unticked 15-24 mode 00 out 1 zez 02 rec d | V1. V2* o-. .-. .-. .-. .-. | options 11100000";
+        QTest::newRow("1:D 2:D 3:F") << "N"
+            << "locked 9-20 unticked 21-24 mode 00 out 3 zez 00 rec f | V1. V1. V-* .-. .-. .-. .-. | options 11110000";
+        QTest::newRow("1:D 2:D 3:D") << ""
+            << "locked 9-26 unticked 27-32 mode 00 out 7 zez 00 rec f | V1. V1. V1* o-. .-. .-. .-. | options 11111100";
+        QTest::newRow("1:D 2:D 3:D 4:D") << ""
+            << "locked 9-32 unticked - mode 00 out f zez 00 rec f | V1. V1. V1. V0* o-. .-. .-. | options 11111111";
+        QTest::newRow("1:D 2:D 3:D 4:U") << ""
+            << "locked 9-26 unticked 27-32 mode 00 out 7 zez 08 rec f | V1. V1. V1. V1* o-. .-. .-. | options 11111100";
+        QTest::newRow("1:D 2:D 3:U") << ""
+            << "locked 9-20 unticked 21-24 mode 00 out 3 zez 04 rec f | V1. V1. V2* o-. .-. .-. .-. | options 11110000";
+        QTest::newRow("1:D 2:D 3:U 4:D") << ""
+            << "locked 9-20,27-32 unticked 21-24 mode 00 out b zez 04 rec f | V1. V1. V2. V0* o-. .-. .-. | options 11110011";
+        QTest::newRow("1:D 2:D 3:U 4:U") << ""
+            << "locked 9-20 unticked 21-24 mode 00 out 3 zez 0c rec f | V1. V1. V2. V1* o-. .-. .-. | options 11110000";
+        QTest::newRow("1:D 2:U") << ""
+            << "locked 9-14 unticked 15-16 mode 00 out 1 zez 02 rec f | V1. V2* o-. .-. .-. .-. .-. | options 11000000";
+        QTest::newRow("1:D 2:U 2:F") << "N"
+            << "locked 9-14 unticked 15-16 mode 00 out 1 zez 02 rec f | V1. V-* o-. .-. .-. .-. .-. | options 11000000";
+        QTest::newRow("1:D 2:U 2:D") << ""
+            << "locked 9-20 unticked 21-24 mode 00 out 3 zez 00 rec f | V1. V1* o-. .-. .-. .-. .-. | options 11110000";
+        QTest::newRow("1:D 2:U 3:F") << "N"
+            << "locked 9-14 unticked 15-16 mode 00 out 1 zez 02 rec f | V1. V2. V-* .-. .-. .-. .-. | options 11000000";
+        QTest::newRow("1:D 2:U 3:D") << ""
+            << "locked 9-14,21-26 unticked 15-16,27-32 mode 00 out 5 zez 02 rec f | V1. V2. V1* o-. .-. .-. .-. | options 11001100";
+        QTest::newRow("1:D 2:U 3:D 4:D") << ""
+            << "locked 9-14,21-32 unticked 15-16 mode 00 out d zez 02 rec f | V1. V2. V1. V0* o-. .-. .-. | options 11001111";
+        QTest::newRow("1:D 2:U 3:D 4:U") << ""
+            << "locked 9-14,21-26 unticked 15-16,27-32 mode 00 out 5 zez 0a rec f | V1. V2. V1. V1* o-. .-. .-. | options 11001100";
+        QTest::newRow("1:D 2:U 3:U") << ""
+            << "locked 9-14 unticked 15-16 mode 00 out 1 zez 06 rec f | V1. V2. V2* o-. .-. .-. .-. | options 11000000";
+        QTest::newRow("1:D 2:U 3:U 4:D") << ""
+            << "locked 9-14,27-32 unticked 15-16 mode 00 out 9 zez 06 rec f | V1. V2. V2. V0* o-. .-. .-. | options 11000011";
+        QTest::newRow("1:D 2:U 3:U 4:U") << ""
+            << "locked 9-14 unticked 15-16 mode 00 out 1 zez 0e rec f | V1. V2. V2. V1* o-. .-. .-. | options 11000000";
+        QTest::newRow("1:U") << ""
+            << "locked - unticked - mode 00 out 0 zez 01 rec f | V2* o-. .-. .-. .-. .-. .-. | options 00000000";
+        QTest::newRow("1:U 1:F") << ""
+            << "locked 9-16 unticked - mode 04 out 0 zez 00 rec e | V0* o-. .-. .-. .-. .-. .-. | options 00000000";
+        QTest::newRow("1:U 1:D") << ""
+            << "locked 9-14 unticked 15-16 mode 00 out 1 zez 00 rec f | V1* o-. .-. .-. .-. .-. .-. | options 11000000";
+        QTest::newRow("1:U 2:F") << "N"
+            << "locked - unticked - mode 00 out 0 zez 01 rec f | V2. V-* .-. .-. .-. .-. .-. | options 00000000";
+        QTest::newRow("1:U 2:D") << ""
+            << "locked - unticked - mode 00 out 2 zez 01 rec f | V2. V1* o-. .-. .-. .-. .-. | options 00110000";
+        QTest::newRow("1:U 2:D 2:F") << "N"
+            << "locked - unticked - mode 00 out 2 zez 01 rec f | V2. V-* o-. .-. .-. .-. .-. | options 00110000";
+        QTest::newRow("1:U 2:D 2:U") << ""
+            << "locked - unticked - mode 00 out 0 zez 03 rec d | V2. V2* o-. .-. .-. .-. .-. | options 00000000";
+        QTest::newRow("1:U 2:D 3:F") << "N"
+            << "locked - unticked - mode 00 out 2 zez 01 rec f | V2. V1. V-* .-. .-. .-. .-. | options 00110000";
+        QTest::newRow("1:U 2:D 3:D") << ""
+            << "locked 21-26 unticked 27-32 mode 00 out 6 zez 01 rec f | V2. V1. V1* o-. .-. .-. .-. | options 00111100";
+        QTest::newRow("1:U 2:D 3:D 4:D") << ""
+            << "locked 21-32 unticked - mode 00 out e zez 01 rec f | V2. V1. V1. V0* o-. .-. .-. | options 00111111";
+        QTest::newRow("1:U 2:D 3:D 4:U") << ""
+            << "locked 21-26 unticked 27-32 mode 00 out 6 zez 09 rec f | V2. V1. V1. V1* o-. .-. .-. | options 00111100";
+        QTest::newRow("1:U 2:D 3:U") << ""
+            << "locked - unticked - mode 00 out 2 zez 05 rec f | V2. V1. V2* o-. .-. .-. .-. | options 00110000";
+        QTest::newRow("1:U 2:D 3:U 4:D") << ""
+            << "locked 27-32 unticked - mode 00 out a zez 05 rec f | V2. V1. V2. V0* o-. .-. .-. | options 00110011";
+        QTest::newRow("1:U 2:D 3:U 4:U") << ""
+            << "locked - unticked - mode 00 out 2 zez 0d rec f | V2. V1. V2. V1* o-. .-. .-. | options 00110000";
+        QTest::newRow("1:U 2:U") << ""
+            << "locked - unticked - mode 00 out 0 zez 03 rec f | V2. V2* o-. .-. .-. .-. .-. | options 00000000";
+        QTest::newRow("1:U 2:U 2:F") << "N"
+            << "locked - unticked - mode 00 out 0 zez 03 rec f | V2. V-* o-. .-. .-. .-. .-. | options 00000000";
+        QTest::newRow("1:U 2:U 2:D") << ""
+            << "locked - unticked - mode 00 out 2 zez 01 rec f | V2. V1* o-. .-. .-. .-. .-. | options 00110000";
+        QTest::newRow("1:U 2:U 3:F") << "N"
+            << "locked - unticked - mode 00 out 0 zez 03 rec f | V2. V2. V-* .-. .-. .-. .-. | options 00000000";
+        QTest::newRow("1:U 2:U 3:D") << ""
+            << "locked 21-26 unticked 27-32 mode 00 out 4 zez 03 rec f | V2. V2. V1* o-. .-. .-. .-. | options 00001100";
+        QTest::newRow("1:U 2:U 3:D 4:D") << ""
+            << "locked 21-32 unticked - mode 00 out c zez 03 rec f | V2. V2. V1. V0* o-. .-. .-. | options 00001111";
+        QTest::newRow("1:U 2:U 3:D 4:U") << ""
+            << "locked 21-26 unticked 27-32 mode 00 out 4 zez 0b rec f | V2. V2. V1. V1* o-. .-. .-. | options 00001100";
+        QTest::newRow("1:U 2:U 3:U") << ""
+            << "locked - unticked - mode 00 out 0 zez 07 rec f | V2. V2. V2* o-. .-. .-. .-. | options 00000000";
+        QTest::newRow("1:U 2:U 3:U 4:D") << ""
+            << "locked 27-32 unticked - mode 00 out 8 zez 07 rec f | V2. V2. V2. V0* o-. .-. .-. | options 00000011";
+        QTest::newRow("1:U 2:U 3:U 4:U") << ""
+            << "locked - unticked - mode 00 out 0 zez 0f rec f | V2. V2. V2. V1* o-. .-. .-. | options 00000000";
+        QTest::newRow("1:F 2:U 3:U 4:U 4:D") << "A"
+            << "locked 9-16 unticked - mode 04 out 0 zez 06 rec e | V0. V2. V2. V-* o-. .-. .-. | options 00000000";
+        QTest::newRow("1:D 2:U 3:U 4:U 4:D") << ""
+            << "locked 9-14,27-32 unticked 15-16 mode 00 out 9 zez 06 rec f | V1. V2. V2. V0* o-. .-. .-. | options 11000011";
+        QTest::newRow("1:D 2:D 3:D 4:D 4:U") << ""
+            << "locked 9-26 unticked 27-32 mode 00 out 7 zez 08 rec 7 | V1. V1. V1. V1* o-. .-. .-. | options 11111110";
+        QTest::newRow("1:U 2:U 3:U 4:U 5:U 6:U 7:U") << ""
+            << "locked - unticked - mode 00 out 0 zez 7f rec f | V2. V2. V2. V1. V0. V0. V0* | options 00000000";
+        QTest::newRow("1:D 2:D 3:D 3:F") << "N"
+            << "locked 9-26 unticked 27-32 mode 00 out 7 zez 00 rec f | V1. V1. V-* o-. .-. .-. .-. | options 11111100";
+        QTest::newRow("1:F 2:F 3:D 3:F") << ""
+            << "locked 9-32 unticked - mode 1c out 0 zez 00 rec 8 | V0. V0. V0* o-. .-. .-. .-. | options 00000000";
+        QTest::newRow("1:F 2:F 3:U 3:D") << ""
+            << "locked 9-30 unticked 31-32 mode 0c out 4 zez 00 rec c | V0. V0. V1* o-. .-. .-. .-. | options 00001100";
+        QTest::newRow("1:U 2:D 3:D 3:U") << ""
+            << "locked - unticked 21-32 mode 00 out 2 zez 05 rec b | V2. V1. V2* o-. .-. .-. .-. | options 00111000";
+    }
+    void everyModuleAtEveryAddress()
+    {
+        QFETCH(QString, messages);
+        QFETCH(QString, shown);
+        tickAllLoops();
+        m->DeviceConfig[sentrel::looprecord::kOutputModules] = char(0x0F);
+        runSteps(QString::fromLatin1(QTest::currentDataTag()));
+        if (QTest::currentTestFailed())
+            return;
+        QString said;
+        for (const QString &text : dialogs->messageTexts())
+            said += text.startsWith(QStringLiteral("В предущем")) ? QLatin1Char('N') : QLatin1Char('A');
+        QCOMPARE(said, messages);
+        QCOMPARE(addressRowsShown(), shown);
     }
 
     void untickingAddressOneFreesEveryModule_data()

@@ -23,6 +23,11 @@
 #include "sentrel/exchange/comport.h"
 #include "sentrel/exchange/comportstore.h"
 #include "sentrel/exchange/settingsimagefile.h"
+#include "sentrel/forms/paneldevicesettings.h"
+#include "sentrel/forms/panelkeypanel.h"
+#include "sentrel/forms/panelmodes.h"
+#include "sentrel/forms/panelphonepanel.h"
+#include "sentrel/forms/panelport.h"
 #include "sentrel/ui/panelmodels.h"
 #include "sentrel/ui/sentrelforms.h"
 #include "sentrel/ui/taboutform.h"
@@ -104,15 +109,15 @@ QWidget *TMainForm::buildDeviceArea()
     auto *area = new QWidget(this);
     auto *l = new QVBoxLayout(area);
     l->setContentsMargins(0, 0, 0, 0);
-    QGroupBox *device = buildDeviceGroup();
-    buildNoPingBox(area);
-    QGroupBox *mode = buildModeGroup(QStringLiteral("- режим передачи СМС на сотовый телефон"));
-    buildReaderChoice(QStringLiteral("Интерфейс УД"), area);
+    QGroupBox *device = Device->buildGroup();
+    Modes->buildNoPingBox(area);
+    QGroupBox *mode = Modes->buildGroup(QStringLiteral("- режим передачи СМС на сотовый телефон"));
+    Device->buildReaderChoice(QStringLiteral("Интерфейс УД"), area);
     auto *row = new QHBoxLayout;
     row->addWidget(device, 1);
-    row->addWidget(rgTchWgd);
+    row->addWidget(Device->rgTchWgd);
     l->addLayout(row);
-    l->addWidget(chbNoPing);
+    l->addWidget(Modes->chbNoPing);
     l->addWidget(mode);
     return area;
 }
@@ -122,7 +127,7 @@ void TMainForm::connectHandlers()
     connectSharedHandlers();
     connectLoopHandlers();
     connectKeyHandlers();
-    connectPhoneHandlers();
+    Phones->connectHandlers();
     connect(MainMenuSaveFile, &QAction::triggered, this, &TMainForm::MainMenuSaveFileClick);
     connect(MainMenuOpenFile, &QAction::triggered, this, &TMainForm::MainMenuOpenFileClick);
     connect(sbmnuUSB, &QAction::triggered, this, &TMainForm::sbmnuUSBClick);
@@ -147,15 +152,15 @@ void TMainForm::FormCreate()
     if (!ini.valueExists(kProgramSection, kDeviceKey))
         written = ini.writeString(kProgramSection, kDeviceKey, AdapterExchange::kSerialAdapter) && written;
     ProgrammingAdapterType = ini.readString(kProgramSection, kDeviceKey, AdapterExchange::kSerialAdapter);
-    Exchange->setProgrammingAdapterType(ProgrammingAdapterType);
-    written = LoadStoredPort(ini) && written;
+    Port->Exchange->setProgrammingAdapterType(ProgrammingAdapterType);
+    written = Port->LoadStoredPort(ini) && written;
     if (!written)
         ReportIniNotWritten(ini);
 
     const bool serialAdapter = ProgrammingAdapterType == AdapterExchange::kSerialAdapter;
     sbmnuUSB->setChecked(serialAdapter);
     sbmnuBluetooth->setChecked(!serialAdapter);
-    LabelInfoCOM->setText(ComPort->port());
+    LabelInfoCOM->setText(Port->ComPort->port());
     ShowProgrammingAdapter();
     ShowPortSettings();
     WriteGridHeaders();
@@ -179,7 +184,7 @@ void TMainForm::sbmnuUSBClick()
     sbmnuUSB->setChecked(true);
     sbmnuBluetooth->setChecked(false);
     ProgrammingAdapterType = AdapterExchange::kSerialAdapter;
-    Exchange->setProgrammingAdapterType(ProgrammingAdapterType);
+    Port->Exchange->setProgrammingAdapterType(ProgrammingAdapterType);
     ShowProgrammingAdapter();
 }
 
@@ -188,7 +193,7 @@ void TMainForm::sbmnuBluetoothClick()
     sbmnuUSB->setChecked(false);
     sbmnuBluetooth->setChecked(true);
     ProgrammingAdapterType = AdapterExchange::kUsbAdapter;
-    Exchange->setProgrammingAdapterType(ProgrammingAdapterType);
+    Port->Exchange->setProgrammingAdapterType(ProgrammingAdapterType);
     ShowProgrammingAdapter();
 }
 
@@ -219,7 +224,7 @@ void TMainForm::StoreAtClose()
         IniFile ini(m_setup.IniFileName);
         const bool ok = ini.writeString(kProgramSection, kDeviceKey, ProgrammingAdapterType)
                         && ini.writeString(QString::fromLatin1(sentrel::comportstore::kSection),
-                                           QString::fromLatin1(sentrel::comportstore::kPort), ComPort->port());
+                                           QString::fromLatin1(sentrel::comportstore::kPort), Port->ComPort->port());
         if (!ok)
             ReportIniNotWrittenAtClose(ini);
     }
@@ -237,7 +242,7 @@ void TMainForm::DecodeRecord(const QByteArray &image)
     DecodeCommonRecord(image);
     DecodeLoopsToForm();
     EnableOutputModuleOptions();
-    FillKeysGrid();
+    Keys->FillKeysGrid();
 }
 
 // ------------------------------------------------ read, write, clear, files
@@ -246,7 +251,7 @@ void TMainForm::ButtonReadClick()
 {
     ButtonRead->setEnabled(false);
     QByteArray image;
-    if (!ReadImage(image)) {
+    if (!Port->ReadImage(image)) {
         ButtonRead->setEnabled(true);
         return;
     }
@@ -254,8 +259,8 @@ void TMainForm::ButtonReadClick()
     DecodeRecord(image);
     ButtonRead->setEnabled(true);
     repaint();
-    Exchange->EndReadExchange();
-    ShowPanelMode();
+    Port->Exchange->EndReadExchange();
+    Modes->ShowPanelMode();
     repaint();
 }
 
@@ -306,7 +311,7 @@ void TMainForm::MainMenuOpenFileClick()
     ApplyModelLayout();
     DecodeRecord(image);
     ShowDeviceModel();
-    ShowPanelMode();
+    Modes->ShowPanelMode();
     repaint();
 }
 

@@ -11,6 +11,8 @@
 #include "common/vcl/vcl.h"
 #include "sentrel/exchange/adapterexchange.h"
 #include "sentrel/exchange/keytable.h"
+#include "sentrel/forms/panelkeypanel.h"
+#include "sentrel/forms/panelport.h"
 #include "sentrel/ui/tmainform.h"
 
 using namespace corvalde;
@@ -38,22 +40,22 @@ void TMainForm::connectKeyHandlers()
 {
     // A list that takes no typed text: an owner key goes only to a zone it
     // offers. The edit stays, read-only, to show the starting text.
-    ComboBoxKeyZones->lineEdit()->setReadOnly(true);
+    Keys->ComboBoxKeyZones->lineEdit()->setReadOnly(true);
     ShowNoKeyZone();
-    connect(Button3, &QPushButton::clicked, this, &TMainForm::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TMainForm::Button4Click);
-    connect(KeyButtonAdd, &QPushButton::clicked, this, &TMainForm::KeyButtonAddClick);
-    connect(KeyButtonClose, &QPushButton::clicked, this, &TMainForm::KeyButtonCloseClick);
+    connect(Keys->Button3, &QPushButton::clicked, this, &TMainForm::Button3Click);
+    connect(Keys->Button4, &QPushButton::clicked, this, &TMainForm::Button4Click);
+    connect(Keys->KeyButtonAdd, &QPushButton::clicked, this, &TMainForm::KeyButtonAddClick);
+    connect(Keys->KeyButtonClose, &QPushButton::clicked, Keys, &PanelKeyPanel::KeyButtonCloseClick);
     // Selecting a radio button by code runs its click as the user's does.
-    connect(RadioButtonNewKeyHost, &QRadioButton::toggled, this, [this](bool on) {
+    connect(Keys->RadioButtonNewKeyHost, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             RadioButtonNewKeyHostClick();
     });
-    connect(RadioButtonNewKeyMont, &QRadioButton::toggled, this, [this](bool on) {
+    connect(Keys->RadioButtonNewKeyMont, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             RadioButtonNewKeyMontClick();
     });
-    connect(RadioButtonNewKeyGZ, &QRadioButton::toggled, this, [this](bool on) {
+    connect(Keys->RadioButtonNewKeyGZ, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             RadioButtonNewKeyGZClick();
     });
@@ -61,48 +63,48 @@ void TMainForm::connectKeyHandlers()
 
 void TMainForm::Button3Click()
 {
-    if (!OpenComPort())
+    if (!Port->OpenComPort())
         return;
-    LastKeyCode = Exchange->ReadKeyCode();
+    LastKeyCode = Port->Exchange->ReadKeyCode();
     if (LastKeyCode.count('\0') == LastKeyCode.size())
         return;
-    ComboBoxKeyZones->clear();
+    Keys->ComboBoxKeyZones->clear();
     const QString family = KeyTable::KeyFamilyText(quint8(LastKeyCode.at(0)));
     if (!family.isEmpty())
-        LabelKeyType->setText(family);
+        Keys->LabelKeyType->setText(family);
     for (int z = 1; z <= KeyTable::kZones; ++z) {
         if (qFromLittleEndian<quint32>(DeviceConfig.constData() + kZoneMasks + 4 * (z - 1)) != 0)
-            ComboBoxKeyZones->addItem(QString::number(z));
+            Keys->ComboBoxKeyZones->addItem(QString::number(z));
     }
     for (int e = 1; e <= KeyTable::kEntries; ++e) {
         if (DeviceConfig.at(KeyTable::entryOffset(e) + 8) == '\0') {
-            EditKeyNmb->setText(QString::number(e));
+            Keys->EditKeyNmb->setText(QString::number(e));
             break;
         }
     }
-    ShowKeyEntryPanel();
+    Keys->ShowKeyEntryPanel();
     ShowNoKeyZone();
 }
 
 void TMainForm::ShowNoKeyZone()
 {
-    ComboBoxKeyZones->setCurrentIndex(-1);
-    ComboBoxKeyZones->setEditText(QStringLiteral("Зона"));
+    Keys->ComboBoxKeyZones->setCurrentIndex(-1);
+    Keys->ComboBoxKeyZones->setEditText(QStringLiteral("Зона"));
 }
 
 void TMainForm::RadioButtonNewKeyHostClick()
 {
-    ComboBoxKeyZones->setEnabled(true);
+    Keys->ComboBoxKeyZones->setEnabled(true);
 }
 
 void TMainForm::RadioButtonNewKeyMontClick()
 {
-    ComboBoxKeyZones->setEnabled(false);
+    Keys->ComboBoxKeyZones->setEnabled(false);
 }
 
 void TMainForm::RadioButtonNewKeyGZClick()
 {
-    ComboBoxKeyZones->setEnabled(false);
+    Keys->ComboBoxKeyZones->setEnabled(false);
 }
 
 void TMainForm::KeyButtonAddClick()
@@ -115,9 +117,9 @@ void TMainForm::KeyButtonAddClick()
         QString added;
     };
     const Purpose purposes[] = {
-        {RadioButtonNewKeyHost, KeyTable::Owner, kOwnerNumbers, QStringLiteral("Ключ хоз. органа добавлен")},
-        {RadioButtonNewKeyMont, KeyTable::Installer, kInstallerNumbers, QStringLiteral("Ключ Монтера добавлен")},
-        {RadioButtonNewKeyGZ, KeyTable::GroupZone, kGroupZoneNumbers, QStringLiteral("Ключ ГЗ добавлен")},
+        {Keys->RadioButtonNewKeyHost, KeyTable::Owner, kOwnerNumbers, QStringLiteral("Ключ хоз. органа добавлен")},
+        {Keys->RadioButtonNewKeyMont, KeyTable::Installer, kInstallerNumbers, QStringLiteral("Ключ Монтера добавлен")},
+        {Keys->RadioButtonNewKeyGZ, KeyTable::GroupZone, kGroupZoneNumbers, QStringLiteral("Ключ ГЗ добавлен")},
     };
     const Purpose *purpose = nullptr;
     for (const Purpose &p : purposes) {
@@ -130,13 +132,13 @@ void TMainForm::KeyButtonAddClick()
     }
     int zone = 0;
     if (purpose->kind == KeyTable::Owner) {
-        if (ComboBoxKeyZones->currentIndex() < 0) {
+        if (Keys->ComboBoxKeyZones->currentIndex() < 0) {
             vcl::showMessage(kNoKeyZone, this);
             return;
         }
-        zone = ComboBoxKeyZones->currentText().toInt();
+        zone = Keys->ComboBoxKeyZones->currentText().toInt();
     }
-    const QString text = EditKeyNmb->text();
+    const QString text = Keys->EditKeyNmb->text();
     if (text.isEmpty())
         return;
     bool isNumber = false;
@@ -153,14 +155,14 @@ void TMainForm::KeyButtonAddClick()
         vcl::showMessage(QStringLiteral("Данный номер ключа уже занесен в базу"), this);
         return;
     }
-    ShowKeyAdded(purpose->added);
+    Keys->ShowKeyAdded(purpose->added);
 }
 
 void TMainForm::Button4Click()
 {
     QString numberText;
     QString kind;
-    if (!CurrentKeyRow(&numberText, &kind))
+    if (!Keys->CurrentKeyRow(&numberText, &kind))
         return;
     const int n = numberText.toInt();
     const auto clearWhere = [this](int first, int last, int kindByte) {
@@ -175,5 +177,5 @@ void TMainForm::Button4Click()
         clearWhere(KeyTable::kInstallerFirst, KeyTable::kGroupZoneFirst - 1, n + 64);
     else if (n >= 1 && n <= KeyTable::kEntries)
         clearKeyEntry(DeviceConfig, n);
-    FillKeysGrid();
+    Keys->FillKeysGrid();
 }

@@ -7,6 +7,9 @@
 
 #include "common/vcl/radiogroup.h"
 #include "common/vcl/vcl.h"
+#include "sentrel/forms/paneldevicesettings.h"
+#include "sentrel/forms/panelmodes.h"
+#include "sentrel/forms/panelnetworkpages.h"
 #include "sentrel/ui/modellayout.h"
 #include "sentrel/ui/sentrelforms.h"
 #include "sentrel/ui/tmainform.h"
@@ -53,14 +56,16 @@ void TMainForm::ApplyLayout(const ModelLayout::Settings &s)
     case Extender::Keep:
         break;
     }
+    PanelNetworkPages &pages = *Network;
     if (s.gsm != Pages::Keep) {
         const bool on = s.gsm == Pages::Shown;
-        showPage(PageControl1, GSM1, on);
-        showPage(PageControl1, GSM2, on);
+        showPage(pages.PageControl1, pages.GSM1, on);
+        showPage(pages.PageControl1, pages.GSM2, on);
         if (!on) {
-            for (QLineEdit *e : {EditAPN, EditAPN2, EditUSER, EditUSER2, EditPASS, EditPASS2})
+            for (QLineEdit *e :
+                 {pages.EditAPN, pages.EditAPN2, pages.EditUSER, pages.EditUSER2, pages.EditPASS, pages.EditPASS2})
                 e->setText(QStringLiteral("0"));
-            for (const auto *row : {&Edit2PCN2IP, &Edit2PCN1IP, &EditPCN2IP, &EditPCN1IP}) {
+            for (const auto *row : {&pages.Edit2PCN2IP, &pages.Edit2PCN1IP, &pages.EditPCN2IP, &pages.EditPCN1IP}) {
                 for (QLineEdit *e : *row)
                     e->setText(QStringLiteral("0"));
             }
@@ -71,25 +76,25 @@ void TMainForm::ApplyLayout(const ModelLayout::Settings &s)
             showPage(PageControl2, TabSheet[size_t(n - 1)], n <= s.loops);
     }
     if (s.sim == Sim::UpperLower) {
-        Label55->setText(QStringLiteral("SIM карта в верхний слот"));
-        Label54->setText(QStringLiteral("SIM карта в нижний слот"));
+        pages.Label55->setText(QStringLiteral("SIM карта в верхний слот"));
+        pages.Label54->setText(QStringLiteral("SIM карта в нижний слот"));
     } else if (s.sim == Sim::LeftRight) {
-        Label55->setText(QStringLiteral("SIM карта в левый слот"));
-        Label54->setText(QStringLiteral("SIM карта в правый слот"));
+        pages.Label55->setText(QStringLiteral("SIM карта в левый слот"));
+        pages.Label54->setText(QStringLiteral("SIM карта в правый слот"));
     }
     if (s.ethernet != Pages::Keep) {
         const bool on = s.ethernet == Pages::Shown;
-        PageControl1->setTabVisible(PageControl1->indexOf(Ethernet), on);
-        chbNoPing->setVisible(on);
+        pages.PageControl1->setTabVisible(pages.PageControl1->indexOf(pages.Ethernet), on);
+        Modes->chbNoPing->setVisible(on);
         if (!on) {
-            for (const auto *row : {&EditPCN, &EditGATE, &EditUNIT}) {
+            for (const auto *row : {&pages.EditPCN, &pages.EditGATE, &pages.EditUNIT}) {
                 for (QLineEdit *e : *row)
                     e->setText(QStringLiteral("0"));
             }
         }
     }
     if (s.readerChoice)
-        rgTchWgd->setVisible(true);
+        Device->rgTchWgd->setVisible(true);
 }
 
 void TMainForm::ApplyModelLayout()

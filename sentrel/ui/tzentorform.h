@@ -125,6 +125,10 @@ private:
     // The relay and ВЗО boxes of output module m here and on loops 1-8 of the main window.
     void setModuleOptions(int module, bool enabled);
     void releaseAddress(int address);
+    // The reaction to a choice at an address: a reader, or a loop-expansion or
+    // output module by the address rules; false where the module is refused.
+    void placeReader(int address);
+    bool placeModule(int address, bool expansion);
     void choose1(int item);
     void choose2(int item);
     void choose3(int item);

@@ -8,5 +8,6 @@ void TZentorForm::Button1Click()
     SentrelForms *forms = m_mainForm->forms();
     if (!forms || !forms->frmWarning)
         return;
-    RadioHandOver(m_mainForm, forms->frmWarning, QStringLiteral("Sentrel.exe")).Run(m_mainForm->LaunchRavelin);
+    RadioHandOver(*m_mainForm->Port, m_mainForm, forms->frmWarning, QStringLiteral("Sentrel.exe"))
+        .Run(m_mainForm->LaunchRavelin);
 }

@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+#include <algorithm>
+#include <iterator>
+
 #include "common/vcl/vcl.h"
 #include "sentrel/exchange/loopcodec.h"
 #include "sentrel/ui/tmainform.h"
@@ -31,6 +34,49 @@ const QString kAllLoopsAllotted = QStringLiteral("Все ШС распредел
 
 // Mode-byte bits of a loop-expansion module at address 1, 2, 3.
 constexpr int kExpansionBit1 = 2;
+
+// What the addresses in front of a module hold, as its address's rules ask.
+enum class Front { Any, ExpansionAt1, ExpansionAt2, NoExpansionAt1, NoExpansionAt2, OutputModuleAt1 };
+
+// The loops after an output module's own: freed (unticked and enabled) or only unticked.
+enum class Rest { None, Freed, Unticked };
+
+struct Loops
+{
+    int first = 0; // 0: none
+    int last = 0;
+};
+
+// A module chosen at an address: the first row of its address and kind
+// whose front holds applies. A refusal shows its message and leaves the
+// address without a choice; otherwise the module takes its loops.
+struct Placement
+{
+    int address;
+    Module module;
+    Front front;
+    const QString *refusal;
+    Loops taken;
+    Loops rest;
+    Rest restIs;
+};
+
+const Placement kPlacements[] = {
+    {1, Module::LoopExpansion, Front::Any, nullptr, {9, 16}, {}, Rest::None},
+    {2, Module::LoopExpansion, Front::NoExpansionAt1, &kNeedsExpansionBefore, {}, {}, Rest::None},
+    {2, Module::LoopExpansion, Front::Any, nullptr, {17, 24}, {}, Rest::None},
+    {3, Module::LoopExpansion, Front::NoExpansionAt2, &kNeedsExpansionBefore, {}, {}, Rest::None},
+    {3, Module::LoopExpansion, Front::Any, nullptr, {25, 32}, {}, Rest::None},
+    {1, Module::Output, Front::Any, nullptr, {9, 14}, {15, 16}, Rest::Freed},
+    {2, Module::Output, Front::ExpansionAt1, nullptr, {17, 22}, {23, 24}, Rest::Freed},
+    {2, Module::Output, Front::OutputModuleAt1, nullptr, {15, 20}, {21, 24}, Rest::Unticked},
+    {2, Module::Output, Front::Any, nullptr, {}, {}, Rest::None},
+    {3, Module::Output, Front::ExpansionAt2, nullptr, {25, 30}, {31, 32}, Rest::Freed},
+    {3, Module::Output, Front::ExpansionAt1, nullptr, {23, 28}, {29, 32}, Rest::Freed},
+    {3, Module::Output, Front::Any, nullptr, {21, 26}, {27, 32}, Rest::Unticked},
+    {4, Module::Output, Front::ExpansionAt1, &kAllLoopsAllotted, {}, {}, Rest::None},
+    {4, Module::Output, Front::Any, nullptr, {27, 32}, {}, Rest::None},
+};
 
 } // namespace
 
@@ -170,130 +216,90 @@ void TZentorForm::cmbAdrChange(int a)
     const Module module = moduleOf(cmbAdr[size_t(a - 1)]);
     if (module == Module::None)
         return;
-    bool accepted = true;
-    if (module == Module::AccessUnit) {
-        // A reader takes the address's place: the module that was there
-        // leaves with exactly its loops.
-        setModuleBit(mo::kZezAddresses, a - 1, true);
-        if (a <= kOutputModules)
-            setModuleOptions(a, false);
-        releaseAddress(a);
-        if (a == 4) {
-            for (int b = kAddresses; b >= 5; --b) {
-                chboxAdr[size_t(b - 1)]->setChecked(false);
-                chboxAdr[size_t(b - 1)]->setEnabled(false);
-                cmbAdr[size_t(b - 1)]->setCurrentIndex(-1);
-                cmbAdr[size_t(b - 1)]->setEnabled(false);
-            }
-            chboxAdr[3]->setChecked(true);
-            chboxAdr[3]->setEnabled(true);
-            cmbAdr[3]->setEnabled(true);
-        }
-        if (a < kAddresses)
-            chboxAdr[size_t(a)]->setEnabled(true);
-        update();
-        return;
-    }
-
-    const bool expansion = module == Module::LoopExpansion;
-    switch (a) {
-    case 1:
-        if (expansion) {
-            setModeBit(2, true);
-            setModuleBit(mo::kOutputModules, 0, false);
-            clearRecordModuleBit(1);
-            setModuleBit(mo::kZezAddresses, 0, false);
-            allot(1, {9, 16});
-            setModuleOptions(1, false);
-        } else {
-            setModuleBit(mo::kOutputModules, 0, true);
-            setModeBit(2, false);
-            setModuleBit(mo::kZezAddresses, 0, false);
-            allot(1, {9, 14});
-            freeLoops({15, 16});
-            setModuleOptions(1, true);
-        }
-        break;
-    case 2:
-        if (expansion) {
-            if (!modeBit(2)) {
-                corvalde::vcl::showMessage(kNeedsExpansionBefore, this);
-                cmbAdr[1]->setCurrentIndex(-1);
-                accepted = false;
-                break;
-            }
-            setModeBit(3, true);
-            setModuleBit(mo::kOutputModules, 1, false);
-            clearRecordModuleBit(2);
-            setModuleBit(mo::kZezAddresses, 1, false);
-            allot(2, {17, 24});
-            setModuleOptions(2, false);
-        } else {
-            setModuleBit(mo::kOutputModules, 1, true);
-            setModeBit(3, false);
-            setModuleBit(mo::kZezAddresses, 1, false);
-            setModuleOptions(2, true);
-            if (modeBit(2)) {
-                allot(2, {17, 22});
-                freeLoops({23, 24});
-            } else if (moduleBit(mo::kOutputModules, 0)) {
-                allot(2, {15, 20});
-                untickLoops({21, 24});
-            } else {
-                m_allotted[2] = Range();
-            }
-        }
-        break;
-    case 3:
-        if (expansion) {
-            if (!modeBit(3)) {
-                corvalde::vcl::showMessage(kNeedsExpansionBefore, this);
-                cmbAdr[2]->setCurrentIndex(-1);
-                accepted = false;
-                break;
-            }
-            setModeBit(4, true);
-            setModuleBit(mo::kOutputModules, 2, false);
-            clearRecordModuleBit(3);
-            setModuleBit(mo::kZezAddresses, 2, false);
-            allot(3, {25, 32});
-            setModuleOptions(3, false);
-        } else {
-            setModuleBit(mo::kOutputModules, 2, true);
-            setModeBit(4, false);
-            setModuleBit(mo::kZezAddresses, 2, false);
-            setModuleOptions(3, true);
-            if (modeBit(3)) {
-                allot(3, {25, 30});
-                freeLoops({31, 32});
-            } else if (modeBit(2)) {
-                allot(3, {23, 28});
-                freeLoops({29, 32});
-            } else {
-                allot(3, {21, 26});
-                untickLoops({27, 32});
-            }
-        }
-        break;
-    case 4:
-        setModuleBit(mo::kZezAddresses, 3, false);
-        if (modeBit(2)) {
-            corvalde::vcl::showMessage(kAllLoopsAllotted, this);
-            cmbAdr[3]->setCurrentIndex(-1);
-            accepted = false;
-            break;
-        }
-        setModuleOptions(4, true);
-        setModuleBit(mo::kOutputModules, 3, true);
-        allot(4, {27, 32});
-        chboxAdr[4]->setEnabled(true);
-        break;
-    default:
-        break;
-    }
-    if (accepted && a <= 3)
+    if (module == Module::AccessUnit)
+        placeReader(a);
+    else if (placeModule(a, module == Module::LoopExpansion) && a <= kOutputModules)
         chboxAdr[size_t(a)]->setEnabled(true);
     update();
+}
+
+// A reader takes the address's place: the module that was there leaves with
+// exactly its loops.
+void TZentorForm::placeReader(int a)
+{
+    setModuleBit(mo::kZezAddresses, a - 1, true);
+    if (a <= kOutputModules)
+        setModuleOptions(a, false);
+    releaseAddress(a);
+    if (a == 4) {
+        for (int b = kAddresses; b >= 5; --b) {
+            chboxAdr[size_t(b - 1)]->setChecked(false);
+            chboxAdr[size_t(b - 1)]->setEnabled(false);
+            cmbAdr[size_t(b - 1)]->setCurrentIndex(-1);
+            cmbAdr[size_t(b - 1)]->setEnabled(false);
+        }
+        chboxAdr[3]->setChecked(true);
+        chboxAdr[3]->setEnabled(true);
+        cmbAdr[3]->setEnabled(true);
+    }
+    if (a < kAddresses)
+        chboxAdr[size_t(a)]->setEnabled(true);
+}
+
+bool TZentorForm::placeModule(int a, bool expansion)
+{
+    const Module module = expansion ? Module::LoopExpansion : Module::Output;
+    // An output module clears the address's reader bit even where it is refused.
+    if (!expansion)
+        setModuleBit(mo::kZezAddresses, a - 1, false);
+    const auto holds = [this](Front front) {
+        switch (front) {
+        case Front::Any:
+            return true;
+        case Front::ExpansionAt1:
+            return modeBit(kExpansionBit1);
+        case Front::ExpansionAt2:
+            return modeBit(kExpansionBit1 + 1);
+        case Front::NoExpansionAt1:
+            return !modeBit(kExpansionBit1);
+        case Front::NoExpansionAt2:
+            return !modeBit(kExpansionBit1 + 1);
+        case Front::OutputModuleAt1:
+            return moduleBit(mo::kOutputModules, 0);
+        }
+        return false;
+    };
+    const auto row = std::find_if(std::begin(kPlacements), std::end(kPlacements), [&](const Placement &p) {
+        return p.address == a && p.module == module && holds(p.front);
+    });
+    if (row == std::end(kPlacements))
+        return false;
+    if (row->refusal) {
+        corvalde::vcl::showMessage(*row->refusal, this);
+        cmbAdr[size_t(a - 1)]->setCurrentIndex(-1);
+        return false;
+    }
+    const Range taken{row->taken.first, row->taken.last};
+    if (expansion) {
+        setModeBit(kExpansionBit1 + a - 1, true);
+        setModuleBit(mo::kOutputModules, a - 1, false);
+        clearRecordModuleBit(a);
+        setModuleBit(mo::kZezAddresses, a - 1, false);
+        allot(a, taken);
+        setModuleOptions(a, false);
+        return true;
+    }
+    setModuleBit(mo::kOutputModules, a - 1, true);
+    if (a <= 3)
+        setModeBit(kExpansionBit1 + a - 1, false);
+    setModuleOptions(a, true);
+    allot(a, taken);
+    const Range rest{row->rest.first, row->rest.last};
+    if (row->restIs == Rest::Freed)
+        freeLoops(rest);
+    else if (row->restIs == Rest::Unticked)
+        untickLoops(rest);
+    return true;
 }
 
 // --------------------------------------------------------------- rebuild
