@@ -124,7 +124,7 @@ private:
     // may end so; a refusal that may not, or another result, stops the bridge.
     bool bridgeTakes(uchar address, const structSendMessageASH_t *answer);
     // A read kept in the cache: unavailable when refused, an error when
-    // shorter than size, else stored; then the sequence goes on past step k.
+    // shorter than size, else stored; then the read sequence, when at step k, goes on.
     void takeRead(const BridgedAnswer &a, int size, bool &unavailable, int k, const std::function<void()> &store);
     void takeDip(const BridgedAnswer &a);
     // A timetable entry: in the sequence each asks for the next, the last
