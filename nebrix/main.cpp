@@ -3,7 +3,10 @@
 #include "common/core/localecodec.h"
 #include "common/core/logpattern.h"
 #include "common/core/signalquit.h"
+#include "nebrix/data/eventoftable.h"
+#include "nebrix/link/message.h"
 #include "nebrix/ui/mainwindow.h"
+#include "nebrix/ui/startarguments.h"
 
 int main(int argc, char *argv[])
 {
@@ -14,7 +17,9 @@ int main(int argc, char *argv[])
     {
         QApplication application(argc, argv);
         corvalde::SignalQuit::install();
-        code = runMainWindows(argc, argv);
+        registerLinkTypes();
+        registerDataTypes();
+        code = runMainWindows(StartArguments::fromCommandLine(argc, argv));
     }
     return corvalde::SignalQuit::finish(code);
 }

@@ -42,6 +42,16 @@ QString longTimeText()
     return QTime::currentTime().toString(format.trimmed());
 }
 
+// A button at least its design size that Enter does not press when it has the focus.
+QPushButton *designButton(const QString &text, const char *name, QWidget *parent, const QSize &size)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setMinimumSize(size);
+    b->setAutoDefault(false);
+    return b;
+}
+
 } // namespace
 
 TForm1::TForm1(const ExchangeTiming &timing, QWidget *parent) : QMainWindow(parent), m_timing(timing)
@@ -88,30 +98,48 @@ void TForm1::buildForm()
     buttonColumn->setSpacing(0);
     columns->addLayout(buttonColumn);
 
+    buildLogColumn(client, logColumn);
+    buildSensorGroup(client, buttonColumn);
+    buildLogButtons(client, buttonColumn);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(m_timing.pollIntervalMs);
+
+    buildPortMenu();
+    connectControls();
+    corvalde::fitToScreen(this, QSize(1027, 495 + menuBar()->sizeHint().height()));
+}
+
+void TForm1::buildLogColumn(QWidget *client, QVBoxLayout *column)
+{
     Label2 = new QLabel(QStringLiteral("Конфигуратор Zentor версия 2 от 16.01.2023"), client);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setIndent(8);
-    logColumn->addWidget(Label2);
+    column->addWidget(Label2);
     Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), client);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setMinimumSize(200, 100);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    logColumn->addWidget(Memo1, 1);
-    logColumn->addSpacing(37);
+    column->addWidget(Memo1, 1);
+    column->addSpacing(37);
     Label1 = new QLabel(QStringLiteral("Label1"), client);
     Label1->setObjectName(QStringLiteral("Label1"));
     // A long answer line is cut at the window's edge instead of widening the window.
     Label1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Label1->setMinimumWidth(Label1->sizeHint().width());
-    logColumn->addWidget(Label1);
+    column->addWidget(Label1);
+}
 
+void TForm1::buildSensorGroup(QWidget *client, QVBoxLayout *column)
+{
     GroupBox1 = new QGroupBox(QStringLiteral("Датчики"), client);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setMinimumWidth(105);
     auto *group = new QVBoxLayout(GroupBox1);
     group->setContentsMargins(6, 4, 6, 6);
     group->setSpacing(0);
-    buttonColumn->addWidget(GroupBox1);
+    column->addWidget(GroupBox1);
     Edit2 = new QLineEdit(QStringLiteral(" "), GroupBox1);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setMaxLength(3);
@@ -119,26 +147,22 @@ void TForm1::buildForm()
     Edit2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     group->addWidget(Edit2, 0, Qt::AlignLeft);
     group->addSpacing(6);
-    auto button = [](const QString &text, const char *name, QWidget *parent, const QSize &size) {
-        auto *b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1String(name));
-        b->setMinimumSize(size);
-        b->setAutoDefault(false);
-        return b;
-    };
-    ButtonDelete = button(QStringLiteral("удалить"), "ButtonDelete", GroupBox1, {91, 25});
-    ButtonDeleteAll = button(QStringLiteral("удалить все"), "ButtonDeleteAll", GroupBox1, {91, 25});
-    ButtonAdd = button(QStringLiteral("добавить"), "ButtonAdd", GroupBox1, {91, 25});
+    ButtonDelete = designButton(QStringLiteral("удалить"), "ButtonDelete", GroupBox1, {91, 25});
+    ButtonDeleteAll = designButton(QStringLiteral("удалить все"), "ButtonDeleteAll", GroupBox1, {91, 25});
+    ButtonAdd = designButton(QStringLiteral("добавить"), "ButtonAdd", GroupBox1, {91, 25});
     group->addWidget(ButtonDelete);
     group->addWidget(ButtonDeleteAll);
     group->addWidget(ButtonAdd);
+}
 
-    Button1 = button(QStringLiteral("очистить журнал"), "Button1", client, {97, 25});
-    Button6 = button(QStringLiteral("рег. контроллер"), "Button6", client, {97, 25});
-    Button2 = button(QStringLiteral("test"), "Button2", client, {75, 25});
+void TForm1::buildLogButtons(QWidget *client, QVBoxLayout *column)
+{
+    Button1 = designButton(QStringLiteral("очистить журнал"), "Button1", client, {97, 25});
+    Button6 = designButton(QStringLiteral("рег. контроллер"), "Button6", client, {97, 25});
+    Button2 = designButton(QStringLiteral("test"), "Button2", client, {75, 25});
     Button2->hide();
     Button2->setEnabled(false);
-    Button4 = button(QStringLiteral("del dev"), "Button4", client, {75, 25});
+    Button4 = designButton(QStringLiteral("del dev"), "Button4", client, {75, 25});
     Button4->hide();
     Button4->setEnabled(false);
     // The hidden buttons keep their rows, as in the design.
@@ -147,17 +171,16 @@ void TForm1::buildForm()
         policy.setRetainSizeWhenHidden(true);
         hidden->setSizePolicy(policy);
     }
-    buttonColumn->addSpacing(23);
-    buttonColumn->addWidget(Button1);
-    buttonColumn->addWidget(Button2, 0, Qt::AlignRight);
-    buttonColumn->addWidget(Button6);
-    buttonColumn->addWidget(Button4, 0, Qt::AlignRight);
-    buttonColumn->addStretch(1);
+    column->addSpacing(23);
+    column->addWidget(Button1);
+    column->addWidget(Button2, 0, Qt::AlignRight);
+    column->addWidget(Button6);
+    column->addWidget(Button4, 0, Qt::AlignRight);
+    column->addStretch(1);
+}
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(m_timing.pollIntervalMs);
-
+void TForm1::buildPortMenu()
+{
     ComPortName = menuBar()->addMenu(QStringLiteral("ComPort не определен"));
     ComPortName->setObjectName(QStringLiteral("ComPortName"));
     auto item = [this](const char *name, const char *caption, void (TForm1::*handler)()) {
@@ -193,7 +216,10 @@ void TForm1::buildForm()
         connect(a, &QAction::triggered, this, [this, name] { choosePort(name); });
         ExtraPorts.append(a);
     }
+}
 
+void TForm1::connectControls()
+{
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connect(ButtonAdd, &QPushButton::clicked, this, &TForm1::ButtonAddClick);
     connect(ButtonDelete, &QPushButton::clicked, this, &TForm1::ButtonDeleteClick);
@@ -202,7 +228,6 @@ void TForm1::buildForm()
     connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-    corvalde::fitToScreen(this, QSize(1027, 495 + menuBar()->sizeHint().height()));
 }
 
 void TForm1::FormCreate()

@@ -14,6 +14,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+class QVBoxLayout;
 class TComPort;
 
 // The radio-extender tool's window: the pass-through handshake with the panel
@@ -105,6 +106,12 @@ protected:
 
 private:
     void buildForm();
+    // The form's groups of controls, in the design's order.
+    void buildLogColumn(QWidget *client, QVBoxLayout *column);
+    void buildSensorGroup(QWidget *client, QVBoxLayout *column);
+    void buildLogButtons(QWidget *client, QVBoxLayout *column);
+    void buildPortMenu();
+    void connectControls();
     void choosePort(const QString &name);
     void restartTimer();
     QString storePortName(); // empty, or the text of the failure

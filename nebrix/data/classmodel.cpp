@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <QTime>
 
+#include "nebrix/data/eventoftable.h"
 #include "nebrix/data/modelfortableview.h"
 
 Q_LOGGING_CATEGORY(lcNebrixClassModel, "ClassModel")
@@ -20,7 +21,7 @@ ClassModel::ClassModel(const QString &fileName, QObject *parent)
     , fileName(fileName)
     , connectionName(QStringLiteral("NebrixClassModel_%1").arg(classModelConnections.fetchAndAddRelaxed(1)))
 {
-    qRegisterMetaType<ModelForTableView *>("ModelForTableView*");
+    registerDataTypes();
 }
 
 ClassModel::~ClassModel()

@@ -51,7 +51,6 @@ DataBase::DataBase(int runNumber, QObject *parent)
     , path(QDir::current().absoluteFilePath(fileNameOf(runNumber)))
     , connectionName(QStringLiteral("NebrixDataBase_%1").arg(dataBaseConnections.fetchAndAddRelaxed(1)))
 {
-    qRegisterMetaType<ErrorDataBase>("ErrorDataBase");
     registerDataTypes();
 }
 

@@ -22,6 +22,7 @@ struct EventOfTable
 Q_DECLARE_METATYPE(EventOfTable)
 Q_DECLARE_METATYPE(QList<EventOfTable>)
 
-// Registers the records the data layer hands between threads
-// ("QList<EventOfTable>"); main and the tests call it once.
+// Registers the records the data layer hands between threads (the event
+// rows, the database's results, the table model it makes); main and the
+// tests call it once, and so do the objects that send them.
 void registerDataTypes();

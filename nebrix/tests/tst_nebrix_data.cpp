@@ -4,9 +4,11 @@
 
 #include "common/core/crc16.h"
 #include "nebrix/data/blockoftimetable.h"
+#include "nebrix/data/database.h"
 #include "nebrix/data/datainformation.h"
 #include "nebrix/data/eventoftable.h"
 #include "nebrix/data/loglistdata.h"
+#include "nebrix/data/modelfortableview.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/testmain.h"
 
@@ -482,8 +484,12 @@ private slots:
     void registered()
     {
         registerDataTypes();
-        QVERIFY(QMetaType::type("QList<EventOfTable>") != QMetaType::UnknownType);
+        // By the names the queued connections of the data layer carry: the
+        // event rows, the database's results and the table model it makes.
+        for (const char *name : {"QList<EventOfTable>", "ErrorDataBase", "ModelForTableView*"})
+            QVERIFY2(QMetaType::type(name) != QMetaType::UnknownType, name);
         QCOMPARE(QMetaType::type("QList<EventOfTable>"), qMetaTypeId<QList<EventOfTable>>());
+        QCOMPARE(QMetaType::type("ModelForTableView*"), qMetaTypeId<ModelForTableView *>());
     }
 
     void oneRecord()

@@ -79,7 +79,7 @@ class TestNebrixMainWindow : public QObject, private window_fixture::TestPlace
 
     std::unique_ptr<MainWindow> makeWindow(Arguments &args, int run = 1)
     {
-        return std::make_unique<MainWindow>(args.argc(), args.argv(), run);
+        return std::make_unique<MainWindow>(StartArguments::fromCommandLine(args.argc(), args.argv()), run);
     }
 
     // Waits for the log model the database start brings.
@@ -325,7 +325,7 @@ private slots:
         });
         driver.start();
         Arguments a({});
-        const int result = runMainWindows(a.argc(), a.argv());
+        const int result = runMainWindows(StartArguments::fromCommandLine(a.argc(), a.argv()));
         driver.stop();
         QCOMPARE(result, 0);
         QCOMPARE(windows, 2);

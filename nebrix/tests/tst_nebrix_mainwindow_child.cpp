@@ -18,6 +18,7 @@
 #include "nebrix/link/protocol_grelt_t.h"
 #include "nebrix/ui/mainwindow.h"
 #include "nebrix/ui/settingtime.h"
+#include "nebrix/ui/startarguments.h"
 #include "testing/sim/fog/foggeneratorsim.h"
 #include "testing/sim/packetmailbox/packetmailboxpeer.h"
 #include "testing/support/scripteddialogs.h"
@@ -84,16 +85,20 @@ class TestNebrixMainWindowChild : public QObject, private window_fixture::TestPl
     std::unique_ptr<MainWindow> window;
     QByteArray key;
 
-    MainWindow *makeWindow(const QList<QByteArray> &args)
+    // What main reads from the command line "Nebrix ARGS...".
+    static StartArguments commandLine(const QList<QByteArray> &args)
     {
-        static QList<QByteArray> kept;
-        kept = QList<QByteArray>{QByteArrayLiteral("Nebrix")} + args;
-        static std::vector<char *> argv;
-        argv.clear();
+        QList<QByteArray> kept = QList<QByteArray>{QByteArrayLiteral("Nebrix")} + args;
+        std::vector<char *> argv;
         for (QByteArray &a : kept)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        window = std::make_unique<MainWindow>(int(kept.size()), argv.data(), 1);
+        return StartArguments::fromCommandLine(int(kept.size()), argv.data());
+    }
+
+    MainWindow *makeWindow(const QList<QByteArray> &args)
+    {
+        window = std::make_unique<MainWindow>(commandLine(args), 1);
         return window.get();
     }
 
@@ -181,6 +186,38 @@ private slots:
         QVERIFY(w->isAshMode());
         QCOMPARE(w->windowTitle(), QStringLiteral("Адресный конфигуратор Grelt-Т2(v.2.0.3)"));
         QCOMPARE(label("label_Utility_On"), QStringLiteral("АШС"));
+    }
+
+    // What the command line asks for, read before any window: "ASH KEY
+    // [ADDRESS]", the address shown even when it is an empty argument.
+    void commandLine_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("args");
+        QTest::addColumn<bool>("child");
+        QTest::addColumn<QString>("mailboxKey");
+        QTest::addColumn<bool>("hasAddress");
+        QTest::addColumn<QString>("address");
+        using Args = QList<QByteArray>;
+        QTest::newRow("none") << Args{} << false << QString() << false << QString();
+        QTest::newRow("ASH alone") << Args{"ASH"} << false << QString() << false << QString();
+        QTest::newRow("key") << Args{"ASH", "k1"} << true << "k1" << false << QString();
+        QTest::newRow("key and address") << Args{"ASH", "k1", "7"} << true << "k1" << true << "7";
+        QTest::newRow("empty address") << Args{"ASH", "k1", ""} << true << "k1" << true << QString();
+        QTest::newRow("more after the address") << Args{"ASH", "k1", "7", "x"} << true << "k1" << true << "7";
+        QTest::newRow("lower case") << Args{"ash", "k1", "7"} << false << QString() << false << QString();
+    }
+    void commandLine()
+    {
+        QFETCH(QList<QByteArray>, args);
+        QFETCH(bool, child);
+        QFETCH(QString, mailboxKey);
+        QFETCH(bool, hasAddress);
+        QFETCH(QString, address);
+        const StartArguments read = commandLine(args);
+        QCOMPARE(read.child, child);
+        QCOMPARE(read.mailboxKey, mailboxKey);
+        QCOMPARE(read.address.has_value(), hasAddress);
+        QCOMPARE(read.address.value_or(QString()), address);
     }
 
     void missingSegmentIsStandAlone_data()

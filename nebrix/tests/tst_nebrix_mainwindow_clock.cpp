@@ -89,9 +89,7 @@ class TestNebrixMainWindowClock : public QObject, private window_fixture::TestPl
     {
         folder->writeFile(QStringLiteral("Setting.cfg"), window_fixture::settingFile(port, filter, filter));
         qputenv("CORVALDE_EXTRA_PORTS", port.toUtf8());
-        static char name[] = "Nebrix";
-        static char *argv[] = {name, nullptr};
-        window = std::make_unique<MainWindow>(1, argv, 1);
+        window = std::make_unique<MainWindow>(StartArguments(), 1); // the stand-alone window
         return window.get();
     }
 

@@ -124,9 +124,7 @@ class TestNebrixMainWindowConfig : public QObject, private window_fixture::TestP
         setting.replace("Current_Language=\"ru_RU\"", "Current_Language=\"" + language + '"');
         folder->writeFile(QStringLiteral("Setting.cfg"), setting);
         qputenv("CORVALDE_EXTRA_PORTS", port.toUtf8());
-        static char name[] = "Nebrix";
-        static char *argv[] = {name, nullptr};
-        window = std::make_unique<MainWindow>(1, argv, 1);
+        window = std::make_unique<MainWindow>(StartArguments(), 1); // the stand-alone window
         return window.get();
     }
 

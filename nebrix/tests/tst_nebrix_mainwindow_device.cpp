@@ -88,9 +88,7 @@ class TestNebrixMainWindowDevice : public QObject, private window_fixture::TestP
     {
         folder->writeFile(QStringLiteral("Setting.cfg"), window_fixture::settingFile(remembered, filter, filter));
         qputenv("CORVALDE_EXTRA_PORTS", extraPorts.toUtf8());
-        static char name[] = "Nebrix";
-        static char *argv[] = {name, nullptr};
-        window = std::make_unique<MainWindow>(1, argv, 1);
+        window = std::make_unique<MainWindow>(StartArguments(), 1); // the stand-alone window
         return window.get();
     }
 

@@ -79,9 +79,7 @@ class TestNebrixMainWindowEventLog : public QObject, private window_fixture::Tes
     {
         folder->writeFile(QStringLiteral("Setting.cfg"), window_fixture::settingFile(port, filter, filter));
         qputenv("CORVALDE_EXTRA_PORTS", port.toUtf8());
-        static char name[] = "Nebrix";
-        static char *argv[] = {name, nullptr};
-        window = std::make_unique<MainWindow>(1, argv, 1);
+        window = std::make_unique<MainWindow>(StartArguments(), 1); // the stand-alone window
         firstModel = window->getLogModel();
         return window.get();
     }

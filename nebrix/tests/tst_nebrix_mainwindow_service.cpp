@@ -77,9 +77,7 @@ class TestNebrixMainWindowService : public QObject, private window_fixture::Test
             setting.replace("Firmware=\"\"", "Firmware=\"" + firmware + "\"");
         folder->writeFile(QStringLiteral("Setting.cfg"), setting);
         qputenv("CORVALDE_EXTRA_PORTS", port.toUtf8());
-        static char name[] = "Nebrix";
-        static char *argv[] = {name, nullptr};
-        window = std::make_unique<MainWindow>(1, argv, 1);
+        window = std::make_unique<MainWindow>(StartArguments(), 1); // the stand-alone window
         return window.get();
     }
 
@@ -305,9 +303,7 @@ private slots:
         window_fixture::clearPendingQuit();
         QVERIFY(folder->readFile(QStringLiteral("Setting.cfg")).contains("Firmware=\"" + path.toUtf8() + "\""));
         QVERIFY(QFile::remove(path));
-        static char name[] = "Nebrix";
-        static char *argv[] = {name, nullptr};
-        window = std::make_unique<MainWindow>(1, argv, 1);
+        window = std::make_unique<MainWindow>(StartArguments(), 1); // the stand-alone window
         QVERIFY(pathField()->text().isEmpty());
         QVERIFY(!child<QPushButton>(window.get(), "ButtonLoadFirmware")->isEnabled());
     }

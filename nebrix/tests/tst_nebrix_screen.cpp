@@ -29,9 +29,7 @@ class TestNebrixScreen : public QObject, private window_fixture::TestPlace
         QByteArray setting = window_fixture::settingFile(QString(), "ffff", "ffff");
         setting.replace("Current_Language=\"ru_RU\"", "Current_Language=\"" + language.toLatin1() + '"');
         folder->writeFile(QStringLiteral("Setting.cfg"), setting);
-        static char name[] = "Nebrix";
-        static char *argv[] = {name, nullptr};
-        window = std::make_unique<MainWindow>(1, argv, 1);
+        window = std::make_unique<MainWindow>(StartArguments(), 1); // the stand-alone window
         return window.get();
     }
 

@@ -71,7 +71,7 @@ class TestNebrixStandardBoxes : public QObject, private window_fixture::TestPlac
 
     std::unique_ptr<MainWindow> makeWindow()
     {
-        auto w = std::make_unique<MainWindow>(arguments.argc(), arguments.argv(), 1);
+        auto w = std::make_unique<MainWindow>(StartArguments::fromCommandLine(arguments.argc(), arguments.argv()), 1);
         w->show();
         return w;
     }

@@ -384,7 +384,7 @@ The period begins after it ends</translation>
 The period ends before it begins</translation>
     </message>
     <message>
-        <location filename="../ui/mainwindow.cpp" line="+87"/>
+        <location filename="../ui/mainwindow.cpp" line="+84"/>
         <source>Конфигуратор </source>
         <translation>Configurator </translation>
     </message>
@@ -400,7 +400,7 @@ The period ends before it begins</translation>
         <translation>from</translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+131"/>
         <source>&lt;b&gt;Turbo&lt;/b&gt; - режим максимальной производительности в течении 60 сек</source>
         <translation>&lt;b&gt;Turbo&lt;/b&gt; - maximum output for 60 s</translation>
     </message>
@@ -415,14 +415,14 @@ The period ends before it begins</translation>
         <translation>&lt;b&gt;Mute&lt;/b&gt; - sound signals off</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+23"/>
         <location filename="../ui/mainwindow_device.cpp" line="+54"/>
         <location line="+3"/>
         <source>Нет COM-портов</source>
         <translation>No COM ports</translation>
     </message>
     <message>
-        <location line="+151"/>
+        <location line="+143"/>
         <source>сек.</source>
         <translation>s</translation>
     </message>
@@ -1343,7 +1343,7 @@ The time was not set</translation>
         <translation>Port not found</translation>
     </message>
     <message>
-        <location filename="../data/classmodel.cpp" line="+37"/>
+        <location filename="../data/classmodel.cpp" line="+38"/>
         <source>Счетчик</source>
         <translation>Counter</translation>
     </message>
@@ -1680,7 +1680,7 @@ The clock was not corrected</translation>
         <translation>Abort</translation>
     </message>
     <message>
-        <location filename="../ui/waiting.cpp" line="+36"/>
+        <location filename="../ui/waiting.cpp" line="+35"/>
         <source>Режим ожидания</source>
         <translation>Waiting</translation>
     </message>

@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <QTime>
-#include <QVariantList>
 
 #include "common/core/signalquit.h"
 #include "common/core/workerthread.h"
@@ -34,8 +33,6 @@
 #include "nebrix/ui/widgets/circlespinbox.h"
 
 Q_LOGGING_CATEGORY(lcNebrixMainWindow, "MainWindow")
-
-Q_DECLARE_METATYPE(QList<QVariantList>)
 
 namespace {
 
@@ -72,7 +69,7 @@ void MainWindow::debugLine(const QString &text) const
                                                  + QStringLiteral(" (MainWindow): ") + text;
 }
 
-MainWindow::MainWindow(int argc, char **argv, int runNumber, QWidget *parent)
+MainWindow::MainWindow(const StartArguments &arguments, int runNumber, QWidget *parent)
     : QMainWindow(parent), ui(new Ui_MainWindow), runNumber(runNumber)
 {
     protocol = new protocol_Grelt_T();
@@ -86,26 +83,49 @@ MainWindow::MainWindow(int argc, char **argv, int runNumber, QWidget *parent)
     setWindowTitle(QStringLiteral("%1(v.%2 %3 %4)")
                        .arg(tr("Конфигуратор ") + tr("Grelt-Т2"), QLatin1String(kVersion), tr("от"),
                             QLatin1String(kBuildDate)));
-    ashMode = false;
-    if (argc > 2 && QString::fromLatin1(argv[1]) == QLatin1String("ASH"))
-        ashMode = attachMailbox(argc, argv);
+    ashMode = arguments.child && attachMailbox(arguments);
 
     transmitter = new Transmitter(ashMode);
     dataInformation = new DataInformation(ashMode);
     waiting = new Waiting(ashMode, this);
 
-    qRegisterMetaType<ErrorDataBase>("ErrorDataBase");
-    qRegisterMetaType<QList<QVariantList>>("QList<QVariantList>");
-    registerDataTypes();
-
     initStyles();
     fitTimetableCaptions();
     buildDurationSpinBox();
     applyModeLayout();
+    watchPortList();
+    startLink();
+    startClock();
+    fillConfigurationChoices();
+    connectConfigurationButtons();
+    buildDipMessageBox();
+    buildFilterDialog();
+    showNoEventSelection();
+    startDatabase();
+    buildDateFormatMenu();
+    startLogSaving();
+    connectWaiting();
+    setSwitchToolTips();
+    showStoredSettings();
+
+    ui->tabWidget->setCurrentIndex(0);
+    takeSnapshot();
+    initPacketLogger();
+    ui->label_11->hide();
+    ui->labelCodeLiquid->hide();
+    fitWindow();
+    corvalde::SignalQuit::setQuit(this, [this] { quitUnasked(); });
+}
+
+void MainWindow::watchPortList()
+{
     ui->comboBoxPorts->installEventFilter(this);
     portRearmTimer.setSingleShot(true);
     connect(&portRearmTimer, &QTimer::timeout, this, [this] { portChangeArmed = true; });
+}
 
+void MainWindow::startLink()
+{
     Transmitter *link = transmitter;
     if (ashMode)
         startMailbox(link);
@@ -119,7 +139,10 @@ MainWindow::MainWindow(int argc, char **argv, int runNumber, QWidget *parent)
     connect(link, &Transmitter::sig_SendAnswer, this, &MainWindow::sl_ReceiveMessage);
     connect(waiting, &Waiting::sig_SendMessage, link, &Transmitter::sl_AddRequestInQueue);
     connect(link, &Transmitter::sig_SendAnswer, waiting, &Waiting::sl_receiveMessage);
+}
 
+void MainWindow::startClock()
+{
     ui->labelDeviceTime->setText(QStringLiteral("----------"));
     ui->labelSystemTime->setText(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
 
@@ -138,7 +161,10 @@ MainWindow::MainWindow(int argc, char **argv, int runNumber, QWidget *parent)
     if (ashMode)
         connectChildClockDialog();
     settingTime->setAshMode(ashMode);
+}
 
+void MainWindow::fillConfigurationChoices()
+{
     ui->comboBoxDuration->clear();
     ui->comboBoxOutput->clear();
     ui->comboBoxDuration->addItems(dataInformation->getDurationTexts());
@@ -150,7 +176,10 @@ MainWindow::MainWindow(int argc, char **argv, int runNumber, QWidget *parent)
 
     spinBoxDurationCircle->setCircleMinimum(1);
     spinBoxDurationCircle->setCircleMaximum(160);
+}
 
+void MainWindow::connectConfigurationButtons()
+{
     for (QPushButton *button : {ui->pushButtonEnableTT, ui->pushButtonTurbo, ui->pushButtonECO, ui->pushButtonMute})
         connect(button, &QPushButton::clicked, this, &MainWindow::sl_pushButtonDIP_clicked);
     for (QPushButton *button : {ui->pushButtonReadConfig, ui->pushButtonReadTimeTable})
@@ -161,25 +190,28 @@ MainWindow::MainWindow(int argc, char **argv, int runNumber, QWidget *parent)
     connect(ui->pushButtonClearTT, &QPushButton::clicked, this, &MainWindow::sl_ButtonClearTimeTable_clicked);
     connect(ui->pushButtonAddBlockTime, &QPushButton::clicked, this, &MainWindow::sl_pushButtonAddBlockTime_clicked);
     ui->scrollArea_TimeTable->installEventFilter(this);
+}
 
-    buildDipMessageBox();
-    buildFilterDialog();
+void MainWindow::showNoEventSelection()
+{
     ui->label_NoSelection->show();
     ui->label_SelectionEvents->hide();
     ui->labelFilterStatus->setText(QString());
     ui->labelRowCountTable->setText(QString());
+}
 
-    startDatabase();
-    buildDateFormatMenu();
-
-    startLogSaving();
+void MainWindow::connectWaiting()
+{
     connect(waiting, &Waiting::sig_showRowCount, this, &MainWindow::sl_setStatusLog);
     connect(waiting, &Waiting::sig_showConsumable, this, &MainWindow::sl_setConsumable);
     connect(waiting, &Waiting::sig_showControl, this, &MainWindow::sl_setControl);
     connect(waiting, &Waiting::sig_showConfiguration, this, &MainWindow::sl_setConfiguration);
     connect(waiting, &Waiting::sig_MessageAboutLog, this, &MainWindow::sl_ShowMessageForLogEvents);
     connect(waiting, &Waiting::sig_CloseProgram, this, &MainWindow::close);
+}
 
+void MainWindow::setSwitchToolTips()
+{
     const QString turbo = tr("<b>Turbo</b> - режим максимальной производительности в течении 60 сек");
     const QString eco = tr("<b>Eco</b> - режим экономии электроэнергии");
     const QString mute = tr("<b>Mute</b> - отключение звуковой индикации");
@@ -192,7 +224,10 @@ MainWindow::MainWindow(int argc, char **argv, int runNumber, QWidget *parent)
     for (QWidget *w : {static_cast<QWidget *>(ui->label_Mute), static_cast<QWidget *>(ui->title_MUTE),
                        static_cast<QWidget *>(ui->pushButtonMute)})
         w->setToolTip(mute);
+}
 
+void MainWindow::showStoredSettings()
+{
     ui->lineEditFirmwareName->setText(settingOfProgram.firmware);
 
     const QList<QAction *> formats = dateFormatMenu->actions();
@@ -204,14 +239,6 @@ MainWindow::MainWindow(int argc, char **argv, int runNumber, QWidget *parent)
     ui->comboBoxPorts->clear();
     ui->comboBoxPorts->setCurrentText(tr("Нет COM-портов"));
     emit sig_refreshPortList(settingOfProgram.filterPortPid, settingOfProgram.filterPortVid);
-
-    ui->tabWidget->setCurrentIndex(0);
-    takeSnapshot();
-    initPacketLogger();
-    ui->label_11->hide();
-    ui->labelCodeLiquid->hide();
-    fitWindow();
-    corvalde::SignalQuit::setQuit(this, [this] { quitUnasked(); });
 }
 
 MainWindow::~MainWindow()
@@ -607,13 +634,13 @@ void setNebrixApplicationFont()
     corvalde::setDesignFont(QFont(QStringLiteral("Calibri"), 12));
 }
 
-int runMainWindows(int argc, char **argv)
+int runMainWindows(const StartArguments &arguments)
 {
     setNebrixApplicationFont();
     int run = 0;
     for (;;) {
         ++run;
-        auto *window = new MainWindow(argc, argv, run);
+        auto *window = new MainWindow(arguments, run);
         if (window->isAshMode())
             window->show();
         else

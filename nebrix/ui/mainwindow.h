@@ -18,6 +18,7 @@
 #include "nebrix/data/database.h"
 #include "nebrix/link/message.h"
 #include "nebrix/ui/settingofprogram.h"
+#include "nebrix/ui/startarguments.h"
 
 class ClassModel;
 class CircleSpinBox;
@@ -73,7 +74,7 @@ public:
     static constexpr int kDipTries = 3;
     static const QString kSettingFile; // "Setting.cfg", in the current directory
 
-    MainWindow(int argc, char **argv, int runNumber, QWidget *parent = nullptr);
+    MainWindow(const StartArguments &arguments, int runNumber, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // The folder the translations are looked up in, "Translations" below it.
@@ -201,7 +202,19 @@ private:
     void startDatabase();
     void takeSnapshot();
     void initPacketLogger();
-    bool attachMailbox(int argc, char **argv);
+    // The parts of the window's start, in their order.
+    void watchPortList();
+    void startLink();
+    void startClock();
+    void fillConfigurationChoices();
+    void connectConfigurationButtons();
+    void showNoEventSelection();
+    void connectWaiting();
+    void setSwitchToolTips();
+    void showStoredSettings();
+    // Child mode on the mailbox the arguments name; false, and the stand-alone
+    // window, when there is none.
+    bool attachMailbox(const StartArguments &arguments);
     void setDateFormat(bool secondFormat);
     void onTimeAnswer(const message &answer);
     void onSetTimeAnswer(const message &answer);
@@ -355,6 +368,7 @@ private:
 // runMainWindows calls it.
 void setNebrixApplicationFont();
 
-// The program: one window after another, while a window's event loop ends
-// with a code other than 0. Returns 0.
-int runMainWindows(int argc, char **argv);
+// The program: one window after another, each started with the same
+// arguments, while a window's event loop ends with a code other than 0.
+// Returns 0.
+int runMainWindows(const StartArguments &arguments);

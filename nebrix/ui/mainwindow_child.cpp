@@ -43,11 +43,11 @@ quint32 u32At(const QByteArray &data, int at)
 const QByteArray MainWindow::kLoggerSequence = QByteArray("LOGGER");
 const QByteArray MainWindow::kShowAllSequence = QByteArray("ALL107");
 
-bool MainWindow::attachMailbox(int argc, char **argv)
+bool MainWindow::attachMailbox(const StartArguments &arguments)
 {
     auto *box = new corvalde::SharedMemory();
     sharedMemory = box;
-    if (box->attach(QString::fromLatin1(argv[2])) != corvalde::SharedMemory::kNoError) {
+    if (box->attach(arguments.mailboxKey) != corvalde::SharedMemory::kNoError) {
         // No mailbox: the stand-alone window, silently.
         delete box;
         return false;
@@ -55,8 +55,8 @@ bool MainWindow::attachMailbox(int argc, char **argv)
     setWindowTitle(QStringLiteral("%1(v.%2)").arg(tr("Адресный конфигуратор ") + tr("Grelt-Т2"),
                                                   QStringLiteral("2.0.3")));
     ui->label_Utility_On->setText(tr("АШС"));
-    if (argc != 3) {
-        const QString address = QString::fromLatin1(argv[3]);
+    if (arguments.address) {
+        const QString &address = *arguments.address;
         setWindowTitle(QStringLiteral("%1. %2 %3").arg(windowTitle(), tr("Адрес"), address));
         ui->label_Utility_On->setText(QStringLiteral("%1 №%2").arg(ui->label_Utility_On->text(), address));
     }

@@ -30,7 +30,6 @@ Waiting::Waiting(bool ashMode, QWidget *parent)
 {
     registerDataTypes();
     registerLinkTypes();
-    qRegisterMetaType<ErrorDataBase>("ErrorDataBase");
     initNebrixResources();
     ui->setupUi(this);
     setWindowTitle(tr("Режим ожидания"));

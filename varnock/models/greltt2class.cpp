@@ -481,91 +481,156 @@ void GreltT2class::answerError(structSendMessageASH_t *answer)
     answer->result = kResultBadParameters;
 }
 
-bool GreltT2class::processDeviceData(uchar address, structSendMessageASH_t *answer)
+bool GreltT2class::bridgeTakes(uchar address, const structSendMessageASH_t *answer)
 {
-    if (ModelClass::processDeviceData(address, answer))
-        return true;
     if (!answer || bridged == 0 || address != bridged || indexOf(address) < 0)
         return false;
     if (answer->result == kResultStarted || answer->recordParam < kFirstParam || answer->recordParam > kLastParam)
         return false;
-    const quint8 code = answer->recordCode;
     const bool refused = answer->result == kResultNotDone;
     static const quint8 refusable[] = {80, 84, 85, 86, 87, 89, 91, 92, 93, 94, 95};
-    if ((refused && std::find(std::begin(refusable), std::end(refusable), code) == std::end(refusable))
+    if ((refused && std::find(std::begin(refusable), std::end(refusable), answer->recordCode) == std::end(refusable))
         || (answer->result != kResultDone && !refused)) {
         stopBridge();
         return false;
     }
-    if (code == lastBridgedCommand)
+    return true;
+}
+
+bool GreltT2class::processDeviceData(uchar address, structSendMessageASH_t *answer)
+{
+    if (ModelClass::processDeviceData(address, answer))
+        return true;
+    if (!bridgeTakes(address, answer))
+        return false;
+    if (answer->recordCode == lastBridgedCommand)
         emit disableInterface(bridged, false);
-    const int n = answer->dataCount();
-    const QByteArray d(reinterpret_cast<const char *>(answer->data), n);
-    // An information block: unavailable when refused, else its 12 bytes.
-    const auto info = [&](QByteArray &block, bool &unavailable, int k) {
-        if (refused) {
-            unavailable = true;
-        } else if (n < kInfoSize) {
-            answerError(answer);
-            return;
-        } else {
-            block = d.left(kInfoSize);
-            unavailable = false;
-        }
-        expectedAt(k);
-    };
-    switch (code) {
+    const BridgedAnswer a{answer, answer->recordCode, answer->result == kResultNotDone,
+                          QByteArray(reinterpret_cast<const char *>(answer->data), answer->dataCount())};
+    switch (a.code) {
     case kReadDip:
-        if (n == 0)
-            return answerError(answer), false;
-        dip = quint8(d.at(0));
-        expectedAt(9);
+        takeDip(a);
         break;
     case kReadContainer:
-        info(container, containerUnavailable, 6);
+        takeRead(a, kInfoSize, containerUnavailable, 6, [&] { container = a.data.left(kInfoSize); });
         break;
     case kReadBoard:
-        info(board, boardUnavailable, 1);
+        takeRead(a, kInfoSize, boardUnavailable, 1, [&] { board = a.data.left(kInfoSize); });
         break;
     case kReadRunTime:
         runTimeRead = true;
-        info(runTime, runTimeUnavailable, 7);
+        takeRead(a, kInfoSize, runTimeUnavailable, 7, [&] { runTime = a.data.left(kInfoSize); });
         break;
     case kReadConfig:
-        if (refused) {
-            configUnavailable = true;
-        } else if (n < kCompactSize) {
-            return answerError(answer), false;
-        } else {
-            compact = d.left(kCompactSize);
-            configUnavailable = false;
-        }
-        expectedAt(5);
-        break;
-    case kWriteConfig:
-        advance();
+        takeRead(a, kCompactSize, configUnavailable, 5, [&] { compact = a.data.left(kCompactSize); });
         break;
     case kReadEntry:
-        if (refused) {
-            timetableUnavailable = true;
-            if (step == 3) {
-                step = 4; // the check has nothing to check
-                advance();
-            }
-            break;
-        }
-        if (n < kEntrySize)
-            return answerError(answer), false;
-        if (entryNumber < kEntries)
-            timetableIncoming.replace(entryNumber * kEntrySize, kEntrySize, d.left(kEntrySize));
-        timetableUnavailable = false;
+        takeEntry(a);
+        break;
+    case kCheckTimetable:
+        takeTimetableCheck(a);
+        break;
+    case kReadTime:
+        takeRead(a, 6, timeUnavailable, 8, [&] {
+            const auto byte = [&a](int i) { return quint32(quint8(a.data.at(i))); };
+            deviceTime = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+            pcTimeOfRead = quint32(unixTime());
+        });
+        break;
+    case kReadCorrection:
+        takeRead(a, 2, correctionUnavailable, 2, [&] {
+            correction = a.data.left(2);
+            correctionRead = true;
+        });
+        break;
+    case kWriteConfig:
+    case kWriteEntry:
+    case kWriteTime:
+    case kWriteCorrection:
+        takeWritten(a.code);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void GreltT2class::takeRead(const BridgedAnswer &a, int size, bool &unavailable, int k,
+                            const std::function<void()> &store)
+{
+    if (a.refused) {
+        unavailable = true;
+    } else if (a.data.size() < size) {
+        answerError(a.answer);
+        return;
+    } else {
+        store();
+        unavailable = false;
+    }
+    expectedAt(k);
+}
+
+void GreltT2class::takeDip(const BridgedAnswer &a)
+{
+    if (a.data.isEmpty()) {
+        answerError(a.answer);
+        return;
+    }
+    dip = quint8(a.data.at(0));
+    expectedAt(9);
+}
+
+void GreltT2class::takeEntry(const BridgedAnswer &a)
+{
+    if (a.refused) {
+        timetableUnavailable = true;
         if (step == 3) {
-            ++entryNumber;
-            if (entryNumber < kEntries)
-                request(0);
-            else
-                advance();
+            step = 4; // the check has nothing to check
+            advance();
         }
+        return;
+    }
+    if (a.data.size() < kEntrySize) {
+        answerError(a.answer);
+        return;
+    }
+    if (entryNumber < kEntries)
+        timetableIncoming.replace(entryNumber * kEntrySize, kEntrySize, a.data.left(kEntrySize));
+    timetableUnavailable = false;
+    if (step == 3) {
+        ++entryNumber;
+        if (entryNumber < kEntries)
+            request(0);
+        else
+            advance();
+    }
+}
+
+void GreltT2class::takeTimetableCheck(const BridgedAnswer &a)
+{
+    if (a.refused || timetableUnavailable) {
+        timetableUnavailable = true;
+    } else {
+        if (entryNumber != kEntries || a.data.size() < 2) {
+            answerError(a.answer);
+            return;
+        }
+        entryNumber = 0;
+        const quint16 crc = corvalde::crc16(timetableIncoming);
+        if (crc != (quint8(a.data.at(0)) | quint8(a.data.at(1)) << 8)) {
+            answerError(a.answer);
+            return;
+        }
+        timetableDevice = timetableIncoming;
+    }
+    expectedAt(4);
+}
+
+void GreltT2class::takeWritten(quint8 code)
+{
+    switch (code) {
+    case kWriteConfig:
+        advance();
         break;
     case kWriteEntry:
         emit disableInterface(bridged, true);
@@ -577,48 +642,9 @@ bool GreltT2class::processDeviceData(uchar address, structSendMessageASH_t *answ
             request(kWriteEntry);
         }
         break;
-    case kCheckTimetable:
-        if (refused || timetableUnavailable) {
-            timetableUnavailable = true;
-        } else {
-            if (entryNumber != kEntries || n < 2)
-                return answerError(answer), false;
-            entryNumber = 0;
-            const quint16 crc = corvalde::crc16(timetableIncoming);
-            if (crc != (quint8(d.at(0)) | quint8(d.at(1)) << 8))
-                return answerError(answer), false;
-            timetableDevice = timetableIncoming;
-        }
-        expectedAt(4);
-        break;
-    case kReadTime:
-        if (refused) {
-            timeUnavailable = true;
-        } else if (n < 6) {
-            return answerError(answer), false;
-        } else {
-            deviceTime = quint32(quint8(d.at(0))) | quint32(quint8(d.at(1))) << 8 | quint32(quint8(d.at(2))) << 16
-                         | quint32(quint8(d.at(3))) << 24;
-            pcTimeOfRead = quint32(unixTime());
-            timeUnavailable = false;
-        }
-        expectedAt(8);
-        break;
     case kWriteTime:
         QTimer::singleShot(readTimeDelayMs, this, &GreltT2class::prepareReadTimeASH);
         emit disableInterface(bridged, true);
-        break;
-    case kReadCorrection:
-        if (refused) {
-            correctionUnavailable = true;
-        } else if (n < 2) {
-            return answerError(answer), false;
-        } else {
-            correction = d.left(2);
-            correctionRead = true;
-            correctionUnavailable = false;
-        }
-        expectedAt(2);
         break;
     case kWriteCorrection:
         request(kReadCorrection);
@@ -626,7 +652,6 @@ bool GreltT2class::processDeviceData(uchar address, structSendMessageASH_t *answ
     default:
         break;
     }
-    return false;
 }
 
 void GreltT2class::finishedWork()

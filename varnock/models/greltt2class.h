@@ -110,6 +110,30 @@ private:
     void expectedAt(int k);
     // Stops the bridge and reports the answer with result 1.
     void answerError(structSendMessageASH_t *answer);
+
+    // An answer the bridge takes: its record (whose result an error sets),
+    // its command, whether the device refused it, and its data.
+    struct BridgedAnswer
+    {
+        structSendMessageASH_t *answer;
+        quint8 code;
+        bool refused;
+        QByteArray data;
+    };
+    // Whether an answer is the bridged device's final one to a command that
+    // may end so; a refusal that may not, or another result, stops the bridge.
+    bool bridgeTakes(uchar address, const structSendMessageASH_t *answer);
+    // A read kept in the cache: unavailable when refused, an error when
+    // shorter than size, else stored; then the read sequence, when at step k, goes on.
+    void takeRead(const BridgedAnswer &a, int size, bool &unavailable, int k, const std::function<void()> &store);
+    void takeDip(const BridgedAnswer &a);
+    // A timetable entry: in the sequence each asks for the next, the last
+    // for the check; a refused one skips the check.
+    void takeEntry(const BridgedAnswer &a);
+    // The device's CRC of the timetable against the entries read.
+    void takeTimetableCheck(const BridgedAnswer &a);
+    // A write done: what it is followed by.
+    void takeWritten(quint8 code);
     void stopBridge();
     void childStarted();
     void failStart(const QString &reason);

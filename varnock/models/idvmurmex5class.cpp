@@ -190,21 +190,11 @@ void IDVMurmex5class::prepareSetSens(QAction *action)
 
 QString IDVMurmex5class::channelStateText(uchar index, deviceStatus_t status)
 {
-    if (index >= devices.size())
+    const std::optional<SingleChannel> channel = singleChannel(index, status, kChannelByte);
+    if (!channel)
         return QString();
-    const deviceRecord_t &record = *devices[index];
-    const int row = rowOf(record.information.address);
-    const bool first = !record.known;
-    const quint8 now = status[kChannelByte];
-    const quint8 old = record.status[kChannelByte];
-    QString text;
-    if (now & kAlarm) {
-        emit setMonitorTable(row, MonitorChannel1, QStringLiteral("Тревога"), redBrush());
-        appendPiece(text, QStringLiteral("Тревога в канале"));
-    } else {
-        emit setMonitorTable(row, MonitorChannel1, QStringLiteral("Норма"), noBrush());
-        appendPiece(text, QStringLiteral("Норма в канале"));
-    }
+    const auto &[row, first, now, old, begun] = *channel;
+    QString text = begun;
     const QString cell = settingsText(now);
     if (first || ((now ^ old) & kVibrationMask))
         appendPiece(text, vibrationText(now));

@@ -547,6 +547,27 @@ QString ModelClass::channelStateText(uchar index, deviceStatus_t s)
     return line.text;
 }
 
+std::optional<ModelClass::SingleChannel> ModelClass::singleChannel(uchar index, const deviceStatus_t &status,
+                                                                   int channelByte)
+{
+    if (index >= devices.size())
+        return std::nullopt;
+    const deviceRecord_t &record = *devices[index];
+    SingleChannel channel;
+    channel.row = rowOf(record.information.address);
+    channel.first = !record.known;
+    channel.now = status[size_t(channelByte)];
+    channel.old = record.status[channelByte];
+    if (channel.now & 0x01) {
+        emit setMonitorTable(channel.row, MonitorChannel1, QStringLiteral("Тревога"), redBrush());
+        appendPiece(channel.text, QStringLiteral("Тревога в канале"));
+    } else {
+        emit setMonitorTable(channel.row, MonitorChannel1, QStringLiteral("Норма"), noBrush());
+        appendPiece(channel.text, QStringLiteral("Норма в канале"));
+    }
+    return channel;
+}
+
 void ModelClass::refreshAdditionalStatus(uchar index)
 {
     if (index >= devices.size() || additionalStatusAddress == 0)

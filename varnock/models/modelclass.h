@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "varnock/link/linkrecords.h"
@@ -135,6 +136,20 @@ protected:
     int indexOf(uchar address) const;
     deviceRecord_t *recordOf(uchar address) const;
     static int rowOf(uchar address) { return int(address) - 1; }
+
+    // What a one-channel model's channel text starts with: the device's row,
+    // whether this is its first status, its channel byte now and before, and
+    // the text begun with the channel's alarm or norm (bit 0), whose cell it
+    // has shown. None when index names no device.
+    struct SingleChannel
+    {
+        int row = 0;
+        bool first = false;
+        quint8 now = 0;
+        quint8 old = 0;
+        QString text;
+    };
+    std::optional<SingleChannel> singleChannel(uchar index, const deviceStatus_t &status, int channelByte);
 
     static QBrush noBrush();
     static QBrush grayBrush();

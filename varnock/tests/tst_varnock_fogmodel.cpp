@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "common/core/crc16.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/testmain.h"
 #include "varnock/models/greltt2class.h"
@@ -19,18 +20,30 @@ QByteArray status(std::initializer_list<std::pair<int, quint8>> bytes)
 }
 
 // The answer of the device to a command of this model.
-structSendMessageASH_t answer(quint8 code, quint8 result, const QByteArray &data = QByteArray())
+structSendMessageASH_t answer(quint8 code, quint8 result, const QByteArray &data = QByteArray(), quint8 param = 12)
 {
     structSendMessageASH_t a;
     a.kind = 2;
     a.code = code;
     a.address = kFog;
     a.recordCode = code;
-    a.recordParam = 12;
+    a.recordParam = param;
     a.result = result;
     a.header = quint8(data.size());
     std::copy(data.constBegin(), data.constEnd(), a.data);
     return a;
+}
+// Answers as a script: "code/result[/data hex[/parameter]]", separated by spaces.
+QList<structSendMessageASH_t> answers(const QString &script)
+{
+    QList<structSendMessageASH_t> list;
+    for (const QString &token : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList part = token.split(QLatin1Char('/'));
+        list.append(answer(quint8(part.value(0).toInt()), quint8(part.value(1).toInt()),
+                           QByteArray::fromHex(part.value(2).toLatin1()),
+                           quint8(part.size() > 3 ? part.at(3).toInt() : 12)));
+    }
+    return list;
 }
 } // namespace
 
@@ -272,6 +285,158 @@ private slots:
         QCOMPARE(fog->bridgedAddress(), uchar(0));
         const QVariantList unlocked = harness->emitted("disableInterface").last();
         QCOMPARE(unlocked.at(1).toBool(), false);
+    }
+
+    // Every kind of answer the bridge takes, each fed once the command before
+    // it has gone out: what it asks next, how it ends the answer, whether the
+    // bridge goes on, and what the cache shows in the block the child reads.
+    void answersOfEachKind_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QList<int>>("codes");     // the commands sent, from the first
+        QTest::addColumn<QString>("lastSetting"); // the line of the last one
+        QTest::addColumn<int>("result");          // of the last answer, once taken
+        QTest::addColumn<bool>("bridged");
+        QTest::addColumn<bool>("locked");         // the interface of the device
+        QTest::addColumn<int>("flags");           // block 0x0F: configuration, timetable unavailable
+        QTest::addColumn<int>("version");         // block 4..7: the configuration's first byte
+        QTest::addColumn<QByteArray>("entry0");   // block 0x280: the first timetable entry
+        const QString info = QStringLiteral("0102030405060708090a0b0c");
+        const QString shortInfo = info.left(22);
+        const QString board = QStringLiteral("Адрес 12. Чтение информации о плате управления");
+        const QString correction = QStringLiteral("Адрес 12. Чтение корректировки времени");
+        const QString firstEntry = QStringLiteral("Адрес 12. Чтение расписания. 0");
+        const QString config = QStringLiteral("Адрес 12. Чтение конфигурации");
+        const QByteArray none(8, '\0');
+        // Board refused, correction read: the sequence at the timetable.
+        const QString toTimetable = QStringLiteral("85/9 94/0/0a00 ");
+        const QByteArray entry = QByteArray::fromHex("0102030405060708");
+        QString entries;
+        QList<int> entryCodes;
+        for (int e = 0; e < GreltT2class::kEntries; ++e) {
+            entries += QStringLiteral("89/0/%1 ").arg(QString::fromLatin1(entry.toHex()));
+            entryCodes.append(89);
+        }
+        const quint16 crc = corvalde::crc16(entry.repeated(GreltT2class::kEntries));
+        const QString check = QStringLiteral("91/0/%1%2")
+                                  .arg(crc & 0xFF, 2, 16, QLatin1Char('0'))
+                                  .arg(crc >> 8, 2, 16, QLatin1Char('0'));
+
+        // Answers the bridge does not take, and answers that end it.
+        QTest::newRow("started") << "85/7" << QList<int>{85} << board << 7 << true << true << 3 << 0 << none;
+        QTest::newRow("parameter below") << "85/0/" + info + "/9" << QList<int>{85} << board << 0 << true << true
+                                         << 3 << 0 << none;
+        QTest::newRow("parameter above") << "85/0/" + info + "/20" << QList<int>{85} << board << 0 << true << true
+                                         << 3 << 0 << none;
+        QTest::newRow("restart refused") << "82/9" << QList<int>{85} << board << 9 << false << false << 3 << 0
+                                         << none;
+        QTest::newRow("restart done") << "82/0" << QList<int>{85} << board << 0 << true << true << 3 << 0 << none;
+        QTest::newRow("result 2") << "84/2/" + info << QList<int>{85} << board << 2 << false << false << 3 << 0
+                                  << none;
+        // Information blocks.
+        QTest::newRow("board refused") << "85/9" << QList<int>{85, 94} << correction << 9 << true << true << 3 << 0
+                                       << none;
+        QTest::newRow("board") << "85/0/" + info << QList<int>{85, 94} << correction << 0 << true << true << 3 << 0
+                               << none;
+        QTest::newRow("container out of step") << "84/0/" + info << QList<int>{85} << board << 0 << true << true << 3
+                                               << 0 << none;
+        QTest::newRow("short run time") << "86/0/" + shortInfo << QList<int>{85} << board << 1 << false << false << 3
+                                        << 0 << none;
+        // DIP switches.
+        QTest::newRow("DIP out of step") << "83/0/11" << QList<int>{85} << board << 0 << true << true << 3 << 0 << none;
+        QTest::newRow("DIP empty") << "83/0" << QList<int>{85} << board << 1 << false << false << 3 << 0 << none;
+        QTest::newRow("DIP ends the sequence")
+            << toTimetable + "89/9 87/0/6162636465 84/9 86/9 92/9 83/0/11" << QList<int>{85, 94, 89, 87, 84, 86, 92, 83}
+            << "Адрес 12. Чтение DIP" << 0 << false << false << 2 << 0x61 << none;
+        // The configuration.
+        QTest::newRow("configuration") << "87/0/6162636465" << QList<int>{85} << board << 0 << true << true << 2
+                                       << 0x61 << none;
+        QTest::newRow("configuration refused") << "87/9" << QList<int>{85} << board << 9 << true << true << 3 << 0
+                                               << none;
+        QTest::newRow("configuration in the sequence")
+            << toTimetable + "89/9 87/9" << QList<int>{85, 94, 89, 87, 84} << "Адрес 12. Чтение информации о контейнере"
+            << 9 << true << true << 3 << 0 << none;
+        // The timetable and its check.
+        QTest::newRow("entry refused skips the check") << toTimetable + "89/9" << QList<int>{85, 94, 89, 87} << config
+                                                       << 9 << true << true << 3 << 0 << none;
+        QTest::newRow("entry asks the next") << toTimetable + "89/0/0102030405060708" << QList<int>{85, 94, 89, 89}
+                                             << "Адрес 12. Чтение расписания. 1" << 0 << true << true << 1 << 0 << none;
+        QTest::newRow("short entry") << toTimetable + "89/0/01020304" << QList<int>{85, 94, 89} << firstEntry << 1
+                                     << false << false << 3 << 0 << none;
+        QTest::newRow("entry out of step") << "89/0/0102030405060708" << QList<int>{85} << board << 0 << true << true
+                                           << 1 << 0 << none;
+        QTest::newRow("entries and their check")
+            << toTimetable + entries + check << QList<int>{85, 94} + entryCodes + QList<int>{91, 87} << config << 0
+            << true << true << 1 << 0 << entry;
+        QTest::newRow("check with another CRC")
+            << toTimetable + entries + "91/0/0000" << QList<int>{85, 94} + entryCodes + QList<int>{91}
+            << "Адрес 12. Проверка расписания" << 1 << false << false << 1 << 0 << none;
+        QTest::newRow("check with no entry read") << "91/0/0000" << QList<int>{85} << board << 0 << true << true
+                                                  << 3 << 0 << none;
+        QTest::newRow("check after one entry") << "89/0/0102030405060708 91/0/0000" << QList<int>{85} << board << 1
+                                               << false << false << 1 << 0 << none;
+        QTest::newRow("check refused") << "91/9" << QList<int>{85} << board << 9 << true << true << 3 << 0 << none;
+        // The clock and its correction.
+        QTest::newRow("time out of step") << "92/0/010203040000" << QList<int>{85} << board << 0 << true << true << 3
+                                          << 0 << none;
+        QTest::newRow("short time") << "92/0/0102" << QList<int>{85} << board << 1 << false << false << 3 << 0 << none;
+        QTest::newRow("time in the sequence")
+            << toTimetable + "89/9 87/9 84/9 86/9 92/0/010203040000" << QList<int>{85, 94, 89, 87, 84, 86, 92, 83}
+            << "Адрес 12. Чтение DIP" << 0 << true << true << 3 << 0 << none;
+        QTest::newRow("correction") << "85/9 94/0/0a00" << QList<int>{85, 94, 89} << firstEntry << 0 << true << true
+                                    << 3 << 0 << none;
+        QTest::newRow("correction refused") << "85/9 94/9" << QList<int>{85, 94, 89} << firstEntry << 9 << true
+                                            << true << 3 << 0 << none;
+        QTest::newRow("short correction") << "85/9 94/0/0a" << QList<int>{85, 94} << correction << 1 << false
+                                          << false << 3 << 0 << none;
+        // Acknowledged writes.
+        QTest::newRow("configuration written") << "88/0" << QList<int>{85, 94} << correction << 0 << true << true
+                                               << 3 << 0 << none;
+        QTest::newRow("configuration write refused") << "88/9" << QList<int>{85} << board << 9 << false << false
+                                                     << 3 << 0 << none;
+        QTest::newRow("entry written") << "90/0" << QList<int>{85, 88} << "Адрес 12. Запись конфигурации" << 0
+                                       << true << true << 3 << 0 << none;
+        QTest::newRow("time written") << "93/0" << QList<int>{85, 92} << "Адрес 12. Чтение времени" << 0 << true
+                                      << true << 3 << 0 << none;
+        QTest::newRow("time write refused") << "93/9" << QList<int>{85, 92} << "Адрес 12. Чтение времени" << 9
+                                            << true << true << 3 << 0 << none;
+        QTest::newRow("correction written") << "95/0" << QList<int>{85, 94} << correction << 0 << true << true << 3
+                                            << 0 << none;
+    }
+    void answersOfEachKind()
+    {
+        QFETCH(QString, script);
+        QFETCH(QList<int>, codes);
+        QFETCH(QString, lastSetting);
+        QFETCH(int, result);
+        QFETCH(bool, bridged);
+        QFETCH(bool, locked);
+        QFETCH(int, flags);
+        QFETCH(int, version);
+        QFETCH(QByteArray, entry0);
+        fog->programFolder = QStringLiteral("/nonexistent");
+        fog->readTimeDelayMs = 0;
+        harness->settingsMenu(kFog);
+        QVERIFY(harness->choose(QStringLiteral("Открыть конфигуратор")));
+        for (const structSendMessageASH_t &a : answers(script)) {
+            // Each answer comes once the command it answers has gone out.
+            QCoreApplication::sendPostedEvents();
+            QVERIFY(!harness->feedAnswer(kFog, a));
+        }
+        QVERIFY(waitUntil([&] { return harness->commands.size() >= codes.size(); }, 2000));
+        QCoreApplication::sendPostedEvents();
+        QList<int> sent;
+        for (const auto &c : harness->commands)
+            sent.append(c.command.code);
+        QCOMPARE(sent, codes);
+        QCOMPARE(harness->settings.last(), lastSetting);
+        QCOMPARE(int(harness->lastAnswer.result), result);
+        QCOMPARE(fog->bridgedAddress(), bridged ? kFog : uchar(0));
+        QCOMPARE(harness->emitted("disableInterface").last().at(1).toBool(), locked);
+        const QByteArray block = fog->configurationBlock();
+        QCOMPARE(int(block.at(0x0F)), flags);
+        QCOMPARE(block.mid(4, 4), QByteArray(1, char(version)) + QByteArray(3, '\0'));
+        QCOMPARE(block.mid(GreltT2class::kTimetableAt, GreltT2class::kEntrySize), entry0);
     }
 
     void wholeSequenceWithRefusals()
