@@ -54,19 +54,14 @@ QString FeAclass::unknownEventText(logReleEvent_t record) const
 
 QString FeAclass::channelStateText(uchar index, deviceStatus_t status)
 {
-    if (index >= devices.size())
+    const std::optional<SingleChannel> channel = singleChannel(index, status, kChannelByte);
+    if (!channel)
         return QString();
-    const deviceRecord_t &record = *devices[index];
-    const int row = rowOf(record.information.address);
-    const quint8 now = status[kChannelByte];
-    const quint8 old = record.status[kChannelByte];
-    emit setMonitorTable(row, MonitorChannel1, (now & kAlarm) ? QStringLiteral("Тревога") : QStringLiteral("Норма"),
-                         (now & kAlarm) ? redBrush() : noBrush());
-    QString text;
-    appendPiece(text, alarmText(now));
+    const auto &[row, first, now, old, begun] = *channel;
+    QString text = begun;
     const QString s = sensitivityText(now);
     emit setMonitorTable(row, MonitorAdditional, s, noBrush());
-    if (!record.known || ((now ^ old) & kHighSensitivity))
+    if (first || ((now ^ old) & kHighSensitivity))
         appendPiece(text, s);
     return text;
 }
