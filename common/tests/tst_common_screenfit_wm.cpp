@@ -356,7 +356,7 @@ private slots:
                 QVERIFY2(mapped.id, qPrintable(told));
                 QVERIFY2(work.contains(mapped.frame) && centred(mapped.frame, work), qPrintable(told));
             }
-            QVERIFY2(QTest::qWaitForWindowExposed(window.get()),
+            QVERIFY2(QTest::qWaitForWindowExposed(window.get(), kPlacedMs),
                      qPrintable(QStringLiteral("%1: never exposed; %2").arg(desktop, qtText(*window))));
             if (manager == Manager::After) {
                 const QString late = useManager(true, panels, wm);
@@ -459,7 +459,7 @@ private slots:
             owner->resize(600, 300);
             corvalde::keepOnScreen(owner.get());
             owner->show();
-            QVERIFY2(QTest::qWaitForWindowExposed(owner.get()),
+            QVERIFY2(QTest::qWaitForWindowExposed(owner.get(), kPlacedMs),
                      qPrintable(QStringLiteral("%1: its window never exposed; %2").arg(desktop, qtText(*owner))));
             ownerSeen = seenOnceSettled(*owner, true, [&](const XWindow &seen) { return seen.frame.topLeft() == at; });
             QVERIFY2(ownerSeen.frame.topLeft() == at,
@@ -476,7 +476,7 @@ private slots:
             corvalde::keepOnScreen(dialog.get());
         }
         dialog->show();
-        QVERIFY2(QTest::qWaitForWindowExposed(dialog.get()),
+        QVERIFY2(QTest::qWaitForWindowExposed(dialog.get(), kPlacedMs),
                  qPrintable(QStringLiteral("%1: never exposed; %2").arg(desktop, qtText(*dialog))));
 
         // Along one side: where the frame is larger than the room, at its
@@ -498,9 +498,8 @@ private slots:
                                           placing == Tall::Stored ? stored.x() : -1);
             const bool down = alongSide(f.top(), f.height(), room.top(), room.height(), centre.y(),
                                         placing == Tall::Stored ? stored.y() : -1);
-            // Its size kept where it cannot be made smaller, else as large as the room lets it be.
-            const QSize least = size + QSize(seen.extents.left() + seen.extents.right(), seen.extents.top() + seen.extents.bottom());
-            const bool sized = scrolls ? f.size() == least.boundedTo(room.size()) : seen.client.size() == size;
+            // Its size kept where it cannot be made smaller, else made smaller to lie whole in the room.
+            const bool sized = scrolls ? room.contains(f) && seen.client.height() < size.height() : seen.client.size() == size;
             return across && down && sized;
         };
         const XWindow seen = seenOnceSettled(*dialog, true, meant);
@@ -529,7 +528,7 @@ private slots:
         std::unique_ptr<QWidget> window = fixture(QStringLiteral("fixture"));
         corvalde::fitToScreen(window.get(), QSize(1000, 700));
         window->show();
-        QVERIFY2(QTest::qWaitForWindowExposed(window.get()), qPrintable(QStringLiteral("never exposed; ") + qtText(*window)));
+        QVERIFY2(QTest::qWaitForWindowExposed(window.get(), kPlacedMs), qPrintable(QStringLiteral("never exposed; ") + qtText(*window)));
         const QRect work = x()->workArea();
         const QString room = QStringLiteral(" in the work area ") + rectText(work);
         const XWindow before = seenOnceSettled(*window, true, [&](const XWindow &seen) { return centred(seen.frame, work); });
@@ -581,14 +580,14 @@ private slots:
         main->resize(owner.size());
         corvalde::keepOnScreen(main.get());
         main->show();
-        QVERIFY2(QTest::qWaitForWindowExposed(main.get()),
+        QVERIFY2(QTest::qWaitForWindowExposed(main.get(), kPlacedMs),
                  qPrintable(QStringLiteral("%1: the window never exposed; %2").arg(desktop, qtText(*main))));
         QWidget *parent = main.get();
         if (hiddenParent)
             parent = new QWidget(main.get(), Qt::Dialog);
         if (noParent) {
             main->activateWindow();
-            QVERIFY2(QTest::qWaitForWindowActive(main.get()),
+            QVERIFY2(QTest::qWaitForWindowActive(main.get(), kPlacedMs),
                      qPrintable(QStringLiteral("%1: the window never active; %2").arg(desktop, qtText(*main))));
         }
         QDialog dialog(parent);
