@@ -9,7 +9,7 @@ packages=(
     libboost-dev libssl-dev zlib1g-dev
     qttranslations5-l10n
     fonts-crosextra-carlito fonts-liberation2 fonts-wine
-    xvfb openbox x11-utils wmctrl
+    xvfb openbox icewm x11-utils wmctrl
 )
 [ "${CORVALDE_SANITIZE:-0}" = 1 ] && packages+=(clang)
 

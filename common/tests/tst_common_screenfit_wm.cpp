@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -7,6 +8,7 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QThread>
+#include <QVBoxLayout>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -19,10 +21,12 @@
 #include "testing/support/signalwait.h"
 #include "testing/support/xsession.h"
 
+using corvalde::testing::WindowManager;
 using corvalde::testing::XSession;
 using corvalde::testing::XWindow;
 
 Q_DECLARE_METATYPE(QMargins)
+Q_DECLARE_METATYPE(WindowManager)
 
 namespace {
 
@@ -30,20 +34,34 @@ namespace {
 constexpr int kPlacedMs = 20000;
 // A frame this far from where it is meant counts as there.
 constexpr int kCentreSlack = 8;
+// A window is judged once the server has shown it unchanged this long.
+constexpr int kSteadyMs = 300;
+constexpr int kLookEveryMs = 20;
 
 QString rectText(const QRect &r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+QString marginsText(const QMargins &m)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(m.left()).arg(m.top()).arg(m.right()).arg(m.bottom());
+}
+
+// What the server showed of a window: its client, its frame and the frame's
+// extents (left, top, right, bottom) as its window manager names them.
 QString seenText(const XWindow &w)
 {
-    return QStringLiteral("client %1, frame %2, extents %3 %4 %5 %6")
-        .arg(rectText(w.client), rectText(w.frame))
-        .arg(w.extents.left())
-        .arg(w.extents.top())
-        .arg(w.extents.right())
-        .arg(w.extents.bottom());
+    if (!w.id)
+        return QStringLiteral("no window shown");
+    return QStringLiteral("client %1, frame %2, extents %3%4")
+        .arg(rectText(w.client), rectText(w.frame), w.hasExtents ? marginsText(w.extents) : QStringLiteral("none"),
+             w.states.isEmpty() ? QString() : QStringLiteral(", states ") + w.states.join(QLatin1Char(' ')));
+}
+
+QString managerName(WindowManager manager)
+{
+    return manager == WindowManager::Icewm ? QStringLiteral("icewm") : QStringLiteral("openbox");
 }
 
 // frame centred on available along each side, or filling it where it is as large.
@@ -74,6 +92,14 @@ enum class Manager {
     None,   // never: no frame at all
 };
 
+// How the dialog taller than the room is placed, as the programs place theirs.
+enum class Tall {
+    Centred, // centreOver without an owner, each time it is shown (Nebrix's event filter)
+    Over,    // centreOver a shown window
+    Fitted,  // fitToScreen at its size
+    Stored,  // keepOnScreen at a stored place
+};
+
 // What opens over a shown window.
 enum class Opening {
     Box,    // a message box of the dialogs seam
@@ -84,6 +110,7 @@ enum class Opening {
 } // namespace
 
 Q_DECLARE_METATYPE(Placing)
+Q_DECLARE_METATYPE(Tall)
 Q_DECLARE_METATYPE(Manager)
 Q_DECLARE_METATYPE(Opening)
 
@@ -96,57 +123,86 @@ class TestCommonScreenFitWm : public QObject
     XSession *x() const { return XSession::current(); }
     QRect available() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
-    // The window manager as a case wants it, and Qt reading its work area.
-    bool useManager(bool running, const QMargins &margins = QMargins())
+    // The window manager as a case wants it, and Qt reading its work area:
+    // empty once so, else what was seen.
+    QString useManager(bool running, const QMargins &margins = QMargins(), WindowManager manager = WindowManager::Openbox)
     {
-        if (x()->windowManagerRunning() && (!running || margins != m_margins))
+        if (x()->windowManagerRunning() && (!running || margins != m_margins || manager != x()->windowManager()))
             x()->stopWindowManager();
         if (running && !x()->windowManagerRunning()) {
+            x()->setWindowManager(manager);
             const QString failed = x()->startWindowManager(margins);
-            if (!failed.isEmpty()) {
-                qWarning("%s", qPrintable(failed));
-                return false;
-            }
+            if (!failed.isEmpty())
+                return failed;
             m_margins = margins;
         }
-        const bool read = corvalde::testing::waitUntil([this] { return available() == x()->workArea(); }, kPlacedMs);
-        if (!read)
-            qWarning("Qt's available geometry %s, the work area %s", qPrintable(rectText(available())),
-                     qPrintable(rectText(x()->workArea())));
-        return read;
+        if (corvalde::testing::waitUntil([this] { return available() == x()->workArea(); }, kPlacedMs))
+            return QString();
+        return QStringLiteral("%1, margins %2: Qt's available geometry %3, the work area %4 after %5 s")
+            .arg(running ? managerName(manager) : QStringLiteral("no window manager"), marginsText(margins),
+                 rectText(available()), rectText(x()->workArea()))
+            .arg(kPlacedMs / 1000);
     }
 
-    // What the server shows of window once what holds holds, and still a moment later.
+    // Qt's idea of where a window is, for a message.
+    static QString qtText(const QWidget &window)
+    {
+        return QStringLiteral("Qt's frame %1, client %2").arg(rectText(window.frameGeometry()), rectText(window.geometry()));
+    }
+
+    // Whether the server shows the window whole: with a window manager, in
+    // a frame sized around it whose extents it has named.
+    static bool complete(const XWindow &seen, bool framed)
+    {
+        return seen.id
+            && (!framed || (seen.framed && seen.hasExtents && seen.frame != seen.client && seen.frame.contains(seen.client)));
+    }
+
+    // What the server shows of window once it shows it whole, what holds
+    // holding and nothing of it changing for kSteadyMs; else, after
+    // kPlacedMs, what it showed last.
     XWindow seenOnceSettled(const QWidget &window, bool framed, const std::function<bool(const XWindow &)> &holds)
     {
         const auto id = quint32(window.winId());
         XWindow seen;
+        XWindow steady;
+        QElapsedTimer still;
         const auto look = [&] {
             seen = x()->window(id);
-            // With a window manager, only once it has framed the window.
-            return seen.id && (!framed || (seen.hasExtents && seen.frame != seen.client)) && holds(seen);
+            if (!complete(seen, framed) || !holds(seen)) {
+                still.invalidate();
+                return false;
+            }
+            if (!still.isValid() || seen.frame != steady.frame || seen.client != steady.client || seen.states != steady.states) {
+                steady = seen;
+                still.start();
+                return false;
+            }
+            return still.elapsed() >= kSteadyMs;
         };
-        if (corvalde::testing::waitUntil(look, kPlacedMs)) {
-            corvalde::testing::settle(300);
-            look();
-        }
+        corvalde::testing::waitUntil(look, kPlacedMs);
         return seen;
     }
 
     // The window as its window manager first frames it, read while this
-    // process handles no events: before Qt can tell the window exposed.
+    // process handles no events (before Qt can tell the window exposed),
+    // once two looks in a row find the same frame around it; else what was
+    // last seen framed.
     XWindow framedBeforeQtLooks(const QWidget &window)
     {
         const auto id = quint32(window.winId());
         QElapsedTimer clock;
         clock.start();
+        XWindow last;
         while (clock.elapsed() < kPlacedMs) {
             const XWindow seen = x()->window(id);
-            if (seen.id && seen.hasExtents && seen.frame != seen.client)
+            if (complete(seen, true) && last.id && seen.frame == last.frame && seen.client == last.client)
                 return seen;
-            QThread::msleep(20);
+            if (complete(seen, true))
+                last = seen;
+            QThread::msleep(kLookEveryMs);
         }
-        return XWindow();
+        return last;
     }
 
     static std::unique_ptr<QWidget> fixture(const QString &title, QTableWidget **table = nullptr, bool frameless = false)
@@ -163,6 +219,24 @@ class TestCommonScreenFitWm : public QObject
             layout->addWidget(*table);
         }
         return window;
+    }
+
+    // A plain dialog of size, as a form sizes it, whose content needs all of
+    // it (its least size that large) or, where it scrolls, can be made as
+    // small as the screen.
+    static std::unique_ptr<QDialog> tallDialog(const QSize &size, bool scrolls)
+    {
+        auto dialog = std::make_unique<QDialog>();
+        dialog->setObjectName(QStringLiteral("tall"));
+        dialog->setWindowTitle(QStringLiteral("tall"));
+        auto *content = new QLabel(QStringLiteral("Фильтр по событиям"));
+        content->setAlignment(Qt::AlignCenter);
+        content->setMinimumSize(size);
+        auto *layout = new QVBoxLayout(scrolls ? corvalde::scrolledBody(dialog.get()) : dialog.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(content);
+        dialog->resize(size);
+        return dialog;
     }
 
     QMargins m_margins;
@@ -182,33 +256,46 @@ private slots:
         QTest::addColumn<Manager>("manager");
         QTest::addColumn<QMargins>("panels");
         QTest::addColumn<bool>("frameless");
+        QTest::addColumn<WindowManager>("wm");
         const QMargins none;
         const QMargins panels(60, 30, 0, 40);
+        const WindowManager openbox = WindowManager::Openbox;
+        const WindowManager icewm = WindowManager::Icewm;
         // Grouped by desktop, so that the window manager restarts seldom.
-        QTest::newRow("fitted") << Placing::Fit << Manager::Before << none << false;
-        QTest::newRow("fitted again at another size") << Placing::Refit << Manager::Before << none << false;
-        QTest::newRow("fitted again while being shown") << Placing::Showing << Manager::Before << none << false;
-        QTest::newRow("fitted larger than the screen") << Placing::FitLarge << Manager::Before << none << false;
-        QTest::newRow("stored") << Placing::Keep << Manager::Before << none << false;
-        QTest::newRow("stored, frameless") << Placing::Keep << Manager::Before << none << true;
-        QTest::newRow("widened near the right edge") << Placing::Widen << Manager::Before << none << false;
-        QTest::newRow("stored larger than the screen") << Placing::Large << Manager::Before << none << false;
-        QTest::newRow("fitted, panels") << Placing::Fit << Manager::Before << panels << false;
-        QTest::newRow("fitted larger, panels") << Placing::FitLarge << Manager::Before << panels << false;
-        QTest::newRow("stored, panels") << Placing::Keep << Manager::Before << panels << false;
-        QTest::newRow("stored at the corner, panels") << Placing::Corner << Manager::Before << panels << false;
-        QTest::newRow("widened near the right edge, panels") << Placing::Widen << Manager::Before << panels << false;
-        QTest::newRow("stored larger, panels") << Placing::Large << Manager::Before << panels << false;
-        QTest::newRow("fitted, no window manager") << Placing::Fit << Manager::None << none << false;
-        QTest::newRow("stored, no window manager") << Placing::Keep << Manager::None << none << false;
-        QTest::newRow("fitted, frame known late") << Placing::Fit << Manager::After << none << false;
-        QTest::newRow("fitted, frame known late, panels") << Placing::Fit << Manager::After << panels << false;
-        QTest::newRow("fitted again, frame known late") << Placing::Refit << Manager::After << none << false;
-        QTest::newRow("fitted larger, frame known late") << Placing::FitLarge << Manager::After << none << false;
-        QTest::newRow("stored, frame known late") << Placing::Keep << Manager::After << none << false;
-        QTest::newRow("stored at the corner, frame known late") << Placing::Corner << Manager::After << none << false;
-        QTest::newRow("widened, frame known late") << Placing::Widen << Manager::After << none << false;
-        QTest::newRow("stored larger, frame known late") << Placing::Large << Manager::After << none << false;
+        QTest::newRow("fitted") << Placing::Fit << Manager::Before << none << false << openbox;
+        QTest::newRow("fitted again at another size") << Placing::Refit << Manager::Before << none << false << openbox;
+        QTest::newRow("fitted again while being shown") << Placing::Showing << Manager::Before << none << false << openbox;
+        QTest::newRow("fitted larger than the screen") << Placing::FitLarge << Manager::Before << none << false << openbox;
+        QTest::newRow("stored") << Placing::Keep << Manager::Before << none << false << openbox;
+        QTest::newRow("stored, frameless") << Placing::Keep << Manager::Before << none << true << openbox;
+        QTest::newRow("widened near the right edge") << Placing::Widen << Manager::Before << none << false << openbox;
+        QTest::newRow("stored larger than the screen") << Placing::Large << Manager::Before << none << false << openbox;
+        QTest::newRow("fitted, panels") << Placing::Fit << Manager::Before << panels << false << openbox;
+        QTest::newRow("fitted larger, panels") << Placing::FitLarge << Manager::Before << panels << false << openbox;
+        QTest::newRow("stored, panels") << Placing::Keep << Manager::Before << panels << false << openbox;
+        QTest::newRow("stored at the corner, panels") << Placing::Corner << Manager::Before << panels << false << openbox;
+        QTest::newRow("widened near the right edge, panels") << Placing::Widen << Manager::Before << panels << false << openbox;
+        QTest::newRow("stored larger, panels") << Placing::Large << Manager::Before << panels << false << openbox;
+        // icewm leaves out the room of its task bar at the bottom.
+        QTest::newRow("fitted, icewm") << Placing::Fit << Manager::Before << none << false << icewm;
+        QTest::newRow("fitted again at another size, icewm") << Placing::Refit << Manager::Before << none << false << icewm;
+        QTest::newRow("fitted larger, icewm") << Placing::FitLarge << Manager::Before << none << false << icewm;
+        QTest::newRow("stored, icewm") << Placing::Keep << Manager::Before << none << false << icewm;
+        QTest::newRow("stored at the corner, icewm") << Placing::Corner << Manager::Before << none << false << icewm;
+        QTest::newRow("widened near the right edge, icewm") << Placing::Widen << Manager::Before << none << false << icewm;
+        QTest::newRow("stored larger, icewm") << Placing::Large << Manager::Before << none << false << icewm;
+        QTest::newRow("fitted, no window manager") << Placing::Fit << Manager::None << none << false << openbox;
+        QTest::newRow("stored, no window manager") << Placing::Keep << Manager::None << none << false << openbox;
+        QTest::newRow("fitted, frame known late") << Placing::Fit << Manager::After << none << false << openbox;
+        QTest::newRow("fitted, frame known late, panels") << Placing::Fit << Manager::After << panels << false << openbox;
+        QTest::newRow("fitted again, frame known late") << Placing::Refit << Manager::After << none << false << openbox;
+        QTest::newRow("fitted larger, frame known late") << Placing::FitLarge << Manager::After << none << false << openbox;
+        QTest::newRow("stored, frame known late") << Placing::Keep << Manager::After << none << false << openbox;
+        QTest::newRow("stored at the corner, frame known late") << Placing::Corner << Manager::After << none << false << openbox;
+        QTest::newRow("widened, frame known late") << Placing::Widen << Manager::After << none << false << openbox;
+        QTest::newRow("stored larger, frame known late") << Placing::Large << Manager::After << none << false << openbox;
+        QTest::newRow("fitted, frame known late, icewm") << Placing::Fit << Manager::After << none << false << icewm;
+        QTest::newRow("stored, frame known late, icewm") << Placing::Keep << Manager::After << none << false << icewm;
     }
 
     void frameWithinTheWorkArea()
@@ -217,14 +304,19 @@ private slots:
         QFETCH(Manager, manager);
         QFETCH(QMargins, panels);
         QFETCH(bool, frameless);
+        QFETCH(WindowManager, wm);
         const bool framed = manager != Manager::None && !frameless;
+        const QString desktop = QStringLiteral("%1, margins %2")
+                                    .arg(manager == Manager::None ? QStringLiteral("no window manager") : managerName(wm),
+                                         marginsText(panels));
         // Where the window was stored, and restored from at the next start.
         QPoint storedPos;
         QSize storedSize;
         const bool stored = placing == Placing::Keep || placing == Placing::Corner;
         const int starts = stored ? 3 : 1;
         for (int start = 0; start < starts; ++start) {
-            QVERIFY(useManager(manager == Manager::Before, panels));
+            const QString before = useManager(manager == Manager::Before, panels, wm);
+            QVERIFY2(before.isEmpty(), qPrintable(before));
             const QRect area = available();
             if (start == 0) {
                 storedPos = area.topLeft() + (placing == Placing::Corner ? QPoint() : QPoint(100, 80));
@@ -255,21 +347,27 @@ private slots:
                 // Widened as the window manager frames it, before Qt has seen
                 // it exposed (Qt's events wait meanwhile): the frame it is
                 // mapped in is centred already, and within the work area.
-                QVERIFY(corvalde::testing::flushXRequests());
+                QVERIFY2(corvalde::testing::flushXRequests(), "cannot send Qt's requests to the X server");
                 corvalde::fitToScreen(window.get(), QSize(1100, 720));
-                QVERIFY(corvalde::testing::flushXRequests());
+                QVERIFY2(corvalde::testing::flushXRequests(), "cannot send Qt's requests to the X server");
                 const XWindow mapped = framedBeforeQtLooks(*window);
                 const QRect work = x()->workArea();
-                QVERIFY2(mapped.id, "never framed");
-                QVERIFY2(work.contains(mapped.frame) && centred(mapped.frame, work),
-                         qPrintable(QStringLiteral("as mapped: %1 in the work area %2").arg(seenText(mapped), rectText(work))));
+                const QString told = QStringLiteral("%1: as mapped, %2 in the work area %3").arg(desktop, seenText(mapped), rectText(work));
+                QVERIFY2(mapped.id, qPrintable(told));
+                QVERIFY2(work.contains(mapped.frame) && centred(mapped.frame, work), qPrintable(told));
             }
-            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-            if (manager == Manager::After)
-                QVERIFY(useManager(true, panels));
+            QVERIFY2(QTest::qWaitForWindowExposed(window.get(), kPlacedMs),
+                     qPrintable(QStringLiteral("%1: never exposed; %2").arg(desktop, qtText(*window))));
+            if (manager == Manager::After) {
+                const QString late = useManager(true, panels, wm);
+                QVERIFY2(late.isEmpty(), qPrintable(late));
+            }
             if (placing == Placing::Refit) {
-                QVERIFY(corvalde::testing::waitUntil(
-                    [&] { return centred(window->frameGeometry(), available()); }, kPlacedMs));
+                // Fitted again once the server shows it framed where it was first fitted.
+                const QRect work = x()->workArea();
+                const XWindow first = seenOnceSettled(*window, framed, [&](const XWindow &seen) { return centred(seen.frame, work); });
+                QVERIFY2(centred(first.frame, work),
+                         qPrintable(QStringLiteral("%1: first fitted, %2 in the work area %3").arg(desktop, seenText(first), rectText(work))));
                 corvalde::fitToScreen(window.get(), QSize(1100, 720));
             }
             const QRect work = x()->workArea();
@@ -287,39 +385,161 @@ private slots:
             const QString aimed = stored ? QStringLiteral("stored at %1").arg(rectText(QRect(storedPos, storedSize)))
                 : placing == Placing::Widen || placing == Placing::Large ? QStringLiteral("whole in it")
                                                                          : QStringLiteral("centred in it");
-            const QString told = QStringLiteral("start %1: %2 in the work area %3, meant %4")
+            const QString told = QStringLiteral("%1, start %2: %3 in the work area %4, meant %5; %6")
+                                     .arg(desktop)
                                      .arg(start + 1)
-                                     .arg(seenText(seen), rectText(work), aimed);
-            QVERIFY2(seen.id, qPrintable(told));
-            QVERIFY2(!framed || seen.frame != seen.client, qPrintable(told));
+                                     .arg(seenText(seen), rectText(work), aimed, qtText(*window));
+            QVERIFY2(complete(seen, framed), qPrintable(told));
             QVERIFY2(meant(seen), qPrintable(told));
             if (table)
-                QVERIFY2(table->width() >= corvalde::columnsWidth(table), qPrintable(told));
+                QVERIFY2(table->width() >= corvalde::columnsWidth(table),
+                         qPrintable(QStringLiteral("%1; the table %2 wide of its columns' %3")
+                                        .arg(told).arg(table->width()).arg(corvalde::columnsWidth(table))));
             // Stored as a program stores it at its end.
             storedPos = window->pos();
             storedSize = window->size();
         }
     }
 
+    // A dialog taller (or wider) than the room its window manager leaves
+    // keeps its frame's top (left) at the room's, and so its title bar within
+    // the room: one that cannot be made smaller keeps its size and goes past
+    // the room at the bottom (right); one whose content scrolls is made as
+    // small as the room and lies whole in it (as it must under icewm, which
+    // keeps a window's client within its work area and so moves a taller
+    // one's title bar above it).
+    void tallerThanTheRoom_data()
+    {
+        QTest::addColumn<WindowManager>("wm");
+        QTest::addColumn<QMargins>("panels");
+        QTest::addColumn<Tall>("placing");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("scrolls");
+        // Nebrix's event filter: a 768-pixel screen less a frame is less.
+        const QSize tall(1072, 748);
+        const QSize tallWide(1400, 790);
+        const QMargins none;
+        const QMargins panels(0, 30, 0, 40);
+        const WindowManager openbox = WindowManager::Openbox;
+        const WindowManager icewm = WindowManager::Icewm;
+        QTest::newRow("openbox: centred") << openbox << none << Tall::Centred << tall << false;
+        QTest::newRow("openbox: over its window") << openbox << none << Tall::Over << tall << false;
+        QTest::newRow("openbox: fitted") << openbox << none << Tall::Fitted << tall << false;
+        QTest::newRow("openbox: stored") << openbox << none << Tall::Stored << tall << false;
+        QTest::newRow("openbox: wider and taller") << openbox << none << Tall::Centred << tallWide << false;
+        QTest::newRow("openbox: scrolled, centred") << openbox << none << Tall::Centred << tall << true;
+        QTest::newRow("openbox, panels: centred") << openbox << panels << Tall::Centred << tall << false;
+        QTest::newRow("openbox, panels: stored") << openbox << panels << Tall::Stored << tall << false;
+        QTest::newRow("openbox, panels: scrolled, over its window") << openbox << panels << Tall::Over << tall << true;
+        QTest::newRow("icewm: scrolled, centred") << icewm << none << Tall::Centred << tall << true;
+        QTest::newRow("icewm: scrolled, over its window") << icewm << none << Tall::Over << tall << true;
+        QTest::newRow("icewm: scrolled, fitted") << icewm << none << Tall::Fitted << tall << true;
+        QTest::newRow("icewm: scrolled, stored") << icewm << none << Tall::Stored << tall << true;
+        QTest::newRow("icewm: scrolled, wider and taller") << icewm << none << Tall::Centred << tallWide << true;
+    }
+
+    void tallerThanTheRoom()
+    {
+        QFETCH(WindowManager, wm);
+        QFETCH(QMargins, panels);
+        QFETCH(Tall, placing);
+        QFETCH(QSize, size);
+        QFETCH(bool, scrolls);
+        const QString desk = useManager(true, panels, wm);
+        QVERIFY2(desk.isEmpty(), qPrintable(desk));
+        const QRect room = x()->workArea();
+        const QString desktop = QStringLiteral("%1, margins %2, the room %3").arg(managerName(wm), marginsText(panels), rectText(room));
+
+        std::unique_ptr<QWidget> owner;
+        XWindow ownerSeen;
+        if (placing == Tall::Over) {
+            const QPoint at = room.topLeft() + QPoint(250, 150);
+            owner = fixture(QStringLiteral("owner"));
+            owner->move(at);
+            owner->resize(600, 300);
+            corvalde::keepOnScreen(owner.get());
+            owner->show();
+            QVERIFY2(QTest::qWaitForWindowExposed(owner.get(), kPlacedMs),
+                     qPrintable(QStringLiteral("%1: its window never exposed; %2").arg(desktop, qtText(*owner))));
+            ownerSeen = seenOnceSettled(*owner, true, [&](const XWindow &seen) { return seen.frame.topLeft() == at; });
+            QVERIFY2(ownerSeen.frame.topLeft() == at,
+                     qPrintable(QStringLiteral("%1: its window %2, meant at %3,%4").arg(desktop, seenText(ownerSeen)).arg(at.x()).arg(at.y())));
+        }
+        std::unique_ptr<QDialog> dialog = tallDialog(size, scrolls);
+        const QPoint stored = room.topLeft() + QPoint(200, 100);
+        if (placing == Tall::Centred || placing == Tall::Over) {
+            corvalde::centreOver(dialog.get(), owner.get());
+        } else if (placing == Tall::Fitted) {
+            corvalde::fitToScreen(dialog.get(), size);
+        } else {
+            dialog->move(stored);
+            corvalde::keepOnScreen(dialog.get());
+        }
+        dialog->show();
+        QVERIFY2(QTest::qWaitForWindowExposed(dialog.get(), kPlacedMs),
+                 qPrintable(QStringLiteral("%1: never exposed; %2").arg(desktop, qtText(*dialog))));
+
+        // Along one side: where the frame is larger than the room, at its
+        // start; else within it, where it was meant along that side.
+        const auto alongSide = [](int start, int length, int roomStart, int roomLength, int meantCentre, int meantStart) {
+            if (length > roomLength)
+                return start == roomStart;
+            if (start < roomStart || start + length > roomStart + roomLength)
+                return false;
+            if (meantStart >= 0)
+                return start == qMin(meantStart, roomStart + roomLength - length);
+            const int centre = qBound(roomStart + length / 2, meantCentre, roomStart + roomLength - (length + 1) / 2);
+            return qAbs(start + length / 2 - centre) <= kCentreSlack;
+        };
+        const QPoint centre = placing == Tall::Over ? ownerSeen.frame.center() : room.center();
+        const auto meant = [&](const XWindow &seen) {
+            const QRect &f = seen.frame;
+            const bool across = alongSide(f.left(), f.width(), room.left(), room.width(), centre.x(),
+                                          placing == Tall::Stored ? stored.x() : -1);
+            const bool down = alongSide(f.top(), f.height(), room.top(), room.height(), centre.y(),
+                                        placing == Tall::Stored ? stored.y() : -1);
+            // Its size kept where it cannot be made smaller, else made smaller to lie whole in the room.
+            const bool sized = scrolls ? room.contains(f) && seen.client.height() < size.height() : seen.client.size() == size;
+            return across && down && sized;
+        };
+        const XWindow seen = seenOnceSettled(*dialog, true, meant);
+        const QString told = QStringLiteral("%1: %2, asked %3x%4 (%5), meant %6; %7")
+                                 .arg(desktop, seenText(seen))
+                                 .arg(size.width())
+                                 .arg(size.height())
+                                 .arg(scrolls ? QStringLiteral("its content scrolls") : QStringLiteral("its least size"),
+                                      placing == Tall::Stored  ? QStringLiteral("stored at %1,%2").arg(stored.x()).arg(stored.y())
+                                      : placing == Tall::Over ? QStringLiteral("over its window's frame %1").arg(rectText(ownerSeen.frame))
+                                                              : QStringLiteral("centred"),
+                                      qtText(*dialog));
+        QVERIFY2(complete(seen, true), qPrintable(told));
+        // Its title bar within the room, where its user takes it to move it.
+        QVERIFY2(seen.frame.top() >= room.top() && seen.frame.left() >= room.left() && seen.client.top() <= room.bottom(),
+                 qPrintable(told));
+        QVERIFY2(meant(seen), qPrintable(told));
+    }
+
     // A fitted window maximized fills the work area, and restored (its frame
     // changing each time) is back where its frame was.
     void maximizedAndBack()
     {
-        QVERIFY(useManager(true));
+        const QString desk = useManager(true);
+        QVERIFY2(desk.isEmpty(), qPrintable(desk));
         std::unique_ptr<QWidget> window = fixture(QStringLiteral("fixture"));
         corvalde::fitToScreen(window.get(), QSize(1000, 700));
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY2(QTest::qWaitForWindowExposed(window.get(), kPlacedMs), qPrintable(QStringLiteral("never exposed; ") + qtText(*window)));
         const QRect work = x()->workArea();
+        const QString room = QStringLiteral(" in the work area ") + rectText(work);
         const XWindow before = seenOnceSettled(*window, true, [&](const XWindow &seen) { return centred(seen.frame, work); });
-        QVERIFY2(centred(before.frame, work), qPrintable(seenText(before)));
+        QVERIFY2(centred(before.frame, work), qPrintable(QStringLiteral("fitted: ") + seenText(before) + room));
         window->showMaximized();
         const XWindow maximized = seenOnceSettled(*window, true, [&](const XWindow &seen) { return seen.maximized() && seen.frame == work; });
-        QVERIFY2(maximized.maximized() && maximized.frame == work, qPrintable(seenText(maximized)));
+        QVERIFY2(maximized.maximized() && maximized.frame == work, qPrintable(QStringLiteral("maximized: ") + seenText(maximized) + room));
         window->showNormal();
         const XWindow after = seenOnceSettled(*window, true, [&](const XWindow &seen) { return !seen.maximized() && seen.frame == before.frame; });
         QVERIFY2(!after.maximized() && after.frame == before.frame,
-                 qPrintable(QStringLiteral("%1, before %2").arg(seenText(after), seenText(before))));
+                 qPrintable(QStringLiteral("restored: %1, before %2%3").arg(seenText(after), seenText(before), room)));
     }
 
     // A box or dialog opens centred over the shown window it belongs to,
@@ -332,12 +552,17 @@ private slots:
         QTest::addColumn<bool>("hiddenParent");
         QTest::addColumn<bool>("noParent");
         QTest::addColumn<QRect>("owner");
-        QTest::newRow("box over its parent") << Opening::Box << false << false << QRect(300, 200, 700, 400);
-        QTest::newRow("box over its parent at the screen's top") << Opening::Box << false << false << QRect(0, 0, 700, 200);
-        QTest::newRow("box over the shown window of a hidden parent") << Opening::Box << true << false << QRect(300, 200, 700, 400);
-        QTest::newRow("box without a parent over the active window") << Opening::Box << false << true << QRect(100, 50, 700, 400);
-        QTest::newRow("dialog over its parent at the screen's top") << Opening::Dialog << false << false << QRect(0, 0, 700, 200);
-        QTest::newRow("text input over its parent") << Opening::Input << false << false << QRect(300, 200, 700, 400);
+        QTest::addColumn<WindowManager>("wm");
+        const WindowManager openbox = WindowManager::Openbox;
+        QTest::newRow("box over its parent") << Opening::Box << false << false << QRect(300, 200, 700, 400) << openbox;
+        QTest::newRow("box over its parent at the screen's top") << Opening::Box << false << false << QRect(0, 0, 700, 200) << openbox;
+        QTest::newRow("box over the shown window of a hidden parent") << Opening::Box << true << false << QRect(300, 200, 700, 400) << openbox;
+        QTest::newRow("box without a parent over the active window") << Opening::Box << false << true << QRect(100, 50, 700, 400) << openbox;
+        QTest::newRow("dialog over its parent at the screen's top") << Opening::Dialog << false << false << QRect(0, 0, 700, 200) << openbox;
+        QTest::newRow("text input over its parent") << Opening::Input << false << false << QRect(300, 200, 700, 400) << openbox;
+        QTest::newRow("box over its parent, icewm") << Opening::Box << false << false << QRect(300, 200, 700, 400) << WindowManager::Icewm;
+        QTest::newRow("dialog over its parent at the screen's top, icewm")
+            << Opening::Dialog << false << false << QRect(0, 0, 700, 200) << WindowManager::Icewm;
     }
 
     void dialogOverTheVisibleWindow()
@@ -346,19 +571,24 @@ private slots:
         QFETCH(bool, hiddenParent);
         QFETCH(bool, noParent);
         QFETCH(QRect, owner);
-        QVERIFY(useManager(true));
+        QFETCH(WindowManager, wm);
+        const QString desk = useManager(true, QMargins(), wm);
+        QVERIFY2(desk.isEmpty(), qPrintable(desk));
+        const QString desktop = QStringLiteral("%1, the work area %2").arg(managerName(wm), rectText(x()->workArea()));
         std::unique_ptr<QWidget> main = fixture(QStringLiteral("owner"));
         main->move(owner.topLeft());
         main->resize(owner.size());
         corvalde::keepOnScreen(main.get());
         main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        QVERIFY2(QTest::qWaitForWindowExposed(main.get(), kPlacedMs),
+                 qPrintable(QStringLiteral("%1: the window never exposed; %2").arg(desktop, qtText(*main))));
         QWidget *parent = main.get();
         if (hiddenParent)
             parent = new QWidget(main.get(), Qt::Dialog);
         if (noParent) {
             main->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(main.get()));
+            QVERIFY2(QTest::qWaitForWindowActive(main.get(), kPlacedMs),
+                     qPrintable(QStringLiteral("%1: the window never active; %2").arg(desktop, qtText(*main))));
         }
         QDialog dialog(parent);
         dialog.setWindowTitle(QStringLiteral("dialog"));
@@ -369,22 +599,33 @@ private slots:
             if (at != owner.topLeft())
                 main->move(at);
             const XWindow ownerSeen = seenOnceSettled(*main, true, [&](const XWindow &seen) { return seen.frame.topLeft() == at; });
-            QCOMPARE(ownerSeen.frame.topLeft(), at);
+            QVERIFY2(ownerSeen.frame.topLeft() == at,
+                     qPrintable(QStringLiteral("%1: the window %2, meant at %3,%4").arg(desktop, seenText(ownerSeen)).arg(at.x()).arg(at.y())));
+            // Looked at from inside its own event loop, once it shows
+            // exposed, and closed then; or closed unseen once the time is up.
             XWindow seen;
-            bool looked = false;
-            std::function<void()> look = [&] {
+            QString unseen;
+            QElapsedTimer opened;
+            opened.start();
+            QTimer look;
+            look.setInterval(kLookEveryMs);
+            connect(&look, &QTimer::timeout, this, [&] {
                 auto *shown = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-                if (!shown || !shown->windowHandle() || !shown->windowHandle()->isExposed()) {
-                    QTimer::singleShot(20, look);
+                const bool exposed = shown && shown->windowHandle() && shown->windowHandle()->isExposed();
+                if (!exposed && opened.elapsed() < kPlacedMs)
                     return;
+                look.stop();
+                if (exposed) {
+                    seen = seenOnceSettled(*shown, true, [&](const XWindow &s) {
+                        return available().contains(s.frame) && (s.frame.center() - ownerSeen.frame.center()).manhattanLength() <= kCentreSlack;
+                    });
+                } else {
+                    unseen = shown ? QStringLiteral("shown, never exposed; ") + qtText(*shown) : QStringLiteral("never shown");
                 }
-                seen = seenOnceSettled(*shown, true, [&](const XWindow &s) {
-                    return available().contains(s.frame) && (s.frame.center() - ownerSeen.frame.center()).manhattanLength() <= kCentreSlack;
-                });
-                looked = true;
-                shown->reject();
-            };
-            QTimer::singleShot(20, look);
+                if (shown)
+                    shown->reject();
+            });
+            look.start();
             if (opening == Opening::Box) {
                 corvalde::Dialogs::instance().message(noParent ? nullptr : parent, corvalde::Dialogs::Icon::Information, QStringLiteral("box"),
                                                       QStringLiteral("Конфигурация успешно считана из прибора"));
@@ -394,8 +635,10 @@ private slots:
                 QString text = QStringLiteral("Датчик 01");
                 corvalde::Dialogs::instance().text(parent, QStringLiteral("text"), QStringLiteral("Имя"), &text);
             }
-            QVERIFY(looked);
-            const QString told = QStringLiteral("%1 over the window's frame %2").arg(seenText(seen), rectText(ownerSeen.frame));
+            look.stop();
+            QVERIFY2(unseen.isEmpty() && seen.id, qPrintable(QStringLiteral("%1: the dialog %2").arg(desktop, unseen)));
+            const QString told = QStringLiteral("%1: %2 over the window's frame %3").arg(desktop, seenText(seen), rectText(ownerSeen.frame));
+            QVERIFY2(complete(seen, true), qPrintable(told));
             QVERIFY2(available().contains(seen.frame), qPrintable(told));
             QVERIFY2((seen.frame.center() - ownerSeen.frame.center()).manhattanLength() <= kCentreSlack, qPrintable(told));
         }

@@ -44,18 +44,21 @@ QSize sizeOf(const QMargins &margins)
     return QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
 }
 
-// frame moved (and, where larger, shrunk) into available.
-QRect within(QRect frame, const QRect &available)
+// Where a frame goes in the room its screen leaves a window (the available
+// geometry): moved within it, its size kept. One larger than the room keeps
+// its top left corner at the room's, and with it the title bar its user moves
+// it by, and goes past the room at the bottom and the right, never at the
+// top or the left.
+QRect inRoom(QRect frame, const QRect &room)
 {
-    frame.setSize(frame.size().boundedTo(available.size()));
-    if (frame.right() > available.right())
-        frame.moveRight(available.right());
-    if (frame.bottom() > available.bottom())
-        frame.moveBottom(available.bottom());
-    if (frame.left() < available.left())
-        frame.moveLeft(available.left());
-    if (frame.top() < available.top())
-        frame.moveTop(available.top());
+    if (frame.right() > room.right())
+        frame.moveRight(room.right());
+    if (frame.bottom() > room.bottom())
+        frame.moveBottom(room.bottom());
+    if (frame.left() < room.left())
+        frame.moveLeft(room.left());
+    if (frame.top() < room.top())
+        frame.moveTop(room.top());
     return frame;
 }
 
@@ -364,7 +367,7 @@ private:
         if (!screen)
             return;
         const QRect frame = m_window->geometry().marginsAdded(margins);
-        const QRect wanted = within(frame, screen->availableGeometry());
+        const QRect wanted = inRoom(frame, screen->availableGeometry());
         if (wanted.topLeft() != frame.topLeft()) {
             const QScopedValueRollback<bool> busy(m_busy, true);
             setFrameGeometry(m_window, wanted.topLeft(), size, margins);
@@ -394,7 +397,7 @@ private:
         return screenOf(m_window);
     }
 
-    // The frame meant for the client size asked, within the available geometry.
+    // The frame meant for the client size asked, in the room (inRoom) its screen leaves.
     QRect meantFrame(const QMargins &margins, QSize size) const
     {
         QRect frame(m_frameTopLeft, size + sizeOf(margins));
@@ -414,7 +417,7 @@ private:
             else
                 frame.moveCenter(available.center());
         }
-        return within(frame, available);
+        return inRoom(frame, available);
     }
 
     void place(const QMargins &margins)

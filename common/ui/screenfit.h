@@ -19,6 +19,12 @@ constexpr int kFrameAllowanceHeight = 40;
 // where the platform draws one, else the allowance above.
 QMargins frameMargins(const QWidget *window);
 
+// Each of these places a window's frame within its screen's available
+// geometry, the room its window manager leaves. A frame the window cannot be
+// made to fit in (its least size larger) keeps its top left corner at the
+// room's, so that its title bar stays within reach, and goes past the room
+// at the bottom and the right, never at the top or the left.
+
 // Brings a top-level window, as a stored geometry placed it, within its
 // screen's available geometry with its frame counted: no larger than that
 // room and moved onto it where it lies partly or wholly off it. Before the

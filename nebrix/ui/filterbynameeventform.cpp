@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "common/ui/screenfit.h"
+
 namespace {
 
 constexpr int kEventBoxes = 59;
@@ -174,7 +176,14 @@ void Ui_FilterByNameEvent::setupUi(QDialog *FilterByNameEvent)
     FilterByNameEvent->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     FilterByNameEvent->setStyleSheet(QStringLiteral("font: 16px \"Calibri\";"));
 
-    gridLayout_2 = new QGridLayout(FilterByNameEvent);
+    // Whole where the screen has the room, scrolled where it has not (a
+    // 768-pixel screen less a window manager's frame and task bar), so that
+    // the dialog fits its screen with its title bar; the dialog's own
+    // background shows through.
+    QWidget *body = corvalde::scrolledBody(FilterByNameEvent);
+    body->setAutoFillBackground(false);
+    body->parentWidget()->setAutoFillBackground(false);
+    gridLayout_2 = new QGridLayout(body);
     gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
     gridLayout_2->setSpacing(0);
     const QMargins margins = gridLayout_2->contentsMargins();

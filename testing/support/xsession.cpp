@@ -157,7 +157,8 @@ bool readClient(const QString &display, quint32 id, XWindow *window)
     const QByteArray out = xQuery(display, QStringLiteral("xprop"),
                                   {QStringLiteral("-id"), windowId(id), QStringLiteral("-notype"), QStringLiteral("WM_CLASS"),
                                    QStringLiteral("_NET_WM_NAME"), QStringLiteral("WM_NAME"),
-                                   QStringLiteral("_NET_FRAME_EXTENTS"), QStringLiteral("_NET_WM_STATE")});
+                                   QStringLiteral("_NET_FRAME_EXTENTS"), QStringLiteral("_NET_WM_STATE"),
+                                   QStringLiteral("_NET_WM_PID")});
     if (!out.contains("WM_CLASS = "))
         return false;
     window->id = id;
@@ -178,6 +179,8 @@ bool readClient(const QString &display, quint32 id, XWindow *window)
                 window->extents = QMargins(int(e.at(0)), int(e.at(2)), int(e.at(1)), int(e.at(3)));
                 window->hasExtents = true;
             }
+        } else if (line.startsWith("_NET_WM_PID = ")) {
+            window->pid = numbers(line).value(0);
         } else if (line.startsWith("_NET_WM_STATE = ")) {
             for (QByteArray state : line.mid(line.indexOf('=') + 1).split(',')) {
                 state = state.trimmed();
@@ -187,6 +190,40 @@ bool readClient(const QString &display, quint32 id, XWindow *window)
         }
     }
     return true;
+}
+
+// A configuration of the session's own, not the user's: openbox's system
+// one with the margins asked. Empty when written, else why.
+QString writeOpenboxConfig(const QString &file, const QMargins &margins)
+{
+    QFile system(QStringLiteral("/etc/xdg/openbox/rc.xml"));
+    QByteArray config = system.open(QIODevice::ReadOnly) ? system.readAll() : QByteArray("<openbox_config></openbox_config>");
+    const QByteArray wanted = QStringLiteral("<margins><top>%1</top><bottom>%2</bottom><left>%3</left><right>%4</right></margins>")
+                                  .arg(margins.top()).arg(margins.bottom()).arg(margins.left()).arg(margins.right()).toUtf8();
+    const int from = config.indexOf("<margins>");
+    const int to = config.indexOf("</margins>");
+    if (from >= 0 && to > from)
+        config.replace(from, to + int(sizeof("</margins>")) - 1 - from, wanted);
+    else
+        config.replace("</openbox_config>", wanted + "</openbox_config>");
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(config) != config.size())
+        return QStringLiteral("cannot write %1").arg(file);
+    return QString();
+}
+
+// icewm's preferences of the session's own: its defaults, the task bar
+// shown at the screen's bottom, never hidden.
+QString writeIcewmConfig(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("cannot make %1").arg(folder);
+    const QByteArray preferences("ShowTaskBar=1\nTaskBarAtTop=0\nTaskBarAutoHide=0\n");
+    const QString file = QDir(folder).filePath(QStringLiteral("preferences"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(preferences) != preferences.size())
+        return QStringLiteral("cannot write %1").arg(file);
+    return QString();
 }
 
 } // namespace
@@ -266,66 +303,82 @@ QString XSession::start()
 
 QString XSession::startWindowManager(const QMargins &margins)
 {
+    const bool icewm = m_kind == WindowManager::Icewm;
+    const QString program = icewm ? QStringLiteral("icewm") : QStringLiteral("openbox");
     if (m_display.isEmpty())
         return QStringLiteral("no X server runs");
-    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
-        return missing(QStringLiteral("openbox"), QStringLiteral("openbox"));
+    if (QStandardPaths::findExecutable(program).isEmpty())
+        return missing(program, program);
+    if (icewm && !margins.isNull())
+        return QStringLiteral("icewm keeps no margins: only its task bar's room is left out");
     if (windowManagerRunning())
         return QString();
-    // A configuration of the session's own, not the user's: the system's, with the margins.
     if (m_folder.isEmpty()) {
         QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("xsession-XXXXXX")));
         folder.setAutoRemove(false);
         m_folder = folder.path();
     }
-    QFile system(QStringLiteral("/etc/xdg/openbox/rc.xml"));
-    QByteArray config = system.open(QIODevice::ReadOnly) ? system.readAll() : QByteArray("<openbox_config></openbox_config>");
-    const QByteArray wanted = QStringLiteral("<margins><top>%1</top><bottom>%2</bottom><left>%3</left><right>%4</right></margins>")
-                                  .arg(margins.top()).arg(margins.bottom()).arg(margins.left()).arg(margins.right()).toUtf8();
-    const int from = config.indexOf("<margins>");
-    const int to = config.indexOf("</margins>");
-    if (from >= 0 && to > from)
-        config.replace(from, to + int(sizeof("</margins>")) - 1 - from, wanted);
-    else
-        config.replace("</openbox_config>", wanted + "</openbox_config>");
-    const QString configFile = QDir(m_folder).filePath(QStringLiteral("rc.xml"));
-    QFile file(configFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(config) != config.size())
-        return QStringLiteral("cannot write %1").arg(configFile);
-    file.close();
-
-    m_manager = std::make_unique<corvalde::ChildProcess>();
     QProcessEnvironment env = utilityEnvironment(m_display);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder);
     env.insert(QStringLiteral("XDG_CACHE_HOME"), m_folder);
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_folder);
+    QStringList args;
+    QString failed;
+    if (icewm) {
+        const QString config = QDir(m_folder).filePath(QStringLiteral("icewm"));
+        failed = writeIcewmConfig(config);
+        env.insert(QStringLiteral("ICEWM_PRIVCFG"), config);
+    } else {
+        const QString config = QDir(m_folder).filePath(QStringLiteral("rc.xml"));
+        failed = writeOpenboxConfig(config, margins);
+        args = QStringList{QStringLiteral("--config-file"), config, QStringLiteral("--sm-disable")};
+    }
+    if (!failed.isEmpty())
+        return failed;
+
+    m_manager = std::make_unique<corvalde::ChildProcess>();
     m_manager->setProcessEnvironment(env);
     m_manager->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_manager->start(QStringLiteral("openbox"), {QStringLiteral("--config-file"), configFile, QStringLiteral("--sm-disable")});
+    m_manager->start(program, args);
     if (!m_manager->waitForStarted(kManagerStartMs))
-        return QStringLiteral("openbox did not start: %1").arg(m_manager->errorString());
+        return QStringLiteral("%1 did not start: %2").arg(program, m_manager->errorString());
     // It manages the screen once it names itself on the root window, sets
-    // the work area its margins leave (it may set the whole screen first)
-    // and has framed the windows shown before it came.
-    const QRect area = QRect(QPoint(0, 0), m_screen).marginsRemoved(margins);
+    // the work area its margins (icewm: its task bar at the bottom) leave (it
+    // may set the whole screen first) and has framed the windows shown
+    // before it came.
+    const QRect screen(QPoint(0, 0), m_screen);
+    const QRect area = screen.marginsRemoved(margins);
+    const auto left = [&](const QRect &set) {
+        if (!icewm)
+            return set == area;
+        return set.topLeft() == screen.topLeft() && set.width() == screen.width() && set.height() < screen.height()
+            && set.height() > screen.height() / 2;
+    };
     QElapsedTimer clock;
     clock.start();
+    QRect set;
     while (clock.elapsed() < kManagerStartMs && m_manager->state() == QProcess::Running) {
         const QByteArray out = xQuery(m_display, QStringLiteral("xprop"),
                                       {QStringLiteral("-root"), QStringLiteral("-notype"),
                                        QStringLiteral("_NET_SUPPORTING_WM_CHECK"), QStringLiteral("_NET_WORKAREA")});
-        QList<qint64> set;
         for (const QByteArray &line : out.split('\n')) {
-            if (line.startsWith("_NET_WORKAREA ="))
-                set = numbers(line);
+            if (line.startsWith("_NET_WORKAREA =")) {
+                const QList<qint64> n = numbers(line);
+                if (n.size() >= 4)
+                    set = QRect(int(n.at(0)), int(n.at(1)), int(n.at(2)), int(n.at(3)));
+            }
         }
-        if (out.contains("_NET_SUPPORTING_WM_CHECK: window id") && set.size() >= 4
-            && QRect(int(set.at(0)), int(set.at(1)), int(set.at(2)), int(set.at(3))) == area
-            && unframedWindows(m_display) == 0)
+        if (out.contains("_NET_SUPPORTING_WM_CHECK: window id") && left(set) && unframedWindows(m_display) == 0)
             return QString();
         QThread::msleep(kPollMs);
     }
-    return QStringLiteral("openbox did not take the screen within %1 s").arg(kManagerStartMs / 1000);
+    return QStringLiteral("%1 did not take the screen within %2 s (work area %3,%4 %5x%6)")
+        .arg(program)
+        .arg(kManagerStartMs / 1000)
+        .arg(set.x())
+        .arg(set.y())
+        .arg(set.width())
+        .arg(set.height());
 }
 
 void XSession::stopWindowManager()
@@ -389,6 +442,7 @@ QList<XWindow> XSession::windows() const
 {
     QList<XWindow> found;
     const QList<TreeNode> nodes = readTree(m_display);
+    const qint64 manager = windowManagerRunning() ? m_manager->processId() : 0;
     QList<int> tops;
     for (int i = 0; i < nodes.size(); ++i) {
         if (nodes.at(i).parent < 0)
@@ -401,6 +455,9 @@ QList<XWindow> XSession::windows() const
         bool unmanaged = false;
         if (client < 0 || !viewable(m_display, nodes.at(top).id, &unmanaged)
             || !readClient(m_display, nodes.at(client).id, &window))
+            continue;
+        // The window manager's own (icewm's task bar) is no program's.
+        if (manager && window.pid == manager)
             continue;
         window.client = nodes.at(client).rect;
         window.frame = nodes.at(top).rect;

@@ -29,14 +29,21 @@ struct XWindow
     QMargins extents;     // _NET_FRAME_EXTENTS (left, top, right, bottom) where set
     bool hasExtents = false;
     QStringList states;   // _NET_WM_STATE, without its prefix ("MAXIMIZED_VERT", ...)
+    qint64 pid = 0;       // _NET_WM_PID where set
     bool framed = false;  // held in a window manager's frame
     bool overrideRedirect = false; // one no window manager frames (a menu, a tooltip)
     bool maximized() const { return states.contains(QLatin1String("MAXIMIZED_VERT")) && states.contains(QLatin1String("MAXIMIZED_HORZ")); }
 };
 
+// The window managers a session can start.
+enum class WindowManager {
+    Openbox, // openbox, its margins as asked
+    Icewm,   // icewm with its task bar at the screen's bottom, which it leaves out of the work area
+};
+
 // A desktop of a test's own, as a user's is: an X server (Xvfb) of one screen
 // on a display no other server holds and, once started, a window manager
-// (openbox) on it. Both end with the session, and with the test when it is
+// (openbox, or icewm) on it. Both end with the session, and with the test when it is
 // killed (they get SIGTERM when the thread that started them ends).
 class XSession
 {
@@ -48,9 +55,14 @@ public:
 
     // Starts the server; empty when it runs, else why (naming the package to install).
     QString start();
+    // The window manager startWindowManager starts from now on (openbox
+    // till set); one running is left running.
+    void setWindowManager(WindowManager manager) { m_kind = manager; }
+    WindowManager windowManager() const { return m_kind; }
     // Starts the window manager and waits until it manages the screen, the
     // windows already shown framed; margins keep room free at the screen's
-    // edges, as a desktop's panels do. Empty when it runs, else why.
+    // edges, as a desktop's panels do (openbox only: icewm leaves out its
+    // task bar's room). Empty when it runs, else why.
     QString startWindowManager(const QMargins &margins = QMargins());
     // Ends it; the root window is left without its work area, as a desktop without one is.
     void stopWindowManager();
@@ -67,8 +79,8 @@ public:
     // The work area the window manager leaves (_NET_WORKAREA), the whole screen without one.
     QRect workArea() const;
     // Every mapped top-level window of a client (a window with a WM_CLASS
-    // class name; the window manager's own have none), in stacking order
-    // (bottom first).
+    // class name) but the window manager's own (its task bar), in stacking
+    // order (bottom first).
     QList<XWindow> windows() const;
     // The mapped client window id (a QWidget's winId()) as the server shows it, read in fewer
     // queries than windows(); id 0 when it is not mapped.
@@ -85,6 +97,7 @@ public:
 private:
     QString m_display;
     QSize m_screen;
+    WindowManager m_kind = WindowManager::Openbox;
     QString m_folder;
     std::unique_ptr<corvalde::ChildProcess> m_server;
     std::unique_ptr<corvalde::ChildProcess> m_manager;

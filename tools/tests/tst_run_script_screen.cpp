@@ -61,7 +61,21 @@ struct ScreenCase
     QList<Placement> placements; // the first whose title matches counts; any other window: Free
     const char *mainTitle;       // closed by its user at the end of a run
     const char *closeAnswer;     // the button of the question its close asks, if any
+    corvalde::testing::WindowManager manager = corvalde::testing::WindowManager::Openbox;
 };
+
+// Nebrix: its event filter opened from its log's page and closed through its title bar.
+ScreenCase nebrixCase(const char *name, corvalde::testing::WindowManager manager)
+{
+    ScreenCase c{name, "Nebrix", {},
+                 {"window Конфигуратор Grelt-Т2", "wm", "briefly Конфигурация и расписание", "Nebrix: text Прибор подключен",
+                  "Nebrix: tabs", "Nebrix: tab tabWidget 2", "Nebrix: click pushButtonSettingEventFilter",
+                  "window Изменение фильтра по событиям", "close Изменение фильтра по событиям"},
+                 {{"Конфигуратор Grelt-Т2", Place::Maximized}, {"Изменение фильтра по событиям", Place::Centred}},
+                 "Конфигуратор Grelt-Т2", nullptr};
+    c.manager = manager;
+    return c;
+}
 
 const QList<ScreenCase> &screenCases()
 {
@@ -105,10 +119,9 @@ const QList<ScreenCase> &screenCases()
         {"Schemix", "Schemix", {}, {"window Schemix", "wm", "Schemix: tabs"}, {}, "Schemix", nullptr},
         {"Tollend", "Tollend", {}, {"window connected", "wm", "Tollend: tabs"}, {{"connected", Place::Centred}},
          "connected", nullptr},
-        {"Nebrix", "Nebrix", {},
-         {"window Конфигуратор Grelt-Т2", "wm", "briefly Конфигурация и расписание", "Nebrix: text Прибор подключен",
-          "Nebrix: tabs"},
-         {{"Конфигуратор Grelt-Т2", Place::Maximized}}, "Конфигуратор Grelt-Т2", nullptr},
+        nebrixCase("Nebrix", corvalde::testing::WindowManager::Openbox),
+        // Its event filter, taller than the room icewm leaves above its task bar.
+        nebrixCase("Nebrix, icewm", corvalde::testing::WindowManager::Icewm),
         {"Drevick", "Drevick", {}, {"window Адрес 5. Установить режим работы", "wm", "Drevick: tabs"}, {},
          "Адрес 5. Установить режим работы", nullptr},
     };
@@ -124,8 +137,14 @@ QString rectText(const QRect &r)
 QStringList placeFaults(const XWindow &w, Place place, const QRect &available)
 {
     QStringList faults;
-    if (!available.contains(w.frame))
+    // A window manager may lay a maximized window's borders past the
+    // available geometry's edges (icewm: by their width, the client and the
+    // rest of its title bar within).
+    const int border = w.maximized() && w.hasExtents ? w.extents.left() : 0;
+    if (!available.marginsAdded(QMargins(border, border, border, border)).contains(w.frame) || !available.contains(w.client))
         faults << QStringLiteral("its frame is not within the available %1").arg(rectText(available));
+    if (w.frame.top() < available.top() - border)
+        faults << QStringLiteral("its title bar lies above the available %1, out of its user's reach").arg(rectText(available));
     if (place == Place::Centred) {
         // Where the frame is as large as the room, being within puts it at the edge.
         const double dx = w.frame.x() + w.frame.width() / 2.0 - (available.x() + available.width() / 2.0);
@@ -133,7 +152,7 @@ QStringList placeFaults(const XWindow &w, Place place, const QRect &available)
         if ((w.frame.width() < available.width() && qAbs(dx) > kCentreSlack)
             || (w.frame.height() < available.height() && qAbs(dy) > kCentreSlack))
             faults << QStringLiteral("its frame's centre lies %1,%2 px off the available geometry's").arg(dx).arg(dy);
-    } else if (place == Place::Maximized && (!w.maximized() || w.frame != available)) {
+    } else if (place == Place::Maximized && (!w.maximized() || !w.frame.contains(available))) {
         faults << QStringLiteral("it is not maximized over the available %1 (states %2)")
                       .arg(rectText(available), w.states.join(QLatin1Char(' ')));
     }
@@ -285,9 +304,10 @@ Q_DECLARE_METATYPE(ScreenCase)
 // its simulator and its tabs opened, on an X server of the test's own at
 // 1366×768 under a window manager: at a first start with no stored settings,
 // again after its user closed it, and in a session whose window manager starts
-// only once its window shows. Every window's frame, title bar included, lies
-// within the available geometry; a window its program centres is centred, a
-// maximized one fills it.
+// only once its window shows (Nebrix also under icewm, whose task bar at the
+// bottom the available geometry leaves out). Every window's frame, title bar
+// included, lies within the available geometry; a window its program centres
+// is centred, a maximized one fills it.
 class TestRunScriptScreen : public QObject
 {
     Q_OBJECT
@@ -512,6 +532,7 @@ private slots:
         XSession x(corvalde::testing::kSmallScreen);
         const QString server = x.start();
         QVERIFY2(server.isEmpty(), qPrintable(server));
+        x.setWindowManager(screenCase.manager);
         const QString manager = x.startWindowManager();
         QVERIFY2(manager.isEmpty(), qPrintable(manager));
         const QStringList programs{QString::fromUtf8(screenCase.program)};
