@@ -17,6 +17,7 @@
 #include "testing/sim/extender/extendersim.h"
 #include "testing/sim/ptypair.h"
 #include "testing/support/diskfaults.h"
+#include "testing/support/processes.h"
 #include "testing/support/processrunner.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
@@ -225,6 +226,12 @@ private slots:
             QCOMPARE(simulators().size(), 1);
             const QList<qint64> program = programs();
             QCOMPARE(program.size(), 1);
+            // Once built, the run is the launcher's, in the script's place:
+            // the simulator and the program are its children.
+            QCOMPARE(QFileInfo(QStringLiteral("/proc/%1/exe").arg(script.processId())).canonicalFilePath(),
+                     QFileInfo(builtProgram(QStringLiteral("corvalde-launch"))).canonicalFilePath());
+            QCOMPARE(corvalde::testing::parentOf(program.first()), script.processId());
+            QCOMPARE(corvalde::testing::parentOf(simulators().first()), script.processId());
 
             if (interrupt)
                 ::kill(-pid_t(script.processId()), SIGINT);
