@@ -7,7 +7,6 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
-#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -554,13 +553,18 @@ private slots:
         QVERIFY2(clock.elapsed() < kStubQuitMs + 4000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY2(launch.exitedWith(128 + sent.first()), qPrintable(launch.output()));
         QCOMPARE(launch.said(), before);
-        QStringList expected{QString::number(sent.first()) + QStringLiteral(" launcher")};
-        if (group)
-            expected.prepend(QString::number(sent.first()) + QStringLiteral(" other")); // the terminal's own
+        const QString fromLauncher = QString::number(sent.first()) + QStringLiteral(" launcher");
         QStringList noted = launch.signalsNoted();
-        std::sort(noted.begin(), noted.end());
-        std::sort(expected.begin(), expected.end());
-        QCOMPARE(noted, expected);
+        if (group) {
+            // The terminal's own as well; two of one signal that arrive
+            // before its handler runs are one for the system.
+            const QString fromTerminal = QString::number(sent.first()) + QStringLiteral(" other");
+            QVERIFY2(!noted.isEmpty() && noted.count(fromLauncher) <= 1 && noted.count(fromTerminal) <= 1
+                         && noted.count(fromLauncher) + noted.count(fromTerminal) == noted.size(),
+                     qPrintable(noted.join(QStringLiteral(", "))));
+        } else {
+            QCOMPARE(noted, QStringList{fromLauncher});
+        }
         // The program first, by its own quit; then the simulator, which Ctrl+C did not reach.
         const QStringList lines = tree.lines();
         const int programEnd = lines.indexOf(QStringLiteral("end signal %1").arg(sent.first()));
