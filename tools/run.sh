@@ -305,10 +305,11 @@ fi
 # The program may run in another folder than this one.
 bin="$(cd "$bin" && pwd)"
 
-
 # The run itself is the launcher's, in the script's place (its process and
-# number): what run-facts.txt says of the program and its arguments, as an
-# argument list.
+# number, and its name, as ps and kill find it): what run-facts.txt says of
+# the program and its arguments, as an argument list. It takes the run
+# folder, starts the simulator, stores its port, starts the program and ends
+# the run (its lines, signals and exit status: tools/launcher/launcher.h).
 launcher="$bin/corvalde-launch"
 if [ ! -x "$launcher" ]; then
     say "No launcher $launcher; $program not started."
