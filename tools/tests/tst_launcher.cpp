@@ -320,11 +320,12 @@ private slots:
 
 #ifdef Q_OS_LINUX
     // The run folder: taken and held (its lock on a descriptor the launcher,
-    // the simulator and the program hold) while the run lives; a second call
-    // meanwhile runs in BASE-2, seeded with the first's settings file and on
-    // a port of its own, and says so; also while only the first's program is
+    // the simulator and the program hold) while the run lives, its port named
+    // after it; a second call meanwhile runs in BASE-2, seeded with the
+    // first's settings file and on a port of its own, and says so, the
+    // first's file left as it was; also while only the first's program is
     // left, its launcher killed; a call after the first has ended takes BASE
-    // again.
+    // and its port name again.
     void runFolder_data()
     {
         QTest::addColumn<QString>("first");   // how the first call is left: running, launcher killed, ended
@@ -346,9 +347,14 @@ private slots:
         });
         const QStringList options{QStringLiteral("--run-folder"), tree.base(), QStringLiteral("--simulator"),
                                   QStringLiteral("extender"), QStringLiteral("--simulator-text"), QStringLiteral("simulated radio extender"),
-                                  QStringLiteral("--port-file"), QStringLiteral("configurator.ini")};
+                                  QStringLiteral("--run-ini"), QStringLiteral("MonitorSettings.ini"), QStringLiteral("--run-ini-key"),
+                                  QStringLiteral("Config/Port")};
+        // The settings file with its port and a setting of the program's own.
+        const auto settings = [](const QString &port) { return "[Config]\r\nPort=" + port.toLocal8Bit() + "\r\nBaud=9600\r\n"; };
+        QVERIFY(!tree.folder().writeFile(QStringLiteral("run/Prog/MonitorSettings.ini"), settings(QStringLiteral("/dev/gone"))).isEmpty());
         std::unique_ptr<Launch> earlier;
-        QString earlierPort;
+        const QString earlierPort = corvalde::sim::PtyPair::portFolder() + QLatin1Char('/')
+                                    + portNameOf(QStringLiteral("extender"), tree.base());
         if (!first.isEmpty()) {
             earlier = std::make_unique<Launch>(tree, options);
             // One that outlives its launcher's end, as a program whose quit hangs.
@@ -356,8 +362,7 @@ private slots:
                 earlier->environment().insert(QStringLiteral("CORVALDE_STUB_SIGNALS"), QStringLiteral("ignore"));
             QVERIFY(earlier->start());
             QVERIFY2(earlier->programRuns(), qPrintable(earlier->output()));
-            earlierPort = QString::fromLocal8Bit(tree.folder().readFile(QStringLiteral("run/Prog/configurator.ini")));
-            QVERIFY(!earlierPort.isEmpty());
+            QCOMPARE(tree.folder().readFile(QStringLiteral("run/Prog/MonitorSettings.ini")), settings(earlierPort));
             if (first == QLatin1String("launcher killed")) {
                 const qint64 program = earlier->programPid();
                 ::kill(pid_t(earlier->pid()), SIGKILL);
@@ -382,14 +387,15 @@ private slots:
         if (folder.endsWith(QLatin1String("-2")))
             expected << QStringLiteral("run.sh: %1 is in use by another run; this one runs in %2").arg(tree.base(), runFolder);
         expected << QStringLiteral("run.sh: simulated radio extender on %1").arg(port)
-                 << QStringLiteral("run.sh: stored in %1/configurator.ini").arg(runFolder);
+                 << QStringLiteral("run.sh: stored as Config/Port in %1/MonitorSettings.ini").arg(runFolder);
         QCOMPARE(launch.said(), expected);
         // A folder's own port name, the same from run to run.
-        if (first == QLatin1String("ended"))
+        if (first.isEmpty() || first == QLatin1String("ended"))
             QCOMPARE(port, earlierPort);
         else
             QVERIFY(port != earlierPort);
-        QCOMPARE(QString::fromLocal8Bit(tree.folder().readFile(folder + QStringLiteral("/configurator.ini"))), port);
+        // Seeded from the first's file where it had none: the program's own setting kept.
+        QCOMPARE(tree.folder().readFile(folder + QStringLiteral("/MonitorSettings.ini")), settings(port));
         // The lock: held, and held by each of the run's processes.
         QVERIFY(lockHeld(runFolder));
         const QString lock = runFolder + QStringLiteral("/.run.lock");
@@ -403,10 +409,8 @@ private slots:
         QVERIFY(holds(launch.pid(), lock));
         QVERIFY(holds(launch.programPid(), lock));
         QVERIFY(holds(simulator, lock));
-        if (earlier && earlier->process().state() != QProcess::NotRunning) {
-            // The first's files as they were.
-            QCOMPARE(tree.folder().readFile(QStringLiteral("run/Prog/configurator.ini")), earlierPort.toLocal8Bit());
-        }
+        if (folder.endsWith(QLatin1String("-2"))) // the first's file as it was
+            QCOMPARE(tree.folder().readFile(QStringLiteral("run/Prog/MonitorSettings.ini")), settings(earlierPort));
 
         ::kill(pid_t(launch.pid()), SIGTERM);
         QVERIFY2(launch.ended(10000), qPrintable(launch.output()));
