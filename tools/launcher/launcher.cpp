@@ -74,6 +74,14 @@ QString portName(const QString &device, const QString &folder)
     return device + QLatin1Char('-') + QString::fromLatin1(hash.left(6));
 }
 
+// What a run folder's "Setting.cfg" names: the port, with the USB filter off.
+SettingsEdit::Values settingOf(const QString &port)
+{
+    return {{QStringLiteral("Last_Name_Port"), port},
+            {QStringLiteral("Filter_Port_PID"), QStringLiteral("0")},
+            {QStringLiteral("Filter_Port_VID"), QStringLiteral("0")}};
+}
+
 // Qt's and our own debug lines would mix with the script's: none is written.
 void dropLine(QtMsgType, const QMessageLogContext &, const QString &) {}
 
@@ -100,6 +108,17 @@ void Launcher::say(const QString &text)
     LogOutput::write(line.constData(), std::size_t(line.size()));
 }
 
+bool Launcher::takeRunFolder()
+{
+    if (!m_folder.take(m_options.runFolder, {m_options.runIni, m_options.runSetting, m_options.portFile})) {
+        say(QStringLiteral("Cannot make the run folder %1; %2 not started.").arg(m_options.runFolder, m_options.name));
+        return false;
+    }
+    if (m_folder.isAnother())
+        say(QStringLiteral("%1 is in use by another run; this one runs in %2").arg(m_options.runFolder, m_folder.path()));
+    return true;
+}
+
 bool Launcher::finish(int code)
 {
     m_exitCode = code;
@@ -120,12 +139,8 @@ bool Launcher::start()
                 .arg(m_options.simulatorText, runner, name));
         return finish(1);
     }
-    if (!m_folder.take(m_options.runFolder, {m_options.runIni, m_options.runSetting, m_options.portFile})) {
-        say(QStringLiteral("Cannot make the run folder %1; %2 not started.").arg(m_options.runFolder, name));
+    if (!takeRunFolder())
         return finish(1);
-    }
-    if (m_folder.isAnother())
-        say(QStringLiteral("%1 is in use by another run; this one runs in %2").arg(m_options.runFolder, m_folder.path()));
 
     // The port is named after the run folder, so that what the program names
     // after its port (Varnock's event log) keeps its name from run to run; a
@@ -164,20 +179,13 @@ bool Launcher::startAlone()
         say(QStringLiteral("example command line: %1 %2").arg(name, words.join(QLatin1Char(' '))));
     }
     if (!m_options.runFolder.isEmpty()) {
-        if (!m_folder.take(m_options.runFolder, {m_options.runIni, m_options.runSetting, m_options.portFile})) {
-            say(QStringLiteral("Cannot make the run folder %1; %2 not started.").arg(m_options.runFolder, name));
+        if (!takeRunFolder())
             return finish(1);
-        }
-        if (m_folder.isAnother())
-            say(QStringLiteral("%1 is in use by another run; this one runs in %2").arg(m_options.runFolder, m_folder.path()));
         if (!m_options.runSetting.isEmpty() && !m_options.port.isEmpty()) {
             // In the run folder, whose setting names the port given.
             const QString file = m_folder.path() + QLatin1Char('/') + m_options.runSetting;
             QString error;
-            if (SettingsEdit::setSetting(file, {{QStringLiteral("Last_Name_Port"), m_options.port},
-                                                {QStringLiteral("Filter_Port_PID"), QStringLiteral("0")},
-                                                {QStringLiteral("Filter_Port_VID"), QStringLiteral("0")}},
-                                         &error))
+            if (SettingsEdit::setSetting(file, settingOf(m_options.port), &error))
                 say(QStringLiteral("%1 stored in %2").arg(m_options.port, file));
             else
                 say(QStringLiteral("%1; %2 is offered in the port list").arg(error, m_options.port));
@@ -294,10 +302,7 @@ void Launcher::storePort(const QString &port)
     }
     if (!m_options.runSetting.isEmpty()) {
         const QString file = folder + m_options.runSetting;
-        if (SettingsEdit::setSetting(file, {{QStringLiteral("Last_Name_Port"), port},
-                                            {QStringLiteral("Filter_Port_PID"), QStringLiteral("0")},
-                                            {QStringLiteral("Filter_Port_VID"), QStringLiteral("0")}},
-                                     &error))
+        if (SettingsEdit::setSetting(file, settingOf(port), &error))
             say(QStringLiteral("stored in %1").arg(file));
         else
             say(why() + offered);

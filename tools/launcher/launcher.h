@@ -64,6 +64,7 @@ public:
 
 private:
     bool startAlone();
+    bool takeRunFolder();
     void readSimulatorOutput();
     void readSimulatorErrors();
     void simulatorGone();
