@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include "common/core/inifile.h"
 #include "common/core/savefile.h"
@@ -39,11 +40,25 @@ bool readExisting(const QString &path, QByteArray *bytes, QString *reason)
     return true;
 }
 
+// A line break would make one value two lines of the file.
+bool holdsAnyLineBreak(const QStringList &texts)
+{
+    for (const QString &text : texts) {
+        if (SettingsEdit::holdsLineBreak(text))
+            return true;
+    }
+    return false;
+}
+
+const char kLineBreak[] = "a key or value holds a line break";
+
 } // namespace
 
 bool SettingsEdit::setIni(const QString &path, const QString &section, const QString &key, const QString &value,
                           QString *error)
 {
+    if (holdsAnyLineBreak({section, key, value}))
+        return failed(QStringLiteral("write"), path, QLatin1String(kLineBreak), error);
     QByteArray bytes;
     QString reason;
     if (!readExisting(path, &bytes, &reason))
@@ -56,6 +71,10 @@ bool SettingsEdit::setIni(const QString &path, const QString &section, const QSt
 
 bool SettingsEdit::setSetting(const QString &path, const Values &values, QString *error)
 {
+    for (const auto &value : values) {
+        if (holdsAnyLineBreak({value.first, value.second}))
+            return failed(QStringLiteral("write"), path, QLatin1String(kLineBreak), error);
+    }
     QByteArray bytes;
     QString reason;
     const bool existed = QFileInfo::exists(path);
@@ -75,6 +94,8 @@ bool SettingsEdit::setSetting(const QString &path, const Values &values, QString
 
 bool SettingsEdit::setText(const QString &path, const QString &value, QString *error)
 {
+    if (holdsLineBreak(value))
+        return failed(QStringLiteral("write"), path, QLatin1String(kLineBreak), error);
     QString saveError;
     if (!SaveFile::save(path, QFile::encodeName(value), &saveError))
         return failed(QStringLiteral("write"), path, saveError, error);

@@ -10,7 +10,9 @@ namespace corvalde {
 // or nothing, through the programs' own file code: what corvalde-settings
 // does from its command line and the run launcher with a simulator's port.
 // On failure the file is left as it was and *error holds the one line that
-// says why ("cannot write FILE: reason", "cannot read FILE: reason").
+// says why ("cannot write FILE: reason", "cannot read FILE: reason"); a key
+// or value with a line break in it, which would make one value two lines of
+// the file, is not written.
 class SettingsEdit
 {
 public:
