@@ -50,90 +50,40 @@ program="$1"
 shift
 [ "$program" = "sim" ] && program="corvalde-sim"
 
-# The run folder of the program in the build, made when missing, in run_dir.
-# A call holds its folder (a lock on its .run.lock, which the program and
-# the simulator inherit) for as long as anything of it runs; a call that
-# finds it held by a running one takes run/<Program>-2 (or -3, ...), seeded
-# with the first folder's settings files where it has none of its own yet,
-# and says so; the first's files are left alone. Without flock every call
-# shares the one folder.
-run_dir=""
-run_lock=""
-take_run_dir() {
-    local base="$built/run/$program" dir="" n=1 file
-    while [ "$n" -le 100 ]; do
-        dir="$base"
-        [ "$n" -gt 1 ] && dir="$base-$n"
-        mkdir -p "$dir" 2>/dev/null || return 1
-        if ! command -v flock >/dev/null; then
-            break
-        fi
-        exec {run_lock}>>"$dir/.run.lock" || return 1
-        flock -n "$run_lock" && break
-        exec {run_lock}>&-
-        run_lock=""
-        n=$((n + 1))
-    done
-    [ "$n" -le 100 ] || return 1
-    run_dir="$(cd "$dir" && pwd)" || return 1
-    if [ "$n" -gt 1 ]; then
-        for file in "$run_ini" "$run_setting" "$port_file"; do
-            if [ -n "$file" ] && [ -f "$base/$file" ] && [ ! -e "$run_dir/$file" ]; then
-                cp -p "$base/$file" "$run_dir/$file" 2>/dev/null || true
-            fi
-        done
-        say "$base is in use by another run; this one runs in $run_dir"
-    fi
-}
-
-# The build, the simulator and the program run in the background, so that a
-# signal the script gets (SIGTERM, SIGINT, SIGHUP) is handled at once, not
-# only once a foreground child has ended. However the script ends (the
-# program's exit, Ctrl+C, such a signal, a failure), the build ends first,
-# or the program, then the simulator, then the script, whose exit status
-# names the signal (128 + its number); a program a signal from outside ends
-# is named with that signal in one line, and the script exits as the program
-# did. Every temporary file of the script lives in $work, which goes with it.
-# Killed itself (SIGKILL, a test's time-out), the script cannot stop them: the
-# build, the simulator and the program get SIGTERM from the system when it is gone.
+# The build runs in the background, so that a signal the script gets
+# (SIGTERM, SIGINT, SIGHUP) is handled at once, not only once a foreground
+# child has ended: the build ends, then the script, whose exit status names
+# the signal (128 + its number). Killed itself (SIGKILL, a test's time-out),
+# the script cannot stop it: the build gets SIGTERM from the system when the
+# script is gone. Once the program is built, the script hands over to the
+# launcher (tools/launcher), which runs it.
 follow=()
 if setpriv --pdeathsig TERM true 2>/dev/null; then
     follow=(setpriv --pdeathsig TERM --)
 fi
 build_pid=""
-sim_pid=""
-program_pid=""
-work=""
 relay_pid=""
-# The tenths of a second a child sent a signal has before it is killed: the
-# program gets the bound of its own quit (SignalQuit::kGraceSeconds, 10 s)
-# and a second more, the simulator 3 s.
-program_bound=110
-simulator_bound=30
-# Sends a child of the script the signal and waits for its end; one that is
-# still there after its bound is killed. (The shell reaps an ended child at
-# once; the system hands its number out again only after all the others.)
-end_child() {
-    local pid="$1" signal="$2" bound="$3"
-    kill -s "$signal" "$pid" 2>/dev/null || return 0
-    for _ in $(seq "$bound"); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -s KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+output_fd=""
+# The file a step's output goes through, on output_fd: it has no name once
+# it is open (it is read and written through descriptors only), so that
+# nothing of it is left behind however the script ends, also killed.
+open_output() {
+    local file
+    file="$(mktemp)" || return 1
+    exec {output_fd}>>"$file"
+    rm -f -- "$file"
 }
-# The script's temporary folder, made on first use.
-work_dir() {
-    [ -n "$work" ] || work="$(mktemp -d)"
+close_output() {
+    [ -z "$output_fd" ] || exec {output_fd}>&-
+    output_fd=""
 }
-# What a step prints, in $work/output, goes on to standard error through a
+# What a step prints, in that file, goes on to standard error through a
 # reader of its own (tail), so that a reader of the script's output that has
 # gone (a closed pipe) or reads no more (a full one) neither ends nor holds
 # the step: the relay is what fails or waits. Once the step has ended, the
 # relay has what is left written within 2 s, or it is ended.
 start_relay() {
-    tail -n +1 -s 0.2 -f --pid="$1" "$work/output" >&2 2>/dev/null </dev/null &
+    tail -n +1 -s 0.2 -f --pid="$1" <"/dev/fd/$output_fd" >&2 2>/dev/null &
     relay_pid=$!
 }
 end_relay() {
@@ -162,21 +112,21 @@ run_build() {
     local relayed=0 status=0
     if [ ! -t 2 ]; then
         relayed=1
-        work_dir
+        open_output
     fi
     if ! command -v setsid >/dev/null; then
         if [ "$relayed" = 1 ]; then
-            : >"$work/output"
             if [ "$shown" = shown ]; then
-                "$@" >>"$work/output" 2>&1 </dev/null &
+                "$@" >&"$output_fd" 2>&1 </dev/null &
             else
-                "$@" 2>>"$work/output" >/dev/null </dev/null &
+                "$@" 2>&"$output_fd" >/dev/null </dev/null &
             fi
             build_pid=$!
             start_relay "$build_pid"
             wait "$build_pid" || status=$?
             build_pid=""
             end_relay
+            close_output
             return "$status"
         fi
         if [ "$shown" = shown ]; then "$@" >&2; else "$@" >/dev/null; fi
@@ -186,9 +136,8 @@ run_build() {
     # fail (SIGPIPE ignored) instead of ending the build.
     local out=/dev/stderr err=/dev/stderr
     if [ "$relayed" = 1 ]; then
-        out="$work/output"
-        err="$work/output"
-        : >"$work/output"
+        out="/dev/fd/$output_fd"
+        err="/dev/fd/$output_fd"
     fi
     [ "$shown" = shown ] || out=/dev/null
     setsid ${follow[@]+"${follow[@]}"} bash -c '
@@ -205,6 +154,7 @@ run_build() {
     wait "$build_pid" || status=$?
     build_pid=""
     end_relay
+    close_output
     return "$status"
 }
 # Ends the build step that runs: what of its group is still there after 3 s is killed.
@@ -219,13 +169,7 @@ end_build() {
     kill -s KILL -- "-$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
 }
-end_simulator() {
-    if [ -n "$sim_pid" ]; then
-        end_child "$sim_pid" TERM "$simulator_bound"
-        sim_pid=""
-    fi
-}
-stop_simulator() {
+end_steps() {
     # Whatever the script says is said by now: bash's job lines for children
     # that a signal ended while it ends (its own wait for one that has gone
     # already could hang inside a trap) are not.
@@ -236,29 +180,15 @@ stop_simulator() {
     if [ -n "$relay_pid" ]; then
         kill -s KILL "$relay_pid" 2>/dev/null || true
     fi
-    if [ -n "$program_pid" ]; then
-        end_child "$program_pid" TERM "$program_bound"
-    fi
-    end_simulator
-    if [ -n "$work" ]; then
-        rm -rf "$work"
-    fi
 }
-# The program gets the signal the script got (Ctrl+C reaches it from the
-# terminal as well: one request to the program, which tells a copy from its
-# parent); further signals are not waited for.
 end_on_signal() {
     trap '' INT TERM HUP
     if [ -n "$build_pid" ]; then
         end_build
     fi
-    if [ -n "$program_pid" ]; then
-        end_child "$program_pid" "$1" "$program_bound"
-        program_pid=""
-    fi
     exit $((128 + $(kill -l "$1")))
 }
-trap stop_simulator EXIT
+trap end_steps EXIT
 trap 'end_on_signal INT' INT
 trap 'end_on_signal TERM' TERM
 trap 'end_on_signal HUP' HUP
@@ -366,146 +296,38 @@ if [ -n "${CORVALDE_BUILT:-}" ]; then
         exit 2
     fi
 else
-    targets=("$program")
+    # The launcher the run is handed over to, which stores a port as well.
+    targets=("$program" corvalde-launch)
     [ -n "$device" ] && targets+=(corvalde-sim)
-    if [ -n "$ini_key$port_file$run_ini$run_setting" ]; then
-        targets+=(corvalde-settings)
-    fi
     # What the build prints is the script's to say, on standard error.
     run_build shown cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 fi
 # The program may run in another folder than this one.
 bin="$(cd "$bin" && pwd)"
 
-# Sets a value in a settings file through the settings tool of the build
-# (corvalde-settings MODE FILE ...), every other line of the file kept; on
-# failure, with the file left as it was, the one line that says why is in
-# $stored_not.
-stored_not=""
-store() {
-    local tool="$bin/corvalde-settings"
-    stored_not=""
-    if [ ! -x "$tool" ]; then
-        stored_not="cannot write $2: no settings tool $tool"
-        return 1
-    fi
-    stored_not="$("$tool" "$@" 2>&1 >/dev/null)" && return 0
-    stored_not="${stored_not%%$'\n'*}"
-    [ -n "$stored_not" ] || stored_not="cannot write $2"
-    return 1
-}
-
-if [ -z "$device" ]; then
-    if [ ${#example[@]} -gt 0 ]; then
-        say "example command line: $program ${example[*]}"
-    fi
+# The run itself is the launcher's, in the script's place (its process and
+# number, and its name, as ps and kill find it): what run-facts.txt says of
+# the program and its arguments, as an argument list. It takes the run
+# folder, starts the simulator, stores its port, starts the program and ends
+# the run (its lines, signals and exit status: tools/launcher/launcher.h).
+launcher="$bin/corvalde-launch"
+if [ ! -x "$launcher" ]; then
+    say "No launcher $launcher; $program not started."
+    exit 2
+fi
+launch=(--name "$program" --bin "$bin")
+if [ -n "$device" ]; then
+    # On its simulator, in its run folder.
+    launch+=(--run-folder "$built/run/$program" --simulator "$device" --simulator-text "$device_text")
+    [ -z "$ini_key" ] || launch+=(--ini-port-key "$ini_key")
+    [ -z "$run_ini" ] || launch+=(--run-ini "$run_ini" --run-ini-key "$run_ini_key")
+    [ -z "$run_setting" ] || launch+=(--run-setting "$run_setting")
+    [ -z "$port_file" ] || launch+=(--port-file "$port_file")
+else
+    [ ${#example[@]} -eq 0 ] || launch+=(--example)
     if [ -n "$run_setting" ] && [ ${#named_ports[@]} -gt 0 ]; then
         # In the run folder, whose setting names the first port given.
-        if ! take_run_dir; then
-            say "Cannot make the run folder $built/run/$program; $program not started."
-            exit 1
-        fi
-        if store setting "$run_dir/$run_setting" Last_Name_Port "${named_ports[0]}" Filter_Port_PID 0 Filter_Port_VID 0; then
-            say "${named_ports[0]} stored in $run_dir/$run_setting"
-        else
-            say "$stored_not; ${named_ports[0]} is offered in the port list"
-        fi
-        cd "$run_dir"
-        [ -z "$work" ] || rm -rf "$work"
-        exec "$bin/$program_file"
-    fi
-    [ -z "$work" ] || rm -rf "$work"
-    exec "$bin/$program_file" ${example[@]+"${example[@]}"} "$@"
-fi
-
-work_dir
-
-runner="$bin/corvalde-sim"
-if [ ! -x "$runner" ]; then
-    say "Cannot start the $device_text: no simulator runner $runner; $program not started."
-    exit 1
-fi
-if ! take_run_dir; then
-    say "Cannot make the run folder $built/run/$program; $program not started."
-    exit 1
-fi
-record=()
-[ -n "${CORVALDE_SIM_RECORD:-}" ] && record=(--record "$CORVALDE_SIM_RECORD")
-read -r -a device_args <<<"$device"
-# The port is named after the run folder, so that what the program names
-# after its port (Varnock's event log) keeps its name from run to run; a
-# second run of the folder at the same time gets a fresh name.
-port_name="${device_args[0]}-$(printf '%s' "$run_dir" | sha1sum | cut -c1-6)"
-: >"$work/port" # read below before the runner may have opened it
-${follow[@]+"${follow[@]}"} "$runner" "${device_args[@]}" --port-name "$port_name" ${record[@]+"${record[@]}"} \
-    >"$work/port" 2>"$work/errors" </dev/null &
-sim_pid=$!
-
-# The runner prints "PORT <path>" once its port is there: a name of its own,
-# which goes when the simulator ends.
-port=""
-for _ in $(seq 100); do
-    port="$(sed -n 's/^PORT //p' "$work/port")"
-    [ -n "$port" ] && break
-    kill -0 "$sim_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ -z "$port" ]; then
-    end_simulator
-    say "Cannot start the $device_text: the simulator runner printed no port; $program not started."
-    while IFS= read -r line; do
-        say "$line"
-    done <"$work/errors"
-    exit 1
-fi
-
-export CORVALDE_EXTRA_PORTS="$port${CORVALDE_EXTRA_PORTS:+:$CORVALDE_EXTRA_PORTS}"
-say "$device_text on $port"
-if [ -n "$ini_key" ]; then
-    if store ini "$bin/$program.ini" "$ini_key" "$port"; then
-        say "stored as $ini_key in $bin/$program.ini"
-    else
-        say "$stored_not; the stored port was left as it is, $port is offered in the port list"
+        launch+=(--run-folder "$built/run/$program" --run-setting "$run_setting" --port "${named_ports[0]}")
     fi
 fi
-if [ -n "$run_setting" ]; then
-    if store setting "$run_dir/$run_setting" Last_Name_Port "$port" Filter_Port_PID 0 Filter_Port_VID 0; then
-        say "stored in $run_dir/$run_setting"
-    else
-        say "$stored_not; $port is offered in the port list"
-    fi
-elif [ -n "$run_ini" ]; then
-    if store ini "$run_dir/$run_ini" "$run_ini_key" "$port"; then
-        say "stored as $run_ini_key in $run_dir/$run_ini"
-    else
-        say "$stored_not; $port is offered in the port list"
-    fi
-fi
-if [ -n "$port_file" ]; then
-    # Written whole: the program reads the port name from its first line.
-    if store text "$run_dir/$port_file" "$port"; then
-        say "stored in $run_dir/$port_file"
-    else
-        say "$stored_not; the stored port was left as it is, $port is offered in the port list"
-    fi
-fi
-# In the background, so that the script's traps run while it waits. It keeps
-# the script's standard input (a background command's would be /dev/null) and
-# gets Ctrl+C as before: the subshell starts with the default SIGINT and
-# SIGQUIT that a background command would ignore.
-{ exec 3<&0; } 2>/dev/null || exec 3</dev/null
-(cd "$run_dir" && exec ${follow[@]+"${follow[@]}"} "$bin/$program_file" ${example[@]+"${example[@]}"} <&3 3<&-) &
-program_pid=$!
-exec 3<&-
-status=0
-# Bash's own line for a job a signal ended ("line 412: 2386 Killed ...", on
-# the wait's error output) gives way to one plain line. The status is 128 +
-# the signal's number, as the shell gives it (the programs exit with 0 or 1).
-wait "$program_pid" 2>/dev/null || status=$?
-program_pid=""
-if [ "$status" -gt 128 ] && signal="$(kill -l "$((status - 128))" 2>/dev/null)"; then
-    # The simulator first: a line that cannot be written keeps nothing running.
-    end_simulator
-    say "$program ended by signal $signal."
-fi
-exit "$status"
+exec -a "$0" "$launcher" "${launch[@]}" -- "$bin/$program_file" ${example[@]+"${example[@]}"} "$@"

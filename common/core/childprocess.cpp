@@ -40,6 +40,19 @@ public:
 
 QPointer<EndingChildren> g_endingChildren;
 
+// The end of a child sent its signal: its quit's time, then a kill.
+ChildProcess::End waitThenKill(QProcess *child, int ownQuitMs, ChildProcess::End ended, const QString &signalName)
+{
+    if (child->waitForFinished(ownQuitMs) || child->state() == QProcess::NotRunning)
+        return ended;
+    qCWarning(lcChildProcess).noquote() << child->program() << "did not end within" << ownQuitMs
+                                        << QStringLiteral("ms of %1; killed").arg(signalName);
+    child->kill();
+    if (child->waitForFinished(ChildProcess::kReapMs) || child->state() == QProcess::NotRunning)
+        return ChildProcess::End::Killed;
+    return ChildProcess::End::Stuck;
+}
+
 } // namespace
 
 ChildProcess::ChildProcess(QObject *parent) : QProcess(parent), m_starter(QCoreApplication::applicationPid()) {}
@@ -68,14 +81,20 @@ ChildProcess::End ChildProcess::end(QProcess *child, int ownQuitMs, const std::f
                                             << ownQuitMs << "ms; asked by SIGTERM";
     }
     child->terminate();
-    if (child->waitForFinished(ownQuitMs) || child->state() == QProcess::NotRunning)
-        return ask ? End::Terminated : End::OwnQuit;
-    qCWarning(lcChildProcess).noquote() << child->program() << "did not end within" << ownQuitMs
-                                        << "ms of SIGTERM; killed";
-    child->kill();
-    if (child->waitForFinished(kReapMs) || child->state() == QProcess::NotRunning)
-        return End::Killed;
-    return End::Stuck;
+    return waitThenKill(child, ownQuitMs, ask ? End::Terminated : End::OwnQuit, QStringLiteral("SIGTERM"));
+}
+
+ChildProcess::End ChildProcess::endWith(QProcess *child, int signal, int ownQuitMs)
+{
+#ifdef Q_OS_UNIX
+    if (!child || child->state() == QProcess::NotRunning)
+        return End::NotRunning;
+    ::kill(pid_t(child->processId()), signal);
+    return waitThenKill(child, ownQuitMs, End::OwnQuit, QStringLiteral("signal %1").arg(signal));
+#else
+    Q_UNUSED(signal);
+    return end(child, ownQuitMs);
+#endif
 }
 
 void ChildProcess::release(QProcess *child, int ownQuitMs)

@@ -44,6 +44,12 @@ public:
     // and a kill another ownQuitMs later.
     static End end(QProcess *child, int ownQuitMs = kOwnQuitMs, const std::function<void()> &ask = {});
 
+    // The same for a child that gets the quit signal its parent got, passed
+    // on (SIGINT of a Ctrl+C, SIGHUP of a closed terminal, SIGTERM; one
+    // request to a child with SignalQuit, see signalquit.h): ownQuitMs for
+    // its quit, then a kill. Off Unix, end() without a request.
+    static End endWith(QProcess *child, int signal, int ownQuitMs);
+
     // The same without blocking, in the application's thread: SIGTERM, then a
     // kill when ownQuitMs runs out; the object is deleted once the child has
     // ended. Until then it belongs to the application, whose end gives what is

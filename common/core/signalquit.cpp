@@ -88,6 +88,9 @@ static_assert(std::atomic<long long>::is_always_lock_free, "the signal handler s
 // The parent the program was started by, as install() found it: its copies
 // are the same request at any time.
 volatile pid_t g_parent = 0;
+// As install() was asked; read by the handler.
+volatile unsigned g_graceSeconds = SignalQuit::kGraceSeconds;
+volatile bool g_laterIsSameRequest = false;
 
 long long nowMs()
 {
@@ -99,7 +102,7 @@ long long nowMs()
 // Whether a signal after the first is a copy of the same request.
 bool isCopy(pid_t sender)
 {
-    if (sender != 0 && sender == g_parent)
+    if (g_laterIsSameRequest || (sender != 0 && sender == g_parent))
         return true;
     const long long first = g_firstAtMs.load();
     // A handler in another thread is still storing the first: at the same moment.
@@ -121,7 +124,7 @@ void onSignal(int number, siginfo_t *info, void *)
         alarmAction.sa_handler = SIG_DFL;
         sigemptyset(&alarmAction.sa_mask);
         ::sigaction(SIGALRM, &alarmAction, nullptr);
-        ::alarm(SignalQuit::kGraceSeconds);
+        ::alarm(g_graceSeconds);
         const unsigned char byte = static_cast<unsigned char>(number);
         (void)!::write(g_wake[1], &byte, 1);
         (void)!::write(g_pipe[1], &byte, 1);
@@ -160,14 +163,19 @@ bool makePipe(int (&ends)[2])
 
 } // namespace
 
-void SignalQuit::install()
+void SignalQuit::install(unsigned graceSeconds, Later later)
 {
     LogOutput::install();
-#ifdef Q_OS_UNIX
+#ifndef Q_OS_UNIX
+    Q_UNUSED(graceSeconds);
+    Q_UNUSED(later);
+#else
     QCoreApplication *application = QCoreApplication::instance();
     if (!application || g_pipe[0] >= 0 || !makePipe(g_wake) || !makePipe(g_pipe))
         return;
     g_parent = ::getppid();
+    g_graceSeconds = graceSeconds;
+    g_laterIsSameRequest = later == Later::SameRequest;
     auto *notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, application);
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         unsigned char byte = 0;

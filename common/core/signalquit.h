@@ -25,6 +25,10 @@ namespace corvalde {
 // - One still there kGraceSeconds after the first signal ends by SIGALRM. The
 //   quit's own lines wait for no reader (see LogOutput), so a full output
 //   pipe does not hold the quit; the alarm covers any other hang.
+// - A program that runs another and bounds that one's quit itself (the run
+//   launcher) installs with a grace time longer than its child's and takes
+//   every later signal as the same request: its own quit is the wait for
+//   the child, which a second Ctrl+C must not cut short.
 // - A signal the program was started with ignored (nohup's SIGHUP) stays
 //   ignored. SIGPIPE no longer ends the program: a write to an output whose
 //   reader is gone (a killed parent) fails instead.
@@ -38,8 +42,15 @@ public:
     // start) would be lost when that loop starts: asked again this often.
     static constexpr int kRequitMs = 1000;
 
+    // What a signal after the first is, when it is no copy (see above).
+    enum class Later {
+        EndsAHungQuit, // its default action
+        SameRequest,   // nothing: the grace time alone bounds the quit
+    };
+
     // Once, in main, after the application exists; installs LogOutput too.
-    static void install();
+    // A supervisor of another program passes its own grace time and Later::SameRequest.
+    static void install(unsigned graceSeconds = kGraceSeconds, Later later = Later::EndsAHungQuit);
     // main's first step, before the application (whose constructor may
     // already warn on standard error): a write to an output whose reader is
     // gone fails instead of ending the program by SIGPIPE. install() does it

@@ -22,6 +22,8 @@
 //          own quit
 // Prints "ready" once its event loop runs and, when it leaves it,
 // "ended <code> <signal>"; then it ends by that signal, if one came.
+// CORVALDE_PROBE_SUPERVISOR=<seconds>: installed as a supervisor of another
+// program is, with that grace time and every later signal the same request.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -54,7 +56,12 @@ int main(int argc, char *argv[])
     int code = 0;
     {
         QApplication app(argc, argv);
-        corvalde::SignalQuit::install();
+        bool supervisor = false;
+        const int grace = qEnvironmentVariableIntValue("CORVALDE_PROBE_SUPERVISOR", &supervisor);
+        if (supervisor)
+            corvalde::SignalQuit::install(unsigned(grace), corvalde::SignalQuit::Later::SameRequest);
+        else
+            corvalde::SignalQuit::install();
         const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray("quit");
         if (mode == "ask") {
             corvalde::SignalQuit::setQuit(&app, [] {

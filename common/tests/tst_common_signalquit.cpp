@@ -41,12 +41,15 @@ class Probe : public corvalde::ChildProcess
 public:
     bool ignoreHangUp = false;
     int errorOutput = -1;
+    int supervisorGrace = 0; // seconds; 0: installed as a program is
 
     bool start(const QByteArray &mode, const QStringList &more = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.remove(QStringLiteral("QT_MESSAGE_PATTERN")); // debug lines in the suite's own pattern
+        if (supervisorGrace > 0)
+            env.insert(QStringLiteral("CORVALDE_PROBE_SUPERVISOR"), QString::number(supervisorGrace));
         setProcessEnvironment(env);
         setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QProcess::start(QStringLiteral(CORVALDE_SIGNAL_QUIT_PROBE), QStringList{QString::fromLatin1(mode)} + more);
@@ -464,6 +467,30 @@ private slots:
         QVERIFY(probe.waitForFinished(int(SignalQuit::kGraceSeconds) * 1000 + 10000));
         QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
         QCOMPARE(probe.exitCode(), int(SIGALRM));
+    }
+
+    // A supervisor (the run launcher, which bounds its child's quit itself):
+    // every later signal, also from elsewhere once the copies' time is over,
+    // is the same request, and its own longer grace time ends a quit that
+    // hangs, not the program's.
+    void supervisorTakesEveryLaterSignalAsTheSameRequest()
+    {
+        constexpr int kGrace = int(SignalQuit::kGraceSeconds) + 2;
+        Probe probe;
+        probe.supervisorGrace = kGrace;
+        QVERIFY(probe.start("hang"));
+        QElapsedTimer sent;
+        probe.send(SIGTERM);
+        sent.start();
+        QVERIFY(!waitForLine(probe, "hanging", 5000).isEmpty());
+        corvalde::testing::settle(int(qMax<qint64>(0, SignalQuit::kRepeatMs + 200 - sent.elapsed())));
+        probe.sendFromAnother(SIGINT);
+        probe.sendFromAnother(SIGTERM);
+        QVERIFY(!probe.waitForFinished(int(SignalQuit::kGraceSeconds) * 1000 + 500 - int(sent.elapsed())));
+        QVERIFY(probe.waitForFinished(kGrace * 1000 + 5000 - int(sent.elapsed())));
+        QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(probe.exitCode(), int(SIGALRM));
+        QVERIFY2(sent.elapsed() >= kGrace * 1000 - 500, QByteArray::number(sent.elapsed()).constData());
     }
 
     // Started with SIGHUP ignored (nohup): a hangup passes, SIGTERM still ends it.

@@ -133,15 +133,18 @@ inline QString programFile(const QString &program)
 
 // What the script reads in a built tree of a test's own besides its
 // programs: the build's run-facts.txt, copied to the tree's top, and the
-// settings tool, linked into bin (the tree's bin/ by default).
+// settings tool and the launcher the script hands the run over to, linked
+// into bin (the tree's bin/ by default).
 inline bool layOutScriptTools(const QString &tree, QString bin = QString())
 {
     if (bin.isEmpty())
         bin = tree + QStringLiteral("/bin");
+    const auto linked = [&](const QString &tool) {
+        return QFile::link(QFileInfo(corvalde::testing::builtProgram(tool)).absoluteFilePath(), bin + QLatin1Char('/') + tool);
+    };
     return QDir().mkpath(bin)
            && QFile::copy(buildFolder() + QStringLiteral("/run-facts.txt"), tree + QStringLiteral("/run-facts.txt"))
-           && QFile::link(QFileInfo(corvalde::testing::builtProgram(QStringLiteral("corvalde-settings"))).absoluteFilePath(),
-                          bin + QStringLiteral("/corvalde-settings"));
+           && linked(QStringLiteral("corvalde-settings")) && linked(QStringLiteral("corvalde-launch"));
 }
 
 // The lines a program writes through the suite's debug line pattern start

@@ -17,6 +17,7 @@
 #include "testing/sim/extender/extendersim.h"
 #include "testing/sim/ptypair.h"
 #include "testing/support/diskfaults.h"
+#include "testing/support/processes.h"
 #include "testing/support/processrunner.h"
 #include "testing/support/signalwait.h"
 #include "testing/support/tempfolder.h"
@@ -225,6 +226,12 @@ private slots:
             QCOMPARE(simulators().size(), 1);
             const QList<qint64> program = programs();
             QCOMPARE(program.size(), 1);
+            // Once built, the run is the launcher's, in the script's place:
+            // the simulator and the program are its children.
+            QCOMPARE(QFileInfo(QStringLiteral("/proc/%1/exe").arg(script.processId())).canonicalFilePath(),
+                     QFileInfo(builtProgram(QStringLiteral("corvalde-launch"))).canonicalFilePath());
+            QCOMPARE(corvalde::testing::parentOf(program.first()), script.processId());
+            QCOMPARE(corvalde::testing::parentOf(simulators().first()), script.processId());
 
             if (interrupt)
                 ::kill(-pid_t(script.processId()), SIGINT);
@@ -250,6 +257,8 @@ private slots:
 
     // The script killed while its program runs (SIGKILL, a hang guard): the
     // program and the simulator end with it, and the simulator's port goes.
+    // It leaves no file of its own: once the next call runs, nothing of the
+    // killed one is in the temporary folder or in the run folder.
     void killedScriptLeavesNothingRunning()
     {
         TempFolder built;
@@ -258,8 +267,14 @@ private slots:
             QVERIFY(QFile::link(QFileInfo(builtProgram(name)).absoluteFilePath(), built.filePath("bin/" + name)));
         const QString record = built.filePath(QStringLiteral("record"));
         const QString tollend = QFileInfo(builtProgram(QStringLiteral("Tollend"))).canonicalFilePath();
+        // A temporary folder of the runs' own; Qt's runtime folder, which a
+        // program makes there where none is named, elsewhere.
+        TempFolder tmp;
+        TempFolder runtime;
         QProcessEnvironment env = scriptEnvironment(built.path());
         env.insert(QStringLiteral("CORVALDE_SIM_RECORD"), record);
+        env.insert(QStringLiteral("TMPDIR"), tmp.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         corvalde::ChildProcess script;
         script.setProcessEnvironment(env);
         script.setWorkingDirectory(built.path());
@@ -298,6 +313,11 @@ private slots:
         QVERIFY(QFileInfo::exists(portPath));
         QCOMPARE(simulators().size(), 1);
         QCOMPARE(programs().size(), 1);
+        const QString runFolder = built.filePath(QStringLiteral("run/Tollend"));
+        const auto entries = [](const QString &folder) {
+            return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        };
+        const QStringList running = entries(runFolder);
 
         // The script's own process only, as a time-out kills it: not its group.
         ::kill(pid_t(script.processId()), SIGKILL);
@@ -305,6 +325,30 @@ private slots:
         QVERIFY2(waitUntil([&] { return simulators().isEmpty() && programs().isEmpty(); }, 5000),
                  qPrintable(QStringLiteral("%1 simulator(s), %2 program(s)").arg(simulators().size()).arg(programs().size())));
         QVERIFY(waitUntil([&] { return !QFileInfo(portPath).isSymLink() && !QFileInfo::exists(portPath); }, 5000));
+
+        // The next call of the script, running Tollend.
+        corvalde::ChildProcess next;
+        next.setProcessEnvironment(env);
+        next.setWorkingDirectory(built.path());
+        next.start(QStringLiteral("setsid"), {kScript, QStringLiteral("Tollend")});
+        QVERIFY(next.waitForStarted(5000));
+        const auto stopNext = qScopeGuard([&] {
+            if (next.state() != QProcess::NotRunning)
+                ::kill(-pid_t(next.processId()), SIGKILL);
+            next.waitForFinished(5000);
+        });
+        QByteArray nextSaid;
+        QVERIFY2(waitUntil([&] {
+                     nextSaid += next.readAllStandardError();
+                     return said.match(QString::fromLocal8Bit(nextSaid)).hasMatch() && programs().size() == 1;
+                 }, 20000),
+                 nextSaid.constData());
+        QCOMPARE(entries(tmp.path()), QStringList());
+        QCOMPARE(entries(runFolder), running);
+        ::kill(pid_t(next.processId()), SIGTERM);
+        QVERIFY(next.waitForFinished(10000));
+        QCOMPARE(next.exitCode(), 128 + SIGTERM);
+        QCOMPARE(entries(tmp.path()), QStringList());
     }
 
     // Stand-in programs note how they were started; a stand-in runner prints
@@ -641,7 +685,7 @@ private slots:
         QVERIFY(!QFile::exists(tree.filePath(QStringLiteral("run/Tollend/configurator.ini.new"))));
     }
 
-    // The script's temporary files go with it, however it ends.
+    // The script leaves no temporary file, however it ends.
     void noTemporaryFileLeft_data()
     {
         QTest::addColumn<QString>("end");
@@ -688,7 +732,8 @@ private slots:
             };
             QVERIFY(waitUntil([&] { return sleeping(here) && sleeping(runFolder); }, 10000));
             QVERIFY(QFile::exists(tree.filePath(QStringLiteral("run/Sentrel/started"))));
-            QVERIFY(!QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+            // Nothing of the run there while it runs either: its port and errors come through pipes.
+            QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
             ::kill(-pid_t(script.processId()), SIGINT);
         }
         QVERIFY(script.waitForFinished(15000));

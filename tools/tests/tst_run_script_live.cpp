@@ -120,7 +120,7 @@ private slots:
     // The program alone ended by a signal from outside (killed, crashed):
     // the script says so in one line that names the program and the signal,
     // and nothing of bash's own job line ("line 412: 2386 Killed ( cd ...)");
-    // its simulator and port go, its temporary folder too, and its exit
+    // its simulator and port go, it leaves no temporary folder, and its exit
     // status is the program's, 128 + the signal's number. Sent SIGTERM, the
     // program ends as its own quit does and then by the signal, which the
     // script names in the same way.
@@ -152,7 +152,7 @@ private slots:
         const QList<qint64> program = run.programs();
         QCOMPARE(program.size(), 1);
         QCOMPARE(run.simulators().size(), 1);
-        QCOMPARE(scriptFolders().size(), 1);
+        QCOMPARE(scriptFolders(), QStringList()); // none while it runs either
 
         ::kill(pid_t(program.first()), sig);
         QVERIFY2(run.script().waitForFinished(10000), qPrintable(run.output()));

@@ -155,6 +155,13 @@ public:
         return text.startsWith("> ") || text.contains("\n> ");
     }
     QString output() const { return QString::fromLocal8Bit(m_output + m_errors.right(4000)); }
+    // The temporary folder (TMPDIR) of the call and of what it starts (before begin()).
+    void useTemporaryFolder(const QString &folder)
+    {
+        QProcessEnvironment env = m_script.processEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), folder);
+        m_script.setProcessEnvironment(env);
+    }
     // What the script said: its lines on its error output (with what the build printed).
     QString said() const { return scriptLines(m_errors).join(QLatin1Char('\n')); }
     QProcess &script() { return m_script; }
@@ -532,26 +539,43 @@ private slots:
     // A call in a new build folder ended by a signal to the script alone
     // while its first build runs: cmake, the build tool and its compilers end
     // with the script, within 5 s, and its exit status names the signal. The
-    // next call in the folder builds the program and starts it.
+    // next call in the folder builds the program and starts it. Killed
+    // (SIGKILL), its standard error a pipe (the build's output relayed), the
+    // script takes its build with it as well, and leaves nothing of its own:
+    // once the next call's build runs, no folder or file of the killed call
+    // is in the temporary folder, and none in the run folder.
     void buildEndsWithTheScript_data()
     {
         QTest::addColumn<int>("sig");
-        QTest::addColumn<bool>("thenStart");
-        QTest::newRow("SIGTERM, then the next call") << int(SIGTERM) << true;
-        QTest::newRow("SIGINT") << int(SIGINT) << false;
-        QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+        QTest::addColumn<QString>("then"); // the next call: none, started, or built and run
+        QTest::newRow("SIGTERM, then the next call") << int(SIGTERM) << "built and run";
+        QTest::newRow("SIGINT") << int(SIGINT) << "none";
+        QTest::newRow("SIGHUP") << int(SIGHUP) << "none";
+        QTest::newRow("SIGKILL, then the next call starts") << int(SIGKILL) << "started";
     }
     void buildEndsWithTheScript()
     {
         QFETCH(int, sig);
-        QFETCH(bool, thenStart);
+        QFETCH(QString, then);
         auto folder = std::make_unique<TempFolder>();
         const QString build = canonical(folder->path()) + QStringLiteral("/build");
         const auto cleanup = qScopeGuard([&] {
             for (const QString &process : buildProcesses(build))
                 ::kill(pid_t(process.section(QLatin1Char(' '), 0, 0).toLongLong()), SIGKILL);
         });
+        // The calls' temporary folder, where the compilers keep theirs as well.
+        TempFolder tmp;
+        const auto scriptsLeft = [&] {
+            QStringList left = QDir(tmp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+            left += QDir(tmp.path()).entryList({QStringLiteral("tmp.*")}, QDir::Files | QDir::Hidden);
+            const QDir runFolders(build + QStringLiteral("/run"));
+            for (const QString &run : runFolders.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                left += QDir(runFolders.filePath(run)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            return left;
+        };
         ScriptCall first(QStringLiteral("Tollend"), *folder, 1, build, Path::Whole, compilerLauncher());
+        if (sig == SIGKILL)
+            first.useTemporaryFolder(tmp.path());
         first.begin(Seen::Request);
         // The configure step first, on a loaded machine.
         QVERIFY2(waitUntil([&] { return first.script().state() == QProcess::NotRunning || compilerRuns(build); },
@@ -569,10 +593,30 @@ private slots:
                      return left.isEmpty();
                  }, qMax(0, 5000 - int(clock.elapsed()))),
                  qPrintable(left.join(QLatin1Char('\n'))));
-        QCOMPARE(first.script().exitStatus(), QProcess::NormalExit);
-        QCOMPARE(first.script().exitCode(), 128 + sig);
-        if (!thenStart)
+        if (sig == SIGKILL) {
+            QCOMPARE(first.script().exitStatus(), QProcess::CrashExit);
+            QCOMPARE(first.script().exitCode(), sig);
+        } else {
+            QCOMPARE(first.script().exitStatus(), QProcess::NormalExit);
+            QCOMPARE(first.script().exitCode(), 128 + sig);
+        }
+        if (then == QLatin1String("none"))
             return;
+        if (then == QLatin1String("started")) {
+            QCOMPARE(scriptsLeft(), QStringList());
+            ScriptCall again(QStringLiteral("Tollend"), *folder, 2, build, Path::Whole, compilerLauncher());
+            again.useTemporaryFolder(tmp.path());
+            again.begin(Seen::Request);
+            QVERIFY2(waitUntil([&] { return again.script().state() == QProcess::NotRunning || compilerRuns(build); }, 180000),
+                     qPrintable(again.output()));
+            QVERIFY2(again.script().state() == QProcess::Running, qPrintable(again.output()));
+            QCOMPARE(scriptsLeft(), QStringList());
+            ::kill(pid_t(again.script().processId()), SIGTERM);
+            QVERIFY2(again.script().waitForFinished(5000), qPrintable(buildProcesses(build).join(QLatin1Char('\n'))));
+            QCOMPARE(again.script().exitCode(), 128 + SIGTERM);
+            QVERIFY(waitUntil([&] { return buildProcesses(build).isEmpty(); }, 5000));
+            return;
+        }
 
         // The whole build of the program and the simulator, on a loaded machine.
         ScriptCall next(QStringLiteral("Tollend"), *folder, 2, build, Path::Whole, compilerLauncher());
