@@ -66,11 +66,18 @@ relay_pid=""
 output_fd=""
 # The file a step's output goes through, on output_fd: it has no name once
 # it is open (it is read and written through descriptors only), so that
-# nothing of it is left behind however the script ends, also killed.
+# nothing of it is left behind however the script ends, also killed. It is
+# made in the build folder, as .run-output.<the script's number>; one a call
+# killed in the moment before its removal is removed by the next call.
 open_output() {
     local file
-    file="$(mktemp)" || return 1
-    exec {output_fd}>>"$file"
+    mkdir -p -- "$build" || return 1
+    for file in "$build"/.run-output.*; do
+        [ -f "$file" ] || continue
+        kill -0 "${file##*.}" 2>/dev/null || rm -f -- "$file"
+    done
+    file="$build/.run-output.$$"
+    exec {output_fd}>"$file" || return 1
     rm -f -- "$file"
 }
 close_output() {

@@ -42,6 +42,14 @@ char g_pending[64];
 std::size_t g_pendingSize = 0;
 // Lines lost or cut since the last notice.
 unsigned long long g_dropped = 0;
+// Off: lines are dropped without a notice.
+bool g_notices = true;
+
+void countDropped()
+{
+    if (g_notices)
+        ++g_dropped;
+}
 
 // A write of up to this much to a pipe with room goes whole, never in part.
 constexpr std::size_t kAtomicWrite = 4096;
@@ -147,13 +155,13 @@ bool writeMessage(const char *data, std::size_t size, const QDeadlineTimer &dead
         went = writeWithin(joined.constData(), std::size_t(joined.size()), deadline);
         if (went < g_pendingSize) {
             keepPending(g_pending + went, g_pendingSize - went);
-            ++g_dropped;
+            countDropped();
             return false;
         }
         went -= g_pendingSize;
         g_pendingSize = 0;
         if (noticeSize > 0 && went == 0) {
-            ++g_dropped;
+            countDropped();
             return false;
         }
         if (went < noticeSize) {
@@ -167,12 +175,12 @@ bool writeMessage(const char *data, std::size_t size, const QDeadlineTimer &dead
     if (went == size)
         return true;
     if (went == 0) {
-        ++g_dropped;
+        countDropped();
         return false;
     }
     // Whole but for its end, it is not counted.
     if (went + 1 < size || data[size - 1] != '\n')
-        ++g_dropped;
+        countDropped();
     keepPending("\n", 1);
     return false;
 }
@@ -219,6 +227,18 @@ bool LogOutput::write(const char *data, std::size_t size)
     return !g_stalled;
 #else
     return std::fwrite(data, 1, size, stderr) == size && std::fflush(stderr) == 0;
+#endif
+}
+
+void LogOutput::setDropNotices(bool on)
+{
+#ifdef Q_OS_UNIX
+    std::lock_guard<std::mutex> lock(g_outputLock);
+    g_notices = on;
+    if (!on)
+        g_dropped = 0;
+#else
+    Q_UNUSED(on)
 #endif
 }
 

@@ -31,6 +31,11 @@ public:
     // as above; true when all of it went.
     static bool write(const char *data, std::size_t size);
 
+    // Off: a line dropped goes without the "[N lines dropped]" notice, for a
+    // program whose every line must keep its own form (the run launcher's
+    // "run.sh: " lines). On by default.
+    static void setDropNotices(bool on);
+
     // At the program's end: a line that was cut is ended if the output takes
     // it now, never waiting. install() has it run at exit, and
     // SignalQuit::finish() runs it before the program ends by its signal.

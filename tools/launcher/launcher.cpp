@@ -100,6 +100,8 @@ void Launcher::installSignals()
 {
     SignalQuit::install(kOwnGraceSeconds, SignalQuit::Later::SameRequest);
     qInstallMessageHandler(dropLine);
+    // Its lines are the run script's: one it cannot write is lost, as the script's were.
+    LogOutput::setDropNotices(false);
 }
 
 void Launcher::say(const QString &text)

@@ -677,6 +677,52 @@ private slots:
             QCOMPARE(tree.lines().last(), QStringLiteral("simulator ended"));
     }
 
+    // Standard error a pipe already full, as a reader that reads no more
+    // leaves it: the start's lines wait their bound and are lost, the program
+    // starts all the same; once the pipe is read, the run's last line comes
+    // whole, and nothing but the script's own lines: no count of those lost.
+    void fullOutputLosesLinesWhole()
+    {
+        Tree tree(Tree::Runner::StandIn);
+        QVERIFY(tree.isReady());
+        int ends[2] = {-1, -1};
+        QVERIFY(::pipe2(ends, O_CLOEXEC) == 0);
+        const auto closeEnds = qScopeGuard([&] {
+            for (int fd : ends)
+                if (fd >= 0)
+                    ::close(fd);
+        });
+        QVERIFY(::fcntl(ends[1], F_SETFL, O_NONBLOCK) == 0);
+        const QByteArray chunk(4096, 'x');
+        qint64 filled = 0;
+        for (ssize_t n; (n = ::write(ends[1], chunk.constData(), std::size_t(chunk.size()))) > 0;)
+            filled += n;
+        QVERIFY(filled > 0);
+        Launch launch(tree, {QStringLiteral("--run-folder"), tree.base(), QStringLiteral("--simulator"), QStringLiteral("radio"),
+                             QStringLiteral("--simulator-text"), QStringLiteral("simulated radio coordinator")});
+        // Opened anew through /proc: the launcher's own description of the pipe, blocking.
+        launch.process().setStandardErrorFile(QStringLiteral("/proc/self/fd/%1").arg(ends[1]));
+        QVERIFY(launch.start());
+        QVERIFY2(launch.programRuns(), qPrintable(tree.lines().join(QLatin1Char('\n'))));
+        ::close(ends[1]);
+        ends[1] = -1;
+        QByteArray read;
+        QVERIFY(::fcntl(ends[0], F_SETFL, O_NONBLOCK) == 0);
+        const auto readOn = [&] {
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+                read.append(buffer, int(n));
+        };
+        QVERIFY(waitUntil([&] { readOn(); return read.size() >= filled; }, 5000));
+        QCOMPARE(read.count('x'), int(filled));
+        read.remove(0, int(filled));
+        ::kill(pid_t(launch.programPid()), SIGKILL);
+        QVERIFY(launch.ended(10000));
+        QVERIFY(launch.exitedWith(128 + SIGKILL));
+        readOn();
+        QCOMPARE(read, QByteArray("run.sh: Prog ended by signal KILL.\n"));
+    }
+
     // The launcher killed (SIGKILL), while it waits for its simulator's port
     // or while the program runs: the simulator and the program end with it,
     // the simulator's port goes, it leaves no file in the temporary folder,
