@@ -63,18 +63,21 @@ public:
     }
     // From a process that is not the probe's parent, as a kill typed
     // elsewhere or a terminal's own signal.
-    void sendFromAnother(int signal)
+    void sendFromAnother(int signal) { corvalde::testing::sendFromAnother(processId(), signal); }
+    // Started with a quit that never ends, and sent SIGTERM, which it has
+    // begun once this returns true; sent counts from the signal.
+    bool hangsOnTerm(QElapsedTimer *sent)
     {
-        const pid_t target = pid_t(processId());
-        if (target <= 0)
-            return;
-        const pid_t sender = ::fork();
-        if (sender == 0) {
-            ::kill(target, signal);
-            ::_exit(0);
-        }
-        if (sender > 0)
-            ::waitpid(sender, nullptr, 0);
+        if (!start("hang"))
+            return false;
+        send(SIGTERM);
+        sent->start();
+        return !waitForLine(*this, "hanging", 5000).isEmpty();
+    }
+    // Waits until a further signal no longer counts as a copy of the first.
+    static void outlastCopies(const QElapsedTimer &sent)
+    {
+        corvalde::testing::settle(int(qMax<qint64>(0, SignalQuit::kRepeatMs + 200 - sent.elapsed())));
     }
     // Ended by the signal itself, as a shell or a parent sees it.
     bool endedBy(int signal) const { return exitStatus() == QProcess::CrashExit && exitCode() == signal; }
@@ -444,12 +447,9 @@ private slots:
     {
         QFETCH(int, second);
         Probe probe;
-        QVERIFY(probe.start("hang"));
         QElapsedTimer sent;
-        probe.send(SIGTERM);
-        sent.start();
-        QVERIFY(!waitForLine(probe, "hanging", 5000).isEmpty());
-        corvalde::testing::settle(int(qMax<qint64>(0, SignalQuit::kRepeatMs + 200 - sent.elapsed())));
+        QVERIFY(probe.hangsOnTerm(&sent));
+        Probe::outlastCopies(sent);
         probe.sendFromAnother(second);
         QVERIFY(probe.waitForFinished(5000));
         QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
@@ -461,9 +461,8 @@ private slots:
     void hungQuitEndsAfterItsGraceTime()
     {
         Probe probe;
-        QVERIFY(probe.start("hang"));
-        probe.send(SIGTERM);
-        QVERIFY(!waitForLine(probe, "hanging", 5000).isEmpty());
+        QElapsedTimer sent;
+        QVERIFY(probe.hangsOnTerm(&sent));
         QVERIFY(probe.waitForFinished(int(SignalQuit::kGraceSeconds) * 1000 + 10000));
         QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
         QCOMPARE(probe.exitCode(), int(SIGALRM));
@@ -478,12 +477,9 @@ private slots:
         constexpr int kGrace = int(SignalQuit::kGraceSeconds) + 2;
         Probe probe;
         probe.supervisorGrace = kGrace;
-        QVERIFY(probe.start("hang"));
         QElapsedTimer sent;
-        probe.send(SIGTERM);
-        sent.start();
-        QVERIFY(!waitForLine(probe, "hanging", 5000).isEmpty());
-        corvalde::testing::settle(int(qMax<qint64>(0, SignalQuit::kRepeatMs + 200 - sent.elapsed())));
+        QVERIFY(probe.hangsOnTerm(&sent));
+        Probe::outlastCopies(sent);
         probe.sendFromAnother(SIGINT);
         probe.sendFromAnother(SIGTERM);
         QVERIFY(!probe.waitForFinished(int(SignalQuit::kGraceSeconds) * 1000 + 500 - int(sent.elapsed())));

@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <QSharedMemory>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 #ifdef Q_OS_LINUX
 #include <sys/ipc.h>
 #include <sys/sem.h>
@@ -147,6 +152,24 @@ QByteArray mailboxLeft(const MailboxIpc &ipc)
 bool mailboxFilesGone(const MailboxIpc &ipc)
 {
     return !QFile::exists(ipc.segmentFile) && !QFile::exists(ipc.semaphoreFile);
+}
+
+void sendFromAnother(qint64 pid, int signal)
+{
+#ifdef Q_OS_UNIX
+    if (pid <= 0)
+        return;
+    const pid_t sender = ::fork();
+    if (sender == 0) {
+        ::kill(pid_t(pid), signal);
+        ::_exit(0);
+    }
+    if (sender > 0)
+        ::waitpid(sender, nullptr, 0);
+#else
+    Q_UNUSED(pid)
+    Q_UNUSED(signal)
+#endif
 }
 
 } // namespace corvalde::testing

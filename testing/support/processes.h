@@ -18,6 +18,10 @@ QStringList commandLineOf(qint64 pid);
 quint64 startTimeOf(qint64 pid);
 // The process's parent; 0 when there is no such process.
 qint64 parentOf(qint64 pid);
+// Sends the signal from a process of its own, not the target's parent, as a
+// kill typed elsewhere or a terminal's own signal; returns once it is sent
+// (Unix; elsewhere nothing is sent). Nothing is sent to a pid of 0 or less.
+void sendFromAnother(qint64 pid, int signal);
 
 // A System V shared-memory segment, as /proc/sysvipc/shm shows it.
 struct Segment

@@ -28,6 +28,7 @@
 #include "tools/tests/runscriptsupport.h"
 
 using corvalde::testing::builtProgram;
+using corvalde::testing::sendFromAnother;
 using corvalde::testing::TempFolder;
 using corvalde::testing::waitUntil;
 
@@ -106,18 +107,6 @@ QString portNameOf(const QString &device, const QString &folder)
 {
     return device + QLatin1Char('-')
            + QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha1).toHex().left(6));
-}
-
-// A signal sent from a process that is not the launcher's parent, as a kill typed elsewhere.
-void sendFromAnother(qint64 target, int signal)
-{
-    const pid_t sender = ::fork();
-    if (sender == 0) {
-        ::kill(pid_t(target), signal);
-        ::_exit(0);
-    }
-    if (sender > 0)
-        ::waitpid(sender, nullptr, 0);
 }
 
 // A tree of the test's own: bin/ with the simulator runner (the built one,
